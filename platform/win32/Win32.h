@@ -1,0 +1,3 @@
+#pragma once
+// Everything the program may call of the platform layer, by area.
+#include "platform/win32/Types.h"
