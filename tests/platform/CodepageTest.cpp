@@ -49,6 +49,15 @@ TEST(Codepage, RefusesWhatTheOtherSideCannotSpell)
     std::string cafe = Utf8(u8"café");
     EXPECT_FALSE(Utf8ToCp932(cafe, out)) << "CP932 has no e with acute";
     EXPECT_FALSE(Utf8ToCp932("\xff\xfe", out)) << "not UTF-8";
+    // Spellings by a neighbouring character would name another file on the way back; the yen
+    // sign would even become a path separator.
+    std::string yen = Utf8(u8"a¥b");
+    std::string waveDash = Utf8(u8"\u301C");
+    EXPECT_FALSE(Utf8ToCp932(yen, out));
+    EXPECT_FALSE(Utf8ToCp932(waveDash, out));
+    std::string fullWidthTilde = Utf8(u8"～");
+    EXPECT_TRUE(Utf8ToCp932(fullWidthTilde, out));
+    EXPECT_EQ(out, "～");
 }
 
 TEST(Codepage, SingleCharactersBothWays)

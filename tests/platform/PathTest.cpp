@@ -81,6 +81,8 @@ TEST(PathMapping, HostPathsToProgramPaths)
     std::string cafe = Utf8(u8"/home/café.pn");
     EXPECT_FALSE(ToProgramPath(cafe, program)) << "a name CP932 cannot spell";
     EXPECT_FALSE(ToProgramPath("/home/back\\slash", program));
+    std::string yen = Utf8(u8"/home/a¥b");
+    EXPECT_FALSE(ToProgramPath(yen, program)) << "a yen sign must not become a separator";
 }
 
 TEST(WindowsErrno, HostNumbersBecomeWindowsNumbers)
