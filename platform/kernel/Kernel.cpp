@@ -55,9 +55,10 @@ DWORD GetVersion()
     return 0x00000004;
 }
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
+DWORD GetModuleFileNameA(HMODULE, LPSTR fileName, DWORD size)
 {
-    if (module != nullptr || fileName == nullptr || size == 0)
+    // The program is the only module, whichever handle names it.
+    if (fileName == nullptr || size == 0)
         return 0;
     std::string host(4096, '\0');
     ssize_t length = readlink("/proc/self/exe", host.data(), host.size() - 1);
