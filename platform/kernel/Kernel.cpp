@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -106,6 +107,11 @@ DWORD GetTickCount()
     if (pn::kernel::installedTickSource != nullptr)
         return pn::kernel::installedTickSource();
     return pn::kernel::HostTickCount();
+}
+
+void DebugBreak()
+{
+    std::raise(SIGTRAP);
 }
 
 int MulDiv(int number, int numerator, int denominator)
