@@ -8,6 +8,7 @@
 
 #include "foundation/InternalError.h"
 #include "foundation/MemoryManager.h"
+#include "platform/testing/GlobalMemoryFaults.h"
 #include "platform/win32/Types.h"
 
 namespace {
@@ -155,6 +156,24 @@ TEST(MemoryManager, PermanentMemoryIsBumpAllocatedIn16ByteSteps) {
 
 TEST(MemoryManagerDeathTest, NegativeRequestIsReportedAndEndsTheProgram) {
     EXPECT_EXIT(AllocBlock(-1), ::testing::ExitedWithCode(1), "Too large memory request 0xffffffff");
+}
+
+// With no message loop yet, running out of memory ends the program with the start-up message.
+TEST(MemoryManagerDeathTest, ExhaustedMemoryEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            GlobalMemoryFaults::FailAfter(0);
+            AllocBlock(40000);
+        },
+        ::testing::ExitedWithCode(1), "Pennaril");
+#ifndef PN_SYSTEM_MALLOC
+    EXPECT_EXIT(
+        {
+            GlobalMemoryFaults::FailAfter(0);
+            for (int i = 0; i < 100; ++i) PopFreeBlock(15);
+        },
+        ::testing::ExitedWithCode(1), "Pennaril");
+#endif
 }
 
 }  // namespace
