@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program may call of the platform layer, by area.
 #include "platform/win32/Types.h"
+#include "platform/win32/GlobalMemory.h"
 #include "platform/win32/Strings.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/CRuntime.h"
