@@ -69,6 +69,7 @@ int HeadlessBackend::MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT ty
 
 void HeadlessBackend::Reset()
 {
+    pn::kernel::SetTickSource(&VirtualTicks);
     clock_ = 0;
     idle_ = nullptr;
     answer_ = nullptr;
