@@ -62,8 +62,8 @@ WindowSystem::WindowSystem()
     windows_[desktop_->handle] = desktop_.get();
     nextHandle_ = 0x10020;
     WindowPainter::InstallDcHooks();
-    // Everything is to be painted once.
-    WindowPainter::ExposeScreen(Region::FromRect(desktop_->windowRect));
+    // The desktop is to be painted once.
+    desktop_->update = Region::FromRect(desktop_->windowRect);
 }
 
 HWND WindowSystem::NewHandle()
