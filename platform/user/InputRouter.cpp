@@ -90,6 +90,10 @@ bool InputRouter::RouteMouse(const InputEvent& event, MSG* out)
     auto alive = [&] { return system.FromHandle(hwnd) != nullptr; };
 
     if (hit == HTERROR) {
+        // The disabled window itself answers, once.
+        for (Window* w = target; w && w->parent; w = w->parent)
+            if (!w->IsEnabled()) target = w;
+        hwnd = target->handle;
         system.Send(target, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(WORD(SHORT(HTERROR)), event.message));
         return false;
     }
