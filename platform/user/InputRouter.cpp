@@ -120,6 +120,9 @@ bool InputRouter::RouteMouse(const InputEvent& event, MSG* out)
             if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && top != system.active &&
                 system.FromHandle(top->handle))
                 system.Activate(top, WA_CLICKACTIVE, true);
+            if (alive() && answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT &&
+                system.extensions.activateMdiChildOf)
+                system.extensions.activateMdiChildOf(hwnd);
             if (!alive()) return false;
         }
         system.Send(target, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(WORD(SHORT(hit)), event.message));
