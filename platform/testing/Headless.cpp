@@ -221,6 +221,12 @@ POINT ScreenPoint(HWND hwnd, int x, int y)
     return point;
 }
 
+void SetKeyState(UINT virtualKey, bool down)
+{
+    KeyboardState::Get().SetAsync(virtualKey, down);
+    KeyboardState::Get().SetSync(virtualKey, down);
+}
+
 void SetAppActive(bool active) { WindowSystem::Get().SetAppActive(active); }
 
 HWND FindWindowOf(LPCSTR className, LPCSTR title)

@@ -44,6 +44,10 @@ void Click(POINT screen, UINT button = VK_LBUTTON);
 // A point given in a window's client coordinates, on the screen.
 POINT ScreenPoint(HWND hwnd, int x, int y);
 
+// Sets a key as held or released at once, for GetKeyState and GetAsyncKeyState alike, without
+// any message.
+void SetKeyState(UINT virtualKey, bool down);
+
 // The program as a whole gains or loses the activation (WM_ACTIVATEAPP).
 void SetAppActive(bool active);
 

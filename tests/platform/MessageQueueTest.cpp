@@ -191,6 +191,12 @@ TEST_F(WindowTest, KeyStateFollowsTheRetrievedMessages)
     pn::testing::KeyUp(VK_SHIFT);
     RunUntilIdle();
     EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
+    pn::testing::MouseDown(pn::testing::ScreenPoint(top, 5, 5));
+    RunUntilIdle();
+    EXPECT_EQ(Find(top, WM_LBUTTONDOWN)->wParam, WPARAM(MK_LBUTTON | MK_CONTROL));
+    EXPECT_TRUE(GetKeyState(VK_LBUTTON) & 0x8000);
 }
 
 TEST_F(WindowTest, TranslationMakesCharactersAndSplitsDoubleByteOnes)
