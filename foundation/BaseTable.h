@@ -158,7 +158,7 @@ class BaseTable : public BaseTableCore {
   }
 
   void WriteRef(ContentStream* stream, int index) {
-    if ((stream->Flags() & kContentCompactRefs) == 0) {
+    if ((stream->Flags() & ContentStream::ContentCompactTableRefs) == 0) {
       stream->WriteInt16(index);
       return;
     }
@@ -183,7 +183,7 @@ class BaseTable : public BaseTableCore {
   }
 
   int ReadRef(ContentStream* stream) {
-    if ((stream->Flags() & kContentCompactRefs) == 0) {
+    if ((stream->Flags() & ContentStream::ContentCompactTableRefs) == 0) {
       int index = stream->ReadUInt16();
       return stream->Error() != 0 ? 0 : index;
     }
@@ -217,8 +217,6 @@ class BaseTable : public BaseTableCore {
   }
 
  private:
-  static constexpr int kStreamValueOutOfRange = 18;
-
   Entry* Slot(int index) const { return pages_[index / kTablePageSize]->slots[index % kTablePageSize]; }
 
   static Entry* NewEntry() { return new (AllocPermanent(sizeof(Entry))) Entry(); }
@@ -260,7 +258,7 @@ class BaseTable : public BaseTableCore {
   }
 
   int RefuseRead(ContentStream* stream) {
-    stream->SetError(kStreamValueOutOfRange);
+    stream->SetError(StreamOutOfRange);
     return 0;
   }
 

@@ -16,7 +16,6 @@ enum TableRefCode : uint8_t {
 };
 
 constexpr int kUnspecifiedRef = -32768;
-constexpr int kContentCompactRefs = 4;  // the content flag that selects the compact form
 
 constexpr int kTablePageSize = 256;
 constexpr int kTablePageCount = 128;
