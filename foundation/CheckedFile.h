@@ -3,21 +3,22 @@
 
 #include <cstdio>
 
-class CheckedFile {
- public:
-  CheckedFile(const char* path, bool reading);
-  ~CheckedFile();
-  CheckedFile(const CheckedFile&) = delete;
-  CheckedFile& operator=(const CheckedFile&) = delete;
+class CheckedFile
+{
+public:
+    CheckedFile(const char* path, bool reading);
+    ~CheckedFile();
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
 
-  void Close();
+    void Close();
 
-  bool Failed() const { return failed_; }
-  FILE* Handle() const { return handle_; }
+    bool Failed() const { return failed_; }
+    FILE* Handle() const { return handle_; }
 
- private:
-  int descriptor_ = -1;
-  FILE* handle_ = nullptr;
-  bool opened_ = false;
-  bool failed_ = false;
+private:
+    int descriptor_ = -1;
+    FILE* handle_ = nullptr;
+    bool opened_ = false;
+    bool failed_ = false;
 };

@@ -6,13 +6,22 @@
 typedef uint16_t CharCode;
 
 // The Shift-JIS byte classes, independent of the host locale.
-inline bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-inline bool IsSjisTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-inline bool IsHalfWidthKanaByte(unsigned char b) { return b >= 0xA0 && b <= 0xDF; }
+inline bool IsSjisLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+inline bool IsSjisTrailByte(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+inline bool IsHalfWidthKanaByte(unsigned char b)
+{
+    return b >= 0xA0 && b <= 0xDF;
+}
 
 // The longest results of the converters: their blocks must stay within the allocator's size classes.
-constexpr int kMaxConvertedCodes = 16367;
-constexpr int kMaxConvertedBytes = 32734;
+constexpr int MaxConvertedCodes = 16367;
+constexpr int MaxConvertedBytes = 32734;
 
 // ASCII code -> the double-byte character that stands for it, 0 where none.
 extern const uint16_t FullWidthAsciiTable[128];

@@ -17,7 +17,7 @@ struct TestEntry : TableEntryHeader
 {
     int key = 0;
     int hash = 0;
-    int extra = 0;  // not part of the key, and not streamed
+    int extra = 0; // not part of the key, and not streamed
 
     uint8_t Hash() const { return static_cast<uint8_t>(hash); }
     bool Equals(const TestEntry& other) const { return key == other.key; }
@@ -74,7 +74,10 @@ protected:
     InternalErrorHook previousHook_ = nullptr;
 };
 
-std::string Report(const char* text) { return std::string("内部エラー: ") + text; }
+std::string Report(const char* text)
+{
+    return std::string("内部エラー: ") + text;
+}
 
 TEST_F(TableTest, PagesGrowBy256AndStartWithABlankEntry)
 {
@@ -101,7 +104,7 @@ TEST_F(TableTest, InternSharesEqualRecordsAndChainsInOrder)
     EXPECT_EQ(second, 2);
     EXPECT_EQ(third, 3);
     EXPECT_EQ(table.Intern(Entry(20, 7, 99)), second);
-    EXPECT_EQ(table.At(second)->extra, 0);  // the first copy stays
+    EXPECT_EQ(table.At(second)->extra, 0); // the first copy stays
     EXPECT_EQ(table.At(first)->chainLink, second);
     EXPECT_EQ(table.At(second)->chainLink, third);
     EXPECT_EQ(table.At(third)->chainLink, 0);
@@ -158,7 +161,9 @@ TEST_F(TableTest, ForEachVisitsEveryIndexInOrder)
 {
     BaseTable<TestEntry> table("BaseTestTable");
     std::vector<int> seen;
-    auto collect = [](TestEntry*, int index, void* list) { static_cast<std::vector<int>*>(list)->push_back(index); };
+    auto collect = [](TestEntry*, int index, void* list) {
+        static_cast<std::vector<int>*>(list)->push_back(index);
+    };
     table.ForEach(collect, &seen);
     EXPECT_TRUE(seen.empty());
     table.Intern(Entry(5));
@@ -192,7 +197,7 @@ TEST_F(TableTest, ValidateIndexReportsAndRepairs)
     testing::internal::CaptureStderr();
     TestEntry* repaired = table.At(2);
     std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find(kTableRepairMessage), std::string::npos);
+    EXPECT_NE(shown.find(TableRepairMessage), std::string::npos);
     EXPECT_EQ(table.NextFree(), 3);
     EXPECT_EQ(repaired, table.At(2));
     EXPECT_EQ(reports().size(), 1u);
@@ -200,7 +205,7 @@ TEST_F(TableTest, ValidateIndexReportsAndRepairs)
     TestEntry* beyond = table.At(9);
     ASSERT_EQ(reports().size(), 2u);
     EXPECT_EQ(reports()[1], Report("invalid entry in BaseAttsTable table(9)"));
-    EXPECT_EQ(beyond, blank);  // never null
+    EXPECT_EQ(beyond, blank); // never null
     EXPECT_EQ(table.At(40000), blank);
     EXPECT_EQ(table.At(-5), blank);
     EXPECT_EQ(reports().size(), 4u);
@@ -236,12 +241,13 @@ TEST_F(TableTest, NewIndexRefusesAtTheLimitWithOneReport)
 TEST_F(TableTest, TheWholePageTableFillsWithoutOverrun)
 {
     BaseTable<TestEntry> table("BaseAttsTable");
-    while (table.NewIndex() != 0) {}
-    EXPECT_EQ(table.NextFree(), kMaxTableIndex + 1);
-    EXPECT_EQ(table.Capacity(), kTablePageSize * kTablePageCount);
+    while (table.NewIndex() != 0)
+    {}
+    EXPECT_EQ(table.NextFree(), MaxTableIndex + 1);
+    EXPECT_EQ(table.Capacity(), TablePageSize * TablePageCount);
     EXPECT_EQ(reports().size(), 1u);
-    table.At(kMaxTableIndex + 1);
-    EXPECT_EQ(table.NextFree(), kMaxTableIndex + 1);
+    table.At(MaxTableIndex + 1);
+    EXPECT_EQ(table.NextFree(), MaxTableIndex + 1);
 }
 
 // Writes references in one compact stream and gives its bytes.
@@ -268,8 +274,8 @@ protected:
     }
 
     // Reads references until the bytes end; the error after the last one read goes to *error.
-    std::vector<int> Read(BaseTable<TestEntry>& table, const ByteList& bytes, size_t count, int* error = nullptr,
-                          uint32_t flags = 15)
+    std::vector<int> Read(BaseTable<TestEntry>& table, const ByteList& bytes, size_t count,
+                          int* error = nullptr, uint32_t flags = 15)
     {
         BytesSource source(bytes);
         ContentStream stream(&source, flags);
@@ -290,11 +296,12 @@ TEST_F(RefStreamTest, CompactRoundTripOfXXYX)
     int x = table.Intern(Entry(11, 1));
     int y = table.Intern(Entry(22, 2));
     ByteList bytes = Write(table, {x, x, y, x});
-    ByteList expected = Concat({Hex("63 24 65 74 6B 61 21"), Hex("64"), Hex("63 24 65 74 41 16 62 21"), Hex("62 61")});
+    ByteList expected =
+        Concat({Hex("63 24 65 74 6B 61 21"), Hex("64"), Hex("63 24 65 74 41 16 62 21"), Hex("62 61")});
     EXPECT_EQ(bytes, expected);
 
     BaseTable<TestEntry> other("BaseTestTable");
-    other.Intern(Entry(99, 2));  // the reading table holds other entries at other indices
+    other.Intern(Entry(99, 2)); // the reading table holds other entries at other indices
     std::vector<int> refs = Read(other, bytes, 4);
     int realX = other.Find(Entry(11, 1));
     int realY = other.Find(Entry(22, 2));
@@ -308,11 +315,11 @@ TEST_F(RefStreamTest, ZeroAndUnspecifiedLeaveTheReadersLastReference)
 {
     BaseTable<TestEntry> table("BaseTestTable");
     int x = table.Intern(Entry(11, 1));
-    ByteList bytes = Write(table, {0, kUnspecifiedRef, x, 0, x});
+    ByteList bytes = Write(table, {0, UnspecifiedRef, x, 0, x});
     EXPECT_EQ(bytes, Concat({Hex("60 61 63 24 65 74 6B 61 21 60 62 61")}));
     // After codes 0 and 1 a code 4 (and any code above it) is the last real entry.
     ByteList crafted = Concat({Hex("63 24 65 74 6B 61 21"), Hex("60 61 64 41 C8")});
-    EXPECT_EQ(Read(table, crafted, 5), (std::vector<int>{x, 0, kUnspecifiedRef, x, x}));
+    EXPECT_EQ(Read(table, crafted, 5), (std::vector<int>{x, 0, UnspecifiedRef, x, x}));
 }
 
 TEST_F(RefStreamTest, PlainReferencesWithoutCompactFlag)
@@ -381,4 +388,4 @@ TEST_F(RefStreamTest, ResetTableMarksResetsEveryMarkedTable)
     EXPECT_EQ(second.At(1)->mark, 0);
 }
 
-}  // namespace
+} // namespace

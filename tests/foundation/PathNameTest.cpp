@@ -37,8 +37,14 @@ TEST(CopyDirectoryPart, KeepsTheRoot)
         const char* path;
         const char* directory;
     } cases[] = {
-        {"D:\\docs\\a.pn", "D:\\docs"}, {"D:\\a.pn", "D:\\"}, {"a.pn", ""},   {"D:a.pn", "D:"},
-        {"D:", "D:"},                   {"\\a.pn", "\\"},     {"/x/y", "/x"}, {"\\\\srv\\share\\f", "\\\\srv\\share"},
+        {"D:\\docs\\a.pn", "D:\\docs"},
+        {"D:\\a.pn", "D:\\"},
+        {"a.pn", ""},
+        {"D:a.pn", "D:"},
+        {"D:", "D:"},
+        {"\\a.pn", "\\"},
+        {"/x/y", "/x"},
+        {"\\\\srv\\share\\f", "\\\\srv\\share"},
     };
     for (const Case& c : cases)
     {
@@ -102,9 +108,12 @@ TEST(JoinPath, OneBackslashBetween)
         const char* path;
         const char* result;
     } cases[] = {
-        {"D:\\docs", "a.pn", "D:\\docs\\a.pn"}, {"D:\\docs\\", "\\x.pn", "\\x.pn"},
-        {"D:\\docs\\", "a.pn", "D:\\docs\\a.pn"}, {"", "a.pn", "a.pn"},
-        {"D:\\docs", "C:/x", "C:/x"},             {"D:", "a", "D:\\a"},
+        {"D:\\docs", "a.pn", "D:\\docs\\a.pn"},
+        {"D:\\docs\\", "\\x.pn", "\\x.pn"},
+        {"D:\\docs\\", "a.pn", "D:\\docs\\a.pn"},
+        {"", "a.pn", "a.pn"},
+        {"D:\\docs", "C:/x", "C:/x"},
+        {"D:", "a", "D:\\a"},
     };
     for (const Case& c : cases)
     {
@@ -252,4 +261,4 @@ TEST_F(PathFiles, CheckedFileOpensExistingFilesOnly)
     EXPECT_FALSE(FileExists((dir_ + "\\new.bmp").c_str()));
 }
 
-}  // namespace
+} // namespace
