@@ -1,5 +1,7 @@
 #include "foundation/CheckedFile.h"
 
+#include <cerrno>
+
 #include "foundation/FileErrorText.h"
 #include "platform/win32/CRuntime.h"
 
@@ -10,7 +12,11 @@ CheckedFile::CheckedFile(const char* path, bool reading)
     {
         handle_ = _fdopen(descriptor_, reading ? "rb" : "wb");
         if (handle_ == nullptr)
+        {
+            int error = errno; // the user is told why the open failed, not the close
             _close(descriptor_);
+            errno = error;
+        }
     }
     if (handle_ == nullptr)
     {

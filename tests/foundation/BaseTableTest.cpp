@@ -211,6 +211,18 @@ TEST_F(TableTest, ValidateIndexReportsAndRepairs)
     EXPECT_EQ(reports().size(), 4u);
 }
 
+TEST_F(TableTest, CheckIndexReportsMissingEntries)
+{
+    BaseTable<TestEntry> table("BaseTestTable");
+    EXPECT_FALSE(table.CheckIndex(nullptr, 5));
+    TablePage<TestEntry> page = {};
+    EXPECT_FALSE(table.CheckIndex(&page, 7));
+    EXPECT_FALSE(table.CheckIndex(&page, 256));
+    EXPECT_EQ(reports(), (std::vector<std::string>{Report("CheckIndex: NULL entry on index 5\n"),
+                                                   Report("CheckIndex: NULL entry on index 7\n"),
+                                                   Report("CheckIndex : a < 256")}));
+}
+
 TEST_F(TableTest, ValidateIndexReportsAReusedSlot)
 {
     BaseTable<ReleasableEntry> table("BaseMarkTable");
