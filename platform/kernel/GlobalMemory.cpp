@@ -90,9 +90,9 @@ BOOL GlobalUnlock(HGLOBAL handle) {
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
     GlobalObject* object = ObjectOf(handle);
     if (object == nullptr) return nullptr;
-    if (bytes > object->size && !MayAllocate(bytes - object->size)) return nullptr;
-    // A locked object must not move under its holder, and so must a fixed one.
+    // Without GMEM_MOVEABLE a locked object must not move under its holder.
     if (object->lockCount > 0 && bytes > object->size && !(flags & GMEM_MOVEABLE)) return nullptr;
+    if (bytes > object->size && !MayAllocate(bytes - object->size)) return nullptr;
     void* data = AllocateData(bytes);
     if (data == nullptr) return nullptr;
     SIZE_T kept = bytes < object->size ? bytes : object->size;
