@@ -152,9 +152,23 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out)
     return Cp932ToUtf8Converter().Convert(cp932, out);
 }
 
+// iconv spells some code points by a neighbour (U+00A5 as 0x5C, U+301C as 0x8160). Such a
+// spelling names another character on the way back, and would even turn a yen sign into a
+// path separator, so only conversions that come back unchanged are accepted.
+bool ComesBackUnchanged(std::string_view utf8, std::string_view converted,
+                        bool (*back)(std::string_view, std::string&))
+{
+    std::string again;
+    return back(converted, again) && again == utf8;
+}
+
 bool Utf8ToCp932(std::string_view utf8, std::string& out)
 {
-    return Utf8ToCp932Converter().Convert(utf8, out);
+    if (!Utf8ToCp932Converter().Convert(utf8, out) || !ComesBackUnchanged(utf8, out, Cp932ToUtf8)) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 bool Cp1252ToUtf8(std::string_view cp1252, std::string& out)
@@ -167,7 +181,11 @@ bool Cp1252ToUtf8(std::string_view cp1252, std::string& out)
 
 bool Utf8ToCp1252(std::string_view utf8, std::string& out)
 {
-    return Utf8ToCp1252Converter().Convert(utf8, out);
+    if (!Utf8ToCp1252Converter().Convert(utf8, out) || !ComesBackUnchanged(utf8, out, Cp1252ToUtf8)) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 uint32_t Cp932CharToUnicode(unsigned code)

@@ -37,7 +37,7 @@ private:
     int length_ = 0;
 };
 
-struct Spec {
+struct FieldFormat {
     bool leftAlign = false;
     bool zeroPad = false;
     bool alternate = false;
@@ -45,26 +45,26 @@ struct Spec {
     int precision = -1;
 };
 
-void PutField(BoundedOutput& out, const Spec& spec, const char* prefix, const char* body, int bodyLength,
+void PutField(BoundedOutput& out, const FieldFormat& field, const char* prefix, const char* body, int bodyLength,
               int zeros)
 {
     int prefixLength = static_cast<int>(std::strlen(prefix));
-    int padding = spec.width - prefixLength - zeros - bodyLength;
+    int padding = field.width - prefixLength - zeros - bodyLength;
     if (padding < 0)
         padding = 0;
-    bool padWithZeros = spec.zeroPad && !spec.leftAlign && spec.precision < 0;
-    if (!spec.leftAlign && !padWithZeros)
+    bool padWithZeros = field.zeroPad && !field.leftAlign && field.precision < 0;
+    if (!field.leftAlign && !padWithZeros)
         out.Repeat(' ', padding);
     out.Append(prefix, prefixLength);
     if (padWithZeros)
         out.Repeat('0', padding);
     out.Repeat('0', zeros);
     out.Append(body, bodyLength);
-    if (spec.leftAlign)
+    if (field.leftAlign)
         out.Repeat(' ', padding);
 }
 
-void PutNumber(BoundedOutput& out, const Spec& spec, uint32_t magnitude, bool negative, unsigned base,
+void PutNumber(BoundedOutput& out, const FieldFormat& field, uint32_t magnitude, bool negative, unsigned base,
                bool upper)
 {
     const char* digitsOf = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -77,13 +77,13 @@ void PutNumber(BoundedOutput& out, const Spec& spec, uint32_t magnitude, bool ne
     char body[16];
     for (int i = 0; i < count; ++i)
         body[i] = digits[count - 1 - i];
-    int zeros = spec.precision > count ? spec.precision - count : 0;
+    int zeros = field.precision > count ? field.precision - count : 0;
     const char* prefix = "";
     if (negative)
         prefix = "-";
-    else if (spec.alternate && base == 16 && !(count == 1 && body[0] == '0'))
+    else if (field.alternate && base == 16 && !(count == 1 && body[0] == '0'))
         prefix = upper ? "0X" : "0x";
-    PutField(out, spec, prefix, body, count, zeros);
+    PutField(out, field, prefix, body, count, zeros);
 }
 
 } // namespace
@@ -104,26 +104,26 @@ int wvnsprintfA(LPSTR buffer, int size, LPCSTR format, va_list arguments)
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        FieldFormat field;
         for (;; ++p) {
             if (*p == '-')
-                spec.leftAlign = true;
+                field.leftAlign = true;
             else if (*p == '0')
-                spec.zeroPad = true;
+                field.zeroPad = true;
             else if (*p == '#')
-                spec.alternate = true;
+                field.alternate = true;
             else
                 break;
         }
-        while (*p >= '0' && *p <= '9' && spec.width < 100000)
-            spec.width = spec.width * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9' && field.width < 100000)
+            field.width = field.width * 10 + (*p++ - '0');
         while (*p >= '0' && *p <= '9')
             ++p;
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
-            while (*p >= '0' && *p <= '9' && spec.precision < 100000)
-                spec.precision = spec.precision * 10 + (*p++ - '0');
+            field.precision = 0;
+            while (*p >= '0' && *p <= '9' && field.precision < 100000)
+                field.precision = field.precision * 10 + (*p++ - '0');
             while (*p >= '0' && *p <= '9')
                 ++p;
         }
@@ -141,7 +141,7 @@ int wvnsprintfA(LPSTR buffer, int size, LPCSTR format, va_list arguments)
             if (isShort)
                 value = static_cast<int16_t>(value);
             uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-            PutNumber(out, spec, magnitude, value < 0, 10, false);
+            PutNumber(out, field, magnitude, value < 0, 10, false);
             break;
         }
         case 'u':
@@ -150,12 +150,12 @@ int wvnsprintfA(LPSTR buffer, int size, LPCSTR format, va_list arguments)
             uint32_t value = static_cast<uint32_t>(va_arg(args, unsigned int));
             if (isShort)
                 value = static_cast<uint16_t>(value);
-            PutNumber(out, spec, value, false, *p == 'u' ? 10 : 16, *p == 'X');
+            PutNumber(out, field, value, false, *p == 'u' ? 10 : 16, *p == 'X');
             break;
         }
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            PutField(out, spec, "", &c, 1, 0);
+            PutField(out, field, "", &c, 1, 0);
             break;
         }
         case 's': {
@@ -163,9 +163,9 @@ int wvnsprintfA(LPSTR buffer, int size, LPCSTR format, va_list arguments)
             if (text == nullptr)
                 text = "(null)";
             int length = 0;
-            while (text[length] != '\0' && (spec.precision < 0 || length < spec.precision))
+            while (text[length] != '\0' && (field.precision < 0 || length < field.precision))
                 ++length;
-            PutField(out, spec, "", text, length, 0);
+            PutField(out, field, "", text, length, 0);
             break;
         }
         case '%':
