@@ -10,6 +10,11 @@ struct ClassCase
     int breakClass;
 };
 
+void PrintTo(const ClassCase& c, std::ostream* os)
+{
+    *os << std::hex << "0x" << c.code << " -> " << std::dec << c.breakClass;
+}
+
 class BreakClassOfTest : public testing::TestWithParam<ClassCase>
 {};
 

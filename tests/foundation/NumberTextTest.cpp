@@ -16,6 +16,21 @@ struct IntegerCase
     int value;
 };
 
+// Shift-JIS bytes are shown as hex so that test names stay readable.
+void PrintTo(const IntegerCase& c, std::ostream* os)
+{
+    *os << '"';
+    for (const char* p = c.text; *p != 0; ++p)
+    {
+        unsigned char b = static_cast<unsigned char>(*p);
+        if (b < 0x80)
+            *os << *p;
+        else
+            *os << "\\x" << std::hex << static_cast<int>(b) << std::dec;
+    }
+    *os << '"';
+}
+
 class ParseIntegerTest : public testing::TestWithParam<IntegerCase>
 {};
 
