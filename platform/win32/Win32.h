@@ -7,3 +7,4 @@
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/Dialogs.h"
