@@ -1,0 +1,3 @@
+#include "editing/Search.h"
+
+SelectionList* FindNextInFlow(TextFlow*, const CharCode*, bool, TextPos*) { return nullptr; }

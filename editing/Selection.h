@@ -1,0 +1,27 @@
+#pragma once
+// PLACEHOLDER until selections are built: a range of one flow as two owned positions. With no
+// formatted frames there is nothing to mark dirty.
+class TextPos;
+class DocumentBody;
+class StoredRange;
+
+class Selection {
+ public:
+  Selection();
+  virtual ~Selection();
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+  void InitSpan(const TextPos* anchor, const TextPos* caret);
+  void InitAt(const TextPos* position);
+  void InitFromStoredRange(const StoredRange* range, DocumentBody* body);
+  void MarkDirty();
+
+  TextPos* Anchor() const { return anchor_; }
+  TextPos* Caret() const { return caret_; }
+
+ private:
+  void Clear();
+  TextPos* anchor_;
+  TextPos* caret_;
+};
