@@ -14,6 +14,13 @@ class TextModelTest : public ::testing::Test {
  protected:
   TextModelTest() : flow(new TextFlow(&body)) { flow->CreateFirstParagraph(); }
 
+  // Replaces the flow by a new one with one empty paragraph.
+  void TearDownFlow() {
+    delete flow;
+    flow = new TextFlow(&body);
+    flow->CreateFirstParagraph();
+  }
+
   Paragraph* First() { return flow->FirstParagraph(); }
   Paragraph* Nth(int n) {
     Paragraph* p = flow->FirstParagraph();
