@@ -8,6 +8,15 @@
 Selection::Selection() : anchor_(nullptr), caret_(nullptr) {}
 Selection::~Selection() { Clear(); }
 
+Selection::Selection(const Selection& other) : ObjListItem(other), anchor_(nullptr), caret_(nullptr) {
+  if (other.anchor_) InitSpan(other.anchor_, other.caret_);
+}
+
+bool Selection::Equals(const ObjListItem& other) const {
+  const Selection& selection = static_cast<const Selection&>(other);
+  return SameTextPos(anchor_, selection.anchor_) && SameTextPos(caret_, selection.caret_);
+}
+
 void Selection::Clear() {
   delete anchor_;
   delete caret_;

@@ -1,16 +1,20 @@
 #pragma once
 // PLACEHOLDER until selections are built: a range of one flow as two owned positions. With no
 // formatted frames there is nothing to mark dirty.
+#include "foundation/ObjList.h"
+
 class TextPos;
 class DocumentBody;
 class StoredRange;
 
-class Selection {
+class Selection : public ObjListItem {
  public:
   Selection();
-  virtual ~Selection();
-  Selection(const Selection&) = delete;
+  ~Selection() override;
+  Selection(const Selection& other);
   Selection& operator=(const Selection&) = delete;
+
+  bool Equals(const ObjListItem& other) const override;
 
   void InitSpan(const TextPos* anchor, const TextPos* caret);
   void InitAt(const TextPos* position);

@@ -1,7 +1,6 @@
 #include "foundation/Paragraph.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "document/AnchoredObject.h"
@@ -9,6 +8,7 @@
 #include "document/DocumentStatistics.h"
 #include "editing/Selection.h"
 #include "foundation/AttributeAccess.h"
+#include "foundation/MemoryManager.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 
@@ -17,11 +17,8 @@ const LONG KeyStepAppend = 511;
 const LONG KeyStepRekey = 513;
 
 // Each buffer is one block of 2^k bytes of the size-class allocator.
-void* TakeBufferBlock(int sizeClass) { return std::malloc(size_t(1) << sizeClass); }
-void GiveBackBufferBlock(int sizeClass, void* block) {
-  (void)sizeClass;
-  std::free(block);
-}
+void* TakeBufferBlock(int sizeClass) { return PopFreeBlock(sizeClass); }
+void GiveBackBufferBlock(int sizeClass, void* block) { PushFreeBlock(block, sizeClass); }
 
 inline TextPos* AsPos(PositionLink* link) { return static_cast<TextPos*>(link); }
 }  // namespace

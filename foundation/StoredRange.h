@@ -1,14 +1,14 @@
 #pragma once
 // A range of one flow as stored positions: the selection's anchor and caret, never reordered.
+#include "foundation/ObjList.h"
 #include "foundation/StoredPos.h"
 
 class TextFlow;
 class Selection;
 
-class StoredRange {
+class StoredRange : public ObjListItem {
  public:
   StoredRange() : flowNumber_(0), flow_(nullptr) {}
-  virtual ~StoredRange() = default;
   static StoredRange* FromSelection(const Selection* selection);
   static StoredRange* FromStream(RecordStream* stream);
 
@@ -20,7 +20,8 @@ class StoredRange {
   void Set(const StoredPos& start, const StoredPos& end, DWORD flowNumber, TextFlow* flow) {
     start_ = start, end_ = end, flowNumber_ = flowNumber, flow_ = flow;
   }
-  virtual bool Equals(const StoredRange* other) const;
+  // Same places in the flow of the same number; the flows themselves are not compared.
+  bool Equals(const ObjListItem& other) const override;
   void Read(RecordStream* stream);
   void Write(RecordStream* stream) const;
 

@@ -5,6 +5,7 @@
 #include "document/PageFrame.h"
 #include "document/TextLine.h"
 #include "foundation/AttributeAccess.h"
+#include "foundation/ContentStream.h"
 #include "editing/UndoHistory.h"
 #include "foundation/MarkTable.h"
 #include "foundation/TextPos.h"
@@ -73,4 +74,55 @@ void TextFlow::DropReferences(TextPos* fallback) {
   // Windows drop their selections in the flow through their selection keepers; the fallback is
   // where a window left without a selection puts its caret. No document window exists yet.
   (void)fallback;
+}
+
+namespace {
+const WORD FlowTag = 0x7466;  // 'tf'
+const WORD FlowVersion = 1;
+}  // namespace
+
+void TextFlow::Write(ContentStream* stream) {
+  DWORD count = 0;
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next()) ++count;
+  stream->BeginChunk(FlowTag, FlowVersion);
+  stream->WriteUnsigned(number_);
+  if (stream->Error()) return;
+  stream->WriteUnsigned(count);
+  if (stream->Error()) return;
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next()) {
+    paragraph->Write(stream, 0, paragraph->EndIndex());
+    if (stream->Error()) return;
+  }
+  stream->WriteByte(IsVertical() ? 1 : 0);
+  if (stream->Error()) return;
+  stream->EndChunk();
+}
+
+void TextFlow::Read(ContentStream* stream) {
+  uint16_t version = 0;
+  stream->EnterChunk(FlowTag, &version);
+  if (!stream->Error() && version > 0) number_ = stream->ReadUInt32();
+  DWORD count = stream->Error() ? 0 : stream->ReadUInt32();
+  for (DWORD i = 0; i < count && !stream->Error(); ++i) {
+    Paragraph* paragraph = Paragraph::Create(this, last_, 0);
+    TextPos start(paragraph, 0);
+    paragraph->Read(stream, &start);
+  }
+  if (!stream->Error()) {
+    BYTE vertical = stream->ReadUInt8();
+    if (stream->Error() == StreamChunkEnd) stream->SetError(StreamOk);
+    else if (!stream->Error() && vertical) SetVertical(true);
+  }
+  if (!stream->Error()) stream->LeaveChunk();
+  // Every user of a flow counts on one paragraph at least, also after a damaged or empty chunk.
+  if (!first_) CreateFirstParagraph();
+}
+
+void TextFlow::WriteText(BufferedStream* stream) {
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next()) {
+    if (paragraph != first_) stream->PutNewline();
+    if (stream->Error()) return;
+    paragraph->WriteText(stream, 0, paragraph->EndIndex());
+    if (stream->Error()) return;
+  }
 }
