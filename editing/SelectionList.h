@@ -8,4 +8,6 @@ class SelectionList : public ObjList {
     return new Selection(static_cast<const Selection&>(item));
   }
   Selection* First() const { return static_cast<Selection*>(ObjList::First()); }
+  // The new selection becomes the current one; with no window there is no highlight to move.
+  void AddFirst(Selection* selection) { Prepend(selection); }
 };

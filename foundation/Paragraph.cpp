@@ -6,7 +6,8 @@
 #include "document/AnchoredObject.h"
 #include "document/DocumentBody.h"
 #include "document/DocumentStatistics.h"
-#include "editing/Selection.h"
+#include "document/VariableTextObject.h"
+#include "editing/SelectionList.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/TextFlow.h"
@@ -21,6 +22,29 @@ void* TakeBufferBlock(int sizeClass) { return PopFreeBlock(sizeClass); }
 void GiveBackBufferBlock(int sizeClass, void* block) { PushFreeBlock(block, sizeClass); }
 
 inline TextPos* AsPos(PositionLink* link) { return static_cast<TextPos*>(link); }
+}  // namespace
+
+namespace {
+// Calls visit(paragraph, fromRaw, toRaw, isLast) for each paragraph piece between two ordered positions.
+template <typename Visit>
+void ForEachParagraphPiece(TextPos* start, TextPos* end, Visit visit) {
+  OrderTextPosPair(start, end);
+  for (Paragraph* p = start->Paragraph();; p = p->Next()) {
+    bool last = p == end->Paragraph();
+    int from = p == start->Paragraph() ? start->Raw() : 0;
+    int to = last ? end->Raw() : p->Capacity();
+    visit(p, from, to, last);
+    if (last || !p->Next()) return;
+  }
+}
+
+template <typename Step>
+void ForEachRawIn(Paragraph* p, int from, int to, Step step) {
+  int firstEnd = to < p->GapStart() ? to : p->GapStart();
+  for (int raw = from; raw < firstEnd; ++raw) step(raw);
+  int secondStart = from > p->GapEnd() ? from : p->GapEnd();
+  for (int raw = secondStart; raw < to; ++raw) step(raw);
+}
 }  // namespace
 
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
@@ -394,6 +418,35 @@ bool Paragraph::InvalidateIfHidden(WORD* cachedDerivation, bool* cachedFlag) {
   return false;
 }
 
+SelectionList* Paragraph::CollectVariableTexts(int from, int to) {
+  SelectionList* list = nullptr;
+  ForEachRawIn(this, from, to, [&](int raw) {
+    if (!IsObjectCode(codes_[raw])) return;
+    AnchoredObject* object = ObjectOfCode(codes_[raw]);
+    if (!object || object->Kind() != VariableTextObject::Kind5) return;
+    Selection* selection = new Selection();
+    selection->InitAt(object->Anchor());
+    if (!list) list = new SelectionList();
+    list->AddFirst(selection);
+  });
+  return list;
+}
+
+void Paragraph::UpdateVariableTexts(int from, int to, int* found, int* changed) {
+  ForEachRawIn(this, from, to, [&](int raw) {
+    if (!IsObjectCode(codes_[raw])) return;
+    AnchoredObject* object = ObjectOfCode(codes_[raw]);
+    if (!object || object->Kind() != VariableTextObject::Kind5) return;
+    // The kind says what the object is: no run-time type check is needed.
+    VariableTextObject* text = static_cast<VariableTextObject*>(object);
+    ++*found;
+    if (text->ValueKind() != VariableTextObject::PageNumberValueKind && text->Update(false)) {
+      ++*changed;
+      text->RelayoutParagraph();
+    }
+  });
+}
+
 void Paragraph::DropTextAfterGap() {
   if (gapEnd_ == capacity_) return;
   ReleaseObjects(gapStart_, capacity_);
@@ -469,28 +522,6 @@ void MoveParagraphTail(TextPos* to, TextPos* from) {
   }
 }
 
-namespace {
-// Calls visit(paragraph, fromRaw, toRaw, isLast) for each paragraph piece between two ordered positions.
-template <typename Visit>
-void ForEachParagraphPiece(TextPos* start, TextPos* end, Visit visit) {
-  OrderTextPosPair(start, end);
-  for (Paragraph* p = start->Paragraph();; p = p->Next()) {
-    bool last = p == end->Paragraph();
-    int from = p == start->Paragraph() ? start->Raw() : 0;
-    int to = last ? end->Raw() : p->Capacity();
-    visit(p, from, to, last);
-    if (last || !p->Next()) return;
-  }
-}
-
-template <typename Step>
-void ForEachRawIn(Paragraph* p, int from, int to, Step step) {
-  int firstEnd = to < p->GapStart() ? to : p->GapStart();
-  for (int raw = from; raw < firstEnd; ++raw) step(raw);
-  int secondStart = from > p->GapEnd() ? from : p->GapEnd();
-  for (int raw = secondStart; raw < to; ++raw) step(raw);
-}
-}  // namespace
 
 void SetHighlightBits(TextPos* start, TextPos* end, AttrWord clearMask, AttrWord setBits) {
   ForEachParagraphPiece(start, end, [&](Paragraph* p, int from, int to, bool last) {
@@ -513,4 +544,81 @@ void MapCharAttributes(TextPos* start, TextPos* end, DerivationMapper callback, 
       p->SetRawAttr(raw, AttrWord((word & AttrHighlightMask) | (previousResult & AttrDerivMask)));
     });
   });
+}
+
+namespace {
+// Answers whether a derivation has the style, asking again only when the derivation changes.
+class StyleMatcher {
+ public:
+  explicit StyleMatcher(WORD style) : style_(style), derivation_(0), matches_(false) {}
+  bool Matches(WORD derivation) {
+    if (derivation != derivation_) {
+      derivation_ = derivation;
+      matches_ = GetDerivStyle(derivation) == style_;
+    }
+    return matches_;
+  }
+
+ private:
+  WORD style_;
+  WORD derivation_;
+  bool matches_;
+};
+
+void PrependSpan(SelectionList*& list, const TextPos* anchor, const TextPos* caret) {
+  Selection* selection = new Selection();
+  selection->InitSpan(anchor, caret);
+  if (!list) list = new SelectionList();
+  list->Prepend(selection);
+}
+}  // namespace
+
+SelectionList* FindParagraphStyle(DocumentBody* body, WORD style) {
+  SelectionList* list = nullptr;
+  StyleMatcher matcher(style);
+  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+    Paragraph* runStart = nullptr;
+    for (Paragraph* p = flow->FirstParagraph();; p = p->Next()) {
+      bool matches = p && matcher.Matches(p->Attribute());
+      if (matches && !runStart) runStart = p;
+      if (!matches && runStart) {
+        TextPos start(runStart, 0);
+        Paragraph* runEnd = p ? p->Previous() : flow->LastParagraph();
+        TextPos end(runEnd, runEnd->EndIndex());
+        PrependSpan(list, &start, &end);
+        runStart = nullptr;
+      }
+      if (!p) break;
+    }
+  }
+  return list;
+}
+
+SelectionList* FindCharacterStyle(DocumentBody* body, WORD style) {
+  SelectionList* list = nullptr;
+  StyleMatcher matcher(style);
+  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+    TextPos* runStart = nullptr;
+    TextPos runEnd(flow->FirstParagraph(), 0);
+    for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next()) {
+      for (int offset = 0; offset < p->Length(); ++offset) {
+        if (matcher.Matches(p->AttrAt(offset))) {
+          if (!runStart) runStart = new TextPos(p, p->RawOfOffset(offset));
+          runEnd.SetToParagraphStart(p);
+          runEnd.SetOffset(offset + 1);
+        } else if (runStart) {
+          PrependSpan(list, runStart, &runEnd);
+          delete runStart;
+          runStart = nullptr;
+        }
+      }
+    }
+    if (runStart) {
+      TextPos* flowEnd = flow->CreateEndPos();
+      PrependSpan(list, runStart, flowEnd);
+      delete flowEnd;
+      delete runStart;
+    }
+  }
+  return list;
 }

@@ -90,6 +90,8 @@ class Paragraph {
   TextPos* FindString(const CharCode* string, TextPos* pos, bool backward);
   void CountCharacters(DocumentStatistics* statistics) const;
   bool InvalidateIfHidden(WORD* cachedDerivation, bool* cachedFlag);
+  SelectionList* CollectVariableTexts(int from, int to);
+  void UpdateVariableTexts(int from, int to, int* found, int* changed);
 
   void Write(ContentStream* stream, int from, int to) const;
   void Read(ContentStream* stream, TextPos* pos);
