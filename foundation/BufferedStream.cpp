@@ -43,7 +43,7 @@ void BufferedStream::Refill()
     held_ = tail + got;
 }
 
-void BufferedStream::ReadBytes(void* buffer, uint32_t n)
+void BufferedStream::ReadBytesSlow(void* buffer, uint32_t n)
 {
     if (n > BufferUsed)
     {
@@ -75,33 +75,28 @@ uint8_t BufferedStream::ReadByteSlow()
     return buffer_[used_++];
 }
 
-uint16_t BufferedStream::ReadWord()
+uint16_t BufferedStream::ReadWordSlow()
 {
-    if (Available() < 2 && !exhausted_)
+    if (!exhausted_)
         Refill();
     if (Available() < 2)
     {
         Fail(StreamEndsEarly);
         return 0;
     }
-    uint16_t value = (uint16_t)(buffer_[used_] | buffer_[used_ + 1] << 8);
-    used_ += 2;
-    return value;
+    return ReadWord();
 }
 
-uint32_t BufferedStream::ReadDword()
+uint32_t BufferedStream::ReadDwordSlow()
 {
-    if (Available() < 4 && !exhausted_)
+    if (!exhausted_)
         Refill();
     if (Available() < 4)
     {
         Fail(StreamEndsEarly);
         return 0;
     }
-    const uint8_t* p = buffer_ + used_;
-    uint32_t value = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-    used_ += 4;
-    return value;
+    return ReadDword();
 }
 
 void BufferedStream::SkipBytes(uint32_t n)
@@ -133,7 +128,7 @@ uint32_t BufferedStream::ReadRaw(void* block, uint32_t n)
     return got;
 }
 
-void BufferedStream::WriteBytes(const void* buffer, uint32_t n)
+void BufferedStream::WriteBytesSlow(const void* buffer, uint32_t n)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
     while (n > 0)
@@ -150,20 +145,23 @@ void BufferedStream::WriteBytes(const void* buffer, uint32_t n)
 
 void BufferedStream::PutWord(uint16_t value)
 {
-    uint8_t bytes[2] = {(uint8_t)value, (uint8_t)(value >> 8)};
-    WriteBytes(bytes, 2);
+    uint8_t* room = Room(2);
+    room[0] = (uint8_t)value;
+    room[1] = (uint8_t)(value >> 8);
 }
 
 void BufferedStream::PutDword(uint32_t value)
 {
-    uint8_t bytes[4] = {(uint8_t)value, (uint8_t)(value >> 8), (uint8_t)(value >> 16), (uint8_t)(value >> 24)};
-    WriteBytes(bytes, 4);
+    uint8_t* room = Room(4);
+    for (int i = 0; i < 4; ++i)
+        room[i] = (uint8_t)(value >> (8 * i));
 }
 
 void BufferedStream::PutNewline()
 {
-    static const uint8_t newline[2] = {13, 10};
-    WriteBytes(newline, 2);
+    uint8_t* room = Room(2);
+    room[0] = 13;
+    room[1] = 10;
 }
 
 void BufferedStream::Flush()

@@ -5,6 +5,7 @@
 #include "foundation/ByteStream.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 class MemoryBlock;
@@ -31,27 +32,57 @@ public:
 
     // Reading.
     void Refill();
-    void ReadBytes(void* buffer, uint32_t n);
+    // Items are read a few bytes at a time: the common case stays inline.
+    void ReadBytes(void* buffer, uint32_t n)
+    {
+        if (n <= Available())
+        {
+            if (n > 0)
+                memcpy(buffer, buffer_ + used_, n);
+            used_ += n;
+            return;
+        }
+        ReadBytesSlow(buffer, n);
+    }
     uint8_t ReadByte()
     {
         if (used_ < held_)
             return buffer_[used_++];
         return ReadByteSlow();
     }
-    uint16_t ReadWord();
-    uint32_t ReadDword();
+    uint16_t ReadWord()
+    {
+        if (Available() < 2)
+            return ReadWordSlow();
+        const uint8_t* p = buffer_ + used_;
+        used_ += 2;
+        return (uint16_t)(p[0] | p[1] << 8);
+    }
+    uint32_t ReadDword()
+    {
+        if (Available() < 4)
+            return ReadDwordSlow();
+        const uint8_t* p = buffer_ + used_;
+        used_ += 4;
+        return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    }
     void SkipBytes(uint32_t n);
     // Buffered bytes first, the rest straight from the byte stream; returns the count read.
     uint32_t ReadRaw(void* block, uint32_t n);
 
     // Writing.
-    void WriteBytes(const void* buffer, uint32_t n);
-    void PutByte(uint8_t value)
+    void WriteBytes(const void* buffer, uint32_t n)
     {
-        if (used_ + 1 > BufferUsed)
-            Flush();
-        buffer_[used_++] = value;
+        if (used_ + n <= BufferUsed)
+        {
+            if (n > 0)
+                memcpy(buffer_ + used_, buffer, n);
+            used_ += n;
+            return;
+        }
+        WriteBytesSlow(buffer, n);
     }
+    void PutByte(uint8_t value) { *Room(1) = value; }
     void PutWord(uint16_t value);
     void PutDword(uint32_t value);
     void PutNewline();
@@ -71,6 +102,17 @@ protected:
     }
     // Bytes buffered and not yet read.
     uint32_t Available() const { return held_ - used_; }
+    // Space for n bytes (at most a buffer) in one piece, flushing first when they do not fit.
+    // The block behind the used half has room for at least 8 more bytes, so a caller may store
+    // a whole 8-byte word there and count only n of it.
+    uint8_t* Room(uint32_t n)
+    {
+        if (used_ + n > BufferUsed)
+            Flush();
+        uint8_t* room = buffer_ + used_;
+        used_ += n;
+        return room;
+    }
     void TakeStreamError()
     {
         if (stream_->Error() != StreamOk)
@@ -88,5 +130,9 @@ protected:
     bool closed_ = false;
 
 private:
+    void ReadBytesSlow(void* buffer, uint32_t n);
     uint8_t ReadByteSlow();
+    uint16_t ReadWordSlow();
+    uint32_t ReadDwordSlow();
+    void WriteBytesSlow(const void* buffer, uint32_t n);
 };

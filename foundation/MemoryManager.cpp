@@ -63,6 +63,16 @@ struct PermanentPiece {
 PermanentPiece* permanentPieces = nullptr;
 #endif
 
+bool largeHandlerRunning = false;
+
+// The out-of-memory handler is never entered again by its own allocations.
+bool OutOfMemoryHandlerRunning() {
+#ifndef PN_SYSTEM_MALLOC
+    if (ProgramHeap().HandlerRunning()) return true;
+#endif
+    return largeHandlerRunning;
+}
+
 void ReportTooLarge(long long n) {
     ReportInternalError("Too large memory request 0x%04x", static_cast<unsigned>(n));
     // The report's dialog would repeat until the user ends the program there; with no
@@ -93,9 +103,11 @@ void* AllocLarge(size_t usable) {
             return p;
         }
         // One visit to the out-of-memory handler per request; the reserve is far too small.
-        if (handlerRan) break;
+        if (handlerRan || OutOfMemoryHandlerRunning()) break;
         handlerRan = true;
+        largeHandlerRunning = true;
         OnOutOfMemory();
+        largeHandlerRunning = false;
     }
     FatalEnd();
     return nullptr;

@@ -43,69 +43,52 @@ std::unique_ptr<RecordStream> RecordStream::OpenFile(FILE* file)
 
 // --- writing items ---
 
+namespace {
+
+// One store of eight bytes in little-endian order, however many of them count.
+void StoreWord(uint8_t* at, uint64_t word)
+{
+    for (int i = 0; i < 8; ++i)
+        at[i] = (uint8_t)(word >> (8 * i));
+}
+
+}  // namespace
+
+void RecordStream::PutItem(uint8_t lead, uint32_t value, uint32_t width)
+{
+    StoreWord(Room(1 + width), lead | (uint64_t)value << 8);
+}
+
 void RecordStream::WriteUnsignedItem(uint32_t value, bool isString)
 {
     uint8_t flag = isString ? LeadStringFlag : 0;
-    uint8_t bytes[5];
-    uint32_t n;
     if (value <= SmallMax)
-    {
-        bytes[0] = (uint8_t)(LeadSmall | flag | value);
-        n = 1;
-    }
+        *Room(1) = (uint8_t)(LeadSmall | flag | value);
     else if (value < 0x100)
-    {
-        bytes[0] = LeadWidth1 | flag;
-        n = 2;
-    }
+        PutItem(LeadWidth1 | flag, value, 1);
     else if (value <= 0xFFFF)
-    {
-        bytes[0] = LeadWidth2 | flag;
-        n = 3;
-    }
+        PutItem(LeadWidth2 | flag, value, 2);
     else
-    {
-        bytes[0] = LeadWidth4 | flag;
-        n = 5;
-    }
-    for (uint32_t i = 1; i < n; ++i)
-        bytes[i] = (uint8_t)(value >> (8 * (i - 1)));
-    WriteBytes(bytes, n);
+        PutItem(LeadWidth4 | flag, value, 4);
 }
 
 void RecordStream::WriteSignedItem(int32_t value, bool isString)
 {
-    if (value >= 0 && (uint32_t)value <= SmallMax)
-    {
-        WriteUnsignedItem((uint32_t)value, isString);
-        return;
-    }
     uint8_t flag = isString ? LeadStringFlag : 0;
-    uint8_t bytes[5];
-    uint32_t n;
-    if (value >= -128 && value <= 127)
-    {
-        bytes[0] = LeadWidth1 | flag;
-        n = 2;
-    }
+    if (value >= 0 && (uint32_t)value <= SmallMax)
+        *Room(1) = (uint8_t)(LeadSmall | flag | value);
+    else if (value >= -128 && value <= 127)
+        PutItem(LeadWidth1 | flag, (uint32_t)value, 1);
     else if (value >= -32768 && value <= 32767)
-    {
-        bytes[0] = LeadWidth2 | flag;
-        n = 3;
-    }
+        PutItem(LeadWidth2 | flag, (uint32_t)value, 2);
     else
-    {
-        bytes[0] = LeadWidth4 | flag;
-        n = 5;
-    }
-    for (uint32_t i = 1; i < n; ++i)
-        bytes[i] = (uint8_t)((uint32_t)value >> (8 * (i - 1)));
-    WriteBytes(bytes, n);
+        PutItem(LeadWidth4 | flag, (uint32_t)value, 4);
 }
 
 // --- reading items ---
 
-bool RecordStream::DecodePayload(uint8_t lead, bool isSigned, uint32_t* value)
+// Decoding runs once per item: it is kept inline in every reader.
+[[gnu::always_inline]] inline bool RecordStream::DecodePayload(uint8_t lead, bool isSigned, uint32_t* value)
 {
     if (lead >= LeadSmall && lead < 0x80)
     {
@@ -139,7 +122,7 @@ bool RecordStream::DecodePayload(uint8_t lead, bool isSigned, uint32_t* value)
     }
 }
 
-uint32_t RecordStream::DecodeItem(bool isSigned, bool* isString)
+[[gnu::always_inline]] inline uint32_t RecordStream::DecodeItem(bool isSigned, bool* isString)
 {
     *isString = false;
     if (error_ != StreamOk || endFlag_)
@@ -359,22 +342,19 @@ char* RecordStream::ReadString()
 
 void RecordStream::BeginChunk(uint16_t tag, uint16_t version)
 {
-    uint8_t head[5];
+    uint64_t head = LeadChunkBegin;
     uint32_t n = 1;
-    head[0] = LeadChunkBegin;
     if (tag != 0)
     {
-        head[0] |= ChunkHasTag;
-        head[n++] = (uint8_t)tag;
-        head[n++] = (uint8_t)(tag >> 8);
+        head |= ChunkHasTag | (uint64_t)tag << 8;
+        n += 2;
     }
     if (version != 0)
     {
-        head[0] |= ChunkHasVersion;
-        head[n++] = (uint8_t)version;
-        head[n++] = (uint8_t)(version >> 8);
+        head |= ChunkHasVersion | (uint64_t)version << (8 * n);
+        n += 2;
     }
-    WriteBytes(head, n);
+    StoreWord(Room(n), head);
 }
 
 void RecordStream::EndChunk()

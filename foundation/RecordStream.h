@@ -91,6 +91,7 @@ protected:
     RecordStream(ByteStream* stream, bool ownsStream);
 
 private:
+    void PutItem(uint8_t lead, uint32_t value, uint32_t width);
     // The item after its lead byte; false when the lead byte is no integer or byte string.
     bool DecodePayload(uint8_t lead, bool isSigned, uint32_t* value);
     uint32_t DecodeItem(bool isSigned, bool* isString);

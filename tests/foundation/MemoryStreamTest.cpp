@@ -1,5 +1,6 @@
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
+#include "platform/testing/GlobalMemoryFaults.h"
 #include "tests/foundation/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,37 @@ TEST(MemoryStream, SkipsStopAtTheEndOfTheBlock)
         EXPECT_EQ(reader.Read(&byte, 1), 0u);
     }
     delete block;
+}
+
+// A block that cannot grow stays the owner's, whole; the write that needed more is not made.
+TEST(MemoryStream, GrowthFailureKeepsTheOldBlock)
+{
+    for (uint32_t start : {32768u, 65536u})
+    {
+        SCOPED_TRACE(start);
+        MemoryBlock* block = CreateMemoryBlock(start - 1);
+        ASSERT_EQ(block->Size(), start);
+        MemoryBlock* before = block;
+        MemoryStream writer(&block);
+        ByteList data = Counting(start);
+        writer.Write(data.data(), start);
+        ASSERT_EQ(writer.Error(), StreamOk);
+
+        GlobalMemoryFaults::FailAfter(0);
+        writer.Write("more", 4);
+        GlobalMemoryFaults::Reset();
+        EXPECT_EQ(writer.Error(), StreamLimitReached);
+        EXPECT_EQ(block, before);
+        ASSERT_NE(block->Data(), nullptr);
+        EXPECT_EQ(block->Size(), start);
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), static_cast<const uint8_t*>(block->Data())));
+        EXPECT_EQ(writer.Position(), start);
+
+        // The error stops the writer: nothing more is written even when memory is back.
+        writer.Write("more", 4);
+        EXPECT_EQ(writer.Position(), start);
+        delete block;
+    }
 }
 
 // --- the size limit ---
