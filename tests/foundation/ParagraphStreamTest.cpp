@@ -21,7 +21,8 @@ TEST_F(ParagraphStreamTest, ParagraphBytesFollowTheContentFlags) {
   Type(&pos, "AB", 3);
   First()->SetAttribute(5);
   int end = First()->EndIndex();
-  EXPECT_EQ(WriteParagraph(First(), 15, 0, end), Hex("24 61 70 65 24 75 62 62 41 41 63 41 42 63 21 21"));
+  // Derivations as plain indices (no compact table references).
+  EXPECT_EQ(WriteParagraph(First(), 11, 0, end), Hex("24 61 70 65 24 75 62 62 41 41 63 41 42 63 21 21"));
   EXPECT_EQ(WriteParagraph(First(), 1, 0, end), Hex("24 61 70 24 75 62 62 41 41 41 42 21 21"));
   EXPECT_EQ(WriteParagraph(First(), 2, 0, end), Hex("24 61 70 24 75 62 62 63 63 21 21"));
   EXPECT_EQ(WriteParagraph(First(), 8, 0, end), Hex("24 61 70 65 24 75 62 62 21 21"));

@@ -8,13 +8,14 @@ using TextFlowTest = TextStreamTest;
 TEST_F(TextFlowTest, OneEmptyParagraphBytesAndBack) {
   First()->SetAttribute(4);
   flow->SetNumber(7);
-  ContentWriter writer(15);
+  // Derivations as plain indices (no compact table references).
+  ContentWriter writer(11);
   flow->Write(&writer.stream);
   ByteList bytes = writer.Bytes();
   EXPECT_EQ(bytes, Hex("26 66 74 01 00 67 61 24 61 70 64 24 75 62 60 21 21 60 21"));
 
   TextFlow* read = new TextFlow(&body);
-  ContentReader reader(bytes, 15);
+  ContentReader reader(bytes, 11);
   read->Read(&reader.stream);
   ASSERT_EQ(reader.stream.Error(), 0);
   EXPECT_EQ(read->Number(), 7u);
@@ -48,7 +49,7 @@ TEST_F(TextFlowTest, RoundTripKeepsTextObjectsAndDirection) {
 TEST_F(TextFlowTest, VersionZeroAndMissingVerticalFlag) {
   // Version 0: no number; the chunk ends before the vertical flag; an item follows the chunk.
   TextFlow* read = new TextFlow(&body);
-  ContentReader reader(Hex("24 66 74 61 24 61 70 60 24 75 62 61 41 41 60 21 21 21 6B"), 15);
+  ContentReader reader(Hex("24 66 74 61 24 61 70 60 24 75 62 61 41 41 60 21 21 21 6B"), 11);
   read->Read(&reader.stream);
   ASSERT_EQ(reader.stream.Error(), 0);
   EXPECT_EQ(read->Number(), 0u);
@@ -59,7 +60,7 @@ TEST_F(TextFlowTest, VersionZeroAndMissingVerticalFlag) {
 
 TEST_F(TextFlowTest, ParagraphCountZeroStillGivesOneParagraph) {
   TextFlow* read = new TextFlow(&body);
-  ContentReader reader(Hex("26 66 74 01 00 61 60 60 21"), 15);
+  ContentReader reader(Hex("26 66 74 01 00 61 60 60 21"), 11);
   read->Read(&reader.stream);
   EXPECT_EQ(reader.stream.Error(), 0);
   ASSERT_NE(read->FirstParagraph(), nullptr);
