@@ -1,6 +1,7 @@
 #include "document/Document.h"
 
 #include "document/DocumentBody.h"
+#include "foundation/MarkTable.h"
 #include "foundation/PathName.h"
 #include "foundation/SjisText.h"
 
@@ -14,6 +15,8 @@ Document::Document() : body_(new DocumentBody())
 
 Document::~Document()
 {
+    // The bookmarks hold positions in the body's text, so they go first.
+    TheMarkTable->RemoveDocument(this);
     delete body_;
 }
 
