@@ -485,6 +485,8 @@ void DeleteRange(TextPos* a, TextPos* b) {
   p->MoveGap(a);
   p->DropTextAfterGap();
   while (p->next_ != q) delete p->next_;
+  // The full bit must tell about this join only, not about an earlier refused insert.
+  p->status_ &= ~Paragraph::StatusFull;
   MoveParagraphTail(a, b);
   if (p->IsFull()) return;
   p->AdoptPositions(&q->ring_, a->raw_);
