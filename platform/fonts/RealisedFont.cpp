@@ -194,7 +194,8 @@ double RealisedFont::EscapementRadians() const
     return request_.lfEscapement / 10.0 * Pi / 180.0;
 }
 
-double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra)
+double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
+                          bool monochrome)
 {
     const FaceDesignMetrics& design = file_->Design();
     double units = design.unitsPerEm;
@@ -204,7 +205,7 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     cairo_rotate(cr, -EscapementRadians());
     cairo_set_font_face(cr, file_->CairoFace(synthBold_));
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_antialias(options, monochrome ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);

@@ -39,8 +39,10 @@ public:
 
     // Draws the bytes with their baseline starting at (x, y), along the font's escapement, in the
     // current source of cr. advances, when given, hold one entry per byte (a lead byte's entry is added
-    // to its character's). Underline and strike-out are drawn too. Returns the advance drawn.
-    double Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra);
+    // to its character's). Underline and strike-out are drawn too; monochrome surfaces get no grey edges.
+    // Returns the advance drawn.
+    double Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
+                bool monochrome = false);
 
     // Rotation of the text direction, in radians counterclockwise on the device.
     double EscapementRadians() const;
