@@ -1,5 +1,6 @@
 #if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 // The Win32 font and measuring calls: creating fonts, enumerating faces, metrics and text extents.
+#include "platform/fonts/FixedMetricsDevice.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontObject.h"
 #include "platform/fonts/RealisedFont.h"
@@ -9,6 +10,7 @@
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
 
+#include <cstdio>
 #include <cstring>
 
 using pn::gdi::DeviceContext;
@@ -47,6 +49,32 @@ struct StockFontRegistrar {
 };
 const StockFontRegistrar stockFonts;
 
+int EnumFixedFaces(LPCSTR face, FONTENUMPROCA proc, LPARAM data)
+{
+    struct Listed { const char* prefix; const char* name; BYTE charset; BYTE family; };
+    const Listed faces[] = {
+        {"", RealisedFont::FixedLatinFace, ANSI_CHARSET, FF_MODERN},
+        {"", RealisedFont::FixedJapaneseFace, SHIFTJIS_CHARSET, FF_ROMAN},
+        {"@", RealisedFont::FixedJapaneseFace, SHIFTJIS_CHARSET, FF_ROMAN},
+    };
+    int result = 1;
+    for (const Listed& entry : faces) {
+        LOGFONTA listed = StockDescription(-RealisedFont::FixedDefaultEm, entry.charset, entry.family | FIXED_PITCH, "");
+        listed.lfWidth = RealisedFont::FixedDefaultEm / 2;
+        listed.lfOutPrecision = OUT_STROKE_PRECIS;
+        listed.lfClipPrecision = CLIP_STROKE_PRECIS;
+        listed.lfQuality = DRAFT_QUALITY;
+        std::snprintf(listed.lfFaceName, LF_FACESIZE, "%s%s", entry.prefix, entry.name);
+        if (face && face[0] && std::strcmp(face, listed.lfFaceName) != 0)
+            continue;
+        TEXTMETRICA metrics = RealisedFont::RealiseFixed(listed)->Metrics();
+        result = proc(&listed, &metrics, TRUETYPE_FONTTYPE, data);
+        if (result == 0)
+            return 0;
+    }
+    return result;
+}
+
 } // namespace
 
 HFONT CreateFontIndirectA(const LOGFONTA* logFont)
@@ -61,6 +89,8 @@ int EnumFontsA(HDC dc, LPCSTR face, FONTENUMPROCA proc, LPARAM data)
     DeviceContext* device = pn::gdi::FromHdc(dc);
     if (!device || !proc)
         return 0;
+    if (FixedMetricsDevice::Is(device))
+        return EnumFixedFaces(face, proc, data);
     const FontCatalog& catalog = FontCatalog::Instance();
     int result = 1;
     for (const CatalogFace& entry : catalog.Faces()) {

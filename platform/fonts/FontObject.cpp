@@ -26,6 +26,13 @@ RealisedFont* FontObject::RealiseFor(int dpiX, int dpiY)
     return realised_;
 }
 
+RealisedFont* FontObject::RealiseFixed()
+{
+    if (!fixed_)
+        fixed_ = RealisedFont::RealiseFixed(description_);
+    return fixed_;
+}
+
 int FontObject::Describe(int size, void* buffer) const
 {
     if (!buffer)

@@ -14,6 +14,7 @@ public:
     const LOGFONTA& Description() const { return description_; }
     // Null only when no face at all is installed.
     RealisedFont* RealiseFor(int dpiX, int dpiY);
+    RealisedFont* RealiseFixed();
 
     int Describe(int size, void* buffer) const override;
     DWORD ObjectType() const override;
@@ -26,4 +27,5 @@ private:
     RealisedFont* realised_ = nullptr;
     int realisedDpiX_ = 0;
     int realisedDpiY_ = 0;
+    RealisedFont* fixed_ = nullptr;
 };

@@ -5,10 +5,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <strings.h>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -55,6 +59,56 @@ RealisedFont* RealisedFont::Realise(const LOGFONTA& request, int dpiX, int dpiY)
     RealisedFont* result = font.get();
     fonts[key] = std::move(font);
     return result;
+}
+
+RealisedFont* RealisedFont::RealiseFixed(const LOGFONTA& request)
+{
+    auto& fonts = Realised();
+    // The fixed device has its own keys: a 'fixed' mark where the resolution would be.
+    std::string key = KeyOf(request, -1, -1) + "fixed";
+    auto found = fonts.find(key);
+    if (found != fonts.end())
+        return found->second.get();
+    std::unique_ptr<RealisedFont> font(new RealisedFont());
+    font->BuildFixed(request);
+    RealisedFont* result = font.get();
+    fonts[key] = std::move(font);
+    return result;
+}
+
+void RealisedFont::BuildFixed(const LOGFONTA& request)
+{
+    request_ = request;
+    const char* name = request.lfFaceName;
+    vertical_ = name[0] == '@';
+    bool latin = request.lfCharSet == ANSI_CHARSET && name[0] != 0
+                 && strcasecmp(name + (vertical_ ? 1 : 0), FixedLatinFace) == 0;
+    if (latin)
+        vertical_ = false;
+    // Ascent 0.88 em and descent 0.12 em with no internal leading; half-width characters take half the em.
+    LONG requested = request.lfHeight == 0 ? FixedDefaultEm : request.lfHeight;
+    LONG em = std::max<LONG>(1, requested < 0 ? -requested : requested);
+    TEXTMETRICA& tm = metrics_;
+    tm.tmAscent = (em * 88 + 50) / 100;
+    tm.tmDescent = em - tm.tmAscent;
+    tm.tmHeight = em;
+    tm.tmInternalLeading = 0;
+    fixedSingleWidth_ = request.lfWidth > 0 ? request.lfWidth : std::max<LONG>(1, em / 2);
+    fixedDoubleWidth_ = request.lfWidth > 0 ? 2 * request.lfWidth : em;
+    tm.tmAveCharWidth = fixedSingleWidth_;
+    tm.tmMaxCharWidth = latin ? fixedSingleWidth_ : fixedDoubleWidth_;
+    tm.tmWeight = request.lfWeight > 0 ? request.lfWeight : FW_NORMAL;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = FixedResolution;
+    tm.tmItalic = request.lfItalic ? 1 : 0;
+    tm.tmUnderlined = request.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = request.lfStrikeOut ? 1 : 0;
+    tm.tmPitchAndFamily = (BYTE)((latin ? FF_MODERN : FF_ROMAN) | TMPF_VECTOR | TMPF_TRUETYPE);
+    tm.tmCharSet = latin ? ANSI_CHARSET : SHIFTJIS_CHARSET;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = latin ? 0xFF : 0xFC;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    std::snprintf(face_, sizeof face_, "%s%s", vertical_ ? "@" : "", latin ? FixedLatinFace : FixedJapaneseFace);
 }
 
 bool RealisedFont::Build(const LOGFONTA& request, int dpiX, int dpiY)
@@ -145,6 +199,12 @@ GlyphInfo& RealisedFont::Slot(uint16_t code)
 
 void RealisedFont::Fill(GlyphInfo& info, uint16_t code, int byteCount)
 {
+    if (!file_) {
+        info.upright = vertical_ && byteCount == 2;
+        info.advance = byteCount == 2 ? fixedDoubleWidth_ : fixedSingleWidth_;
+        info.ready = true;
+        return;
+    }
     const FaceDesignMetrics& design = file_->Design();
     uint32_t unicode = TextDecoder::ToUnicode(IsShiftJis(), code);
     // Double-byte characters stand upright in vertical text; single bytes lie on their side.
@@ -197,6 +257,8 @@ double RealisedFont::EscapementRadians() const
 double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
                           bool monochrome)
 {
+    if (!file_)
+        return 0;
     const FaceDesignMetrics& design = file_->Design();
     double units = design.unitsPerEm;
     cairo_save(cr);

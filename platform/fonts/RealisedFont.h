@@ -20,8 +20,16 @@ struct GlyphInfo {
 
 class RealisedFont {
 public:
+    // The fixed-metrics measuring device: its resolution, its faces and its size for requests without one.
+    static constexpr int FixedResolution = 360;
+    static constexpr const char* FixedJapaneseFace = "Fixed Mincho";
+    static constexpr const char* FixedLatinFace = "Fixed Latin";
+    static constexpr LONG FixedDefaultEm = 60;
+
     // The shared realisation of a description at a resolution; null only when no face is installed at all.
     static RealisedFont* Realise(const LOGFONTA& request, int dpiX, int dpiY);
+    // The realisation on the fixed-metrics measuring device: no font file, every number computable by hand.
+    static RealisedFont* RealiseFixed(const LOGFONTA& request);
 
     const TEXTMETRICA& Metrics() const { return metrics_; }
     const char* Face() const { return face_; }        // the face really used, "@" first for a vertical twin
@@ -50,6 +58,7 @@ public:
 private:
     RealisedFont() = default;
     bool Build(const LOGFONTA& request, int dpiX, int dpiY);
+    void BuildFixed(const LOGFONTA& request);
     GlyphInfo& Slot(uint16_t code);
     void Fill(GlyphInfo& info, uint16_t code, int byteCount);
 
@@ -57,7 +66,9 @@ private:
     TEXTMETRICA metrics_ = {};
     char face_[LF_FACESIZE] = {};
     const CatalogFace* catalogFace_ = nullptr;
-    FontFile* file_ = nullptr;
+    FontFile* file_ = nullptr;        // null for fixed metrics
+    int fixedSingleWidth_ = 0;
+    int fixedDoubleWidth_ = 0;
     bool vertical_ = false;
     bool synthBold_ = false;
     bool synthItalic_ = false;

@@ -1,6 +1,7 @@
 #if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 #include "platform/fonts/TextDevice.h"
 
+#include "platform/fonts/FixedMetricsDevice.h"
 #include "platform/fonts/FontObject.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/StockObjects.h"
@@ -14,6 +15,8 @@ RealisedFont* TextDevice::SelectedFont(pn::gdi::DeviceContext* dc)
         font = static_cast<FontObject*>(pn::gdi::StockObjects::Get(SYSTEM_FONT));
     if (!font)
         return nullptr;
+    if (FixedMetricsDevice::Is(dc))
+        return font->RealiseFixed();
     return font->RealiseFor(dc->Device().dpiX, dc->Device().dpiY);
 }
 

@@ -137,3 +137,10 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 int SetTextCharacterExtra(HDC dc, int extra);
 int GetTextCharacterExtra(HDC dc);
+
+// The layer's own: an information context with fixed text metrics, for tests and the headless demo.
+// 360 dpi, so device units are document units. Faces "Fixed Mincho" (SHIFTJIS_CHARSET, FF_ROMAN) with its
+// vertical twin "@Fixed Mincho", and "Fixed Latin" (ANSI_CHARSET). Every font: cell = em (no internal
+// leading), ascent = em * 0.88 rounded, descent = the rest, double-byte width = em, single-byte and
+// half-width width = em / 2, overhang 0, fixed pitch. Nothing can be drawn on it. Delete with DeleteDC.
+HDC PnCreateFixedMetricsIC();

@@ -204,7 +204,8 @@ TEST(FontSelection, FreshContextsStartWithTheSystemFont)
     EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
 
     // Selecting returns the previous font; the deselected font can be deleted.
-    HFONT font = CreateFontIndirectA(&Description("ＭＳ 明朝", -50));
+    LOGFONTA mincho = Description("ＭＳ 明朝", -50);
+    HFONT font = CreateFontIndirectA(&mincho);
     EXPECT_EQ(SelectObject(printer, font), system);
     EXPECT_EQ(SelectObject(printer, system), (HGDIOBJ)font);
     EXPECT_TRUE(DeleteObject(font));
@@ -550,6 +551,50 @@ TEST(DrawText, WordBreakWrapsBetweenDoubleByteCharactersAndAtBlanks)
     EXPECT_EQ(prefixed.right, 20);
     EXPECT_EQ(literal.right, 25);
     DeleteDC(printer);
+}
+
+TEST(FixedMetricsDevice, MetricsCanBeComputedByHand)
+{
+    HDC fixed = PnCreateFixedMetricsIC();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(GetDeviceCaps(fixed, LOGPIXELSX), 360);
+    EXPECT_EQ(GetDeviceCaps(fixed, LOGPIXELSY), 360);
+    std::vector<LOGFONTA> faces = Enumerate(fixed);
+    ASSERT_EQ(faces.size(), 3u);
+    ASSERT_NE(Find(faces, "Fixed Latin"), nullptr);
+    EXPECT_EQ(Find(faces, "Fixed Latin")->lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(Find(faces, "Fixed Mincho")->lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(Find(faces, "@Fixed Mincho")->lfCharSet, SHIFTJIS_CHARSET);
+    struct Row { const char* face; BYTE charset; LONG height; const char* used; LONG ascent, descent, single, wide; };
+    const Row rows[] = {
+        {"Fixed Mincho", SHIFTJIS_CHARSET, -50, "Fixed Mincho", 44, 6, 25, 50},
+        {"@Fixed Mincho", SHIFTJIS_CHARSET, -105, "@Fixed Mincho", 92, 13, 52, 105},
+        {"Fixed Latin", ANSI_CHARSET, -60, "Fixed Latin", 53, 7, 30, 30},
+        {"ＭＳ 明朝", SHIFTJIS_CHARSET, -60, "Fixed Mincho", 53, 7, 30, 60},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.face);
+        SelectedFont selected(fixed, Description(row.face, row.height, row.charset));
+        TEXTMETRICA tm = {};
+        ASSERT_TRUE(GetTextMetricsA(fixed, &tm));
+        EXPECT_EQ(tm.tmAscent, row.ascent);
+        EXPECT_EQ(tm.tmDescent, row.descent);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -row.height);
+        EXPECT_EQ(tm.tmOverhang, 0);
+        EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+        EXPECT_EQ(tm.tmAveCharWidth, row.single);
+        EXPECT_EQ(Extent(fixed, "A"), row.single);
+        char face[LF_FACESIZE] = {};
+        GetTextFaceA(fixed, sizeof face, face);
+        EXPECT_STREQ(face, row.used);
+        if (row.charset == SHIFTJIS_CHARSET) {
+            EXPECT_EQ(tm.tmMaxCharWidth, row.wide);
+            EXPECT_EQ(Extent(fixed, "あ"), row.wide);
+            EXPECT_EQ(Extent(fixed, "ｱ"), row.single);
+        }
+    }
+    EXPECT_FALSE(TextOutA(fixed, 0, 0, "A", 1));
+    DeleteDC(fixed);
 }
 
 // Not a check: a picture of horizontal and vertical text to look at.
