@@ -1,4 +1,3 @@
-#if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 // Text measuring and drawing speed: the formatter measures every character through GetTextExtentPoint32A
 // on the printer's information context, and the painter draws whole lines with ExtTextOutA.
 #include "platform/win32/Fonts.h"
@@ -70,4 +69,3 @@ void JapaneseLineOnTheScreen(benchmark::State& state)
 BENCHMARK(JapaneseLineOnTheScreen);
 
 } // namespace
-#endif // PENDING-GDI-MERGE

@@ -1,4 +1,3 @@
-#if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 #include "platform/fonts/FixedMetricsDevice.h"
 
 #include "platform/fonts/RealisedFont.h"
@@ -44,4 +43,3 @@ HDC PnCreateFixedMetricsIC()
 {
     return FixedMetricsDevice::Create();
 }
-#endif // PENDING-GDI-MERGE

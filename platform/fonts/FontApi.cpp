@@ -1,4 +1,3 @@
-#if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 // The Win32 font and measuring calls: creating fonts, enumerating faces, metrics and text extents.
 #include "platform/fonts/FixedMetricsDevice.h"
 #include "platform/fonts/FontCatalog.h"
@@ -186,4 +185,3 @@ int GetTextCharacterExtra(HDC dc)
     DeviceContext* device = pn::gdi::FromHdc(dc);
     return device ? device->Current().charExtra : (int)0x80000000;
 }
-#endif // PENDING-GDI-MERGE

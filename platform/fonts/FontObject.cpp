@@ -1,4 +1,3 @@
-#if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 #include "platform/fonts/FontObject.h"
 
 #include "platform/fonts/RealisedFont.h"
@@ -53,4 +52,3 @@ FontObject* FontObject::FromHandle(const void* handle)
 {
     return GdiObject::As<FontObject>(handle, pn::gdi::ObjectKind::Font);
 }
-#endif // PENDING-GDI-MERGE

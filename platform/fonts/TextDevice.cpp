@@ -1,4 +1,3 @@
-#if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 #include "platform/fonts/TextDevice.h"
 
 #include "platform/fonts/FixedMetricsDevice.h"
@@ -24,4 +23,3 @@ RealisedFont* TextDevice::SelectedFont(HDC dc)
 {
     return SelectedFont(pn::gdi::FromHdc(dc));
 }
-#endif // PENDING-GDI-MERGE

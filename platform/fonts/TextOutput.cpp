@@ -1,4 +1,3 @@
-#if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 // The Win32 text drawing calls: TextOutA, ExtTextOutA and DrawTextA, on the DC's cairo surface.
 #include "platform/fonts/RealisedFont.h"
 #include "platform/fonts/TextDevice.h"
@@ -288,4 +287,3 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format)
         return top - rect->top + textHeight;
     return textHeight;
 }
-#endif // PENDING-GDI-MERGE

@@ -1,5 +1,7 @@
 #pragma once
 // Fonts, text measuring and text drawing: the Win32 calls, structures and constants the program uses.
+// Stock fonts, text alignment and the DC colours are with the device contexts.
+#include "platform/win32/Gdi.h"
 #include "platform/win32/Types.h"
 
 #define LF_FACESIZE 32
@@ -90,18 +92,6 @@ typedef int (*FONTENUMPROCA)(const LOGFONTA* logFont, const TEXTMETRICA* metrics
 #define DEFAULT_QUALITY 0
 #define DRAFT_QUALITY 1
 #define PROOF_QUALITY 2
-
-// Stock fonts, text alignment and the DC's colours are declared with the device contexts.
-#ifndef TA_UPDATECP
-#define TA_NOUPDATECP 0
-#define TA_UPDATECP 1
-#define TA_LEFT 0
-#define TA_RIGHT 2
-#define TA_CENTER 6
-#define TA_TOP 0
-#define TA_BOTTOM 8
-#define TA_BASELINE 24
-#endif
 
 // ExtTextOutA options.
 #define ETO_OPAQUE 0x0002

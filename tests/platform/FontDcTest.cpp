@@ -1,4 +1,3 @@
-#if __has_include("platform/gdi/DeviceContext.h") // PENDING-GDI-MERGE
 // Fonts on device contexts: enumeration, selection, metrics and extents on the screen and the printer's
 // information context, and text drawn on a memory bitmap.
 #include "platform/win32/Fonts.h"
@@ -307,6 +306,9 @@ TEST(TextExtent, AddsUpPerCharacterWithCharacterExtra)
                 for (LONG height : {-13, -21, -88}) {
                     SelectedFont selected(dc, Description(face, height, face[0] == 'A' ? ANSI_CHARSET : SHIFTJIS_CHARSET));
                     for (const char* sample : samples) {
+                        // 0xE9 is a lead byte in CP932: a European letter only in the Latin code page.
+                        if ((BYTE)sample[0] == 0xE9 && face[0] != 'A')
+                            continue;
                         std::string once = sample;
                         EXPECT_EQ(Extent(dc, once + once) - Extent(dc, once), Extent(dc, once)) << face << sample;
                     }
@@ -626,4 +628,3 @@ TEST(TextOut, SavesASample)
     }
     canvas.Save("fonts-sample.png");
 }
-#endif // PENDING-GDI-MERGE
