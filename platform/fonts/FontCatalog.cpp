@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -43,6 +44,27 @@ const AliasRow AliasRows[] = {
     {"Courier New", {"DejaVu Sans Mono", nullptr, nullptr}},
     {"Courier", {"DejaVu Sans Mono", nullptr, nullptr}},
 };
+
+// Face names compare without case in their single-byte letters only: a trail byte of a double-byte
+// character can look like a letter and must match exactly.
+bool SameFaceName(const char* a, const char* b)
+{
+    while (*a && *b) {
+        BYTE x = (BYTE)*a, y = (BYTE)*b;
+        if (TextDecoder::IsLeadByte(x)) {
+            if (x != y || !a[1] || a[1] != b[1])
+                return false;
+            a += 2;
+            b += 2;
+            continue;
+        }
+        if (std::tolower(x) != std::tolower(y))
+            return false;
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
 
 bool Contains(const std::string& text, const char* part)
 {
@@ -253,7 +275,7 @@ void FontCatalog::Load()
 const CatalogFace* FontCatalog::FindFace(const char* face) const
 {
     for (const CatalogFace& entry : faces_)
-        if (strcasecmp(entry.face, face) == 0)
+        if (SameFaceName(entry.face, face))
             return &entry;
     return nullptr;
 }
@@ -261,7 +283,7 @@ const CatalogFace* FontCatalog::FindFace(const char* face) const
 const char* FontCatalog::AliasTarget(const char* face)
 {
     for (const AliasRow& row : AliasRows) {
-        if (strcasecmp(row.alias, face) != 0)
+        if (!SameFaceName(row.alias, face))
             continue;
         for (const char* target : row.targets)
             if (target && Instance().FindFace(target))
@@ -282,6 +304,17 @@ const CatalogFace* FontCatalog::Substitute(bool japanese, BYTE family, BYTE pitc
     // Japanese faces are serif (mincho) or sans (gothic); every sans family asks for gothic.
     if (japanese && family != FF_DONTCARE && family != FF_ROMAN)
         family = FF_MODERN;
+    // The faces that stand for the Windows faces of that kind come first, so that the choice does not
+    // depend on whatever other fonts a machine has.
+    const char* windowsFace = nullptr;
+    bool fixed = pitch != VARIABLE_PITCH;
+    if (japanese)
+        windowsFace = family == FF_ROMAN ? (fixed ? "ＭＳ 明朝" : "ＭＳ Ｐ明朝") : (fixed ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック");
+    else
+        windowsFace = family == FF_ROMAN ? "Times New Roman" : (family == FF_MODERN || pitch == FIXED_PITCH) ? "Courier New" : "Arial";
+    if (const char* target = AliasTarget(windowsFace))
+        if (const CatalogFace* face = FindFace(target); face && face->japanese == japanese)
+            return face;
     const CatalogFace* best = nullptr;
     auto rank = [&](const CatalogFace& face) {
         int score = 0;

@@ -70,6 +70,15 @@ TEST(FontCatalog, NamesNeverCarryTheVerticalOrHiddenMarks)
     }
 }
 
+TEST(FontCatalog, NamesCompareWithoutCaseInLettersOnly)
+{
+    const FontCatalog& catalog = FontCatalog::Instance();
+    EXPECT_NE(catalog.FindFace("dejavu SANS"), nullptr);
+    EXPECT_NE(catalog.FindFace("ipaゴシック"), nullptr);
+    // "ゴ" is 0x83 0x53 and "ピ" is 0x83 0x73: the trail bytes differ only as 'S' and 's' do.
+    EXPECT_EQ(catalog.FindFace("IPAピシック"), nullptr);
+}
+
 TEST(FontCatalog, RequestsResolveToInstalledFacesOfTheSameKind)
 {
     struct Row { const char* requested; BYTE charset; BYTE pitchAndFamily; const char* realised; };
