@@ -51,7 +51,7 @@ void Coverage::MarkRect(const RECT& rect, Part part)
     for (int y = top; y < bottom; ++y) MarkSpan(y, rect.left, rect.right, part);
 }
 
-void Coverage::Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& dashes, bool markGaps)
+void Coverage::Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& dashes, bool markGaps, int thickness)
 {
     if (IsEmpty()) return;
     int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
@@ -96,7 +96,8 @@ void Coverage::Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& d
                 part = kGap;
             }
         }
-        Mark(int(x), int(y), part);
+        int before = (thickness - 1) / 2;
+        for (int k = -before; k < thickness - before; ++k) Mark(int(xMajor ? x : x + k), int(xMajor ? y + k : y), part);
     }
 }
 
