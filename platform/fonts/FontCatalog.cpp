@@ -360,8 +360,8 @@ const CatalogFace* FontCatalog::Resolve(const LOGFONTA& request, bool* vertical)
         bool japanese = needJapanese || !wanted[0];
         face = wanted[0] ? Substitute(japanese, family, pitch) : DefaultJapaneseFace();
     }
-    // Only Japanese faces have vertical twins.
-    if (face && !face->japanese)
+    // Only Japanese faces have vertical twins, and only while "@" and the name fit the face field.
+    if (face && (!face->japanese || std::strlen(face->face) >= LF_FACESIZE - 1))
         *vertical = false;
     return face;
 }

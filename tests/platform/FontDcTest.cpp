@@ -113,6 +113,14 @@ public:
                 }
         return box;
     }
+    int InkCount() const
+    {
+        int count = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                count += GetPixel(dc_, x, y) != RGB(255, 255, 255);
+        return count;
+    }
     int Count(COLORREF colour) const
     {
         int count = 0;
@@ -442,7 +450,10 @@ TEST(ExtTextOut, AdvancesPlaceEachCharacter)
     RECT ink = spaced.Ink();
     EXPECT_GE(ink.right, 110 + 15);
     EXPECT_LE(ink.right, 110 + 20);
-    EXPECT_EQ(spaced.Count(RGB(255, 255, 255)) > 0, true);
+    // Nothing lies between the two characters.
+    for (int y = 0; y < 60; ++y)
+        for (int x = 35; x < 105; ++x)
+            ASSERT_EQ(GetPixel(spaced.Dc(), x, y), RGB(255, 255, 255)) << x << "," << y;
 }
 
 TEST(ExtTextOut, OpaqueBackgroundModeFillsTheCell)
@@ -467,7 +478,7 @@ TEST(TextOut, BoldUnderlineAndStrikeOutAddInk)
         Canvas canvas(200, 60);
         SelectedFont selected(canvas.Dc(), description);
         TextOutA(canvas.Dc(), 10, 10, "文字", 4);
-        return canvas.Count(RGB(0, 0, 0)) + canvas.Count(RGB(255, 255, 255)) * 0 - 0;
+        return canvas.InkCount();
     };
     LOGFONTA plain = Description("IPA明朝", -30);
     LOGFONTA bold = plain;
@@ -602,7 +613,7 @@ TEST(FixedMetricsDevice, MetricsCanBeComputedByHand)
 // Not a check: a picture of horizontal and vertical text to look at.
 TEST(TextOut, SavesASample)
 {
-    Canvas canvas(420, 260);
+    Canvas canvas(420, 340);
     SetTextColor(canvas.Dc(), RGB(0, 0, 0));
     {
         SelectedFont selected(canvas.Dc(), Description("ＭＳ 明朝", -24));
@@ -622,7 +633,7 @@ TEST(TextOut, SavesASample)
         SelectedFont selected(canvas.Dc(), description);
         TEXTMETRICA tm = {};
         GetTextMetricsA(canvas.Dc(), &tm);
-        const char* column = "「縦書き」ー。、ぁっAB";
+        const char* column = "「縦書き」ー。、ぁっAbｶﾅ";
         TextOutA(canvas.Dc(), 400, 10, column, (int)std::strlen(column));
         TextOutA(canvas.Dc(), 400 - tm.tmHeight, 10, "（縦）", 6);
     }
