@@ -81,8 +81,9 @@ void RealisedFont::BuildFixed(const LOGFONTA& request)
     request_ = request;
     const char* name = request.lfFaceName;
     vertical_ = name[0] == '@';
+    // A named Latin request is the Latin face; everything else, the empty request included, is Japanese.
     bool latin = request.lfCharSet == ANSI_CHARSET && name[0] != 0
-                 && strcasecmp(name + (vertical_ ? 1 : 0), FixedLatinFace) == 0;
+                 && strcasecmp(name + (vertical_ ? 1 : 0), FixedJapaneseFace) != 0;
     if (latin)
         vertical_ = false;
     // Ascent 0.88 em and descent 0.12 em with no internal leading; half-width characters take half the em.

@@ -584,6 +584,8 @@ TEST(FixedMetricsDevice, MetricsCanBeComputedByHand)
         {"@Fixed Mincho", SHIFTJIS_CHARSET, -105, "@Fixed Mincho", 92, 13, 52, 105},
         {"Fixed Latin", ANSI_CHARSET, -60, "Fixed Latin", 53, 7, 30, 30},
         {"ＭＳ 明朝", SHIFTJIS_CHARSET, -60, "Fixed Mincho", 53, 7, 30, 60},
+        {"Arial", ANSI_CHARSET, -60, "Fixed Latin", 53, 7, 30, 30},
+        {"", ANSI_CHARSET, -60, "Fixed Mincho", 53, 7, 30, 60},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.face);
