@@ -5,19 +5,6 @@
 #include <cstring>
 #include <string>
 
-DecodedChar TextDecoder::Next(bool shiftJis, const BYTE* text, int count)
-{
-    BYTE first = text[0];
-    if (shiftJis && IsLeadByte(first)) {
-        // A lead byte without a valid trail byte stands alone as one default character.
-        if (count < 2 || !IsTrailByte(text[1]))
-            return DecodedChar{0, first, 1};
-        uint16_t code = (uint16_t)(first * 256 + text[1]);
-        return DecodedChar{ToUnicode(true, code), code, 2};
-    }
-    return DecodedChar{ToUnicode(shiftJis, first), first, 1};
-}
-
 uint32_t TextDecoder::ToUnicode(bool shiftJis, uint16_t code)
 {
     if (!shiftJis)
@@ -41,12 +28,6 @@ bool CopyOut(bool converted, const std::string& result, char* out, int outSize)
 }
 
 } // namespace
-
-bool TextDecoder::Cp932ToUtf8(const char* text, char* out, int outSize)
-{
-    std::string result;
-    return CopyOut(pn::text::Cp932ToUtf8(text, result), result, out, outSize);
-}
 
 bool TextDecoder::Utf8ToCp932(const char* text, char* out, int outSize)
 {
