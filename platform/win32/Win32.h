@@ -7,3 +7,5 @@
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/Gdi.h"
+#include "platform/win32/Fonts.h"
