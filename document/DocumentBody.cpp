@@ -1,9 +1,15 @@
 #include "document/DocumentBody.h"
 
 #include "foundation/TextFlow.h"
+#include "shell/PennMsg.h"
+
+namespace {
+const UINT WarningStyle = 16;  // MB_ICONHAND with OK
+}  // namespace
 
 DocumentBody::DocumentBody()
-    : firstFlow_(nullptr), lastFlow_(nullptr), needsFormatting_(false), paragraphFullWarned_(false), objects_() {}
+    : firstFlow_(nullptr), lastFlow_(nullptr), needsFormatting_(false), paragraphFullWarned_(false),
+      objectsFullWarned_(false), objects_() {}
 
 DocumentBody::~DocumentBody() {
   while (lastFlow_) delete lastFlow_;
@@ -35,9 +41,10 @@ TextFlow* DocumentBody::FindFlowByNumber(DWORD n) const {
 
 PageFrame* DocumentBody::FindPageFrameOfFlow(TextFlow*) const { return nullptr; }
 
-bool DocumentBody::CanAddObject() const {
+bool DocumentBody::CanAddObject() {
   for (WORD id = 1; id <= MaxObjectId; ++id)
     if (!objects_[id]) return true;
+  WarnObjectsFull();
   return false;
 }
 
@@ -72,4 +79,14 @@ int DocumentBody::CountObjects() const {
   return count;
 }
 
-void DocumentBody::WarnParagraphFull() { paragraphFullWarned_ = true; }
+void DocumentBody::WarnParagraphFull() {
+  if (paragraphFullWarned_) return;
+  paragraphFullWarned_ = true;
+  ShowMessage("段落中の文字数が上限に達したため、これ以上の文字は入れられません。", WarningStyle);
+}
+
+void DocumentBody::WarnObjectsFull() {
+  if (objectsFullWarned_) return;
+  objectsFullWarned_ = true;
+  ShowMessage("この文書ではこれ以上の表、図形、可変文字等を扱えません。", WarningStyle);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // PLACEHOLDER until the document body is built: the flow list, the object registry and the
-// once-per-body paragraph-full warning, which is only recorded while no window exists.
+// once-per-body warnings.
 #include "foundation/CharCode.h"
 
 class TextFlow;
@@ -26,7 +26,7 @@ class DocumentBody {
   bool NeedsFormatting() const { return needsFormatting_; }
   UndoHistory* GetUndoHistory() const { return nullptr; }
 
-  bool CanAddObject() const;
+  bool CanAddObject();
   WORD RegisterObject(AnchoredObject* object);
   void UnregisterObject(AnchoredObject* object);
   AnchoredObject* FindObject(WORD id) const;
@@ -35,6 +35,7 @@ class DocumentBody {
   int CountObjects() const;
 
   void WarnParagraphFull();
+  void WarnObjectsFull();
   bool ParagraphFullWarned() const { return paragraphFullWarned_; }
 
  private:
@@ -42,5 +43,6 @@ class DocumentBody {
   TextFlow* lastFlow_;
   bool needsFormatting_;
   bool paragraphFullWarned_;
+  bool objectsFullWarned_;
   AnchoredObject* objects_[MaxObjectId + 1];
 };

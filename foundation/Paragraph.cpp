@@ -22,9 +22,7 @@ void* TakeBufferBlock(int sizeClass) { return PopFreeBlock(sizeClass); }
 void GiveBackBufferBlock(int sizeClass, void* block) { PushFreeBlock(block, sizeClass); }
 
 inline TextPos* AsPos(PositionLink* link) { return static_cast<TextPos*>(link); }
-}  // namespace
 
-namespace {
 // Calls visit(paragraph, fromRaw, toRaw, isLast) for each paragraph piece between two ordered positions.
 template <typename Visit>
 void ForEachParagraphPiece(TextPos* start, TextPos* end, Visit visit) {
@@ -485,6 +483,8 @@ void DeleteRange(TextPos* a, TextPos* b) {
   p->MoveGap(a);
   p->DropTextAfterGap();
   while (p->next_ != q) delete p->next_;
+  // The full bit must tell about this join only, not about an earlier refused insert.
+  p->status_ &= ~Paragraph::StatusFull;
   MoveParagraphTail(a, b);
   if (p->IsFull()) return;
   p->AdoptPositions(&q->ring_, a->raw_);

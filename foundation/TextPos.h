@@ -18,7 +18,6 @@ class TextPos : public PositionLink {
   ::Paragraph* Paragraph() const { return paragraph_; }
   TextFlow* Flow() const;
   int Raw() const { return raw_; }
-  void SetRaw(int raw) { raw_ = raw; }
 
   void Assign(const TextPos& other);
   void MoveToParagraph(::Paragraph* paragraph);

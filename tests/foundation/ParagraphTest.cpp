@@ -123,6 +123,20 @@ TEST_F(ParagraphTest, JoinPastTheLimitKeepsTheLastParagraphWhole) {
   ExpectPositionsValid();
 }
 
+TEST_F(ParagraphTest, EarlierRefusalDoesNotStopAJoin) {
+  Build(std::string(Paragraph::MaxLength, 'a') + "|xy");
+  TextPos typing(Nth(1), 0);
+  Type(&typing, "b");
+  ASSERT_TRUE(Nth(1)->IsFull());
+  TextPos a(Nth(1), Nth(1)->RawOfOffset(10));
+  TextPos b(Nth(2), Nth(2)->EndIndex());
+  DeleteRange(&a, &b);
+  EXPECT_EQ(ParagraphCount(), 1);
+  EXPECT_EQ(Nth(1)->Length(), 10);
+  EXPECT_EQ(b.Paragraph(), Nth(1));
+  EXPECT_EQ(b.Offset(), 10);
+}
+
 TEST_F(ParagraphTest, SplitAndJoinRoundTrip) {
   Build("hello world");
   TextPos caret(First(), First()->RawOfOffset(5));

@@ -2,6 +2,7 @@
 
 #include "TextStreamSupport.h"
 #include "document/DocumentStatistics.h"
+#include "foundation/MarkTable.h"
 
 using TextFlowTest = TextStreamTest;
 
@@ -84,6 +85,7 @@ TEST_F(TextFlowTest, DamagedFlowStaysConsistent) {
     EXPECT_NE(reader.stream.Error(), 0);
     ASSERT_NE(read->FirstParagraph(), nullptr);
     EXPECT_EQ(body.CountObjects() - objectsBefore, ObjectCodesInText(read));
+    ExpectPositionsValid(read);
     TextPos* start = read->CreateStartPos();
     TextPos* end = read->CreateEndPos();
     EXPECT_FALSE(TextPosBefore(end, start));
@@ -128,4 +130,37 @@ TEST_F(TextFlowTest, FlowsJoinAndLeaveTheBodyList) {
   delete second;
   EXPECT_EQ(body.GetLastFlow(), flow);
   EXPECT_EQ(flow->NextFlow(), nullptr);
+}
+
+namespace {
+class RecordingMarkTable : public MarkTable {
+ public:
+  void DropFlow(TextFlow* flow) override { dropped = flow; }
+  TextFlow* dropped = nullptr;
+};
+
+class MarkingObject : public FakeObject {
+ public:
+  using FakeObject::FakeObject;
+  void MarkUsedAttributes(ContentStream* stream) const override { marked = stream; }
+  mutable ContentStream* marked = reinterpret_cast<ContentStream*>(1);
+};
+}  // namespace
+
+TEST_F(TextFlowTest, DroppingReferencesTellsTheBookmarks) {
+  RecordingMarkTable marks;
+  TheMarkTable = &marks;
+  flow->DropReferences(nullptr);
+  TheMarkTable = nullptr;
+  EXPECT_EQ(marks.dropped, flow);
+}
+
+TEST_F(TextFlowTest, UsedAttributePassReachesObjects) {
+  TextPos pos(First(), 0);
+  MarkingObject* object = new MarkingObject(&body, &pos);
+  CharCode code = body.ObjectCharCode(object);
+  pos.Insert(&code, 1, 0);
+  ContentWriter writer(15);
+  flow->MarkUsedAttributes(&writer.stream);
+  EXPECT_EQ(object->marked, &writer.stream);
 }

@@ -69,8 +69,9 @@ class TextModelTest : public ::testing::Test {
     Type(&pos, piece);
   }
   // Every position of every paragraph keeps the gap invariant.
-  void ExpectPositionsValid() {
-    for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next()) {
+  void ExpectPositionsValid() { ExpectPositionsValid(flow); }
+  static void ExpectPositionsValid(TextFlow* f) {
+    for (Paragraph* p = f->FirstParagraph(); p; p = p->Next()) {
       for (PositionLink* link = p->Ring()->next; link != p->Ring(); link = link->next) {
         TextPos* pos = static_cast<TextPos*>(link);
         EXPECT_EQ(pos->Paragraph(), p);
