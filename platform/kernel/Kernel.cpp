@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -55,9 +56,10 @@ DWORD GetVersion()
     return 0x00000004;
 }
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
+DWORD GetModuleFileNameA(HMODULE, LPSTR fileName, DWORD size)
 {
-    if (module != nullptr || fileName == nullptr || size == 0)
+    // The program is the only module, whichever handle names it.
+    if (fileName == nullptr || size == 0)
         return 0;
     std::string host(4096, '\0');
     ssize_t length = readlink("/proc/self/exe", host.data(), host.size() - 1);
@@ -105,6 +107,11 @@ DWORD GetTickCount()
     if (pn::kernel::installedTickSource != nullptr)
         return pn::kernel::installedTickSource();
     return pn::kernel::HostTickCount();
+}
+
+void DebugBreak()
+{
+    std::raise(SIGTRAP);
 }
 
 int MulDiv(int number, int numerator, int denominator)

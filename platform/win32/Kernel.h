@@ -38,6 +38,9 @@ void GetLocalTime(LPSYSTEMTIME time);
 // Milliseconds, wrapping at 2^32 like Win32.
 DWORD GetTickCount();
 
+// Stops in the debugger; without one the process ends on the breakpoint signal.
+void DebugBreak();
+
 // number * numerator / denominator through 64 bits, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit.
 int MulDiv(int number, int numerator, int denominator);

@@ -331,6 +331,40 @@ TEST(RecordStreamChunks, LeaveChunkSkipsUnknownItemsNestedChunksAndByteStrings)
     EXPECT_EQ(reader.stream.Error(), StreamOk);
 }
 
+struct SkipCase
+{
+    const char* chunk;
+    int32_t error;
+};
+
+// Skipping decodes every item it passes, so it meets bad bytes and short data like a reader.
+TEST(RecordStreamChunks, SkippingStopsAtBadBytesAndShortData)
+{
+    const SkipCase cases[] = {
+        {"20 45 01 5E 02 00 21 21 21", StreamOk}, // lenient widths; a string of end bytes
+        {"20 2E 61 70 01 00 21 21", StreamOk},    // a nested head with unused bits
+        {"20 22 01 00 23 21", StreamOk},          // an odd byte ends a chunk
+        {"20 44 21", StreamBadLeadByte},
+        {"20 80 21", StreamBadLeadByte},
+        {"20 0F 21", StreamBadLeadByte},
+        {"20 43 01 00", StreamEndsEarly},
+        {"20 26 73 70", StreamEndsEarly},
+        {"20 73 61 62", StreamEndsEarly},
+    };
+    for (const SkipCase& c : cases)
+    {
+        SCOPED_TRACE(c.chunk);
+        RecordReader reader(Concat({Hex(c.chunk), Hex("67")}));
+        reader.stream.EnterChunk(0, nullptr);
+        reader.stream.LeaveChunk();
+        EXPECT_EQ(reader.stream.Error(), c.error);
+        if (c.error == StreamOk)
+        {
+            EXPECT_EQ(reader.stream.ReadUInt16(), 7);
+        }
+    }
+}
+
 // A field that older writers did not write: the reader accepts 12, takes its default, and
 // leaving the chunk consumes nothing more.
 TEST(RecordStreamChunks, MissingTrailingFieldEndsTheChunk)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -95,4 +96,10 @@ TEST(Kernel, LocalTimeMatchesTheRunTimeLibrary)
     EXPECT_EQ(now.wMinute, local.tm_min);
     EXPECT_EQ(now.wSecond, local.tm_sec);
     EXPECT_LT(now.wMilliseconds, 1000);
+}
+
+TEST(KernelDeathTest, DebugBreakStopsOnTheBreakpointSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DebugBreak(), ::testing::KilledBySignal(SIGTRAP), "");
 }
