@@ -1,0 +1,47 @@
+#pragma once
+// The program's allocator: power-of-two size classes carved from 32 KB chunks of global
+// memory that are never given back, a bump allocator for memory that lives until exit,
+// and a failure ladder (compact, the application's out-of-memory handler, a 32 KB reserve)
+// that ends the program only when nothing is left. The global operator new and delete
+// are built on it.
+//
+// Alignment: raw blocks (PopFreeBlock), permanent memory and operator new are 16-byte
+// aligned. AllocBlock keeps a 2-byte class word in front of the caller's bytes, so its
+// memory is only 2-byte aligned: it is for bytes and 16-bit data; objects come from new.
+//
+// With PN_SYSTEM_MALLOC the blocks come from malloc one by one (so sanitizers see each of
+// them); classes, usable sizes and the in-place rules of ReallocBlock stay the same.
+#include <cstddef>
+
+constexpr int MemorySizeClassCount = 16;     // classes 0 to 15: blocks of 2^k bytes
+constexpr int LargestClassRequest = 32766;   // the largest AllocBlock served by a class
+constexpr int MemoryChunkSize = 32768;       // chunks, the reserve, permanent blocks
+
+// Class of an AllocBlock request: the bit length of n + 1, at least 2 (so 2^k >= n + 2).
+// Requests above LargestClassRequest have no class (answer -1).
+int BlockClassForRequest(int n);
+
+// n usable bytes (BlockUsableSize tells how many more there are). Requests above 32766
+// bytes are served by a separate large-block path that FreeBlock, ReallocBlock and
+// BlockUsableSize recognise. A negative n is an internal error of the caller.
+void* AllocBlock(int n);
+// Null is ignored.
+void FreeBlock(void* p);
+// Null p is AllocBlock(n). Stays in place while n + 2 fits the block and more than half of
+// it is needed; otherwise moves, copying min(n, old usable size) bytes.
+void* ReallocBlock(void* p, int n);
+// 2^k - 2 for a block of class k; the usable size of a large block; 0 for null.
+size_t BlockUsableSize(const void* p);
+
+// Raw blocks of 2^k bytes without a header, for code that knows the class (k below 2
+// counts as 2). Never null: the failure ladder ends the program instead.
+void* PopFreeBlock(int k);
+void PushFreeBlock(void* block, int k);
+
+// Memory that is never freed, bump-allocated from 32 KB blocks.
+void* AllocPermanent(int n);
+
+// GlobalCompact(0x8000).
+void CompactGlobalMemory();
+// A new chunk of 2^k bytes of movable global memory, locked; null on failure.
+void* AllocGlobalChunk(int k);

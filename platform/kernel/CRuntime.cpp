@@ -1,0 +1,354 @@
+#include "platform/win32/CRuntime.h"
+
+#include "platform/kernel/HostPath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using pn::kernel::ToHostPath;
+using pn::kernel::ToProgramPath;
+
+namespace {
+
+// The Windows run-time's numbers where they differ from Linux.
+constexpr int kWinENOENT = 2;
+constexpr int kWinEACCES = 13;
+constexpr int kWinEINVAL = 22;
+constexpr int kWinEFBIG = 27;
+constexpr int kWinENOSPC = 28;
+constexpr int kWinERANGE = 34;
+constexpr int kWinEDEADLOCK = 36;
+constexpr int kWinENAMETOOLONG = 38;
+constexpr int kWinENOLCK = 39;
+constexpr int kWinENOSYS = 40;
+constexpr int kWinENOTEMPTY = 41;
+constexpr int kWinEILSEQ = 42;
+
+constexpr int kDriveZ = 26;
+
+// Sets errno to the Windows number of the host error that just happened; returns `result`.
+template <typename T>
+T FailWithHostErrno(T result)
+{
+    errno = WindowsErrnoFromHost(errno);
+    return result;
+}
+
+template <typename T>
+T FailWith(int windowsErrno, T result)
+{
+    errno = windowsErrno;
+    return result;
+}
+
+bool MapPath(const char* path, std::string& host)
+{
+    return path != nullptr && ToHostPath(path, host);
+}
+
+bool IsDirectory(int descriptor)
+{
+    struct stat info;
+    return fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Windows refuses to open a folder as a file.
+int OpenHostFile(const std::string& host, int hostFlags, mode_t permission)
+{
+    int descriptor = open(host.c_str(), hostFlags | O_CLOEXEC, permission);
+    if (descriptor < 0)
+        return FailWithHostErrno(-1);
+    if (IsDirectory(descriptor)) {
+        close(descriptor);
+        return FailWith(kWinEACCES, -1);
+    }
+    return descriptor;
+}
+
+// Windows stream modes to host open flags and an fdopen mode. False for a mode Windows rejects.
+bool ParseStreamMode(const char* mode, int& hostFlags, std::string& hostMode)
+{
+    if (mode == nullptr)
+        return false;
+    bool plus = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r':
+        hostFlags = plus ? O_RDWR : O_RDONLY;
+        hostMode = plus ? "r+" : "r";
+        return true;
+    case 'w':
+        hostFlags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        hostMode = plus ? "w+" : "w";
+        return true;
+    case 'a':
+        hostFlags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        hostMode = plus ? "a+" : "a";
+        return true;
+    default:
+        return false;
+    }
+}
+
+FILE* StreamOnDescriptor(int descriptor, const std::string& hostMode)
+{
+    FILE* stream = fdopen(descriptor, hostMode.c_str());
+    if (stream == nullptr) {
+        int saved = errno;
+        close(descriptor);
+        errno = saved;
+        return FailWithHostErrno<FILE*>(nullptr);
+    }
+    return stream;
+}
+
+} // namespace
+
+int WindowsErrnoFromHost(int hostErrno)
+{
+    switch (hostErrno) {
+    case 0:
+        return 0;
+    case ENOTBLK:
+        return kWinEINVAL;
+    case ETXTBSY:
+        return kWinEACCES;
+    case EDEADLK:
+        return kWinEDEADLOCK;
+    case ENAMETOOLONG:
+        return kWinENAMETOOLONG;
+    case ENOLCK:
+        return kWinENOLCK;
+    case ENOSYS:
+        return kWinENOSYS;
+    case ENOTEMPTY:
+        return kWinENOTEMPTY;
+    case ELOOP:
+        return kWinENOENT;
+    case EILSEQ:
+        return kWinEILSEQ;
+    case EDQUOT:
+        return kWinENOSPC;
+    case EOVERFLOW:
+        return kWinEFBIG;
+    default:
+        // 1 to 34 mean the same on both systems, apart from the two handled above.
+        if (hostErrno >= 1 && hostErrno <= 34)
+            return hostErrno;
+        return kWinEINVAL;
+    }
+}
+
+FILE* _fopen(const char* path, const char* mode)
+{
+    int hostFlags = 0;
+    std::string hostMode;
+    if (!ParseStreamMode(mode, hostFlags, hostMode))
+        return FailWith<FILE*>(kWinEINVAL, nullptr);
+    std::string host;
+    if (!MapPath(path, host))
+        return FailWith<FILE*>(kWinENOENT, nullptr);
+    int descriptor = OpenHostFile(host, hostFlags, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    return StreamOnDescriptor(descriptor, hostMode);
+}
+
+int _open(const char* path, int flags, int permission)
+{
+    int hostFlags = 0;
+    switch (flags & (_O_RDONLY | _O_WRONLY | _O_RDWR)) {
+    case _O_RDONLY:
+        hostFlags = O_RDONLY;
+        break;
+    case _O_WRONLY:
+        hostFlags = O_WRONLY;
+        break;
+    case _O_RDWR:
+        hostFlags = O_RDWR;
+        break;
+    default:
+        return FailWith(kWinEINVAL, -1);
+    }
+    if (flags & _O_APPEND)
+        hostFlags |= O_APPEND;
+    if (flags & _O_CREAT)
+        hostFlags |= O_CREAT;
+    if (flags & _O_TRUNC)
+        hostFlags |= O_TRUNC;
+    if (flags & _O_EXCL)
+        hostFlags |= O_EXCL;
+    mode_t hostPermission = (permission & _S_IWRITE) ? 0666 : 0444;
+    std::string host;
+    if (!MapPath(path, host))
+        return FailWith(kWinENOENT, -1);
+    return OpenHostFile(host, hostFlags, hostPermission);
+}
+
+int _close(int descriptor)
+{
+    if (close(descriptor) != 0)
+        return FailWithHostErrno(-1);
+    return 0;
+}
+
+FILE* _fdopen(int descriptor, const char* mode)
+{
+    int hostFlags = 0;
+    std::string hostMode;
+    if (!ParseStreamMode(mode, hostFlags, hostMode))
+        return FailWith<FILE*>(kWinEINVAL, nullptr);
+    FILE* stream = fdopen(descriptor, hostMode.c_str());
+    if (stream == nullptr)
+        return FailWithHostErrno<FILE*>(nullptr);
+    return stream;
+}
+
+HFILE _lopen(LPCSTR path, int mode)
+{
+    int flags = _O_RDONLY;
+    switch (mode & 0x3) {
+    case OF_WRITE:
+        flags = _O_WRONLY;
+        break;
+    case OF_READWRITE:
+        flags = _O_RDWR;
+        break;
+    default:
+        break;
+    }
+    int descriptor = _open(path, flags);
+    return descriptor < 0 ? HFILE_ERROR : descriptor;
+}
+
+HFILE _lclose(HFILE file)
+{
+    return _close(file) == 0 ? 0 : HFILE_ERROR;
+}
+
+int _rename(const char* oldPath, const char* newPath)
+{
+    std::string oldHost;
+    std::string newHost;
+    if (!MapPath(oldPath, oldHost) || !MapPath(newPath, newHost))
+        return FailWith(kWinENOENT, -1);
+    if (rename(oldHost.c_str(), newHost.c_str()) != 0)
+        return FailWithHostErrno(-1);
+    return 0;
+}
+
+int _remove(const char* path)
+{
+    std::string host;
+    if (!MapPath(path, host))
+        return FailWith(kWinENOENT, -1);
+    if (unlink(host.c_str()) != 0) {
+        // Windows answers a folder with "access denied".
+        if (errno == EISDIR || errno == EPERM) {
+            struct stat info;
+            if (stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                return FailWith(kWinEACCES, -1);
+        }
+        return FailWithHostErrno(-1);
+    }
+    return 0;
+}
+
+int _access(const char* path, int mode)
+{
+    if (mode != 0 && mode != 2 && mode != 4 && mode != 6)
+        return FailWith(kWinEINVAL, -1);
+    std::string host;
+    if (!MapPath(path, host))
+        return FailWith(kWinENOENT, -1);
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0)
+        return FailWithHostErrno(-1);
+    if ((mode & 2) && (info.st_mode & 0222) == 0)
+        return FailWith(kWinEACCES, -1);
+    int hostMode = ((mode & 2) ? W_OK : 0) | ((mode & 4) ? R_OK : 0);
+    if (hostMode != 0 && access(host.c_str(), hostMode) != 0)
+        return FailWithHostErrno(-1);
+    return 0;
+}
+
+FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize)
+{
+    if (directory == nullptr || prefix == nullptr || name == nullptr || nameSize <= 0)
+        return FailWith<FILE*>(kWinEINVAL, nullptr);
+    name[0] = '\0';
+    std::string programName = directory;
+    if (!programName.empty() && programName.back() != '\\' && programName.back() != '/' &&
+        programName.back() != ':')
+        programName += '\\';
+    programName += prefix;
+    programName += "XXXXXX";
+    std::string host;
+    if (!ToHostPath(programName, host))
+        return FailWith<FILE*>(kWinENOENT, nullptr);
+    if (programName.size() + 1 > static_cast<size_t>(nameSize))
+        return FailWith<FILE*>(kWinERANGE, nullptr);
+    int descriptor = mkstemp(host.data());
+    if (descriptor < 0)
+        return FailWithHostErrno<FILE*>(nullptr);
+    // The six characters mkstemp chose are ASCII, so they replace the X's byte for byte.
+    std::memcpy(programName.data() + programName.size() - 6, host.data() + host.size() - 6, 6);
+    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    pn::kernel::GiveUsualPermissions(descriptor);
+    FILE* stream = fdopen(descriptor, "w");
+    if (stream == nullptr) {
+        int saved = errno;
+        close(descriptor);
+        unlink(host.c_str());
+        errno = saved;
+        return FailWithHostErrno<FILE*>(nullptr);
+    }
+    std::memcpy(name, programName.c_str(), programName.size() + 1);
+    return stream;
+}
+
+int _chdir(const char* path)
+{
+    std::string host;
+    if (!MapPath(path, host))
+        return FailWith(kWinENOENT, -1);
+    if (chdir(host.c_str()) != 0)
+        return FailWithHostErrno(-1);
+    return 0;
+}
+
+int _chdrive(int drive)
+{
+    return drive == kDriveZ ? 0 : FailWith(kWinEACCES, -1);
+}
+
+int _getdrive()
+{
+    return kDriveZ;
+}
+
+char* _getcwd(char* buffer, int size)
+{
+    std::string host = pn::kernel::HostCurrentDirectory();
+    if (host.empty())
+        return FailWithHostErrno<char*>(nullptr);
+    std::string program;
+    if (!ToProgramPath(host, program))
+        return FailWith<char*>(kWinENOENT, nullptr);
+    size_t needed = program.size() + 1;
+    if (buffer == nullptr) {
+        size_t capacity = size > 0 && static_cast<size_t>(size) > needed ? static_cast<size_t>(size) : needed;
+        buffer = static_cast<char*>(std::malloc(capacity));
+        if (buffer == nullptr)
+            return FailWith<char*>(12, nullptr);
+    } else if (size <= 0 || needed > static_cast<size_t>(size)) {
+        return FailWith<char*>(kWinERANGE, nullptr);
+    }
+    std::memcpy(buffer, program.c_str(), needed);
+    return buffer;
+}

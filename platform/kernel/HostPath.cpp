@@ -1,0 +1,212 @@
+#include "platform/kernel/HostPath.h"
+
+#include "platform/text/Codepage.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pn::kernel {
+
+namespace {
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool MakeDirectories(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash)))
+        return false;
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+const char* NonEmptyVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return (value != nullptr && value[0] != '\0') ? value : nullptr;
+}
+
+} // namespace
+
+std::string HostCurrentDirectory()
+{
+    std::string directory(4096, '\0');
+    while (getcwd(directory.data(), directory.size()) == nullptr) {
+        if (errno != ERANGE)
+            return std::string();
+        directory.resize(directory.size() * 2);
+    }
+    directory.resize(std::strlen(directory.c_str()));
+    return directory;
+}
+
+void GiveUsualPermissions(int descriptor)
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+}
+
+bool ToHostPath(std::string_view programPath, std::string& hostPath)
+{
+    hostPath.clear();
+    std::string utf8;
+    if (programPath.empty() || !pn::text::Cp932ToUtf8(programPath, utf8))
+        return false;
+    // Decoding first means a trail byte equal to "\" is already part of its character here.
+    for (char& c : utf8)
+        if (c == '\\')
+            c = '/';
+    std::string_view rest = utf8;
+    if (rest.size() >= 2 && IsAsciiLetter(rest[0]) && rest[1] == ':') {
+        if (rest[0] != 'Z' && rest[0] != 'z')
+            return false;
+        rest.remove_prefix(2);
+        if (rest.empty())
+            rest = ".";
+    } else if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/') {
+        return false;
+    }
+    hostPath.assign(rest);
+    return true;
+}
+
+bool ToProgramPath(std::string_view hostPath, std::string& programPath)
+{
+    programPath.clear();
+    std::string absolute;
+    if (!hostPath.empty() && hostPath[0] == '/') {
+        absolute.assign(hostPath);
+    } else {
+        absolute = HostCurrentDirectory();
+        if (absolute.empty())
+            return false;
+        if (absolute.back() != '/')
+            absolute += '/';
+        absolute.append(hostPath);
+    }
+    if (absolute.find('\\') != std::string::npos)
+        return false;
+    std::string cp932;
+    if (!pn::text::Utf8ToCp932(absolute, cp932))
+        return false;
+    for (char& c : cp932)
+        if (c == '/')
+            c = '\\';
+    programPath = "Z:" + cp932;
+    return true;
+}
+
+std::string WindowsDirectoryHost()
+{
+    std::string directory;
+    if (const char* home = NonEmptyVariable("PENNARIL_HOME")) {
+        directory = home;
+    } else if (const char* config = NonEmptyVariable("XDG_CONFIG_HOME")) {
+        directory = std::string(config) + "/pennaril";
+    } else {
+        const char* user = NonEmptyVariable("HOME");
+        if (user == nullptr) {
+            struct passwd* entry = getpwuid(getuid());
+            user = entry != nullptr ? entry->pw_dir : nullptr;
+        }
+        if (user == nullptr)
+            return std::string();
+        directory = std::string(user) + "/.config/pennaril";
+    }
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    return MakeDirectories(directory) ? directory : std::string();
+}
+
+bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath)
+{
+    hostPath.clear();
+    if (fileName.empty())
+        return false;
+    if (fileName.find_first_of("\\/:") == std::string_view::npos) {
+        std::string directory = WindowsDirectoryHost();
+        std::string name;
+        if (directory.empty() || !pn::text::Cp932ToUtf8(fileName, name))
+            return false;
+        hostPath = directory + "/" + name;
+        return true;
+    }
+    return ToHostPath(fileName, hostPath);
+}
+
+bool ReplaceFileWhole(const std::string& hostPath, std::string_view content)
+{
+    std::string temporary = hostPath + ".XXXXXX";
+    int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
+        return false;
+    const char* data = content.data();
+    size_t left = content.size();
+    bool written = true;
+    while (left > 0) {
+        ssize_t count = write(descriptor, data, left);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            written = false;
+            break;
+        }
+        data += count;
+        left -= static_cast<size_t>(count);
+    }
+    if (written)
+        written = fsync(descriptor) == 0;
+    GiveUsualPermissions(descriptor);
+    if (close(descriptor) != 0)
+        written = false;
+    if (!written || rename(temporary.c_str(), hostPath.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReadFileWhole(const std::string& hostPath, std::string& content)
+{
+    content.clear();
+    int descriptor = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        ssize_t count = read(descriptor, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            close(descriptor);
+            content.clear();
+            return false;
+        }
+        if (count == 0)
+            break;
+        content.append(chunk, static_cast<size_t>(count));
+    }
+    close(descriptor);
+    return true;
+}
+
+} // namespace pn::kernel

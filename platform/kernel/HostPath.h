@@ -1,0 +1,42 @@
+#pragma once
+// Program paths are CP932 strings in Windows form; the drive Z: is the host root and both "\"
+// and "/" separate. These functions translate at every place the layer touches the host's files.
+
+#include <string>
+#include <string_view>
+
+namespace pn::kernel {
+
+// A program path to the host's UTF-8 path. Fails for names CP932 cannot decode, for drives
+// other than Z:, for UNC paths and for the empty path: callers report such a path as missing.
+// Relative paths stay relative to the host's current directory.
+bool ToHostPath(std::string_view programPath, std::string& hostPath);
+
+// A host path (made absolute against the current directory) to "Z:\..." form. Fails when a name
+// cannot be spelled in CP932 or holds a backslash, which Windows form would read as a separator.
+bool ToProgramPath(std::string_view hostPath, std::string& programPath);
+
+// The host folder of the settings files and the registry store: $PENNARIL_HOME, else
+// $XDG_CONFIG_HOME/pennaril, else ~/.config/pennaril; created when missing. Read afresh on every
+// call so that each test can point it elsewhere. Empty when it cannot be made.
+std::string WindowsDirectoryHost();
+
+// The host path of a settings file: a bare file name lives in the Windows directory, any other
+// name is mapped like a program path.
+bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath);
+
+// Replaces the whole file or leaves the old one untouched: the bytes go to a new file beside it,
+// which is then renamed over the old name.
+bool ReplaceFileWhole(const std::string& hostPath, std::string_view content);
+
+// The host's current directory; empty when it cannot be read.
+std::string HostCurrentDirectory();
+
+// Gives a file made by mkstemp the permissions an ordinary new file gets (0666 less the umask)
+// instead of owner-only ones.
+void GiveUsualPermissions(int descriptor);
+
+// The whole file into `content`; false when it cannot be read (content is then empty).
+bool ReadFileWhole(const std::string& hostPath, std::string& content);
+
+} // namespace pn::kernel

@@ -1,0 +1,82 @@
+#pragma once
+// The run-time library's file calls, taking program paths (CP932, Windows form, Z: the host
+// root). The bare ISO and POSIX names belong to the host, so every call that takes a path has
+// the underscore form here. On failure errno holds the Windows run-time's number (2 ENOENT,
+// 13 EACCES, 22 EINVAL, 36 EDEADLOCK, 38 ENAMETOOLONG, ...), never the host's.
+// Files are always untranslated: "t" in a mode is accepted and means the same as "b".
+
+#include "platform/win32/Kernel.h"
+#include "platform/win32/Types.h"
+
+#include <cstdio>
+
+// _open flags and permission bits with their Windows values.
+#define _O_RDONLY 0x0000
+#define _O_WRONLY 0x0001
+#define _O_RDWR 0x0002
+#define _O_APPEND 0x0008
+#define _O_CREAT 0x0100
+#define _O_TRUNC 0x0200
+#define _O_EXCL 0x0400
+#define _O_TEXT 0x4000
+#define _O_BINARY 0x8000
+#define _S_IREAD 0x0100
+#define _S_IWRITE 0x0080
+
+// _lopen modes (the sharing bits are accepted and ignored: the host has no share modes).
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define HFILE_ERROR ((HFILE)-1)
+
+// The Windows run-time's number for a host errno value.
+int WindowsErrnoFromHost(int hostErrno);
+
+FILE* _fopen(const char* path, const char* mode);
+int _open(const char* path, int flags, int permission = 0);
+int _close(int descriptor);
+FILE* _fdopen(int descriptor, const char* mode);
+HFILE _lopen(LPCSTR path, int mode);
+HFILE _lclose(HFILE file);
+int _rename(const char* oldPath, const char* newPath);
+int _remove(const char* path);
+// Mode 0 existence, 2 writing, 4 reading, 6 both. A file counts as writable only when it has a
+// write permission bit, like the Windows read-only attribute, whoever runs the program.
+int _access(const char* path, int mode);
+
+// A new file with a unique name "<directory>\<prefix>XXXXXX", created exclusively and opened for
+// untranslated writing; its name goes to `name`. Null (errno set) when no file could be made or
+// the name does not fit `nameSize`. The environment is not consulted.
+FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize);
+
+int _chdir(const char* path);
+// Only drive Z (26) exists; it is always the current drive.
+int _chdrive(int drive);
+int _getdrive();
+// The current directory in Windows form. A null buffer gets one from malloc of at least `size`.
+char* _getcwd(char* buffer, int size);
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+};
+typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
+
+// The entry named by the path's last component, with that name as it is stored. Names are
+// matched exactly, as the host's file system does, and "*" and "?" are not expanded.
+// INVALID_HANDLE_VALUE when the entry does not exist or its name cannot be spelled in CP932.
+HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
+BOOL FindClose(HANDLE findFile);

@@ -1,0 +1,11 @@
+#pragma once
+// Start-up, message loop and shutdown of the application (so far only what the memory
+// manager calls).
+#include "platform/win32/Types.h"
+
+// Called by the memory manager when an allocation cannot be served: returns to let the
+// caller retry, or ends the process.
+void OnOutOfMemory();
+// Frees the program-wide drawing resources; with the fatal flag it ends the process with
+// exit code 1.
+void ReleaseApplication(BOOL fatal);

@@ -1,0 +1,7 @@
+#pragma once
+// The program's own message box.
+#include "platform/win32/Types.h"
+
+// Shows the text with the button and icon flags of the system message box in `style` and
+// answers the id of the button pressed: 1 (OK), 2 (Cancel), 6 (Yes), 7 (No).
+int ShowMessage(const char* text, UINT style);

@@ -1,0 +1,295 @@
+#include "platform/kernel/HostPath.h"
+#include "platform/win32/CRuntime.h"
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using pn::kernel::ToHostPath;
+using pn::kernel::ToProgramPath;
+
+namespace {
+
+std::string Utf8(const char8_t* text)
+{
+    return std::string(reinterpret_cast<const char*>(text));
+}
+
+// Restores the current directory after tests that change it.
+class CurrentDirectoryGuard {
+public:
+    CurrentDirectoryGuard() : saved_(getcwd(nullptr, 0)) {}
+    ~CurrentDirectoryGuard()
+    {
+        if (saved_ != nullptr && chdir(saved_) != 0)
+            ADD_FAILURE() << "could not go back to " << saved_;
+        std::free(saved_);
+    }
+
+private:
+    char* saved_;
+};
+
+} // namespace
+
+TEST(PathMapping, ProgramPathsToHostPaths)
+{
+    struct Case {
+        const char* program;
+        const char8_t* host;
+    } cases[] = {
+        {"Z:\\home\\me\\letter.pn", u8"/home/me/letter.pn"},
+        {"z:/home/me/letter.pn", u8"/home/me/letter.pn"},
+        {"Z:\\", u8"/"},
+        {"Z:", u8"."},
+        {"Z:docs\\a.pn", u8"docs/a.pn"},
+        {"\\tmp\\x", u8"/tmp/x"},
+        {"docs\\a.pn", u8"docs/a.pn"},
+        {"Z:\\文書\\表.pn", u8"/文書/表.pn"}, // the trail byte of 表 is 0x5C
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        ASSERT_TRUE(ToHostPath(c.program, host)) << c.program;
+        EXPECT_EQ(host, Utf8(c.host)) << c.program;
+    }
+}
+
+TEST(PathMapping, PathsWithoutAHostMeaningAreRefused)
+{
+    std::string host;
+    EXPECT_FALSE(ToHostPath("", host));
+    EXPECT_FALSE(ToHostPath("C:\\autoexec.bat", host)) << "only drive Z exists";
+    EXPECT_FALSE(ToHostPath("\\\\server\\share\\a.pn", host));
+    EXPECT_FALSE(ToHostPath("Z:\\bad\x82", host)) << "not CP932";
+}
+
+TEST(PathMapping, HostPathsToProgramPaths)
+{
+    std::string program;
+    ASSERT_TRUE(ToProgramPath(Utf8(u8"/home/me/表.pn"), program));
+    EXPECT_EQ(program, "Z:\\home\\me\\表.pn");
+    ASSERT_TRUE(ToProgramPath("/", program));
+    EXPECT_EQ(program, "Z:\\");
+    std::string cafe = Utf8(u8"/home/café.pn");
+    EXPECT_FALSE(ToProgramPath(cafe, program)) << "a name CP932 cannot spell";
+    EXPECT_FALSE(ToProgramPath("/home/back\\slash", program));
+    std::string yen = Utf8(u8"/home/a¥b");
+    EXPECT_FALSE(ToProgramPath(yen, program)) << "a yen sign must not become a separator";
+}
+
+TEST(WindowsErrno, HostNumbersBecomeWindowsNumbers)
+{
+    struct Case {
+        int host;
+        int windows;
+    } cases[] = {
+        {ENOENT, 2}, {EACCES, 13}, {E2BIG, 7}, {ENOEXEC, 8}, {EAGAIN, 11}, {EFAULT, 14}, {EXDEV, 18},
+        {EINVAL, 22}, {ENOSPC, 28}, {EDOM, 33}, {ERANGE, 34}, {EDEADLK, 36}, {ENAMETOOLONG, 38},
+        {ENOTEMPTY, 41}, {EILSEQ, 42}, {EDQUOT, 28}, {ELOOP, 2}, {0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowsErrnoFromHost(c.host), c.windows) << "host " << c.host;
+    EXPECT_NE(WindowsErrnoFromHost(ENAMETOOLONG), 36) << "a long name is no lock violation";
+}
+
+class RunTimeFiles : public ::testing::Test {
+protected:
+    ScratchFolder scratch;
+};
+
+TEST_F(RunTimeFiles, BinaryStreamsKeepEveryByte)
+{
+    std::string path = scratch.Program("data.bin");
+    FILE* out = _fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const char bytes[] = "a\r\nb\nc\x1a\0d";
+    ASSERT_EQ(fwrite(bytes, 1, sizeof bytes, out), sizeof bytes);
+    ASSERT_EQ(fclose(out), 0);
+    EXPECT_EQ(scratch.ReadBytes("data.bin"), std::string(bytes, sizeof bytes));
+
+    FILE* in = _fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    char back[32] = {};
+    EXPECT_EQ(fread(back, 1, sizeof back, in), sizeof bytes);
+    rewind(in);
+    EXPECT_EQ(fgetc(in), 'a');
+    fclose(in);
+
+    out = _fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    fclose(out);
+    EXPECT_EQ(scratch.ReadBytes("data.bin"), "") << "wb truncates";
+}
+
+TEST_F(RunTimeFiles, FailuresSetWindowsErrno)
+{
+    errno = 0;
+    EXPECT_EQ(_fopen(scratch.Program("missing.pn").c_str(), "rb"), nullptr);
+    EXPECT_EQ(errno, 2);
+    errno = 0;
+    EXPECT_EQ(_fopen(scratch.Program("no\\such\\dir.pn").c_str(), "wb"), nullptr);
+    EXPECT_EQ(errno, 2);
+    errno = 0;
+    EXPECT_EQ(_fopen(scratch.Program().c_str(), "rb"), nullptr) << "a folder is not a file";
+    EXPECT_EQ(errno, 13);
+    errno = 0;
+    EXPECT_EQ(_fopen("C:\\x.pn", "rb"), nullptr);
+    EXPECT_EQ(errno, 2);
+    errno = 0;
+    std::string longName = scratch.Program(std::string(300, 'n'));
+    EXPECT_EQ(_fopen(longName.c_str(), "wb"), nullptr);
+    EXPECT_EQ(errno, 38);
+}
+
+TEST_F(RunTimeFiles, DescriptorsAndKernelHandles)
+{
+    scratch.WriteBytes("pic.bmp", "BM");
+    std::string path = scratch.Program("pic.bmp");
+    int descriptor = _open(path.c_str(), _O_RDONLY | _O_BINARY);
+    ASSERT_GE(descriptor, 0);
+    FILE* stream = _fdopen(descriptor, "rb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(fgetc(stream), 'B');
+    EXPECT_EQ(fclose(stream), 0);
+
+    errno = 0;
+    EXPECT_EQ(_open(scratch.Program("none.bmp").c_str(), _O_RDONLY), -1);
+    EXPECT_EQ(errno, 2);
+
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lopen(scratch.Program("none.bmp").c_str(), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(scratch.Program().c_str(), OF_READ), HFILE_ERROR);
+}
+
+TEST_F(RunTimeFiles, RenameRemoveAndAccess)
+{
+    scratch.WriteBytes("a.pn", "one");
+    scratch.WriteBytes("b.pn", "two");
+    std::string a = scratch.Program("a.pn");
+    std::string b = scratch.Program("b.pn");
+    std::string backup = scratch.Program("a.pn$");
+
+    EXPECT_EQ(_rename(a.c_str(), backup.c_str()), 0);
+    EXPECT_EQ(scratch.ReadBytes("a.pn$"), "one");
+    errno = 0;
+    EXPECT_EQ(_rename(a.c_str(), backup.c_str()), -1) << "the source is gone";
+    EXPECT_EQ(errno, 2);
+    EXPECT_EQ(_rename(b.c_str(), backup.c_str()), 0) << "the target is replaced in one step";
+    EXPECT_EQ(scratch.ReadBytes("a.pn$"), "two");
+
+    EXPECT_EQ(_access(backup.c_str(), 0), 0);
+    EXPECT_EQ(_access(backup.c_str(), 2), 0);
+    ASSERT_EQ(chmod(scratch.Host("a.pn$").c_str(), 0444), 0);
+    errno = 0;
+    EXPECT_EQ(_access(backup.c_str(), 2), -1) << "read-only whoever runs the program";
+    EXPECT_EQ(errno, 13);
+    EXPECT_EQ(_access(backup.c_str(), 4), 0);
+
+    EXPECT_EQ(_remove(backup.c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(_access(backup.c_str(), 0), -1);
+    EXPECT_EQ(errno, 2);
+    EXPECT_EQ(_remove(backup.c_str()), -1);
+    EXPECT_EQ(errno, 2);
+}
+
+TEST_F(RunTimeFiles, TemporaryFilesAreNewAndInTheGivenFolder)
+{
+    char first[MAX_PATH];
+    char second[MAX_PATH];
+    std::string folder = scratch.Program();
+    FILE* one = _tempfopen(folder.c_str(), "pn", first, sizeof first);
+    FILE* two = _tempfopen((folder + "\\").c_str(), "pn", second, sizeof second);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_STRNE(first, second);
+    std::string prefix = folder + "\\pn";
+    EXPECT_EQ(std::string(first).rfind(prefix, 0), 0u) << first;
+    EXPECT_EQ(std::strlen(first), prefix.size() + 6);
+    fputs("saved", one);
+    fclose(one);
+    fclose(two);
+    FILE* back = _fopen(first, "rb");
+    ASSERT_NE(back, nullptr);
+    char text[8] = {};
+    EXPECT_EQ(fread(text, 1, 5, back), 5u);
+    EXPECT_STREQ(text, "saved");
+    fclose(back);
+
+    char tooSmall[8];
+    EXPECT_EQ(_tempfopen(folder.c_str(), "pn", tooSmall, sizeof tooSmall), nullptr);
+    EXPECT_EQ(_tempfopen(scratch.Program("gone").c_str(), "pn", first, sizeof first), nullptr);
+    EXPECT_EQ(errno, 2);
+}
+
+TEST_F(RunTimeFiles, CurrentDirectoryInWindowsForm)
+{
+    CurrentDirectoryGuard guard;
+    ASSERT_EQ(mkdir(scratch.Host(Utf8(u8"文書")).c_str(), 0755), 0);
+    std::string folder = scratch.Program("文書");
+    ASSERT_EQ(_chdir(folder.c_str()), 0);
+    char buffer[MAX_PATH];
+    ASSERT_NE(_getcwd(buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(std::string(buffer), folder);
+    errno = 0;
+    EXPECT_EQ(_getcwd(buffer, 4), nullptr);
+    EXPECT_EQ(errno, 34);
+
+    // A relative name is taken from the current directory.
+    FILE* out = _fopen("here.txt", "wb");
+    ASSERT_NE(out, nullptr);
+    fclose(out);
+    EXPECT_TRUE(scratch.Exists(Utf8(u8"文書/here.txt")));
+
+    EXPECT_EQ(_chdrive(26), 0);
+    EXPECT_EQ(_getdrive(), 26);
+    EXPECT_EQ(_chdrive(3), -1) << "there is no drive C";
+    errno = 0;
+    EXPECT_EQ(_chdir(scratch.Program("none").c_str()), -1);
+    EXPECT_EQ(errno, 2);
+
+    // A folder whose name CP932 cannot spell has no Windows form.
+    std::string cafe = scratch.Host(Utf8(u8"café"));
+    ASSERT_EQ(mkdir(cafe.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(cafe.c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(_getcwd(buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(errno, 2);
+}
+
+TEST_F(RunTimeFiles, FindFirstFileGivesTheStoredName)
+{
+    scratch.WriteBytes(Utf8(u8"長い名前の文書.pn"), "12345");
+    ASSERT_EQ(mkdir(scratch.Host("Folder").c_str(), 0755), 0);
+    WIN32_FIND_DATAA data;
+
+    HANDLE found = FindFirstFileA(scratch.Program("長い名前の文書.pn").c_str(), &data);
+    ASSERT_NE(found, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "長い名前の文書.pn");
+    EXPECT_EQ(data.nFileSizeLow, 5u);
+    EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_TRUE(FindClose(found));
+
+    found = FindFirstFileA((scratch.Program() + "/Folder").c_str(), &data);
+    ASSERT_NE(found, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "Folder");
+    EXPECT_NE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    FindClose(found);
+
+    EXPECT_EQ(FindFirstFileA(scratch.Program("none.pn").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA(scratch.Program("folder").c_str(), &data), INVALID_HANDLE_VALUE)
+        << "names match exactly, as the host's files do";
+    EXPECT_EQ(FindFirstFileA((scratch.Program() + "\\").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA("Z:\\", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA("Z:", &data), INVALID_HANDLE_VALUE);
+}
