@@ -51,7 +51,7 @@ void Coverage::MarkRect(const RECT& rect, Part part)
     for (int y = top; y < bottom; ++y) MarkSpan(y, rect.left, rect.right, part);
 }
 
-void Coverage::Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& dashes, bool markGaps)
+void Coverage::Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& dashes, bool markGaps, int thickness)
 {
     if (IsEmpty()) return;
     int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
@@ -96,7 +96,8 @@ void Coverage::Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& d
                 part = kGap;
             }
         }
-        Mark(int(x), int(y), part);
+        int before = (thickness - 1) / 2;
+        for (int k = -before; k < thickness - before; ++k) Mark(int(xMajor ? x : x + k), int(xMajor ? y + k : y), part);
     }
 }
 
@@ -132,7 +133,7 @@ void Coverage::FillPolygon(const POINT* points, int count, bool winding, Part pa
     }
 }
 
-void Coverage::Stroke(const POINT* points, int count, bool closed, int width, const std::vector<int>& dashes)
+void Coverage::Stroke(const POINT* points, int count, bool closed, int width)
 {
     if (IsEmpty() || count < 1) return;
     int w = Width(), h = bounds_.bottom - bounds_.top;
@@ -152,13 +153,7 @@ void Coverage::Stroke(const POINT* points, int count, bool closed, int width, co
     if (closed) cairo_close_path(cr);
     cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    if (!dashes.empty()) {
-        std::vector<double> lengths(dashes.begin(), dashes.end());
-        cairo_set_dash(cr, lengths.data(), int(lengths.size()), 0);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    } else {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
     cairo_destroy(cr);
     cairo_surface_flush(mask);

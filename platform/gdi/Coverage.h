@@ -29,13 +29,13 @@ public:
 
     // A one-pixel line from a to b; the end pixel only when includeEnd. dashes: alternating
     // on and off lengths in pixels along the major axis (empty: solid); off pixels become gaps
-    // when markGaps.
-    void Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& dashes, bool markGaps);
+    // when markGaps. thickness > 1 widens each pixel across the line (styled wide pens).
+    void Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& dashes, bool markGaps, int thickness = 1);
     // Pixels whose centres lie inside the polygon (alternate or winding rule).
     void FillPolygon(const POINT* points, int count, bool winding, Part part);
-    // A wide line or outline through the pixel centres of the points, with round caps and
-    // joins (flat caps when dashed).
-    void Stroke(const POINT* points, int count, bool closed, int width, const std::vector<int>& dashes);
+    // A wide solid line or outline through the pixel centres of the points, with round caps
+    // and joins.
+    void Stroke(const POINT* points, int count, bool closed, int width);
 
 private:
     RECT bounds_;

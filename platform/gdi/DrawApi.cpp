@@ -77,13 +77,15 @@ void OutlineInto(Coverage& coverage, const DeviceContext& dc, const PenShape& pe
                  bool closed)
 {
     if (pen.none || count < 2) return;
-    if (pen.width > 1) {
-        coverage.Stroke(points, count, closed, pen.width, pen.dashes);
+    if (pen.width > 1 && pen.dashes.empty()) {
+        coverage.Stroke(points, count, closed, pen.width);
         return;
     }
+    // Styled pens run along the line pixel by pixel, widened across it.
     bool gaps = dc.Current().backgroundMode == OPAQUE && !pen.dashes.empty();
     int segments = closed ? count : count - 1;
-    for (int i = 0; i < segments; ++i) coverage.Line(points[i], points[(i + 1) % count], false, pen.dashes, gaps);
+    for (int i = 0; i < segments; ++i)
+        coverage.Line(points[i], points[(i + 1) % count], false, pen.dashes, gaps, pen.width);
 }
 
 std::vector<POINT> ToDevicePoints(const DeviceContext& dc, const POINT* points, int count)
@@ -255,11 +257,11 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     } else if (r.right > r.left && r.bottom > r.top) {
         coverage.MarkRect(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Coverage::kFill);
         POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-        if (pen.width > 1) {
+        if (pen.width > 1 && pen.dashes.empty()) {
             OutlineInto(coverage, *dc, pen, corners, 4, true);
         } else {
             bool gaps = dc->Current().backgroundMode == OPAQUE && !pen.dashes.empty();
-            for (int i = 0; i < 4; ++i) coverage.Line(corners[i], corners[(i + 1) % 4], true, pen.dashes, gaps);
+            for (int i = 0; i < 4; ++i) coverage.Line(corners[i], corners[(i + 1) % 4], true, pen.dashes, gaps, pen.width);
         }
     }
     PaintFigure(*dc, coverage);

@@ -299,9 +299,7 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
     // The six characters mkstemp chose are ASCII, so they replace the X's byte for byte.
     std::memcpy(programName.data() + programName.size() - 6, host.data() + host.size() - 6, 6);
     fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
+    pn::kernel::GiveUsualPermissions(descriptor);
     FILE* stream = fdopen(descriptor, "w");
     if (stream == nullptr) {
         int saved = errno;
@@ -336,13 +334,9 @@ int _getdrive()
 
 char* _getcwd(char* buffer, int size)
 {
-    std::string host(4096, '\0');
-    while (getcwd(host.data(), host.size()) == nullptr) {
-        if (errno != ERANGE)
-            return FailWithHostErrno<char*>(nullptr);
-        host.resize(host.size() * 2);
-    }
-    host.resize(std::strlen(host.c_str()));
+    std::string host = pn::kernel::HostCurrentDirectory();
+    if (host.empty())
+        return FailWithHostErrno<char*>(nullptr);
     std::string program;
     if (!ToProgramPath(host, program))
         return FailWith<char*>(kWinENOENT, nullptr);

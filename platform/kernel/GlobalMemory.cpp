@@ -93,12 +93,11 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
     // Without GMEM_MOVEABLE a locked object must not move under its holder.
     if (object->lockCount > 0 && bytes > object->size && !(flags & GMEM_MOVEABLE)) return nullptr;
     if (bytes > object->size && !MayAllocate(bytes - object->size)) return nullptr;
-    void* data = AllocateData(bytes);
+    // realloc keeps the old data intact when it fails, and grows in place when it can.
+    void* data = std::realloc(object->data, bytes == 0 ? 1 : bytes);
     if (data == nullptr) return nullptr;
     SIZE_T kept = bytes < object->size ? bytes : object->size;
-    std::memcpy(data, object->data, kept);
     if ((flags & GMEM_ZEROINIT) && bytes > kept) std::memset(static_cast<char*>(data) + kept, 0, bytes - kept);
-    std::free(object->data);
     faults.bytesInUse = faults.bytesInUse - object->size + bytes;
     object->data = data;
     object->size = bytes;

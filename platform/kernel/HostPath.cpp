@@ -20,18 +20,6 @@ bool IsAsciiLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::string HostCurrentDirectory()
-{
-    std::string directory(4096, '\0');
-    while (getcwd(directory.data(), directory.size()) == nullptr) {
-        if (errno != ERANGE)
-            return std::string();
-        directory.resize(directory.size() * 2);
-    }
-    directory.resize(std::strlen(directory.c_str()));
-    return directory;
-}
-
 bool MakeDirectories(const std::string& path)
 {
     if (path.empty())
@@ -52,6 +40,25 @@ const char* NonEmptyVariable(const char* name)
 }
 
 } // namespace
+
+std::string HostCurrentDirectory()
+{
+    std::string directory(4096, '\0');
+    while (getcwd(directory.data(), directory.size()) == nullptr) {
+        if (errno != ERANGE)
+            return std::string();
+        directory.resize(directory.size() * 2);
+    }
+    directory.resize(std::strlen(directory.c_str()));
+    return directory;
+}
+
+void GiveUsualPermissions(int descriptor)
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+}
 
 bool ToHostPath(std::string_view programPath, std::string& hostPath)
 {
@@ -163,10 +170,7 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content)
     }
     if (written)
         written = fsync(descriptor) == 0;
-    // The new file keeps the usual permissions rather than mkstemp's owner-only ones.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
+    GiveUsualPermissions(descriptor);
     if (close(descriptor) != 0)
         written = false;
     if (!written || rename(temporary.c_str(), hostPath.c_str()) != 0) {

@@ -29,6 +29,13 @@ bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath);
 // which is then renamed over the old name.
 bool ReplaceFileWhole(const std::string& hostPath, std::string_view content);
 
+// The host's current directory; empty when it cannot be read.
+std::string HostCurrentDirectory();
+
+// Gives a file made by mkstemp the permissions an ordinary new file gets (0666 less the umask)
+// instead of owner-only ones.
+void GiveUsualPermissions(int descriptor);
+
 // The whole file into `content`; false when it cannot be read (content is then empty).
 bool ReadFileWhole(const std::string& hostPath, std::string& content);
 
