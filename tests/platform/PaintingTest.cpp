@@ -238,6 +238,7 @@ TEST_F(WindowTest, TheScreenIsSavedAsPng)
     SetScrollRange(main, SB_VERT, 0, 100, FALSE);
     SetScrollRange(main, SB_HORZ, 0, 100, FALSE);
     SetScrollPos(main, SB_VERT, 40, TRUE);
+    SetWindowTextA(main, "Pennaril - 文書1");
     HWND tool = TopLevel(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, RECT{700, 80, 900, 300});
     SetActiveWindow(main);
     CreateCaret(main, nullptr, 2, 18);
