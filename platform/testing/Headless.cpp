@@ -55,8 +55,20 @@ void Collect(Window* window, LPCSTR className, LPCSTR title, std::vector<HWND>& 
     }
 }
 
+std::vector<std::function<bool()>>& IdleActions()
+{
+    static std::vector<std::function<bool()>> actions;
+    return actions;
+}
+
 bool RunWatchers()
 {
+    auto& idle = IdleActions();
+    for (size_t i = 0; i < idle.size(); ++i) {
+        if (!idle[i]()) continue;
+        idle.erase(idle.begin() + long(i));
+        return true;
+    }
     auto& watchers = Watchers();
     for (size_t i = 0; i < watchers.size(); ++i) {
         Watcher& watcher = watchers[i];
@@ -79,6 +91,7 @@ void Key(UINT message, UINT virtualKey, WORD character = 0)
     event.virtualKey = virtualKey;
     event.character = character;
     MessageQueue::Get().PostInput(event);
+    HeadlessBackend::Get().NoteActivity();
 }
 
 void Mouse(UINT message, POINT screen)
@@ -88,6 +101,7 @@ void Mouse(UINT message, POINT screen)
     event.message = message;
     event.screen = screen;
     MessageQueue::Get().PostInput(event);
+    HeadlessBackend::Get().NoteActivity();
 }
 
 UINT ButtonMessage(UINT button, bool down)
@@ -130,6 +144,7 @@ void ResetWindowSystem()
     InputRouter::Get().Reset();
     SystemLook::ResetColours();
     Watchers().clear();
+    IdleActions().clear();
     backend.Reset();
     backend.SetIdleHandler(&RunWatchers);
 }
@@ -260,6 +275,8 @@ void WhenWindowAppears(LPCSTR className, LPCSTR title, std::function<void(HWND)>
 {
     Watchers().push_back(Watcher{className ? className : "", title ? title : "", title == nullptr, std::move(action)});
 }
+
+void WhenIdle(std::function<bool()> action) { IdleActions().push_back(std::move(action)); }
 
 int BeepCount() { return HeadlessBackend::Get().BeepCount(); }
 

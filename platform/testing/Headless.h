@@ -67,6 +67,9 @@ WindowState StateOf(HWND hwnd);
 // Runs `action` once, when a visible window of that class and title is there while a message
 // loop (the program's or any modal one) has nothing else to do.
 void WhenWindowAppears(LPCSTR className, LPCSTR title, std::function<void(HWND)> action);
+// Runs each time a loop has nothing to do, until it answers true (it acted: typed, clicked,
+// posted); then it is dropped.
+void WhenIdle(std::function<bool()> action);
 
 // ---------------------------------------------------------------- observables
 int BeepCount();

@@ -212,7 +212,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return LRESULT(length);
     }
     case WM_GETTEXTLENGTH: return LRESULT(window->text.size());
-    case WM_SETREDRAW: window->redrawSuspended = wParam == 0; return 0;
+    case WM_SETREDRAW:
+        window->redrawSuspended = wParam == 0;
+        return 0;
     case WM_CANCELMODE:
         if (system.capture == window) ReleaseCapture();
         return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/user/SystemLook.h"
 #include "platform/user/WindowPainter.h"
+#include "platform/user/WindowSystem.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
 
@@ -328,6 +329,7 @@ void NonClient::Draw(Window* window)
     }
     if (!IsEmpty(layout.menuBar)) {
         Fill(hdc, layout.menuBar, COLOR_MENU);
+        if (auto draw = WindowSystem::Get().extensions.drawMenuBar) draw(window->handle, window->menu, hdc, layout.menuBar);
         Fill(hdc, RECT{inner.left, layout.menuBar.bottom, inner.right, layout.menuBar.bottom + 1}, COLOR_BTNFACE);
     }
     if (window->exStyle & WS_EX_CLIENTEDGE) {

@@ -18,6 +18,8 @@ struct LayerExtensions {
     void (*activateMdiChildOf)(HWND pressed) = nullptr;
     // The class menu of a top-level window created without one.
     HMENU (*loadClassMenu)(HINSTANCE instance, LPCSTR name) = nullptr;
+    // The items of a menu bar, drawn into its rectangle (window coordinates of the DC).
+    void (*drawMenuBar)(HWND hwnd, HMENU menu, HDC hdc, const RECT& bar) = nullptr;
 };
 
 class WindowSystem {

@@ -232,6 +232,54 @@ TEST_F(WindowTest, PressingAScrollBarSendsScrollRequests)
     EXPECT_EQ(requests, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}));
 }
 
+TEST_F(WindowTest, HoldingAScrollArrowRepeatsOnTheClock)
+{
+    HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, RECT{100, 100, 500, 400});
+    SetScrollRange(top, SB_VERT, 0, 100, FALSE);
+    RunUntilIdle();
+    RECT window;
+    GetWindowRect(top, &window);
+    POINT lower{window.right - 4 - 8, window.bottom - 4 - 8};
+    pn::testing::MouseDown(lower);
+    pn::testing::WhenIdle([lower] {
+        if (pn::testing::Clock() < 1000) return false;
+        pn::testing::MouseUp(lower);
+        return true;
+    });
+    log.clear();
+    RunUntilIdle();
+    int lines = 0;
+    for (const Delivered& d : log)
+        if (d.message == WM_VSCROLL && LOWORD(d.wParam) == SB_LINEDOWN) ++lines;
+    EXPECT_EQ(lines, 1 + 1 + (1000 - 400) / 50) << "at once, after 400 ms, then every 50 ms";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowTest, ALoopThatWaitsForInputNoTestGivesEnds)
+{
+    HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    RunUntilIdle();
+    SetTimer(top, 1, 60000, nullptr);
+    RECT window;
+    GetWindowRect(top, &window);
+    pn::testing::MouseDown(POINT{window.left + 60, window.top + 10});
+    RunUntilIdle();
+    EXPECT_EQ(GetCapture(), nullptr) << "the move loop was given up";
+}
+
+TEST_F(WindowTest, RedrawOffCollectsNoPaint)
+{
+    HWND top = TopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    RunUntilIdle();
+    SendMessageA(top, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+}
+
 TEST_F(WindowTest, TheScreenIsSavedAsPng)
 {
     HWND main = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, RECT{40, 40, 640, 480}, kBrushClass);
