@@ -8,3 +8,4 @@
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Dialogs.h"
+#include "platform/win32/Gdi.h"
