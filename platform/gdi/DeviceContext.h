@@ -37,6 +37,7 @@ public:
         int stretchMode = BLACKONWHITE;
         int polyFillMode = ALTERNATE;
         UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+        int charExtra = 0;  // SetTextCharacterExtra: added after every character the text layer measures or draws
         CoordinateMapping mapping;
         POINT brushOrigin{0, 0};
         POINT position{0, 0};

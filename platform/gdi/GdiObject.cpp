@@ -7,8 +7,9 @@ namespace pn::gdi {
 namespace {
 std::unordered_set<const void*>& LiveObjects()
 {
-    static std::unordered_set<const void*> live;
-    return live;
+    // Never destroyed: objects held by other statics may go after it at exit.
+    static auto* live = new std::unordered_set<const void*>;
+    return *live;
 }
 }  // namespace
 

@@ -22,14 +22,14 @@ struct Entry {
 
 std::map<std::string, Entry>& Entries()
 {
-    static std::map<std::string, Entry> entries;
-    return entries;
+    static auto* entries = new std::map<std::string, Entry>;  // lives to the end of the process
+    return *entries;
 }
 
 std::map<std::string, GdiIcon*>& Shared()
 {
-    static std::map<std::string, GdiIcon*> shared;
-    return shared;
+    static auto* shared = new std::map<std::string, GdiIcon*>;
+    return *shared;
 }
 
 struct PngReader {

@@ -9,3 +9,4 @@
 #include "platform/win32/Registry.h"
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/Fonts.h"
