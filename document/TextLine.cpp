@@ -1,0 +1,3 @@
+#include "document/TextLine.h"
+
+TextLine* LineOfPosition(TextPos*) { return nullptr; }

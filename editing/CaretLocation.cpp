@@ -1,0 +1,3 @@
+#include "editing/CaretLocation.h"
+
+TextLine* FindCaretPoint(TextPos*, POINT*) { return nullptr; }

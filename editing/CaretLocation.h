@@ -1,0 +1,9 @@
+#pragma once
+// PLACEHOLDER until caret location is built: with no document window there is no caret point.
+#include "platform/win32/Types.h"
+
+class TextPos;
+class TextLine;
+
+// The caret point of a position in the current document window and the line used; null when none.
+TextLine* FindCaretPoint(TextPos* position, POINT* point);

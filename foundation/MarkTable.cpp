@@ -1,0 +1,3 @@
+#include "foundation/MarkTable.h"
+
+MarkTable* TheMarkTable = nullptr;

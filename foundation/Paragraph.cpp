@@ -1,0 +1,626 @@
+#include "foundation/Paragraph.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "document/AnchoredObject.h"
+#include "document/DocumentBody.h"
+#include "document/DocumentStatistics.h"
+#include "document/VariableTextObject.h"
+#include "editing/SelectionList.h"
+#include "foundation/AttributeAccess.h"
+#include "foundation/MemoryManager.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+
+namespace {
+const LONG KeyStepAppend = 511;
+const LONG KeyStepRekey = 513;
+
+// Each buffer is one block of 2^k bytes of the size-class allocator.
+void* TakeBufferBlock(int sizeClass) { return PopFreeBlock(sizeClass); }
+void GiveBackBufferBlock(int sizeClass, void* block) { PushFreeBlock(block, sizeClass); }
+
+inline TextPos* AsPos(PositionLink* link) { return static_cast<TextPos*>(link); }
+}  // namespace
+
+namespace {
+// Calls visit(paragraph, fromRaw, toRaw, isLast) for each paragraph piece between two ordered positions.
+template <typename Visit>
+void ForEachParagraphPiece(TextPos* start, TextPos* end, Visit visit) {
+  OrderTextPosPair(start, end);
+  for (Paragraph* p = start->Paragraph();; p = p->Next()) {
+    bool last = p == end->Paragraph();
+    int from = p == start->Paragraph() ? start->Raw() : 0;
+    int to = last ? end->Raw() : p->Capacity();
+    visit(p, from, to, last);
+    if (last || !p->Next()) return;
+  }
+}
+
+template <typename Step>
+void ForEachRawIn(Paragraph* p, int from, int to, Step step) {
+  int firstEnd = to < p->GapStart() ? to : p->GapStart();
+  for (int raw = from; raw < firstEnd; ++raw) step(raw);
+  int secondStart = from > p->GapEnd() ? from : p->GapEnd();
+  for (int raw = secondStart; raw < to; ++raw) step(raw);
+}
+}  // namespace
+
+Paragraph::Paragraph(TextFlow* flow, WORD attribute)
+    : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),
+      codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), sizeClass_(0), endMark_(0),
+      status_(0), attribute_(attribute) {
+  ring_.MakeEmptyRing();
+}
+
+Paragraph* Paragraph::Create(TextFlow* flow, Paragraph* previous, WORD attribute) {
+  Paragraph* paragraph = new Paragraph(flow, attribute);
+  if (!previous) {
+    flow->first_ = flow->last_ = paragraph;
+    return paragraph;
+  }
+  previous->endMark_ = 0;
+  paragraph->previous_ = previous;
+  paragraph->next_ = previous->next_;
+  if (previous->next_) previous->next_->previous_ = paragraph;
+  else flow->last_ = paragraph;
+  previous->next_ = paragraph;
+  paragraph->number_ = previous->number_ + 1;
+  paragraph->AssignOrderKey(previous);
+  if (paragraph->next_) flow->MarkNumbersStale(paragraph->next_);
+  return paragraph;
+}
+
+void Paragraph::AssignOrderKey(Paragraph* previous) {
+  // Keys are worked out in 64 bits: passing the 32-bit range is what triggers a full re-key.
+  int64_t base = previous->orderKey_;
+  int64_t lastGiven;
+  if (!next_) {
+    lastGiven = base + KeyStepAppend;
+    orderKey_ = LONG(uint32_t(lastGiven));
+  } else {
+    lastGiven = base + 1;
+    orderKey_ = LONG(uint32_t(lastGiven));
+    if (lastGiven == next_->orderKey_) {
+      int64_t key = base + KeyStepRekey;
+      for (Paragraph* p = next_; p && p->orderKey_ <= lastGiven; p = p->next_) {
+        p->orderKey_ = LONG(uint32_t(key));
+        lastGiven = key++;
+      }
+    }
+  }
+  if (lastGiven <= 0 || lastGiven > INT32_MAX) {
+    int64_t key = 0;
+    for (Paragraph* p = flow_->first_; p; p = p->next_, key += KeyStepAppend) p->orderKey_ = LONG(key);
+  }
+}
+
+LONG Paragraph::Number() {
+  Paragraph* mark = flow_->staleMark_;
+  if (!mark || orderKey_ < mark->orderKey_) return number_;
+  LONG n = mark->previous_ ? mark->previous_->number_ : 0;
+  for (Paragraph* p = mark; p; p = p->next_) {
+    p->number_ = ++n;
+    if (p == this) break;
+  }
+  flow_->staleMark_ = nullptr;
+  flow_->MarkNumbersStale(next_);
+  return number_;
+}
+
+Paragraph::~Paragraph() {
+  if (previous_) flow_->MarkNumbersStale(previous_);
+  ReleaseObjects(0, capacity_);
+  if (codes_) {
+    GiveBackBufferBlock(sizeClass_, codes_);
+    GiveBackBufferBlock(sizeClass_, attrs_);
+  }
+  if (!ring_.RingIsEmpty()) {
+    if (previous_) {
+      previous_->AdoptPositions(&ring_, previous_->EndIndex());
+    } else if (next_) {
+      next_->AdoptPositions(&ring_, 0);
+    } else {
+      // Only while the flow itself goes away: the positions now belong to no paragraph.
+      PositionLink* link = ring_.next;
+      while (link != &ring_) {
+        PositionLink* following = link->next;
+        TextPos* pos = AsPos(link);
+        pos->paragraph_ = nullptr;
+        pos->next = pos->prev = pos;
+        link = following;
+      }
+      ring_.MakeEmptyRing();
+    }
+  }
+  if (next_) next_->previous_ = previous_;
+  else flow_->last_ = previous_;
+  if (previous_) previous_->next_ = next_;
+  else flow_->first_ = next_;
+  if (flow_->staleMark_ == this) flow_->staleMark_ = next_;
+}
+
+void Paragraph::SetAttribute(WORD value) {
+  attribute_ = value;
+  MarkChanged();
+}
+
+int Paragraph::RawIndexOf(int offset) const {
+  if (offset < 0 || offset >= Length()) return -1;
+  return offset < gapStart_ ? offset : offset + (gapEnd_ - gapStart_);
+}
+
+int Paragraph::ClampOffset(int offset) const {
+  if (offset < 0) return 0;
+  int length = Length();
+  return offset > length ? length : offset;
+}
+
+int Paragraph::RawOfOffset(int offset) const {
+  offset = ClampOffset(offset);
+  return offset <= gapStart_ ? offset : offset + (gapEnd_ - gapStart_);
+}
+
+int Paragraph::CountRange(int from, int to) const {
+  if (to < 0) to = capacity_;
+  int count = 0;
+  int firstEnd = to < gapStart_ ? to : gapStart_;
+  if (firstEnd > from) count += firstEnd - from;
+  int secondStart = from > gapEnd_ ? from : gapEnd_;
+  if (to > secondStart) count += to - secondStart;
+  return count;
+}
+
+CharCode Paragraph::CodeAt(int offset) const {
+  int raw = RawIndexOf(offset);
+  return raw < 0 ? 0 : codes_[raw];
+}
+
+WORD Paragraph::AttrAt(int offset) const {
+  int raw = RawIndexOf(offset);
+  return raw < 0 ? 0 : WORD(attrs_[raw] & AttrDerivMask);
+}
+
+void Paragraph::CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) const {
+  int raw = RawIndexOf(offset);
+  if (raw < 0) {
+    *code = 0;
+    return;
+  }
+  *code = codes_[raw];
+  *derivation = attrs_[raw] & AttrDerivMask;
+}
+
+DocumentBody* Paragraph::Body() const { return flow_->Body(); }
+
+AnchoredObject* Paragraph::ObjectOfCode(CharCode code) const {
+  DocumentBody* body = Body();
+  return body ? body->FindObject(ObjectIdFromCode(code)) : nullptr;
+}
+
+TextPos* Paragraph::CreateStartPos() { return new TextPos(this, 0); }
+TextPos* Paragraph::CreateEndPos() { return new TextPos(this, EndIndex()); }
+
+void Paragraph::AttachPosition(TextPos* pos) {
+  pos->paragraph_ = this;
+  pos->prev = ring_.prev;
+  pos->next = &ring_;
+  ring_.prev->next = pos;
+  ring_.prev = pos;
+}
+
+void Paragraph::AdoptPositions(PositionLink* ring, int raw) {
+  if (ring->RingIsEmpty()) return;
+  for (PositionLink* link = ring->next; link != ring; link = link->next) {
+    AsPos(link)->paragraph_ = this;
+    AsPos(link)->raw_ = raw;
+  }
+  PositionLink* head = ring->next;
+  PositionLink* tail = ring->prev;
+  head->prev = ring_.prev;
+  ring_.prev->next = head;
+  tail->next = &ring_;
+  ring_.prev = tail;
+  ring->MakeEmptyRing();
+}
+
+void Paragraph::CollapsePositions(int a, int b, int value) {
+  for (PositionLink* link = ring_.next; link != &ring_; link = link->next) {
+    TextPos* pos = AsPos(link);
+    if (a < pos->raw_ && pos->raw_ <= b) pos->raw_ = value;
+  }
+}
+
+void Paragraph::ShiftPositions(int a, int b, int delta) {
+  for (PositionLink* link = ring_.next; link != &ring_; link = link->next) {
+    TextPos* pos = AsPos(link);
+    if (a < pos->raw_ && pos->raw_ <= b) pos->raw_ += delta;
+  }
+}
+
+void Paragraph::Grow(int n) {
+  status_ &= ~StatusFull;
+  if (gapEnd_ - gapStart_ >= n) return;
+  int newLength = Length() + n;
+  if (newLength > MaxLength) {
+    status_ |= StatusFull;
+    if (DocumentBody* body = Body()) body->WarnParagraphFull();
+    return;
+  }
+  int sizeClass = 1;
+  while ((1 << sizeClass) < 2 * newLength) ++sizeClass;
+  int newCapacity = 1 << (sizeClass - 1);
+  CharCode* newCodes = static_cast<CharCode*>(TakeBufferBlock(sizeClass));
+  AttrWord* newAttrs = static_cast<AttrWord*>(TakeBufferBlock(sizeClass));
+  int oldCapacity = capacity_;
+  int oldGapEnd = gapEnd_;
+  int newGapEnd = newCapacity - (oldCapacity - oldGapEnd);
+  if (codes_) {
+    size_t head = size_t(gapStart_) * sizeof(CharCode);
+    size_t tail = size_t(oldCapacity - oldGapEnd) * sizeof(CharCode);
+    std::memcpy(newCodes, codes_, head);
+    std::memcpy(newAttrs, attrs_, head);
+    std::memcpy(newCodes + newGapEnd, codes_ + oldGapEnd, tail);
+    std::memcpy(newAttrs + newGapEnd, attrs_ + oldGapEnd, tail);
+    GiveBackBufferBlock(sizeClass_, codes_);
+    GiveBackBufferBlock(sizeClass_, attrs_);
+  }
+  codes_ = newCodes;
+  attrs_ = newAttrs;
+  capacity_ = WORD(newCapacity);
+  gapEnd_ = WORD(newGapEnd);
+  sizeClass_ = sizeClass;
+  ShiftPositions(oldGapEnd, oldCapacity, newCapacity - oldCapacity);
+}
+
+void Paragraph::MoveGap(TextPos* pos) {
+  int target = pos->raw_;
+  int g0 = gapStart_, g1 = gapEnd_, size = g1 - g0;
+  if (target == g0) return;
+  if (target > g0) {
+    ShiftPositions(g0, target, -size);
+    std::memmove(codes_ + g0, codes_ + g1, size_t(target - g1) * sizeof(CharCode));
+    std::memmove(attrs_ + g0, attrs_ + g1, size_t(target - g1) * sizeof(AttrWord));
+    gapStart_ = WORD(g0 + target - g1);
+    gapEnd_ = WORD(target);
+  } else {
+    ShiftPositions(target, g0, size);
+    int moved = g0 - target;
+    std::memmove(codes_ + g1 - moved, codes_ + target, size_t(moved) * sizeof(CharCode));
+    std::memmove(attrs_ + g1 - moved, attrs_ + target, size_t(moved) * sizeof(AttrWord));
+    gapStart_ = WORD(target);
+    gapEnd_ = WORD(g1 - moved);
+  }
+}
+
+void Paragraph::Insert(TextPos* pos, const CharCode* codes, int n, WORD derivation) {
+  n &= 0xFFFF;
+  if (n == 0) return;
+  Grow(n);
+  if (IsFull()) return;
+  MoveGap(pos);
+  std::memcpy(codes_ + gapStart_, codes, size_t(n) * sizeof(CharCode));
+  FillAttributes(gapStart_, n, AttrWord(derivation & AttrDerivMask));
+  pos->raw_ = gapStart_ + n;
+  gapStart_ = WORD(gapStart_ + n);
+}
+
+void Paragraph::FillAttributes(int raw, int n, AttrWord word) {
+  for (int i = 0; i < n; ++i) attrs_[raw + i] = word;
+}
+
+void Paragraph::ReleaseObjects(int from, int to) {
+  auto releasePiece = [this](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) {
+      if (!IsObjectCode(codes_[raw])) continue;
+      AnchoredObject* object = ObjectOfCode(codes_[raw]);
+      codes_[raw] = 0;
+      delete object;
+    }
+  };
+  releasePiece(from, to < gapStart_ ? to : gapStart_);
+  releasePiece(from > gapEnd_ ? from : gapEnd_, to);
+}
+
+void Paragraph::MarkChanged() {
+  TextPos start(this, 0);
+  TextPos end(this, EndIndex());
+  Selection selection;
+  selection.InitSpan(&start, &end);
+  selection.MarkDirty();
+}
+
+void Paragraph::ApplyParagraphCharAttr() {
+  WORD derivation = WORD(GetDerivValue(attribute_, 10)) & AttrDerivMask;
+  auto applyPiece = [this, derivation](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) attrs_[raw] = AttrWord((attrs_[raw] & AttrHighlightMask) | derivation);
+  };
+  applyPiece(0, gapStart_);
+  applyPiece(gapEnd_, capacity_);
+}
+
+bool Paragraph::CommonAttribute(WORD* out, int from, int to) const {
+  bool any = false;
+  WORD previous = *out;
+  auto walkPiece = [&](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) {
+      WORD derivation = attrs_[raw] & AttrDerivMask;
+      any = true;
+      if (previous != 0 && derivation != previous) {
+        *out = 0;
+        return false;
+      }
+      previous = derivation;
+    }
+    return true;
+  };
+  if (!walkPiece(from, to < gapStart_ ? to : gapStart_)) return true;
+  if (!walkPiece(from > gapEnd_ ? from : gapEnd_, to)) return true;
+  if (any) *out = previous;
+  return any;
+}
+
+TextPos* Paragraph::FindString(const CharCode* string, TextPos* pos, bool backward) {
+  int length = 0;
+  if (string)
+    while (string[length]) ++length;
+  if (length == 0) return new TextPos(*pos);
+  MoveGap(pos);
+  if (backward) {
+    for (int start = gapStart_ - length; start >= 0; --start) {
+      if (std::memcmp(codes_ + start, string, size_t(length) * sizeof(CharCode)) == 0)
+        return new TextPos(this, start);
+    }
+    return nullptr;
+  }
+  for (int start = gapEnd_; start + length <= capacity_; ++start) {
+    if (std::memcmp(codes_ + start, string, size_t(length) * sizeof(CharCode)) == 0)
+      return new TextPos(this, start == gapEnd_ ? gapStart_ : start);
+  }
+  return nullptr;
+}
+
+void Paragraph::CountCharacters(DocumentStatistics* statistics) const {
+  auto countPiece = [this, statistics](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) {
+      CharCode code = codes_[raw];
+      switch (CodeKindOf(code)) {
+        case CodeKindDoubleByte: ++statistics->fullWidthCharacters; break;
+        case CodeKindSingleByte:
+        case CodeKindHalfWidth:
+          if ((code & 0xFF) >= 32) ++statistics->halfWidthCharacters;
+          break;
+        default: break;
+      }
+    }
+  };
+  countPiece(0, gapStart_);
+  countPiece(gapEnd_, capacity_);
+}
+
+bool Paragraph::InvalidateIfHidden(WORD* cachedDerivation, bool* cachedFlag) {
+  auto walkPiece = [&](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) {
+      WORD derivation = attrs_[raw] & AttrDerivMask;
+      if (derivation != *cachedDerivation) {
+        *cachedDerivation = derivation;
+        *cachedFlag = GetDerivValue(derivation, 10) != 0;
+      }
+      if (*cachedFlag) return true;
+    }
+    return false;
+  };
+  if (walkPiece(0, gapStart_) || walkPiece(gapEnd_, capacity_)) {
+    MarkChanged();
+    return true;
+  }
+  return false;
+}
+
+SelectionList* Paragraph::CollectVariableTexts(int from, int to) {
+  SelectionList* list = nullptr;
+  ForEachRawIn(this, from, to, [&](int raw) {
+    if (!IsObjectCode(codes_[raw])) return;
+    AnchoredObject* object = ObjectOfCode(codes_[raw]);
+    if (!object || object->Kind() != VariableTextObject::Kind5) return;
+    Selection* selection = new Selection();
+    selection->InitAt(object->Anchor());
+    if (!list) list = new SelectionList();
+    list->AddFirst(selection);
+  });
+  return list;
+}
+
+void Paragraph::UpdateVariableTexts(int from, int to, int* found, int* changed) {
+  ForEachRawIn(this, from, to, [&](int raw) {
+    if (!IsObjectCode(codes_[raw])) return;
+    AnchoredObject* object = ObjectOfCode(codes_[raw]);
+    if (!object || object->Kind() != VariableTextObject::Kind5) return;
+    // The kind says what the object is: no run-time type check is needed.
+    VariableTextObject* text = static_cast<VariableTextObject*>(object);
+    ++*found;
+    if (text->ValueKind() != VariableTextObject::PageNumberValueKind && text->Update(false)) {
+      ++*changed;
+      text->RelayoutParagraph();
+    }
+  });
+}
+
+void Paragraph::DropTextAfterGap() {
+  if (gapEnd_ == capacity_) return;
+  ReleaseObjects(gapStart_, capacity_);
+  CollapsePositions(gapStart_, capacity_, gapStart_);
+  gapEnd_ = capacity_;
+}
+
+void DeleteRange(TextPos* a, TextPos* b) {
+  OrderTextPosPair(a, b);
+  Paragraph* p = a->paragraph_;
+  Paragraph* q = b->paragraph_;
+  if (p == q) {
+    p->ReleaseObjects(a->raw_, b->raw_);
+    for (;;) {
+      int ra = a->raw_, rb = b->raw_;
+      if (ra == rb) return;
+      int g0 = p->gapStart_;
+      if (g0 == ra) {
+        p->CollapsePositions(ra, rb, ra);
+        p->gapEnd_ = WORD(rb);
+      } else if (g0 == rb) {
+        p->CollapsePositions(ra, rb, ra);
+        p->gapStart_ = WORD(ra);
+      } else if (ra < g0 && g0 < rb) {
+        p->CollapsePositions(ra, rb, ra);
+        p->gapStart_ = WORD(ra);
+        p->gapEnd_ = WORD(rb);
+      } else if (g0 < ra) {
+        p->MoveGap(a);
+      } else {
+        p->MoveGap(b);
+      }
+    }
+  }
+  p->endMark_ = 0;
+  p->MoveGap(a);
+  p->DropTextAfterGap();
+  while (p->next_ != q) delete p->next_;
+  // The full bit must tell about this join only, not about an earlier refused insert.
+  p->status_ &= ~Paragraph::StatusFull;
+  MoveParagraphTail(a, b);
+  if (p->IsFull()) return;
+  p->AdoptPositions(&q->ring_, a->raw_);
+  delete q;
+}
+
+void MoveParagraphTail(TextPos* to, TextPos* from) {
+  Paragraph* target = to->paragraph_;
+  Paragraph* source = from->paragraph_;
+  if (target == source) return;
+  source->MoveGap(from);
+  if (source->gapEnd_ == source->capacity_) return;
+  int tail = source->capacity_ - source->gapEnd_;
+  target->Grow(tail);
+  if (target->IsFull()) return;
+  target->MoveGap(to);
+  int oldTargetGapEnd = target->gapEnd_;
+  int destination = oldTargetGapEnd - tail;
+  std::memcpy(target->codes_ + destination, source->codes_ + source->gapEnd_, size_t(tail) * sizeof(CharCode));
+  std::memcpy(target->attrs_ + destination, source->attrs_ + source->gapEnd_, size_t(tail) * sizeof(AttrWord));
+  target->gapEnd_ = WORD(destination);
+  int sourceGapStart = source->gapStart_;
+  int sourceCapacity = source->capacity_;
+  source->gapEnd_ = source->capacity_;
+  PositionLink* ring = &source->ring_;
+  for (PositionLink* link = ring->next; link != ring;) {
+    PositionLink* following = link->next;
+    TextPos* pos = static_cast<TextPos*>(link);
+    if (pos->raw_ > sourceGapStart) {
+      pos->Detach();
+      pos->raw_ = oldTargetGapEnd + pos->raw_ - sourceCapacity;
+      target->AttachPosition(pos);
+    }
+    link = following;
+  }
+}
+
+
+void SetHighlightBits(TextPos* start, TextPos* end, AttrWord clearMask, AttrWord setBits) {
+  ForEachParagraphPiece(start, end, [&](Paragraph* p, int from, int to, bool last) {
+    ForEachRawIn(p, from, to, [&](int raw) { p->SetRawAttr(raw, AttrWord((p->RawAttr(raw) & ~clearMask) | setBits)); });
+    if (!last) p->SetEndMarkWord(WORD((p->EndMarkWord() & ~clearMask) | setBits));
+  });
+}
+
+void MapCharAttributes(TextPos* start, TextPos* end, DerivationMapper callback, int a, int b) {
+  WORD previousOld = 0;
+  WORD previousResult = 1;
+  ForEachParagraphPiece(start, end, [&](Paragraph* p, int from, int to, bool) {
+    ForEachRawIn(p, from, to, [&](int raw) {
+      AttrWord word = p->RawAttr(raw);
+      WORD old = word & AttrDerivMask;
+      if (old != previousOld) {
+        previousOld = old;
+        previousResult = callback(old, a, b);
+      }
+      p->SetRawAttr(raw, AttrWord((word & AttrHighlightMask) | (previousResult & AttrDerivMask)));
+    });
+  });
+}
+
+namespace {
+// Answers whether a derivation has the style, asking again only when the derivation changes.
+class StyleMatcher {
+ public:
+  explicit StyleMatcher(WORD style) : style_(style), derivation_(0), matches_(false) {}
+  bool Matches(WORD derivation) {
+    if (derivation != derivation_) {
+      derivation_ = derivation;
+      matches_ = GetDerivStyle(derivation) == style_;
+    }
+    return matches_;
+  }
+
+ private:
+  WORD style_;
+  WORD derivation_;
+  bool matches_;
+};
+
+void PrependSpan(SelectionList*& list, const TextPos* anchor, const TextPos* caret) {
+  Selection* selection = new Selection();
+  selection->InitSpan(anchor, caret);
+  if (!list) list = new SelectionList();
+  list->Prepend(selection);
+}
+}  // namespace
+
+SelectionList* FindParagraphStyle(DocumentBody* body, WORD style) {
+  SelectionList* list = nullptr;
+  StyleMatcher matcher(style);
+  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+    Paragraph* runStart = nullptr;
+    for (Paragraph* p = flow->FirstParagraph();; p = p->Next()) {
+      bool matches = p && matcher.Matches(p->Attribute());
+      if (matches && !runStart) runStart = p;
+      if (!matches && runStart) {
+        TextPos start(runStart, 0);
+        Paragraph* runEnd = p ? p->Previous() : flow->LastParagraph();
+        TextPos end(runEnd, runEnd->EndIndex());
+        PrependSpan(list, &start, &end);
+        runStart = nullptr;
+      }
+      if (!p) break;
+    }
+  }
+  return list;
+}
+
+SelectionList* FindCharacterStyle(DocumentBody* body, WORD style) {
+  SelectionList* list = nullptr;
+  StyleMatcher matcher(style);
+  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+    TextPos* runStart = nullptr;
+    TextPos runEnd(flow->FirstParagraph(), 0);
+    for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next()) {
+      for (int offset = 0; offset < p->Length(); ++offset) {
+        if (matcher.Matches(p->AttrAt(offset))) {
+          if (!runStart) runStart = new TextPos(p, p->RawOfOffset(offset));
+          runEnd.SetToParagraphStart(p);
+          runEnd.SetOffset(offset + 1);
+        } else if (runStart) {
+          PrependSpan(list, runStart, &runEnd);
+          delete runStart;
+          runStart = nullptr;
+        }
+      }
+    }
+    if (runStart) {
+      TextPos* flowEnd = flow->CreateEndPos();
+      PrependSpan(list, runStart, flowEnd);
+      delete flowEnd;
+      delete runStart;
+    }
+  }
+  return list;
+}

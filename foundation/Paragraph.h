@@ -1,0 +1,144 @@
+#pragma once
+// A paragraph: 16-bit character codes and their attribute words in two gap buffers of
+// one capacity and one gap, and the ring of live positions that edits keep valid.
+#include "foundation/CharCode.h"
+
+class TextFlow;
+class TextPos;
+class PageFrame;
+class DocumentBody;
+class AnchoredObject;
+class ContentStream;
+class RecordStream;
+class BufferedStream;
+class SelectionList;
+struct DocumentStatistics;
+
+// The links every position carries; a paragraph's ring head is one without a position.
+struct PositionLink {
+  PositionLink* next;
+  PositionLink* prev;
+  void MakeEmptyRing() { next = prev = this; }
+  bool RingIsEmpty() const { return next == this; }
+};
+
+class Paragraph {
+ public:
+  static constexpr int MaxLength = 16384;
+  static constexpr DWORD StatusFull = 1;
+
+  static Paragraph* Create(TextFlow* flow, Paragraph* previous, WORD attribute);
+  ~Paragraph();
+
+  TextFlow* Flow() const { return flow_; }
+  Paragraph* Previous() const { return previous_; }
+  Paragraph* Next() const { return next_; }
+  LONG OrderKey() const { return orderKey_; }
+  LONG Number();
+  PageFrame* StartFrame() const { return startFrame_; }
+  void SetStartFrame(PageFrame* frame) { startFrame_ = frame; }
+  DWORD Status() const { return status_; }
+  bool IsFull() const { return (status_ & StatusFull) != 0; }
+  WORD EndMarkWord() const { return endMark_; }
+  void SetEndMarkWord(WORD word) { endMark_ = word; }
+
+  WORD Attribute() const { return attribute_; }
+  void SetAttribute(WORD value);
+
+  int Length() const { return capacity_ - (gapEnd_ - gapStart_); }
+  int Capacity() const { return capacity_; }
+  int GapStart() const { return gapStart_; }
+  int GapEnd() const { return gapEnd_; }
+  int SizeClass() const { return sizeClass_; }
+  int StartIndex() const { return 0; }
+  int EndIndex() const { return gapEnd_ == capacity_ ? gapStart_ : capacity_; }
+  int RawIndexOf(int offset) const;
+  int OffsetOfRaw(int raw) const { return raw <= gapStart_ ? raw : raw - (gapEnd_ - gapStart_); }
+  int RawOfOffset(int offset) const;
+  int ClampOffset(int offset) const;
+  int CountRange(int from, int to) const;
+
+  CharCode CodeAt(int offset) const;
+  WORD AttrAt(int offset) const;
+  void CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) const;
+  // Raw buffer access for walkers that step around the gap themselves.
+  CharCode RawCode(int raw) const { return codes_[raw]; }
+  AttrWord RawAttr(int raw) const { return attrs_[raw]; }
+  void SetRawAttr(int raw, AttrWord word) { attrs_[raw] = word; }
+
+  DocumentBody* Body() const;
+  AnchoredObject* ObjectOfCode(CharCode code) const;
+
+  TextPos* CreateStartPos();
+  TextPos* CreateEndPos();
+
+  PositionLink* Ring() { return &ring_; }
+  void AttachPosition(TextPos* pos);
+  void AdoptPositions(PositionLink* ring, int raw);
+  void CollapsePositions(int a, int b, int value);
+  void ShiftPositions(int a, int b, int delta);
+
+  void Grow(int n);
+  void MoveGap(TextPos* pos);
+  void Insert(TextPos* pos, const CharCode* codes, int n, WORD derivation);
+  void FillAttributes(int raw, int n, AttrWord word);
+  void ReleaseObjects(int from, int to);
+  void MarkChanged();
+  void ApplyParagraphCharAttr();
+  bool CommonAttribute(WORD* out, int from, int to) const;
+
+  TextPos* FindString(const CharCode* string, TextPos* pos, bool backward);
+  void CountCharacters(DocumentStatistics* statistics) const;
+  bool InvalidateIfHidden(WORD* cachedDerivation, bool* cachedFlag);
+  SelectionList* CollectVariableTexts(int from, int to);
+  void UpdateVariableTexts(int from, int to, int* found, int* changed);
+
+  void Write(ContentStream* stream, int from, int to) const;
+  void Read(ContentStream* stream, TextPos* pos);
+  void WriteText(BufferedStream* stream, int from, int to) const;
+  void MarkUsedAttributes(ContentStream* stream, int from, int to) const;
+
+ private:
+  friend void DeleteRange(TextPos* a, TextPos* b);
+  friend void MoveParagraphTail(TextPos* to, TextPos* from);
+  friend class TextFlow;
+  friend class ParagraphKeyProbe;  // tests set keys near the 32-bit limit
+  Paragraph(TextFlow* flow, WORD attribute);
+  void AssignOrderKey(Paragraph* previous);
+  void DropTextAfterGap();
+  bool ReadCharacters(ContentStream* stream, TextPos* pos, int n);
+  bool SkipCharacters(ContentStream* stream, int n);
+
+  TextFlow* flow_;
+  Paragraph* previous_;
+  Paragraph* next_;
+  LONG number_;
+  LONG orderKey_;
+  PageFrame* startFrame_;
+  CharCode* codes_;
+  AttrWord* attrs_;
+  PositionLink ring_;
+  WORD capacity_;
+  WORD gapStart_;
+  WORD gapEnd_;
+  LONG sizeClass_;
+  WORD endMark_;
+  DWORD status_;
+  WORD attribute_;
+};
+
+// Deletes the text between two positions of one flow, joining paragraphs when they differ.
+void DeleteRange(TextPos* a, TextPos* b);
+// Moves the text after `from`, with its positions, into `to`'s paragraph at `to`.
+void MoveParagraphTail(TextPos* to, TextPos* from);
+
+void SetHighlightBits(TextPos* start, TextPos* end, AttrWord clearMask, AttrWord setBits);
+typedef WORD (*DerivationMapper)(WORD oldDerivation, int a, int b);
+void MapCharAttributes(TextPos* start, TextPos* end, DerivationMapper callback, int a, int b);
+
+SelectionList* FindParagraphStyle(DocumentBody* body, WORD style);
+SelectionList* FindCharacterStyle(DocumentBody* body, WORD style);
+
+// Paste readers: one 'pl' run, and one 'il' list of runs; both insert at pos.
+void InsertParagraphRun(TextPos* pos, ContentStream* stream);
+int InsertParagraphRuns(TextPos* pos, ContentStream* stream);

@@ -1,0 +1,238 @@
+// The stream forms of paragraph text: 'pa' with its 'bu', the 'pl' runs and 'il' lists of a
+// paste, plain text and the used-attribute pass.
+#include "document/AnchoredObject.h"
+#include "document/DocumentBody.h"
+#include "foundation/AttributeAccess.h"
+#include "foundation/ContentStream.h"
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+
+namespace {
+const WORD ParagraphTag = 0x7061;  // 'pa'
+const WORD BufferTag = 0x6275;     // 'bu'
+const WORD RunTag = 0x706C;        // 'pl'
+const WORD RunListTag = 0x696C;    // 'il'
+
+void WriteDerivation(ContentStream* stream, WORD derivation) {
+  if (stream->Flags() & ContentStream::ContentCompactTableRefs) WriteDerivRef(stream, derivation);
+  else stream->WriteUnsigned(derivation);
+}
+
+WORD ReadDerivation(ContentStream* stream) {
+  WORD derivation = (stream->Flags() & ContentStream::ContentCompactTableRefs) ? ReadDerivRef(stream)
+                                                                                : stream->ReadUInt16();
+  return derivation & AttrDerivMask;
+}
+}  // namespace
+
+void Paragraph::Write(ContentStream* stream, int from, int to) const {
+  const DWORD flags = stream->Flags();
+  stream->BeginChunkTagged(ParagraphTag);
+  if (flags & ContentStream::ContentParaAttributes) WriteDerivation(stream, attribute_);
+  if (stream->Error()) return;
+  stream->BeginChunkTagged(BufferTag);
+  stream->WriteUnsigned(DWORD(CountRange(from, to)));
+  if (stream->Error()) return;
+  auto writePiece = [&](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) {
+      if (flags & ContentStream::ContentCharacters) {
+        CharCode code = codes_[raw];
+        stream->WriteUnsigned(code);
+        if (stream->Error()) return false;
+        if (IsObjectCode(code)) {
+          if (AnchoredObject* object = ObjectOfCode(code)) object->Write(stream);
+          if (stream->Error()) return false;
+        }
+      }
+      if (flags & ContentStream::ContentCharAttributes) {
+        WriteDerivation(stream, attrs_[raw] & AttrDerivMask);
+        if (stream->Error()) return false;
+      }
+    }
+    return true;
+  };
+  if (!writePiece(from, to < gapStart_ ? to : gapStart_)) return;
+  if (!writePiece(from > gapEnd_ ? from : gapEnd_, to)) return;
+  stream->EndChunk();
+  stream->EndChunk();
+}
+
+// Reads n characters into the room at the gap. Each character joins the text as soon as it is
+// read, so that an object's anchor is a valid position just after its character. On an error the
+// characters read so far, and the objects made for them, are taken out again.
+bool Paragraph::ReadCharacters(ContentStream* stream, TextPos* pos, int n) {
+  const bool withAttributes = (stream->Flags() & ContentStream::ContentCharAttributes) != 0;
+  const int start = gapStart_;
+  FillAttributes(start, n, 0);
+  for (int i = 0; i < n; ++i) {
+    const int slot = gapStart_;
+    CharCode code = stream->ReadUInt16();
+    bool ok = !stream->Error();
+    if (ok) {
+      codes_[slot] = IsObjectCode(code) ? 0 : code;
+      gapStart_ = WORD(slot + 1);
+      if (IsObjectCode(code)) {
+        TextPos anchor(this, gapStart_);
+        AnchoredObject* object = AnchoredObject::Read(Body(), &anchor, stream);
+        if (object) codes_[slot] = Body()->ObjectCharCode(object);
+        else if (!stream->Error()) stream->SetError(StreamTooLong);
+        ok = !stream->Error();
+      }
+    }
+    if (ok && withAttributes) {
+      WORD derivation = ReadDerivation(stream);
+      ok = !stream->Error();
+      if (ok) attrs_[slot] = AttrWord((attrs_[slot] & AttrHighlightMask) | derivation);
+    }
+    if (!ok) {
+      ReleaseObjects(start, gapStart_);
+      CollapsePositions(start, gapStart_, start);
+      gapStart_ = WORD(start);
+      return false;
+    }
+  }
+  pos->raw_ = gapStart_;
+  return true;
+}
+
+// Reads and drops n characters that found no room, still reading every object and derivation
+// so that the table entries they define get their stream numbers.
+bool Paragraph::SkipCharacters(ContentStream* stream, int n) {
+  const DWORD flags = stream->Flags();
+  TextPos anchor(this, 0);
+  for (int i = 0; i < n; ++i) {
+    if (flags & ContentStream::ContentCharacters) {
+      CharCode code = stream->ReadUInt16();
+      if (stream->Error()) return false;
+      if (IsObjectCode(code)) {
+        AnchoredObject* object = AnchoredObject::Read(Body(), &anchor, stream);
+        if (!object) {
+          if (!stream->Error()) stream->SetError(StreamTooLong);
+          return false;
+        }
+        delete object;
+      }
+    }
+    if (flags & ContentStream::ContentCharAttributes) {
+      ReadDerivation(stream);
+      if (stream->Error()) return false;
+    }
+  }
+  return true;
+}
+
+void Paragraph::Read(ContentStream* stream, TextPos* pos) {
+  const DWORD flags = stream->Flags();
+  const bool withCharacters = (flags & ContentStream::ContentCharacters) != 0;
+  const bool withAttributes = (flags & ContentStream::ContentCharAttributes) != 0;
+  uint16_t version = 0;
+  stream->EnterChunk(ParagraphTag, &version);
+  if (stream->Error()) return;
+  if (flags & ContentStream::ContentParaAttributes) {
+    WORD attribute = ReadDerivation(stream);
+    if (stream->Error()) return;
+    if ((flags & ContentStream::ContentReplaceParaAttributes) || !withCharacters || Length() == 0)
+      SetAttribute(attribute);
+  }
+  stream->EnterChunk(BufferTag, &version);
+  if (stream->Error()) return;
+  const int n = stream->ReadUInt16();
+  if (stream->Error()) return;
+  if (n > 0 && withCharacters) {
+    MoveGap(pos);
+    Grow(n);
+    if (IsFull()) {
+      if (!SkipCharacters(stream, n)) return;
+    } else if (!ReadCharacters(stream, pos, n)) {
+      return;
+    }
+  } else if (n > 0 && withAttributes) {
+    int raw = pos->raw_;
+    for (int i = 0; i < n; ++i) {
+      WORD derivation = ReadDerivation(stream);
+      if (stream->Error()) return;
+      if (raw == gapStart_) raw = gapEnd_;
+      if (raw < capacity_) {
+        attrs_[raw] = AttrWord((attrs_[raw] & AttrHighlightMask) | derivation);
+        ++raw;
+      }
+    }
+  }
+  stream->LeaveChunk();
+  if (stream->Error()) return;
+  stream->LeaveChunk();
+}
+
+void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
+  uint16_t tag = 0, version = 0;
+  stream->ReadChunkHead(&tag, &version);
+  if (stream->Error()) return;
+  if (tag != RunTag) {
+    stream->SetError(StreamWrongTag);
+    return;
+  }
+  WORD count = stream->ReadUInt16();
+  if (stream->Error()) return;
+  if (count == 0) {
+    stream->SetError(StreamOutOfRange);
+    return;
+  }
+  pos->Paragraph()->Read(stream, pos);
+  for (WORD i = 1; i < count && !stream->Error(); ++i) {
+    if ((stream->Flags() & ContentStream::ContentCharacters) || !pos->Paragraph()->Next()) pos->SplitParagraph();
+    else pos->SetToParagraphStart(pos->Paragraph()->Next());
+    pos->Paragraph()->Read(stream, pos);
+  }
+  if (stream->Error()) return;
+  stream->LeaveChunk();
+}
+
+int InsertParagraphRuns(TextPos* pos, ContentStream* stream) {
+  uint16_t version = 0;
+  stream->EnterChunk(RunListTag, &version);
+  if (stream->Error()) return stream->Error();
+  DWORD count = stream->ReadUInt32();
+  for (DWORD i = 0; i < count && !stream->Error(); ++i) InsertParagraphRun(pos, stream);
+  if (!stream->Error()) stream->LeaveChunk();
+  return stream->Error();
+}
+
+void Paragraph::WriteText(BufferedStream* stream, int from, int to) const {
+  auto writePiece = [&](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) {
+      CharCode code = codes_[raw];
+      switch (CodeKindOf(code)) {
+        case CodeKindDoubleByte:
+          stream->PutByte(uint8_t(code >> 8));
+          stream->PutByte(uint8_t(code));
+          break;
+        case CodeKindSingleByte:
+        case CodeKindHalfWidth:
+          if (code == LineFeedCode) stream->PutNewline();
+          else stream->PutByte(uint8_t(code));
+          break;
+        case CodeKindObject:
+          if (AnchoredObject* object = ObjectOfCode(code)) object->WriteText(stream);
+          break;
+        default: break;
+      }
+      if (stream->Error()) return false;
+    }
+    return true;
+  };
+  if (writePiece(from, to < gapStart_ ? to : gapStart_)) writePiece(from > gapEnd_ ? from : gapEnd_, to);
+}
+
+void Paragraph::MarkUsedAttributes(ContentStream* stream, int from, int to) const {
+  if (!stream || (stream->Flags() & ContentStream::ContentCompactTableRefs)) MarkDerivUsed(attribute_);
+  auto markPiece = [&](int begin, int end) {
+    for (int raw = begin; raw < end; ++raw) {
+      MarkDerivUsed(attrs_[raw] & AttrDerivMask);
+      if (IsObjectCode(codes_[raw]))
+        if (AnchoredObject* object = ObjectOfCode(codes_[raw])) object->MarkUsedAttributes(stream);
+    }
+  };
+  markPiece(from, to < gapStart_ ? to : gapStart_);
+  markPiece(from > gapEnd_ ? from : gapEnd_, to);
+}

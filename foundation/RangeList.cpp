@@ -1,0 +1,60 @@
+#include "foundation/RangeList.h"
+
+#include "document/DocumentBody.h"
+#include "editing/SelectionList.h"
+#include "foundation/RecordStream.h"
+#include "foundation/TextFlow.h"
+
+ObjListItem* RangeList::CloneItem(const ObjListItem& item) const {
+  return StoredRange::FromSelection(static_cast<const Selection*>(&item));
+}
+
+void RangeList::Write(RecordStream* stream) const {
+  stream->BeginChunkTagged(ChunkTag);
+  stream->WriteUInt16(WORD(Count()));
+  ObjListIterator ranges(this);
+  while (ObjListItem* item = ranges.Next()) {
+    if (stream->Error()) return;
+    static_cast<StoredRange*>(item)->Write(stream);
+  }
+  if (stream->Error()) return;
+  stream->EndChunk();
+}
+
+void RangeList::Read(RecordStream* stream) {
+  uint16_t version = 0;
+  stream->EnterChunk(ChunkTag, &version);
+  if (stream->Error()) return;
+  WORD count = stream->ReadUInt16();
+  // Reads do nothing once an error is set; the caller tests it and discards the list.
+  for (WORD i = 0; i < count; ++i) Append(StoredRange::FromStream(stream));
+  stream->LeaveChunk();
+}
+
+SelectionList* RangeList::Resolve(DocumentBody* body) const {
+  SelectionList* list = new SelectionList();
+  ObjListIterator ranges(this);
+  while (ObjListItem* item = ranges.Next()) {
+    const StoredRange* range = static_cast<const StoredRange*>(item);
+    TextFlow* flow = range->Flow();
+    if (!flow && body) flow = body->FindFlowByNumber(range->FlowNumber());
+    // A range of no flow, or with neither end in it, would become a selection without text.
+    if (!flow) continue;
+    if (!flow->ParagraphByNumber(LONG(range->Start().ParagraphNumber())) &&
+        !flow->ParagraphByNumber(LONG(range->End().ParagraphNumber())))
+      continue;
+    Selection* selection = new Selection();
+    selection->InitFromStoredRange(range, body);
+    list->Append(selection);
+  }
+  return list;
+}
+
+void RangeList::RemoveFlow(TextFlow* flow) {
+  ObjListItem* item = ObjList::First();
+  while (item) {
+    ObjListItem* next = item->Next();
+    if (static_cast<StoredRange*>(item)->Flow() == flow) Remove(item);
+    item = next;
+  }
+}

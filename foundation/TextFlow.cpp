@@ -1,0 +1,128 @@
+#include "foundation/TextFlow.h"
+
+#include "document/DocumentBody.h"
+#include "document/DocumentStatistics.h"
+#include "document/PageFrame.h"
+#include "document/TextLine.h"
+#include "foundation/AttributeAccess.h"
+#include "foundation/ContentStream.h"
+#include "editing/UndoHistory.h"
+#include "foundation/MarkTable.h"
+#include "foundation/TextPos.h"
+
+TextFlow::TextFlow(DocumentBody* body)
+    : body_(body), resumeFrame_(nullptr), nextFlow_(nullptr), previousFlow_(nullptr), first_(nullptr),
+      last_(nullptr), flags_(FlagNeedsFormatting), number_(0), staleMark_(nullptr), firstFrame_(nullptr) {
+  if (body_) body_->AppendFlow(this);
+}
+
+TextFlow::~TextFlow() {
+  if (body_) body_->UnlinkFlow(this);
+  while (first_) delete first_;
+}
+
+Paragraph* TextFlow::CreateFirstParagraph() { return Paragraph::Create(this, nullptr, GetEmptyDeriv(false)); }
+
+TextPos* TextFlow::CreateStartPos() { return first_->CreateStartPos(); }
+TextPos* TextFlow::CreateEndPos() { return last_->CreateEndPos(); }
+
+bool TextFlow::IsEmpty() const { return first_ == last_ && first_->Length() == 0; }
+
+void TextFlow::MarkNumbersStale(Paragraph* paragraph) {
+  if (!paragraph) {
+    staleMark_ = nullptr;
+    return;
+  }
+  if (!staleMark_ || paragraph->OrderKey() < staleMark_->OrderKey()) staleMark_ = paragraph;
+}
+
+Paragraph* TextFlow::ParagraphByNumber(LONG n) {
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next())
+    if (paragraph->Number() == n) return paragraph;
+  return nullptr;
+}
+
+PageFrame* TextFlow::FirstPageFrame() {
+  if (!firstFrame_ && body_) firstFrame_ = body_->FindPageFrameOfFlow(this);
+  return firstFrame_;
+}
+
+void TextFlow::ForgetPageFrame(PageFrame* frame) {
+  if (firstFrame_ == frame) firstFrame_ = nullptr;
+}
+
+void TextFlow::MarkUsedAttributes(ContentStream* stream) {
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next())
+    paragraph->MarkUsedAttributes(stream, 0, paragraph->EndIndex());
+}
+
+void TextFlow::CountStatistics(DocumentStatistics* statistics) {
+  if (PageFrame* frame = FirstPageFrame()) {
+    for (TextLine* line = frame->FirstLine(); line && !line->IsSentinel(); line = line->NextAcrossFrames())
+      ++statistics->lines;
+  }
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next()) {
+    ++statistics->paragraphs;
+    paragraph->CountCharacters(statistics);
+  }
+}
+
+void TextFlow::DropReferences(TextPos* fallback) {
+  if (body_)
+    if (UndoHistory* history = body_->GetUndoHistory()) history->DropObjectChanges(this);
+  if (TheMarkTable) TheMarkTable->DropFlow(this);
+  // Windows drop their selections in the flow through their selection keepers; the fallback is
+  // where a window left without a selection puts its caret. No document window exists yet.
+  (void)fallback;
+}
+
+namespace {
+const WORD FlowTag = 0x7466;  // 'tf'
+const WORD FlowVersion = 1;
+}  // namespace
+
+void TextFlow::Write(ContentStream* stream) {
+  DWORD count = 0;
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next()) ++count;
+  stream->BeginChunk(FlowTag, FlowVersion);
+  stream->WriteUnsigned(number_);
+  if (stream->Error()) return;
+  stream->WriteUnsigned(count);
+  if (stream->Error()) return;
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next()) {
+    paragraph->Write(stream, 0, paragraph->EndIndex());
+    if (stream->Error()) return;
+  }
+  stream->WriteByte(IsVertical() ? 1 : 0);
+  if (stream->Error()) return;
+  stream->EndChunk();
+}
+
+void TextFlow::Read(ContentStream* stream) {
+  uint16_t version = 0;
+  stream->EnterChunk(FlowTag, &version);
+  if (!stream->Error() && version > 0) number_ = stream->ReadUInt32();
+  DWORD count = stream->Error() ? 0 : stream->ReadUInt32();
+  for (DWORD i = 0; i < count && !stream->Error(); ++i) {
+    Paragraph* paragraph = Paragraph::Create(this, last_, 0);
+    TextPos start(paragraph, 0);
+    paragraph->Read(stream, &start);
+  }
+  if (!stream->Error()) {
+    BYTE vertical = stream->ReadUInt8();
+    if (stream->Error() == StreamChunkEnd) stream->SetError(StreamOk);
+    else if (!stream->Error() && vertical) SetVertical(true);
+  }
+  if (!stream->Error()) stream->LeaveChunk();
+  // Every user of a flow counts on one paragraph at least, also after a damaged or empty chunk.
+  if (!first_) CreateFirstParagraph();
+}
+
+void TextFlow::WriteText(BufferedStream* stream) {
+  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next()) {
+    if (paragraph != first_) stream->PutNewline();
+    if (stream->Error()) return;
+    paragraph->WriteText(stream, 0, paragraph->EndIndex());
+    if (stream->Error()) return;
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One continuous text of a document: a chain of paragraphs shown by a chain of frames.
+#include "foundation/Paragraph.h"
+
+class TextFlow {
+ public:
+  static constexpr DWORD FlagNeedsFormatting = 0x01;
+  static constexpr DWORD FlagPageSetup = 0x02;
+  static constexpr DWORD FlagInline = 0x04;
+  static constexpr DWORD FlagPlacementKnown = 0x08;
+  static constexpr DWORD FlagOverflow = 0x10;
+  static constexpr DWORD FlagVertical = 0x20;
+
+  explicit TextFlow(DocumentBody* body);
+  virtual ~TextFlow();
+  TextFlow(const TextFlow&) = delete;
+  TextFlow& operator=(const TextFlow&) = delete;
+
+  DocumentBody* Body() const { return body_; }
+  TextFlow* NextFlow() const { return nextFlow_; }
+  TextFlow* PreviousFlow() const { return previousFlow_; }
+  void SetFlowLinks(TextFlow* previous, TextFlow* next) { previousFlow_ = previous; nextFlow_ = next; }
+  Paragraph* FirstParagraph() const { return first_; }
+  Paragraph* LastParagraph() const { return last_; }
+  PageFrame* ResumeFrame() const { return resumeFrame_; }
+  void SetResumeFrame(PageFrame* frame) { resumeFrame_ = frame; }
+  DWORD Flags() const { return flags_; }
+  void SetFlags(DWORD set, DWORD clear) { flags_ = (flags_ & ~clear) | set; }
+  DWORD Number() const { return number_; }
+  void SetNumber(DWORD number) { number_ = number; }
+  Paragraph* StaleMark() const { return staleMark_; }
+
+  void DropReferences(TextPos* fallback);
+  Paragraph* CreateFirstParagraph();
+  TextPos* CreateStartPos();
+  TextPos* CreateEndPos();
+  bool IsEmpty() const;
+  void MarkNumbersStale(Paragraph* paragraph);
+  Paragraph* ParagraphByNumber(LONG n);
+  bool IsVertical() const { return (flags_ & FlagVertical) != 0; }
+  void SetVertical(bool vertical) { SetFlags(vertical ? FlagVertical : 0, vertical ? 0 : FlagVertical); }
+  void SetOverflow(bool overflow) { SetFlags(overflow ? FlagOverflow : 0, overflow ? 0 : FlagOverflow); }
+  PageFrame* FirstPageFrame();
+  void ForgetPageFrame(PageFrame* frame);
+
+  void MarkUsedAttributes(ContentStream* stream);
+  void Write(ContentStream* stream);
+  void Read(ContentStream* stream);
+  void WriteText(BufferedStream* stream);
+  void CountStatistics(DocumentStatistics* statistics);
+
+ private:
+  friend class Paragraph;
+
+  DocumentBody* body_;
+  PageFrame* resumeFrame_;
+  TextFlow* nextFlow_;
+  TextFlow* previousFlow_;
+  Paragraph* first_;
+  Paragraph* last_;
+  DWORD flags_;
+  DWORD number_;
+  Paragraph* staleMark_;
+  PageFrame* firstFrame_;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// A live place in the text: a paragraph and a raw index into its buffers, kept on the
+// paragraph's ring so that every edit moves it.
+#include "foundation/Paragraph.h"
+
+class StoredPos;
+class SelectionList;
+
+class TextPos : public PositionLink {
+ public:
+  TextPos(::Paragraph* paragraph, int raw);
+  explicit TextPos(const TextPos& other);
+  static TextPos* CopyConstruct(const TextPos& other) { return new TextPos(other); }
+  static TextPos* FromStoredPos(const StoredPos& stored, TextFlow* flow);
+  ~TextPos();
+  TextPos& operator=(const TextPos&) = delete;
+
+  ::Paragraph* Paragraph() const { return paragraph_; }
+  TextFlow* Flow() const;
+  int Raw() const { return raw_; }
+
+  void Assign(const TextPos& other);
+  void MoveToParagraph(::Paragraph* paragraph);
+  void MaxWith(const TextPos& other);
+  void Detach();
+
+  int Offset() const { return paragraph_->OffsetOfRaw(raw_); }
+  bool AtParagraphStart() const { return raw_ == 0; }
+  bool AtParagraphEnd() const { return Offset() >= paragraph_->Length(); }
+  bool AtFlowStart() const { return AtParagraphStart() && !paragraph_->Previous(); }
+  bool AtFlowEnd() const { return AtParagraphEnd() && !paragraph_->Next(); }
+  CharCode CharAfter() const;
+  CharCode CharBefore() const;
+  WORD AttrAfter() const;
+  WORD AttrBefore() const;
+
+  void SetOffset(int offset) { raw_ = paragraph_->RawOfOffset(offset); }
+  void Advance(int n) { SetOffset(Offset() + n); }
+  bool NextChar();
+  bool PrevChar();
+  void ToParagraphStart() { raw_ = 0; }
+  void ToParagraphEnd() { raw_ = paragraph_->EndIndex(); }
+  void SetToParagraphStart(::Paragraph* paragraph);
+  void SetToParagraphEnd(::Paragraph* paragraph);
+
+  bool Forward();
+  bool Backward();
+  bool MoveChars(int n);
+  bool MoveWords(int n);
+  bool MoveLines(int n);
+  void SetToFlowStart(TextFlow* flow);
+  void ToFlowStart();
+  void SetToFlowEnd(TextFlow* flow);
+  void ToFlowEnd();
+  bool MoveCommand(WORD command);
+
+  WORD AttrForTyping(bool preferFollowing);
+  void Insert(const CharCode* codes, int n, WORD derivation) {
+    paragraph_->Insert(this, codes, n, derivation);
+  }
+  ::Paragraph* SplitParagraph();
+  ::Paragraph* NewParagraphAfter();
+  SelectionList* Find(const CharCode* string, bool backward);
+
+ private:
+  friend class ::Paragraph;
+  friend void MoveParagraphTail(TextPos* to, TextPos* from);
+  friend void DeleteRange(TextPos* a, TextPos* b);
+  TextPos();
+  void LinkInto(::Paragraph* paragraph);
+
+  ::Paragraph* paragraph_;
+  LONG raw_;
+};
+
+// 1 when a lies before b, -1 when after, 0 when equal (positions of one flow).
+int CompareTextPos(const TextPos* a, const TextPos* b);
+bool TextPosBefore(const TextPos* a, const TextPos* b);
+bool SameTextPos(const TextPos* a, const TextPos* b);
+void OrderTextPosPair(TextPos*& a, TextPos*& b);
+
+// The cursor commands of the text.
+enum CursorCommand : WORD {
+  CmdLeft = 0x1700,
+  CmdRight = 0x1701,
+  CmdUp = 0x1702,
+  CmdDown = 0x1703,
+  CmdLeftParaOrWord = 0x1704,
+  CmdRightWordOrPara = 0x1705,
+  CmdUpParaOrWord = 0x1706,
+  CmdDownParaOrWord = 0x1707,
+  CmdBeginningOfLine = 0x1708,
+  CmdEndOfLine = 0x1709,
+  CmdBeginningOfText = 0x170a,
+  CmdEndOfText = 0x170b,
+};

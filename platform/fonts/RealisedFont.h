@@ -1,0 +1,79 @@
+#pragma once
+// A font description realised at one device resolution: the face file chosen for it, its text metrics in
+// device units, and a glyph cache with each character's glyph and advance. Realised fonts are shared by
+// every font object and device context that asks for the same description, and live until exit.
+#include "platform/fonts/TextDecoder.h"
+#include "platform/win32/Fonts.h"
+
+#include <memory>
+
+class FontFile;
+struct CatalogFace;
+typedef struct _cairo cairo_t;
+
+struct GlyphInfo {
+    uint32_t glyph = 0;
+    int32_t advance = 0;     // device units along the text
+    bool upright = false;    // a double-byte character of a vertical face: drawn upright in its vertical form
+    bool ready = false;
+};
+
+class RealisedFont {
+public:
+    // The fixed-metrics measuring device: its resolution, its faces and its size for requests without one.
+    static constexpr int FixedResolution = 360;
+    static constexpr const char* FixedJapaneseFace = "Fixed Mincho";
+    static constexpr const char* FixedLatinFace = "Fixed Latin";
+    static constexpr LONG FixedDefaultEm = 60;
+
+    // The shared realisation of a description at a resolution; null only when no face is installed at all.
+    static RealisedFont* Realise(const LOGFONTA& request, int dpiX, int dpiY);
+    // The realisation on the fixed-metrics measuring device: no font file, every number computable by hand.
+    static RealisedFont* RealiseFixed(const LOGFONTA& request);
+
+    const TEXTMETRICA& Metrics() const { return metrics_; }
+    const char* Face() const { return face_; }        // the face really used, "@" first for a vertical twin
+    bool IsVertical() const { return vertical_; }
+    bool IsShiftJis() const { return metrics_.tmCharSet == SHIFTJIS_CHARSET; }
+    const LOGFONTA& Request() const { return request_; }
+
+    // The glyph of the character at text[0]; count >= 1, never read past it.
+    const GlyphInfo& GlyphAt(const BYTE* text, int count, int* byteCount);
+    // The glyph of a program character code (a byte, or lead * 256 + trail).
+    const GlyphInfo& GlyphOfCode(uint16_t code);
+
+    // Advance of count bytes, extra added after every character.
+    int Extent(const BYTE* text, int count, int extra);
+
+    // Draws the bytes with their baseline starting at (x, y), along the font's escapement, in the
+    // current source of cr. advances, when given, hold one entry per byte (a lead byte's entry is added
+    // to its character's). Underline and strike-out are drawn too; monochrome surfaces get no grey edges.
+    // Returns the advance drawn.
+    double Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
+                bool monochrome = false);
+
+    // Rotation of the text direction, in radians counterclockwise on the device.
+    double EscapementRadians() const;
+
+private:
+    RealisedFont() = default;
+    bool Build(const LOGFONTA& request, int dpiX, int dpiY);
+    void BuildFixed(const LOGFONTA& request);
+    GlyphInfo& Slot(uint16_t code);
+    void Fill(GlyphInfo& info, uint16_t code, int byteCount);
+
+    LOGFONTA request_ = {};
+    TEXTMETRICA metrics_ = {};
+    char face_[LF_FACESIZE] = {};
+    const CatalogFace* catalogFace_ = nullptr;
+    FontFile* file_ = nullptr;        // null for fixed metrics
+    int fixedSingleWidth_ = 0;
+    int fixedDoubleWidth_ = 0;
+    bool vertical_ = false;
+    bool synthBold_ = false;
+    bool synthItalic_ = false;
+    double emX_ = 0;    // device units per em, across and along the glyphs
+    double emY_ = 0;
+    GlyphInfo singleBytes_[256];
+    std::unique_ptr<GlyphInfo[]> doubleBytePages_[256];
+};

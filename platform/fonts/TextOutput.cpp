@@ -1,0 +1,289 @@
+// The Win32 text drawing calls: TextOutA, ExtTextOutA and DrawTextA, on the DC's cairo surface.
+#include "platform/fonts/RealisedFont.h"
+#include "platform/fonts/TextDevice.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PaintSource.h"
+#include "platform/win32/Fonts.h"
+#include "platform/win32/Gdi.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using pn::gdi::DeviceContext;
+
+namespace {
+
+void SetSourceColour(cairo_t* cr, DeviceContext* dc, COLORREF colour)
+{
+    // The DC's own colour rule: a monochrome surface shows the nearest of black and white.
+    uint32_t pixel = pn::gdi::PaintSource::Solid(colour, dc->Colours()).SolidPixel();
+    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
+}
+
+struct TextPlacement {
+    double baselineX;
+    double baselineY;
+    double advance;
+};
+
+// Where the baseline of a text starts, from the reference point and the alignment flags.
+TextPlacement Place(RealisedFont* font, POINT reference, UINT align, double advance)
+{
+    double angle = font->EscapementRadians();
+    double alongX = std::cos(angle), alongY = -std::sin(angle);
+    double downX = std::sin(angle), downY = std::cos(angle);
+    double along = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        along = -advance / 2;
+    else if (align & TA_RIGHT)
+        along = -advance;
+    double down = 0;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        down = 0;
+    else if (align & TA_BOTTOM)
+        down = -font->Metrics().tmDescent;
+    else
+        down = font->Metrics().tmAscent;
+    TextPlacement placement;
+    placement.baselineX = std::round(reference.x + along * alongX + down * downX);
+    placement.baselineY = std::round(reference.y + along * alongY + down * downY);
+    placement.advance = advance;
+    return placement;
+}
+
+// The cell behind a text: from the ascent line to the descent line along the whole advance.
+void CellPath(cairo_t* cr, RealisedFont* font, const TextPlacement& placement)
+{
+    cairo_save(cr);
+    cairo_translate(cr, placement.baselineX, placement.baselineY);
+    cairo_rotate(cr, -font->EscapementRadians());
+    cairo_rectangle(cr, 0, -font->Metrics().tmAscent, placement.advance, font->Metrics().tmHeight);
+    cairo_restore(cr);
+}
+
+BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect, const BYTE* text, int count,
+              const INT* advances, UINT align)
+{
+    RealisedFont* font = TextDevice::SelectedFont(dc);
+    if (!font || count < 0 || (count > 0 && !text))
+        return FALSE;
+    DeviceContext::State& state = dc->Current();
+    int extra = state.charExtra;
+    double advance = 0;
+    if (advances) {
+        for (int i = 0; i < count; ++i)
+            advance += advances[i];
+    } else {
+        advance = font->Extent(text, count, extra);
+    }
+    bool updatePosition = (align & TA_UPDATECP) != 0;
+    POINT logical = updatePosition ? state.position : POINT{x, y};
+    POINT reference = dc->ToDevice(logical.x, logical.y);
+    TextPlacement placement = Place(font, reference, align, advance);
+    if (updatePosition) {
+        // The current position moves past the text (before it for right-aligned text); centred text leaves it.
+        double direction = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -1 : 1;
+        double angle = font->EscapementRadians();
+        state.position.x = logical.x + (LONG)std::lround(direction * advance * std::cos(angle));
+        state.position.y = logical.y - (LONG)std::lround(direction * advance * std::sin(angle));
+    }
+    cairo_t* cr = dc->BeginCairo();
+    if (!cr)
+        return FALSE;
+    RECT box = {};
+    if (rect)
+        box = dc->ToDeviceRect(*rect);
+    if (rect && (options & ETO_OPAQUE)) {
+        SetSourceColour(cr, dc, state.backgroundColour);
+        cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+        cairo_fill(cr);
+    }
+    if (rect && (options & ETO_CLIPPED)) {
+        cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+        cairo_clip(cr);
+    }
+    if (!(options & ETO_OPAQUE) && state.backgroundMode == OPAQUE && count > 0) {
+        SetSourceColour(cr, dc, state.backgroundColour);
+        CellPath(cr, font, placement);
+        cairo_fill(cr);
+    }
+    SetSourceColour(cr, dc, state.textColour);
+    if (count > 0)
+        font->Draw(cr, placement.baselineX, placement.baselineY, text, count, advances, extra, dc->IsMonochrome());
+    dc->EndCairo(cr);
+    return TRUE;
+}
+
+struct TextLine {
+    int start;
+    int length;
+};
+
+int ExtentOf(RealisedFont* font, const std::vector<BYTE>& text, int start, int length, int extra)
+{
+    return font->Extent(text.data() + start, length, extra);
+}
+
+// Splits at line ends, and with word breaks also where a line would pass the width: after a blank, or
+// between two characters of which one is double-byte (Japanese text breaks between any two characters).
+// A word wider than the line is not cut.
+std::vector<TextLine> BreakLines(RealisedFont* font, const std::vector<BYTE>& text, UINT format, int width, int extra)
+{
+    std::vector<TextLine> lines;
+    int count = (int)text.size();
+    bool single = (format & DT_SINGLELINE) != 0;
+    bool wrap = (format & DT_WORDBREAK) && !single;
+    int position = 0;
+    while (true) {
+        int end = position;
+        while (end < count && (single || (text[end] != '\r' && text[end] != '\n')))
+            ++end;
+        int lineStart = position;
+        while (wrap) {
+            // Walk the characters; remember the last place a break may fall, stop when the width is passed.
+            int used = 0, lastBreak = -1, resume = -1;
+            bool previousDouble = false;
+            int i = lineStart;
+            for (; i < end; ) {
+                int length = 1;
+                int advance = font->GlyphAt(text.data() + i, end - i, &length).advance + extra;
+                bool isDouble = length == 2;
+                if (i > lineStart && text[i] != ' ' && (isDouble || previousDouble))
+                    lastBreak = resume = i;
+                if (text[i] != ' ' && used + advance > width && i > lineStart && lastBreak > lineStart)
+                    break;
+                if (text[i] == ' ') {
+                    lastBreak = i;
+                    resume = i + 1;
+                }
+                used += advance;
+                previousDouble = isDouble;
+                i += length;
+            }
+            if (i >= end)
+                break;
+            int lineEnd = lastBreak;
+            while (lineEnd > lineStart && text[lineEnd - 1] == ' ')
+                --lineEnd;
+            lines.push_back({lineStart, lineEnd - lineStart});
+            lineStart = resume;
+            while (lineStart < end && text[lineStart] == ' ')
+                ++lineStart;
+        }
+        lines.push_back({lineStart, end - lineStart});
+        if (end >= count)
+            break;
+        position = end + ((text[end] == '\r' && end + 1 < count && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* advances)
+{
+    DeviceContext* device = pn::gdi::FromHdc(dc);
+    if (!device)
+        return FALSE;
+    return OutputText(device, x, y, options, rect, (const BYTE*)text, (int)count, advances, device->Current().textAlign);
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    DeviceContext* device = pn::gdi::FromHdc(dc);
+    if (!device)
+        return FALSE;
+    return OutputText(device, x, y, 0, nullptr, (const BYTE*)text, count, nullptr, device->Current().textAlign);
+}
+
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format)
+{
+    DeviceContext* device = pn::gdi::FromHdc(dc);
+    RealisedFont* font = TextDevice::SelectedFont(device);
+    if (!font || !rect || (!text && count != 0))
+        return 0;
+    if (count < 0)
+        count = (int)std::strlen(text);
+    int extra = device->Current().charExtra;
+    // Prefix characters: "&x" shows x underlined, "&&" shows one ampersand.
+    std::vector<BYTE> shown;
+    std::vector<int> underlined;
+    for (int i = 0; i < count; ++i) {
+        BYTE c = (BYTE)text[i];
+        if (!(format & DT_NOPREFIX) && c == '&' && i + 1 < count) {
+            ++i;
+            if (text[i] != '&')
+                underlined.push_back((int)shown.size());
+            c = (BYTE)text[i];
+        }
+        shown.push_back(c);
+        if (TextDecoder::IsLeadByte(c) && font->IsShiftJis() && i + 1 < count)
+            shown.push_back((BYTE)text[++i]);
+    }
+    if (format & DT_EXPANDTABS) {
+        std::vector<BYTE> expanded;
+        for (BYTE c : shown) {
+            if (c == '\t')
+                expanded.insert(expanded.end(), 8 - expanded.size() % 8, ' ');
+            else
+                expanded.push_back(c);
+        }
+        shown.swap(expanded);
+    }
+    const TEXTMETRICA& tm = font->Metrics();
+    int width = rect->right - rect->left;
+    std::vector<TextLine> lines = BreakLines(font, shown, format, width, extra);
+    int lineHeight = tm.tmHeight;
+    int textHeight = lineHeight * (int)lines.size();
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const TextLine& line : lines)
+            widest = std::max(widest, ExtentOf(font, shown, line.start, line.length, extra));
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + textHeight;
+        return textHeight;
+    }
+    int top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = rect->bottom - lineHeight;
+    }
+    bool clip = !(format & DT_NOCLIP);
+    int saved = clip ? SaveDC(dc) : 0;
+    if (clip)
+        IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const TextLine& line = lines[n];
+        int lineWidth = ExtentOf(font, shown, line.start, line.length, extra);
+        int left = rect->left;
+        if (format & DT_CENTER)
+            left = rect->left + (width - lineWidth) / 2;
+        else if (format & DT_RIGHT)
+            left = rect->right - lineWidth;
+        int lineTop = top + (int)n * lineHeight;
+        OutputText(device, left, lineTop, 0, nullptr, shown.data() + line.start, line.length, nullptr, TA_LEFT | TA_TOP);
+        for (int mark : underlined) {
+            if (mark < line.start || mark >= line.start + line.length)
+                continue;
+            int byteCount = 1;
+            font->GlyphAt(shown.data() + mark, (int)shown.size() - mark, &byteCount);
+            int markLeft = left + ExtentOf(font, shown, line.start, mark - line.start, extra);
+            int markWidth = ExtentOf(font, shown, mark, byteCount, extra) - extra;
+            RECT underline = {markLeft, lineTop + tm.tmAscent + 1, markLeft + markWidth, lineTop + tm.tmAscent + 2};
+            HBRUSH brush = CreateSolidBrush(device->Current().textColour);
+            FillRect(dc, &underline, brush);
+            DeleteObject(brush);
+        }
+    }
+    if (clip)
+        RestoreDC(dc, saved);
+    if (format & (DT_VCENTER | DT_BOTTOM))
+        return top - rect->top + textHeight;
+    return textHeight;
+}

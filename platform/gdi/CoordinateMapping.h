@@ -1,0 +1,47 @@
+#pragma once
+// The logical-to-device mapping of a DC: map mode, window and viewport origins and extents.
+// Device = (logical - window origin) * viewport extent / window extent + viewport origin,
+// rounded to the nearest pixel; a negative extent mirrors.
+
+#include "platform/win32/Types.h"
+
+namespace pn::gdi {
+
+class CoordinateMapping {
+public:
+    // dpiX/dpiY: the device resolution the fixed modes are measured against.
+    void SetResolution(int dpiX, int dpiY) { dpiX_ = dpiX; dpiY_ = dpiY; }
+
+    int Mode() const { return mode_; }
+    // Returns the previous mode, 0 for an unknown one.
+    int SetMode(int mode);
+
+    POINT WindowOrg() const { return windowOrg_; }
+    POINT ViewportOrg() const { return viewportOrg_; }
+    SIZE WindowExt() const { return windowExt_; }
+    SIZE ViewportExt() const { return viewportExt_; }
+    void SetWindowOrg(int x, int y) { windowOrg_ = {x, y}; }
+    void SetViewportOrg(int x, int y) { viewportOrg_ = {x, y}; }
+    // Extents change only in the isotropic and anisotropic modes; 0 is refused.
+    bool SetWindowExt(int cx, int cy);
+    bool SetViewportExt(int cx, int cy);
+
+    bool IsIdentity() const;
+    POINT ToDevice(POINT logical) const;
+    POINT ToLogical(POINT device) const;
+    // A length along x in device pixels (pen widths), never negative.
+    int LengthToDeviceX(int logical) const;
+
+private:
+    void ApplyIsotropy();
+
+    int mode_ = 1;  // MM_TEXT
+    int dpiX_ = 96;
+    int dpiY_ = 96;
+    POINT windowOrg_{0, 0};
+    POINT viewportOrg_{0, 0};
+    SIZE windowExt_{1, 1};
+    SIZE viewportExt_{1, 1};
+};
+
+}  // namespace pn::gdi

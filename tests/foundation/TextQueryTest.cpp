@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "TextStreamSupport.h"
+#include "document/VariableTextObject.h"
+#include "editing/SelectionList.h"
+
+namespace {
+// Until styles exist every derivation has style 0. The lookup starts as if derivation 0 had been
+// looked up and had not matched, so a leading stretch of derivation 0 is no match and ends a run.
+const WORD NoStyle = 0;
+const WORD SomeStyle = 1;
+
+std::vector<std::pair<int, int>> SpanOffsets(SelectionList* list) {
+  std::vector<std::pair<int, int>> spans;
+  ObjListIterator it(list);
+  while (ObjListItem* item = it.Next()) {
+    Selection* s = static_cast<Selection*>(item);
+    spans.push_back({int(s->Anchor()->Paragraph()->Number()) * 100 + s->Anchor()->Offset(),
+                     int(s->Caret()->Paragraph()->Number()) * 100 + s->Caret()->Offset()});
+  }
+  return spans;
+}
+
+class ChangingText : public VariableTextObject {
+ public:
+  ChangingText(DocumentBody* body, TextPos* anchor, int valueKind, bool changes)
+      : VariableTextObject(body, anchor), valueKind_(valueKind), changes_(changes) {}
+  int ValueKind() const override { return valueKind_; }
+  bool Update(bool) override { return changes_; }
+  void RelayoutParagraph() override { ++relayouts; }
+  int relayouts = 0;
+
+ private:
+  int valueKind_;
+  bool changes_;
+};
+}  // namespace
+
+using TextQueryTest = TextStreamTest;
+
+TEST_F(TextQueryTest, ParagraphStyleRunsPerFlowInReverseOrder) {
+  Build("a|b|c");
+  TextFlow* second = new TextFlow(&body);
+  second->CreateFirstParagraph();
+  const WORD attributes[] = {0, 3, 0};
+  for (int i = 0; i < 3; ++i) Nth(i + 1)->SetAttribute(attributes[i]);
+  second->FirstParagraph()->SetAttribute(0);
+  SelectionList* runs = FindParagraphStyle(&body, NoStyle);
+  ASSERT_NE(runs, nullptr);
+  ASSERT_EQ(runs->Count(), 2) << "runs end at a flow's end";
+  EXPECT_EQ(runs->First()->Anchor()->Flow(), second);
+  Selection* inFirst = static_cast<Selection*>(runs->First()->Next());
+  EXPECT_EQ(inFirst->Anchor()->Paragraph(), Nth(2));
+  EXPECT_TRUE(inFirst->Anchor()->AtParagraphStart());
+  EXPECT_EQ(inFirst->Caret()->Paragraph(), Nth(3));
+  EXPECT_TRUE(inFirst->Caret()->AtParagraphEnd());
+  delete runs;
+  EXPECT_EQ(FindParagraphStyle(&body, SomeStyle), nullptr);
+}
+
+TEST_F(TextQueryTest, CharacterStyleRunsCrossParagraphEndsAndStopAtTheFlowEnd) {
+  TextPos pos(First(), 0);
+  Type(&pos, "ab", 0);
+  Type(&pos, "cd", 2);
+  pos.NewParagraphAfter();
+  Type(&pos, "ef", 0);
+  SelectionList* runs = FindCharacterStyle(&body, NoStyle);
+  ASSERT_NE(runs, nullptr);
+  EXPECT_EQ(SpanOffsets(runs), (std::vector<std::pair<int, int>>{{102, 202}}));
+  delete runs;
+  EXPECT_EQ(FindCharacterStyle(&body, SomeStyle), nullptr);
+}
+
+TEST_F(TextQueryTest, FindWalksTheFlowFromThePosition) {
+  Build("xabx|yyab");
+  CharCode ab[] = {'a', 'b', 0};
+  TextPos pos(First(), First()->RawOfOffset(2));
+  SelectionList* found = pos.Find(ab, false);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(SpanOffsets(found), (std::vector<std::pair<int, int>>{{202, 204}}));
+  delete found;
+  pos.SetOffset(3);
+  found = pos.Find(ab, true);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(SpanOffsets(found), (std::vector<std::pair<int, int>>{{101, 103}}));
+  delete found;
+  pos.SetToParagraphEnd(Nth(2));
+  EXPECT_EQ(pos.Find(ab, false), nullptr);
+}
+
+TEST_F(TextQueryTest, VariableTextsAreCollectedAndUpdated) {
+  Build("abc");
+  TextPos pos(First(), First()->RawOfOffset(1));
+  ChangingText* objects[3];
+  const int valueKinds[] = {2, 1, 3};
+  const bool changes[] = {true, true, false};
+  for (int i = 0; i < 3; ++i) {
+    objects[i] = new ChangingText(&body, &pos, valueKinds[i], changes[i]);
+    CharCode code = body.ObjectCharCode(objects[i]);
+    pos.Insert(&code, 1, 0);
+    objects[i]->Anchor()->Assign(pos);
+  }
+  SelectionList* carets = First()->CollectVariableTexts(0, First()->EndIndex());
+  ASSERT_NE(carets, nullptr);
+  EXPECT_EQ(SpanOffsets(carets), (std::vector<std::pair<int, int>>{{104, 104}, {103, 103}, {102, 102}}));
+  delete carets;
+  int found = 0, changed = 0;
+  First()->UpdateVariableTexts(0, First()->EndIndex(), &found, &changed);
+  EXPECT_EQ(found, 3);
+  EXPECT_EQ(changed, 1) << "page numbers are left to the layout";
+  EXPECT_EQ(objects[0]->relayouts, 1);
+  EXPECT_EQ(objects[1]->relayouts, 0);
+  EXPECT_EQ(First()->CollectVariableTexts(0, First()->RawOfOffset(1)), nullptr);
+}
