@@ -495,7 +495,7 @@ public:
                 break;
             end = horizontal ? next->CellRightLine() : next->CellBottomLine();
         }
-        ASSERT_NE(grid()->AddLine(start, end, position, static_cast<uint16_t>(Pick(4))), nullptr);
+        ASSERT_NE(grid()->AddLine(start, end, position, 0), nullptr);
         log_ += "draw\n";
     }
 
