@@ -59,6 +59,24 @@ TEST_F(WindowTest, TheClassBrushErasesAndTheFrameIsDrawnByTheLayer)
     (void)other;
 }
 
+TEST_F(WindowTest, AWindowThatAnswersNcActivateAsActiveKeepsItsCaptionActive)
+{
+    HWND main = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    HWND tool = TopLevel(WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{500, 100, 700, 300});
+    answers[WM_NCACTIVATE] = [tool](HWND hwnd, WPARAM wParam, LPARAM lParam) {
+        return DefWindowProcA(hwnd, WM_NCACTIVATE, hwnd == tool ? TRUE : wParam, lParam);
+    };
+    answers[WM_MOUSEACTIVATE] = [tool](HWND hwnd, WPARAM wParam, LPARAM lParam) {
+        return hwnd == tool ? LRESULT(MA_NOACTIVATE) : DefWindowProcA(hwnd, WM_MOUSEACTIVATE, wParam, lParam);
+    };
+    SetActiveWindow(main);
+    pn::testing::Click(POINT{600, 200});
+    RunUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(ScreenPixel(600, 110), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(ScreenPixel(300, 110), GetSysColor(COLOR_ACTIVECAPTION));
+}
+
 TEST_F(WindowTest, BeginPaintClipsToTheUpdateRegionAndValidates)
 {
     HWND top = TopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
