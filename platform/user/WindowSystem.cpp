@@ -628,28 +628,36 @@ bool WindowSystem::Show(Window* window, int command)
     return wasVisible;
 }
 
-Window* WindowSystem::ChildAt(Window* parent, POINT screen, bool skipHidden, bool skipDisabled)
+Window* WindowSystem::ChildAt(Window* parent, POINT screen, bool skipHidden, bool skipDisabled,
+                              const std::vector<Window*>* passed)
 {
     if (!Contains(parent->ScreenClientRect(), screen)) return nullptr;
     for (Window* child : parent->children) {
         if (skipHidden && !child->IsVisible()) continue;
         if (skipDisabled && !child->IsEnabled()) continue;
-        if (Contains(child->ScreenWindowRect(), screen)) return child;
+        if (!Contains(child->ScreenWindowRect(), screen)) continue;
+        // A transparent window is passed over unless something inside it is hit.
+        if (passed && std::find(passed->begin(), passed->end(), child) != passed->end()) {
+            if (Window* inner = ChildAt(child, screen, skipHidden, skipDisabled, passed)) return inner;
+            continue;
+        }
+        return child;
     }
     return nullptr;
 }
 
-Window* WindowSystem::WindowAt(POINT screen)
+Window* WindowSystem::WindowAt(POINT screen, const std::vector<Window*>* passed)
 {
     Window* found = nullptr;
     for (Window* top : desktop_->children) {
-        if (top->IsVisible() && Contains(top->ScreenWindowRect(), screen)) {
+        if (top->IsVisible() && Contains(top->ScreenWindowRect(), screen) &&
+            !(passed && std::find(passed->begin(), passed->end(), top) != passed->end())) {
             found = top;
             break;
         }
     }
     while (found) {
-        Window* child = ChildAt(found, screen, true, true);
+        Window* child = ChildAt(found, screen, true, true, passed);
         if (!child) break;
         found = child;
     }

@@ -170,19 +170,24 @@ TEST_F(WindowTest, ADisabledTopLevelTakesNoInputAndAPressBeeps)
     EXPECT_EQ(SHORT(LOWORD(cursor->lParam)), HTERROR);
 }
 
-TEST_F(WindowTest, ATransparentWindowPassesTheMouseToItsParent)
+TEST_F(WindowTest, ATransparentWindowPassesTheMouseToTheWindowBelow)
 {
     HWND top = TopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
-    HWND label = Child(top, RECT{10, 10, 100, 40});
+    HWND radio = Child(top, RECT{15, 15, 40, 30}, 2);
+    HWND label = Child(top, RECT{10, 10, 100, 40}, 1);
+    ASSERT_EQ(GetTopWindow(top), label) << "the frame lies above the control";
     RunUntilIdle();
     answers[WM_NCHITTEST] = [label](HWND hwnd, WPARAM w, LPARAM l) {
         return hwnd == label ? LRESULT(HTTRANSPARENT) : DefWindowProcA(hwnd, WM_NCHITTEST, w, l);
     };
     log.clear();
     Click(POINT{20, 20});
+    pn::testing::AdvanceClock(1000);
+    Click(POINT{80, 35});
     RunUntilIdle();
     EXPECT_EQ(Count(label, WM_LBUTTONDOWN), 0);
-    EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(Count(radio, WM_LBUTTONDOWN), 1) << "a sibling underneath";
+    EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 1) << "else the parent";
 }
 
 TEST_F(WindowTest, TheClassCursorIsSetOnTheClientArea)
