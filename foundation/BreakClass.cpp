@@ -89,22 +89,23 @@ constinit std::array<uint8_t, DoubleByteCount> DoubleByteBreakClasses = MakeDoub
 
 int BreakClassOf(CharCode code)
 {
-    unsigned high = code >> 8;
-    if (high == 0x00)
+    switch (CodeKindOf(code))
+    {
+    case CodeKindSingleByte:
         return SingleByteBreakClasses[code];
-    if (high == 0x01)
+    case CodeKindHalfWidth:
         return HalfWidthBreakClasses[code & 0xFF];
-    if (high >= 0x10 && high <= 0x1F)
+    case CodeKindObject:
         return BreakObject;
-    if (high < 0x80)
+    case CodeKindDoubleByte:
+        if (code < FirstTabledDoubleByte)
+            return BreakOrdinary;
+        if (code <= LastTabledDoubleByte)
+            return DoubleByteBreakClasses[code - FirstTabledDoubleByte];
+        return code <= 0x889E ? BreakLetter : BreakKanji;
+    default:
         return BreakOrdinary;
-    if (code < FirstTabledDoubleByte)
-        return BreakOrdinary;
-    if (code <= LastTabledDoubleByte)
-        return DoubleByteBreakClasses[code - FirstTabledDoubleByte];
-    if (code <= 0x889E)
-        return BreakLetter;
-    return BreakKanji;
+    }
 }
 
 void ApplySoftZenkakuSpaceOff()

@@ -22,9 +22,7 @@ void* TakeBufferBlock(int sizeClass) { return PopFreeBlock(sizeClass); }
 void GiveBackBufferBlock(int sizeClass, void* block) { PushFreeBlock(block, sizeClass); }
 
 inline TextPos* AsPos(PositionLink* link) { return static_cast<TextPos*>(link); }
-}  // namespace
 
-namespace {
 // Calls visit(paragraph, fromRaw, toRaw, isLast) for each paragraph piece between two ordered positions.
 template <typename Visit>
 void ForEachParagraphPiece(TextPos* start, TextPos* end, Visit visit) {

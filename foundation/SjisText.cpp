@@ -91,23 +91,23 @@ char* CodesToSjis(const CharCode* codes, int n, int* byteCount)
     for (int i = 0; i < n; ++i)
     {
         CharCode code = codes[i];
-        unsigned high = code >> 8;
         char pair[2];
         int size;
-        if (high == 0 && code == '\n')
+        int kind = CodeKindOf(code);
+        if (code == LineFeedCode)
         {
             pair[0] = '\r';
             pair[1] = '\n';
             size = 2;
         }
-        else if (high == 0x00 || high == 0x01)
+        else if (kind == CodeKindSingleByte || kind == CodeKindHalfWidth)
         {
             pair[0] = static_cast<char>(code & 0xFF);
             size = 1;
         }
-        else if (high >= 0x80)
+        else if (kind == CodeKindDoubleByte)
         {
-            pair[0] = static_cast<char>(high);
+            pair[0] = static_cast<char>(code >> 8);
             pair[1] = static_cast<char>(code & 0xFF);
             size = 2;
         }

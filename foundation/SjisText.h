@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-typedef uint16_t CharCode;
+#include "foundation/CharCode.h"
 
 // The Shift-JIS byte classes, independent of the host locale.
 inline bool IsSjisLeadByte(unsigned char b)

@@ -1,93 +1,99 @@
 #include "shell/DynamicMenu.h"
 
-#include <string>
+#include "foundation/MemoryManager.h"
+#include "foundation/SjisText.h"
+
+#include <cstring>
 #include <vector>
 
-namespace {
-
-struct MenuEntry
+namespace
 {
-    std::string text;
+
+struct SortedEntry
+{
+    char* text;
     int value;
-    UINT commandId;
 };
 
-struct MenuLists
+struct FixedEntry
 {
-    std::vector<MenuEntry> fixed;
-    std::vector<MenuEntry> sorted;
+    char* text;
+    int value;
+    unsigned commandId;
 };
 
-MenuLists& Lists(int menu)
+std::vector<FixedEntry>* FixedEntries(int menu)
 {
-    static MenuLists lists[DynamicMenuCount];
-    return lists[menu];
+    static std::vector<FixedEntry>* lists = new std::vector<FixedEntry>[DynamicMenuCount];
+    return menu >= 0 && menu < DynamicMenuCount ? &lists[menu] : nullptr;
 }
 
-bool ValidMenu(int menu)
+std::vector<SortedEntry>* SortedEntries(int menu)
 {
-    return menu >= 0 && menu < DynamicMenuCount;
-}
-
-void RemoveSorted(MenuLists& lists, int value)
-{
-    for (auto it = lists.sorted.begin(); it != lists.sorted.end(); ++it)
-    {
-        if (it->value == value)
-        {
-            lists.sorted.erase(it);
-            return;
-        }
-    }
+    // Lives until exit, as the menus do.
+    static std::vector<SortedEntry>* lists = new std::vector<SortedEntry>[DynamicMenuCount];
+    return menu >= 0 && menu < DynamicMenuCount ? &lists[menu] : nullptr;
 }
 
 } // namespace
 
 void DynamicMenuAddSorted(int menu, int value, const char* text)
 {
-    if (!ValidMenu(menu))
+    std::vector<SortedEntry>* entries = SortedEntries(menu);
+    if (entries == nullptr)
         return;
-    MenuLists& lists = Lists(menu);
-    RemoveSorted(lists, value);
-    for (const MenuEntry& entry : lists.fixed)
+    DynamicMenuRemove(menu, value);
+    for (const FixedEntry& fixed : *FixedEntries(menu))
     {
-        if (entry.value == value)
+        if (fixed.value == value)
             return;
     }
-    auto at = lists.sorted.begin();
-    while (at != lists.sorted.end() && at->text <= text)
+    auto at = entries->begin();
+    while (at != entries->end() && strcmp(at->text, text) <= 0)
         ++at;
-    lists.sorted.insert(at, MenuEntry{text, value, 0});
+    entries->insert(at, SortedEntry{DuplicateString(text), value});
 }
 
-void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId)
+void DynamicMenuAddFixed(int menu, int value, const char* text, unsigned commandId)
 {
-    if (!ValidMenu(menu))
+    std::vector<FixedEntry>* fixed = FixedEntries(menu);
+    if (fixed == nullptr)
         return;
-    MenuLists& lists = Lists(menu);
-    RemoveSorted(lists, value);
-    lists.fixed.push_back(MenuEntry{text, value, commandId});
+    DynamicMenuRemove(menu, value);
+    fixed->push_back(FixedEntry{DuplicateString(text), value, commandId});
 }
 
 void DynamicMenuRemove(int menu, int value)
 {
-    if (ValidMenu(menu))
-        RemoveSorted(Lists(menu), value);
+    std::vector<SortedEntry>* entries = SortedEntries(menu);
+    if (entries == nullptr)
+        return;
+    for (auto at = entries->begin(); at != entries->end(); ++at)
+    {
+        if (at->value == value)
+        {
+            FreeBlock(at->text);
+            entries->erase(at);
+            return;
+        }
+    }
 }
 
-const char* DynamicMenuEntryText(int menu, int value)
+bool DynamicMenuHasEntries(int menu)
 {
-    if (!ValidMenu(menu))
+    std::vector<SortedEntry>* entries = SortedEntries(menu);
+    return entries != nullptr && !entries->empty();
+}
+
+const char* DynamicMenuFindText(int menu, int value)
+{
+    std::vector<SortedEntry>* entries = SortedEntries(menu);
+    if (entries == nullptr)
         return nullptr;
-    for (const MenuEntry& entry : Lists(menu).sorted)
+    for (const SortedEntry& entry : *entries)
     {
         if (entry.value == value)
-            return entry.text.c_str();
-    }
-    for (const MenuEntry& entry : Lists(menu).fixed)
-    {
-        if (entry.value == value)
-            return entry.text.c_str();
+            return entry.text;
     }
     return nullptr;
 }

@@ -78,3 +78,18 @@ TEST_F(AttributeAccessTest, RelayoutKeepsFontsThatStylesUseAndReleasesTheRest)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MarkedTablesTest, AttributeTablesFollowTheBookmarkTableInOrder)
+{
+    const char* names[] = {"BaseBorderTable", "BaseFontTable", "BaseAttsTable", "BaseDerivTable", "BaseStyleTable"};
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        ASSERT_NE(MarkedTables[slot], nullptr) << slot;
+        EXPECT_STREQ(MarkedTables[slot]->Name(), names[slot - 1]);
+    }
+    EXPECT_EQ(MarkedTables[6], nullptr);
+}
+
+} // namespace

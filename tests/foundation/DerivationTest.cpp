@@ -152,18 +152,18 @@ TEST_F(DerivationTest, StyleNamesAreNumberedInTheMenu)
     int second = DefineCharStyle(text, SetDerivValue(EmptyChar(), CharAttr::Size, 24));
     int third = DefineCharStyle(text, SetDerivValue(EmptyChar(), CharAttr::Size, 36));
     ASSERT_TRUE(first != second && second != third);
-    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, first), text);
-    EXPECT_EQ(DynamicMenuEntryText(CharStyleMenu, second), name + " (2)");
-    EXPECT_EQ(DynamicMenuEntryText(CharStyleMenu, third), name + " (3)");
+    EXPECT_STREQ(DynamicMenuFindText(CharStyleMenu, first), text);
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, second), name + " (2)");
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, third), name + " (3)");
 
     TheStyleTable.HideStyle(second);
-    EXPECT_EQ(DynamicMenuEntryText(CharStyleMenu, second), nullptr);
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, second), nullptr);
     EXPECT_EQ(TheStyleTable.FindByName(text, 1, false), first);
     TheStyleTable.UnhideStyle(second);
-    EXPECT_EQ(DynamicMenuEntryText(CharStyleMenu, second), name + " (2)");
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, second), name + " (2)");
 
     int para = DefineParaStyle(text, SetDerivValue(EmptyPara(), ParaAttr::Align, 2));
-    EXPECT_STREQ(DynamicMenuEntryText(ParaStyleMenu, para), text) << "kinds are counted apart";
+    EXPECT_STREQ(DynamicMenuFindText(ParaStyleMenu, para), text) << "kinds are counted apart";
     EXPECT_EQ(GetStyleKind(para), 2);
     EXPECT_EQ(GetStyleValue(para, ParaAttr::Align), 2);
 }
@@ -198,8 +198,10 @@ TEST_F(DerivationTest, NoStyleName)
     EXPECT_STREQ(GetStyleName(0), "スタイル無し");
     EXPECT_EQ(GetStyleKind(0), 0);
     AddNoStyleMenuItems();
-    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, 0), "スタイル無し");
-    EXPECT_STREQ(DynamicMenuEntryText(ParaStyleMenu, 0), "スタイル無し");
+    DynamicMenuAddSorted(CharStyleMenu, 0, "x");
+    DynamicMenuAddSorted(ParaStyleMenu, 0, "x");
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, 0), nullptr) << "value 0 belongs to the fixed entry";
+    EXPECT_EQ(DynamicMenuFindText(ParaStyleMenu, 0), nullptr);
 }
 
 TEST_F(DerivationTest, RedefiningAStyleReachesItsDerivations)
