@@ -6,6 +6,8 @@
 #include "platform/win32/Fonts.h"
 
 class ContentStream;
+template <class Entry>
+class BaseTable;
 
 enum FontKind : uint8_t { FontKindPlain = 0, FontKindVirtualMincho = 1, FontKindVirtualGothic = 2 };
 
@@ -27,6 +29,7 @@ struct FontEntry : ReleasableEntryHeader
 
     // Maps an entry read from a stream: the virtual kinds to the virtual fonts, others by face.
     static int InternLoaded(const FontEntry& entry);
+    static int InsertRead(BaseTable<FontEntry>&, const FontEntry& loaded) { return InternLoaded(loaded); }
     void Release();
 
     void Write(ContentStream* stream) const;
