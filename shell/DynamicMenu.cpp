@@ -9,71 +9,72 @@
 namespace
 {
 
-struct SortedEntry
+struct MenuEntry
 {
     char* text;
     int value;
+    UINT commandId;
 };
 
-struct FixedEntry
+struct MenuLists
 {
-    char* text;
-    int value;
-    unsigned commandId;
+    std::vector<MenuEntry> sorted;
+    std::vector<MenuEntry> fixed;
 };
 
-std::vector<FixedEntry>* FixedEntries(int menu)
+MenuLists* ListsOf(int menu)
 {
-    static std::vector<FixedEntry>* lists = new std::vector<FixedEntry>[DynamicMenuCount];
+    // Lives until exit, as the menus do.
+    static MenuLists* lists = new MenuLists[DynamicMenuCount];
     return menu >= 0 && menu < DynamicMenuCount ? &lists[menu] : nullptr;
 }
 
-std::vector<SortedEntry>* SortedEntries(int menu)
+const char* FindIn(const std::vector<MenuEntry>& entries, int value)
 {
-    // Lives until exit, as the menus do.
-    static std::vector<SortedEntry>* lists = new std::vector<SortedEntry>[DynamicMenuCount];
-    return menu >= 0 && menu < DynamicMenuCount ? &lists[menu] : nullptr;
+    for (const MenuEntry& entry : entries)
+    {
+        if (entry.value == value)
+            return entry.text;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 void DynamicMenuAddSorted(int menu, int value, const char* text)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    if (entries == nullptr)
+    MenuLists* lists = ListsOf(menu);
+    if (lists == nullptr)
         return;
     DynamicMenuRemove(menu, value);
-    for (const FixedEntry& fixed : *FixedEntries(menu))
-    {
-        if (fixed.value == value)
-            return;
-    }
-    auto at = entries->begin();
-    while (at != entries->end() && strcmp(at->text, text) <= 0)
+    if (FindIn(lists->fixed, value) != nullptr)
+        return;
+    auto at = lists->sorted.begin();
+    while (at != lists->sorted.end() && strcmp(at->text, text) <= 0)
         ++at;
-    entries->insert(at, SortedEntry{DuplicateString(text), value});
+    lists->sorted.insert(at, MenuEntry{DuplicateString(text), value, 0});
 }
 
-void DynamicMenuAddFixed(int menu, int value, const char* text, unsigned commandId)
+void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId)
 {
-    std::vector<FixedEntry>* fixed = FixedEntries(menu);
-    if (fixed == nullptr)
+    MenuLists* lists = ListsOf(menu);
+    if (lists == nullptr)
         return;
     DynamicMenuRemove(menu, value);
-    fixed->push_back(FixedEntry{DuplicateString(text), value, commandId});
+    lists->fixed.push_back(MenuEntry{DuplicateString(text), value, commandId});
 }
 
 void DynamicMenuRemove(int menu, int value)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    if (entries == nullptr)
+    MenuLists* lists = ListsOf(menu);
+    if (lists == nullptr)
         return;
-    for (auto at = entries->begin(); at != entries->end(); ++at)
+    for (auto at = lists->sorted.begin(); at != lists->sorted.end(); ++at)
     {
         if (at->value == value)
         {
             FreeBlock(at->text);
-            entries->erase(at);
+            lists->sorted.erase(at);
             return;
         }
     }
@@ -81,19 +82,21 @@ void DynamicMenuRemove(int menu, int value)
 
 bool DynamicMenuHasEntries(int menu)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    return entries != nullptr && !entries->empty();
+    MenuLists* lists = ListsOf(menu);
+    return lists != nullptr && !(lists->sorted.empty() && lists->fixed.empty());
 }
 
 const char* DynamicMenuFindText(int menu, int value)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    if (entries == nullptr)
+    MenuLists* lists = ListsOf(menu);
+    return lists == nullptr ? nullptr : FindIn(lists->sorted, value);
+}
+
+const char* DynamicMenuEntryText(int menu, int value)
+{
+    MenuLists* lists = ListsOf(menu);
+    if (lists == nullptr)
         return nullptr;
-    for (const SortedEntry& entry : *entries)
-    {
-        if (entry.value == value)
-            return entry.text;
-    }
-    return nullptr;
+    const char* text = FindIn(lists->sorted, value);
+    return text != nullptr ? text : FindIn(lists->fixed, value);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // PLACEHOLDER until the dynamic menus are built: the lists of names that the menus show, kept
-// by value and in text order. No menu is built from them yet.
+// by value (sorted entries in text order, fixed entries in the order given). No menu is built
+// from them yet.
+
+#include "platform/win32/Types.h"
 
 enum DynamicMenuNumber : int
 {
@@ -17,9 +20,10 @@ enum DynamicMenuNumber : int
 // Replaces the sorted entry of the value, inserted after entries of equal text; nothing is added
 // for a value that a fixed entry has.
 void DynamicMenuAddSorted(int menu, int value, const char* text);
-// Removes the sorted entry of the value and appends a fixed entry with its own command id.
-void DynamicMenuAddFixed(int menu, int value, const char* text, unsigned commandId);
+void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId);
 void DynamicMenuRemove(int menu, int value);
 bool DynamicMenuHasEntries(int menu);
 // The text of the sorted entry with the value, null when none.
 const char* DynamicMenuFindText(int menu, int value);
+// The text of the entry with the value, sorted entries first, then fixed ones; null when none.
+const char* DynamicMenuEntryText(int menu, int value);
