@@ -12,8 +12,6 @@ int VirtualGothicFont = 0;
 
 namespace {
 
-const bool FontTableListed = (MarkedTables[FontTable::MarkedTableSlot] = &TheFontTable, true);
-
 constexpr int FamilyMincho = FF_ROMAN;
 constexpr int FamilyGothic = FF_MODERN;
 constexpr int FamilyLatin = FF_ROMAN;

@@ -18,9 +18,6 @@ public:
 class FontTable : public BaseFontTable
 {
 public:
-    // Its place in the list of tables whose marks a compact-reference stream uses.
-    static constexpr int MarkedTableSlot = 2;
-
     void ResetMarks() override { BaseFontTable::ResetMarks(); }
 
     // The body of the enumeration callback: defines the font and goes on.
