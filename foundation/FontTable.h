@@ -18,8 +18,6 @@ public:
 class FontTable : public BaseFontTable
 {
 public:
-    void ResetMarks() override { BaseFontTable::ResetMarks(); }
-
     // The body of the enumeration callback: defines the font and goes on.
     int AddEnumeratedFont(const LOGFONTA& logFont, int32_t fontType);
     // Releases every font that is neither virtual, nor marked used, nor already free.

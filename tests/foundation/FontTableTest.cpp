@@ -221,6 +221,27 @@ TEST_F(FontTableTest, SweepReleasesOnlyUnmarkedPlainFonts)
     EXPECT_EQ(TheFontTable.At(VirtualGothicFont)->freeFlag, 0);
 }
 
+TEST_F(FontTableTest, AFontUsedOnlyByAStyleSurvivesTheSweepOnceStylesAreMarked)
+{
+    if (StandardCharAtts == 0)
+        CreateStandardEntries();
+    int font = Enumerate(Latin("Style Only Serif"));
+    WORD derivation = SetDerivValue(GetEmptyDeriv(true), CharAttr::LatinFont, font);
+    ASSERT_NE(DefineCharStyle("書体だけのスタイル", derivation), 0);
+
+    ResetTableMarks();
+    MarkAllStylesUsed();
+    TheFontTable.SweepUnusedFonts();
+    EXPECT_EQ(TheFontTable.At(font)->freeFlag, 0);
+    // Fonts no text and no style uses are still released.
+    int unused = Enumerate(Latin("Nobody's Serif"));
+    ResetTableMarks();
+    MarkAllStylesUsed();
+    TheFontTable.SweepUnusedFonts();
+    EXPECT_EQ(TheFontTable.At(unused)->freeFlag, 1);
+    ResetTableMarks();
+}
+
 FontCandidate Candidate(const char* face, int family, int type, LONG height, LONG width)
 {
     LOGFONTA font = Face(face, SHIFTJIS_CHARSET, static_cast<BYTE>(family), height, width);
