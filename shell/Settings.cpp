@@ -9,3 +9,4 @@ int AutoDefFontMechanism = 1;
 int ShowDollarFont = 0;
 int ShowTategakiFont = 0;
 int PrintQuality = 0;
+int GengoStart = 88;

@@ -18,3 +18,5 @@ extern int ShowDollarFont;
 extern int ShowTategakiFont;
 // print-quality: the quality asked of every measured font (0 default, 1 draft, 2 proof).
 extern int PrintQuality;
+// gengo-start: the year since 1900 before the first year of the current era.
+extern int GengoStart;

@@ -90,12 +90,6 @@ void CoordinateMapping::ApplyIsotropy()
     if (viewportExt_.cy == 0) viewportExt_.cy = 1;
 }
 
-bool CoordinateMapping::IsIdentity() const
-{
-    return windowExt_.cx == viewportExt_.cx && windowExt_.cy == viewportExt_.cy && windowOrg_.x == 0 &&
-           windowOrg_.y == 0 && viewportOrg_.x == 0 && viewportOrg_.y == 0;
-}
-
 POINT CoordinateMapping::ToDevice(POINT p) const
 {
     return {Scale(int64_t(p.x) - windowOrg_.x, viewportExt_.cx, windowExt_.cx) + viewportOrg_.x,

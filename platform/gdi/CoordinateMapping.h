@@ -26,7 +26,6 @@ public:
     bool SetWindowExt(int cx, int cy);
     bool SetViewportExt(int cx, int cy);
 
-    bool IsIdentity() const;
     POINT ToDevice(POINT logical) const;
     POINT ToLogical(POINT device) const;
     // A length along x in device pixels (pen widths), never negative.

@@ -133,7 +133,7 @@ void Coverage::FillPolygon(const POINT* points, int count, bool winding, Part pa
     }
 }
 
-void Coverage::Stroke(const POINT* points, int count, bool closed, int width, const std::vector<int>& dashes)
+void Coverage::Stroke(const POINT* points, int count, bool closed, int width)
 {
     if (IsEmpty() || count < 1) return;
     int w = Width(), h = bounds_.bottom - bounds_.top;
@@ -153,13 +153,7 @@ void Coverage::Stroke(const POINT* points, int count, bool closed, int width, co
     if (closed) cairo_close_path(cr);
     cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    if (!dashes.empty()) {
-        std::vector<double> lengths(dashes.begin(), dashes.end());
-        cairo_set_dash(cr, lengths.data(), int(lengths.size()), 0);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    } else {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
     cairo_destroy(cr);
     cairo_surface_flush(mask);

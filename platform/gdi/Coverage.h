@@ -33,9 +33,9 @@ public:
     void Line(POINT a, POINT b, bool includeEnd, const std::vector<int>& dashes, bool markGaps, int thickness = 1);
     // Pixels whose centres lie inside the polygon (alternate or winding rule).
     void FillPolygon(const POINT* points, int count, bool winding, Part part);
-    // A wide line or outline through the pixel centres of the points, with round caps and
-    // joins.
-    void Stroke(const POINT* points, int count, bool closed, int width, const std::vector<int>& dashes);
+    // A wide solid line or outline through the pixel centres of the points, with round caps
+    // and joins.
+    void Stroke(const POINT* points, int count, bool closed, int width);
 
 private:
     RECT bounds_;

@@ -165,14 +165,12 @@ GdiObject* DeviceContext::Select(GdiObject* object)
         GdiBitmap* previous = SelectedBitmap();
         if (bitmap == previous) return previous;
         if (bitmap->SelectedInto()) return nullptr;  // a bitmap is in one DC at a time
-        ObjectRef keep(previous);
         AttachBitmap(bitmap);
         return previous;
     }
     default: return nullptr;
     }
     GdiObject* previous = slot->Get();
-    ObjectRef keep(previous);  // the caller gets a live object back even if it was pending deletion
     slot->Reset(object);
     return previous;
 }

@@ -78,7 +78,7 @@ void OutlineInto(Coverage& coverage, const DeviceContext& dc, const PenShape& pe
 {
     if (pen.none || count < 2) return;
     if (pen.width > 1 && pen.dashes.empty()) {
-        coverage.Stroke(points, count, closed, pen.width, pen.dashes);
+        coverage.Stroke(points, count, closed, pen.width);
         return;
     }
     // Styled pens run along the line pixel by pixel, widened across it.

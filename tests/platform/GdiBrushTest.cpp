@@ -167,3 +167,43 @@ TEST(GdiBrush, PatBltWithPatternAndInversion)
     SelectObject(canvas.dc(), old);
     DeleteObject(brush);
 }
+
+// What the window manager hands out: a DC onto part of a backing surface, limited to the
+// window's visible region. Drawing lands offset and clipped; a memory DC's contents copied in
+// compose with later XOR drawing exactly as drawing there directly would.
+TEST(GdiWindowDc, OffsetAndVisibleRegion)
+{
+    using namespace pn::gdi;
+    HBITMAP backing = CreateBitmap(8, 4, 1, 32, nullptr);
+    GdiBitmap* surface = GdiObject::As<GdiBitmap>(backing, ObjectKind::Bitmap);
+    RectRegion visible = RectRegion::Combine(RectRegion::FromRect(0, 0, 5, 3), RectRegion::FromRect(3, 0, 5, 1),
+                                             RectRegion::Op::Diff);
+    HDC dc = ToHandle(DeviceContext::CreateOnSurface(surface, POINT{2, 1}, visible, POINT{2, 1},
+                                                     DeviceInfo::ForScreen(1024, 768)));
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+    Canvas page(5, 3);
+    RECT all{0, 0, 5, 3};
+    FillRect(page.dc(), &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    BitBlt(dc, 0, 0, 5, 3, page.dc(), 0, 0, SRCCOPY);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SetROP2(dc, R2_NOT);
+    Rectangle(dc, 0, 0, 3, 3);  // inverts device (0,0)-(2,2)
+    HDC reader = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(reader, backing);
+    std::string picture;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) picture += GetPixel(reader, x, y) == RGB(0, 0, 0) ? '#' : '.';
+        picture += '\n';
+    }
+    // The backing surface starts black; the window's visible pixels got the white page, and
+    // the inverted square went black again.
+    EXPECT_EQ(picture,
+              "########\n"
+              "####.###\n"
+              "####...#\n"
+              "##.....#\n");
+    SelectObject(reader, old);
+    DeleteDC(reader);
+    DeleteDC(dc);
+    DeleteObject(backing);
+}

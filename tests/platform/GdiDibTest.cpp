@@ -244,3 +244,18 @@ TEST(GdiDib, CoreHeaderWithTripleColourTable)
     EXPECT_EQ(canvas.At(0, 0), kBlue);
     EXPECT_EQ(canvas.At(1, 0), kRed);
 }
+
+// Bottom-up source rectangles count from the bottom row, and a band of scan lines sets only
+// the rows it holds.
+TEST(GdiDib, SetDIBitsToDeviceSourceRowsAndBands)
+{
+    PackedDib dib = MakeDib(1, 4, 8, {kRed, kGreen, kBlue, kWhite});
+    for (int r = 0; r < 4; ++r) StorageRow(dib, r)[0] = BYTE(r);  // stored row r (from the bottom) has colour r
+    const std::map<COLORREF, char> legend{{kRed, '0'}, {kGreen, '1'}, {kBlue, '2'}, {kWhite, '3'}, {RGB(0, 0, 0), '#'}};
+    Canvas window(1, 2, RGB(0, 0, 0));
+    EXPECT_EQ(SetDIBitsToDevice(window.dc(), 0, 0, 1, 2, 0, 1, 0, 4, dib.Bits(), dib.Info(), DIB_RGB_COLORS), 4);
+    EXPECT_EQ(window.Picture(legend), "2\n1\n");
+    Canvas band(1, 4, RGB(0, 0, 0));
+    EXPECT_EQ(SetDIBitsToDevice(band.dc(), 0, 0, 1, 4, 0, 0, 2, 2, StorageRow(dib, 2), dib.Info(), DIB_RGB_COLORS), 2);
+    EXPECT_EQ(band.Picture(legend), "3\n2\n#\n#\n");
+}
