@@ -11,14 +11,13 @@
 
 namespace {
 
-// The tables whose marks a compact-reference stream uses, in their fixed order. The bookmark
-// table heads the list once it exists.
+// The tables whose marks a compact-reference stream uses, after the bookmark table in slot 0.
 const bool MarkedTablesListed = [] {
     BaseTableCore* tables[] = {&TheBorderTable, &TheFontTable, &TheAttsTable, &TheDerivTable, &TheStyleTable};
-    int n = 0;
+    int slot = 1;
     for (BaseTableCore* table : tables)
-        MarkedTables[n++] = table;
-    MarkedTables[n] = nullptr;
+        MarkedTables[slot++] = table;
+    MarkedTables[slot] = nullptr;
     return true;
 }();
 
