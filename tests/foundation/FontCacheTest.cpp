@@ -47,10 +47,14 @@ protected:
         RebuildAllFontPairs();
         ClearFontCache();
         MeasuringMapping.ForgetDC();
-        DeleteDC(dc_);
+        if (isScreen_)
+            ReleaseDC(nullptr, dc_);
+        else
+            DeleteDC(dc_);
     }
 
     HDC dc_ = nullptr;
+    bool isScreen_ = false;
 };
 
 // 360 dpi: device units are document units. Every face has em = height, half-width em / 2.
@@ -299,6 +303,28 @@ TEST_F(FixedMeasuringTest, ClearingTheCacheEmptiesEveryBucketAndReusesTheNodes)
     EXPECT_EQ(again->widthPages[0], nullptr);
     EXPECT_EQ(again->widthPages[2], nullptr);
     EXPECT_STREQ(again->actualFace, "Fixed Latin");
+}
+
+// Without a usable printer the screen is the measuring device.
+class ScreenMeasuringTest : public MeasuringTest
+{
+protected:
+    void SetUp() override
+    {
+        isScreen_ = true;
+        Bind(GetDC(nullptr));
+    }
+};
+
+TEST_F(ScreenMeasuringTest, WidthsAndMetricsComeBackInDocumentUnits)
+{
+    ASSERT_EQ(MeasuringMapping.logPixelsY, 96);
+    // 12 points: 60 document units, 16 pixels.
+    CachedFont* font = FindOrCreateCachedFont(Request("IPAゴシック", SHIFTJIS_CHARSET, -16));
+    EXPECT_EQ(font->emHeight, 60);
+    EXPECT_EQ(font->fixedDoubleWidth, 60);
+    EXPECT_EQ(font->CharWidth(KanjiOne), 60);
+    EXPECT_EQ(font->CharWidth('M'), MeasuringMapping.DeviceToDocLengthX(font->MeasureChar('M')));
 }
 
 TEST_F(PrinterMeasuringTest, ProportionalShiftJisFontsMeasureEveryDoubleByteCharacter)
