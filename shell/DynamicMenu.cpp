@@ -82,3 +82,15 @@ const char* DynamicMenuFindText(int menuNumber, int value)
     auto at = FindValue(menu->sortedEntries, value);
     return at == menu->sortedEntries.end() ? nullptr : at->text;
 }
+
+const char* DynamicMenuEntryText(int menuNumber, int value)
+{
+    const char* text = DynamicMenuFindText(menuNumber, value);
+    if (text != nullptr)
+        return text;
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
+        return nullptr;
+    auto at = FindValue(menu->fixedEntries, value);
+    return at == menu->fixedEntries.end() ? nullptr : at->text;
+}

@@ -41,5 +41,7 @@ void DynamicMenuRemove(int menu, int value);
 bool DynamicMenuHasEntries(int menu);
 // The text of the sorted entry with the value, null when none.
 const char* DynamicMenuFindText(int menu, int value);
+// The text of the entry with the value, sorted entries first, then fixed ones; null when none.
+const char* DynamicMenuEntryText(int menu, int value);
 // Null for a number that is no menu.
 DynamicMenu* FindDynamicMenu(int menu);

@@ -7,6 +7,6 @@
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
-#include "platform/win32/Dialogs.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Fonts.h"
+#include "platform/win32/Dialogs.h"
