@@ -7,6 +7,7 @@
 #include "foundation/DerivTable.h"
 #include "foundation/FontPair.h"
 #include "foundation/FontTable.h"
+#include "foundation/MarkTable.h"
 #include "foundation/StyleTable.h"
 
 namespace {
@@ -66,6 +67,11 @@ FontEntry* GetFontEntry(int index)
 StyleEntry* GetStyleEntry(int index)
 {
     return TheStyleTable.At(index);
+}
+
+Bookmark* GetMarkEntry(int index)
+{
+    return TheMarkTable->At(index);
 }
 
 const LONG* GetDerivValues(WORD derivation)
@@ -155,7 +161,7 @@ WORD ClearParaPlacement(WORD derivation)
 
 LONG GetStyleValue(int style, int n)
 {
-    return GetAttsEntry(GetStyleEntry(style)->atts)->values[n];
+    return GetStyleEntry(style)->GetAtts()->values[n];
 }
 
 const char* GetStyleName(int style)
