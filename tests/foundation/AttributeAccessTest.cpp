@@ -61,9 +61,12 @@ TEST_F(AttributeAccessTest, RelayoutKeepsFontsThatStylesUseAndReleasesTheRest)
         return TheFontTable.Define(FontEntry::FromLogFont(logFont, TRUETYPE_FONTTYPE));
     };
     int styleFont = define("様式だけの書体");
-    int unused = define("使われない書体");
     int style = DefineCharStyle(UniqueName("書体スタイル").c_str(), SetDerivValue(GetEmptyDeriv(true), CharAttr::JapaneseFont, styleFont));
     ASSERT_NE(style, 0);
+    // Start-up binds the measuring device once, which makes the virtual fonts; a later change
+    // keeps them in their slots.
+    RelayoutAllDocuments();
+    int unused = define("使われない書体");
     const int busy = BusyCount;
 
     RelayoutAllDocuments();
