@@ -781,12 +781,15 @@ SelectionList* DocumentBody::FindAll(const CharCode* text)
             all = found;
             continue;
         }
-        while (ObjListItem* item = found->First())
-        {
-            found->Unlink(item);
-            all->Append(item);
-        }
+        ObjListItem* item = found->First();
+        found->Detach();
         delete found;
+        while (item)
+        {
+            ObjListItem* next = item->Next();
+            all->Append(item);
+            item = next;
+        }
     }
     return all;
 }

@@ -1,72 +1,110 @@
 #include "shell/DynamicMenu.h"
 
-#include "foundation/MemoryManager.h"
-#include "foundation/SjisText.h"
-
-#include <cstring>
+#include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-struct SortedEntry
+struct MenuEntry
 {
-    char* text;
+    std::string text;
     int value;
+    UINT commandId;
 };
 
-std::vector<SortedEntry>* SortedEntries(int menu)
+struct MenuLists
 {
-    // Lives until exit, as the menus do.
-    static std::vector<SortedEntry>* lists = new std::vector<SortedEntry>[DynamicMenuCount];
-    return menu >= 0 && menu < DynamicMenuCount ? &lists[menu] : nullptr;
+    std::vector<MenuEntry> fixed;
+    std::vector<MenuEntry> sorted;
+};
+
+MenuLists& Lists(int menu)
+{
+    static MenuLists lists[DynamicMenuCount];
+    return lists[menu];
+}
+
+bool ValidMenu(int menu)
+{
+    return menu >= 0 && menu < DynamicMenuCount;
+}
+
+void RemoveSorted(MenuLists& lists, int value)
+{
+    for (auto it = lists.sorted.begin(); it != lists.sorted.end(); ++it)
+    {
+        if (it->value == value)
+        {
+            lists.sorted.erase(it);
+            return;
+        }
+    }
 }
 
 } // namespace
 
 void DynamicMenuAddSorted(int menu, int value, const char* text)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    if (entries == nullptr)
+    if (!ValidMenu(menu))
         return;
-    DynamicMenuRemove(menu, value);
-    auto at = entries->begin();
-    while (at != entries->end() && strcmp(at->text, text) <= 0)
+    MenuLists& lists = Lists(menu);
+    RemoveSorted(lists, value);
+    for (const MenuEntry& entry : lists.fixed)
+    {
+        if (entry.value == value)
+            return;
+    }
+    auto at = lists.sorted.begin();
+    while (at != lists.sorted.end() && at->text <= text)
         ++at;
-    entries->insert(at, SortedEntry{DuplicateString(text), value});
+    lists.sorted.insert(at, MenuEntry{text, value, 0});
+}
+
+void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId)
+{
+    if (!ValidMenu(menu))
+        return;
+    MenuLists& lists = Lists(menu);
+    RemoveSorted(lists, value);
+    lists.fixed.push_back(MenuEntry{text, value, commandId});
 }
 
 void DynamicMenuRemove(int menu, int value)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    if (entries == nullptr)
-        return;
-    for (auto at = entries->begin(); at != entries->end(); ++at)
+    if (ValidMenu(menu))
+        RemoveSorted(Lists(menu), value);
+}
+
+const char* DynamicMenuEntryText(int menu, int value)
+{
+    if (!ValidMenu(menu))
+        return nullptr;
+    for (const MenuEntry& entry : Lists(menu).sorted)
     {
-        if (at->value == value)
-        {
-            FreeBlock(at->text);
-            entries->erase(at);
-            return;
-        }
+        if (entry.value == value)
+            return entry.text.c_str();
     }
+    for (const MenuEntry& entry : Lists(menu).fixed)
+    {
+        if (entry.value == value)
+            return entry.text.c_str();
+    }
+    return nullptr;
 }
 
 bool DynamicMenuHasEntries(int menu)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    return entries != nullptr && !entries->empty();
+    return ValidMenu(menu) && !Lists(menu).sorted.empty();
 }
 
 const char* DynamicMenuFindText(int menu, int value)
 {
-    std::vector<SortedEntry>* entries = SortedEntries(menu);
-    if (entries == nullptr)
+    if (!ValidMenu(menu))
         return nullptr;
-    for (const SortedEntry& entry : *entries)
+    for (const MenuEntry& entry : Lists(menu).sorted)
     {
         if (entry.value == value)
-            return entry.text;
+            return entry.text.c_str();
     }
     return nullptr;
 }
