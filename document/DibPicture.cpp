@@ -3,6 +3,31 @@
 #include <cstring>
 
 #include "foundation/MemoryBlock.h"
+#include "platform/win32/GlobalMemory.h"
+
+HGLOBAL DuplicateGlobalBlock(HGLOBAL source)
+{
+    if (!source)
+        return nullptr;
+    const SIZE_T size = GlobalSize(source);
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!copy)
+        return nullptr;
+    void* from = GlobalLock(source);
+    void* to = GlobalLock(copy);
+    if (from && to)
+        std::memcpy(to, from, size);
+    if (from)
+        GlobalUnlock(source);
+    if (to)
+        GlobalUnlock(copy);
+    if (!from || !to)
+    {
+        GlobalFree(copy);
+        return nullptr;
+    }
+    return copy;
+}
 
 DibPicture::~DibPicture()
 {

@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "foundation/IntRect.h"
+#include "platform/win32/Types.h"
 
 class MemoryBlock;
 class PageDrawContext;
+
+// A new movable global block holding a copy of the given one; null when none can be had.
+HGLOBAL DuplicateGlobalBlock(HGLOBAL source);
 
 class DibPicture
 {

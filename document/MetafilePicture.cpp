@@ -1,37 +1,7 @@
 #include "document/MetafilePicture.h"
 
-#include <cstring>
-
+#include "document/DibPicture.h"
 #include "platform/win32/GlobalMemory.h"
-
-namespace {
-
-HGLOBAL DuplicateBlock(HGLOBAL source)
-{
-    if (!source)
-        return nullptr;
-    const SIZE_T size = GlobalSize(source);
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!copy)
-        return nullptr;
-    void* from = GlobalLock(source);
-    void* to = GlobalLock(copy);
-    if (!from || !to)
-    {
-        if (from)
-            GlobalUnlock(source);
-        if (to)
-            GlobalUnlock(copy);
-        GlobalFree(copy);
-        return nullptr;
-    }
-    std::memcpy(to, from, size);
-    GlobalUnlock(copy);
-    GlobalUnlock(source);
-    return copy;
-}
-
-} // namespace
 
 MetafilePicture::~MetafilePicture()
 {
@@ -47,7 +17,7 @@ MetafilePicture* MetafilePicture::Adopt(const MetafileDescription& description)
 MetafilePicture* MetafilePicture::Copy(const MetafilePicture* picture)
 {
     MetafileDescription description = picture->record_;
-    description.metafile = DuplicateBlock(picture->record_.metafile);
+    description.metafile = DuplicateGlobalBlock(picture->record_.metafile);
     return new MetafilePicture(description);
 }
 
