@@ -1,3 +1,4 @@
 #include "shell/Settings.h"
 
 int GengoStart = 88;
+int ReadHighAnsi = 0;

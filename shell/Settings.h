@@ -4,3 +4,7 @@
 
 // gengo-start: the year since 1900 before the first year of the current era.
 extern int GengoStart;
+
+// read-high-ansi: plain text from files and the clipboard is read as single-byte European
+// characters instead of Shift-JIS and half-width katakana.
+extern int ReadHighAnsi;
