@@ -7,7 +7,8 @@ AnchoredObject::PlaceholderReader AnchoredObject::placeholderReader = nullptr;
 
 AnchoredObject::AnchoredObject(DocumentBody* body, TextPos* anchor, LONG width, LONG height)
     : body_(body), anchor_(anchor ? new TextPos(*anchor) : nullptr), width_(width), height_(height), id_(0) {
-  id_ = body_->RegisterObject(this);
+  id_ = body_->FreeObjectId();
+  body_->RegisterObject(this);
 }
 
 AnchoredObject::~AnchoredObject() {

@@ -1,9 +1,11 @@
 #pragma once
-// PLACEHOLDER until documents are built: one open document as the variable texts and the
-// bookmarks see it, with its title, its path and its body. There is no list of open documents
-// yet, so titles are not made unique, and no window to retitle.
+// PLACEHOLDER until documents are built: one open document as the variable texts, the bookmarks
+// and the body see it, with its title, its path, its body and its place in the list of open
+// documents. Titles are not made unique yet; there is no window, mouse-mode context or save.
 
 class DocumentBody;
+class DocumentWindow;
+class MouseModeContext;
 
 class Document
 {
@@ -11,10 +13,11 @@ public:
     static constexpr int PathCapacity = 273;
     static constexpr int MaxPathBytes = 271;
 
+    // Joins the front of the list of open documents with a new, empty body.
     Document();
-    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
+    ~Document();
 
     // The path (cut on a whole character); the title is its file-name part, "無名" without one.
     void SetPath(const char* path);
@@ -23,9 +26,17 @@ public:
     const char* GetTitle() const { return title_; }
     const char* GetPath() const { return path_; }
     DocumentBody* GetBody() const { return body_; }
+    // The next open document.
+    Document* NextLink() const { return next_; }
+    MouseModeContext* GetMouseModeContext() const { return nullptr; }
+    DocumentWindow* GetFirstWindow() const { return nullptr; }
+    bool IsSaveAsText() const { return saveAsText_; }
+    void SetSaveAsText(bool saveAsText) { saveAsText_ = saveAsText; }
 
 private:
     char title_[PathCapacity];
     char path_[PathCapacity];
     DocumentBody* body_;
+    Document* next_;
+    bool saveAsText_ = false;
 };

@@ -6,6 +6,7 @@
 class VariableTextObject : public AnchoredObject {
  public:
   static constexpr int Kind5 = 5;
+  static constexpr int KindVariableText = Kind5;
   static constexpr int PageNumberValueKind = 1;
 
   VariableTextObject(DocumentBody* body, TextPos* anchor) : AnchoredObject(body, anchor, 0, 0) {}

@@ -26,3 +26,23 @@ SelectionList* FindNextInFlow(TextFlow* flow, const CharCode* text, bool backwar
     else at.SetToParagraphStart(next);
   }
 }
+
+SelectionList* FindAllInFlow(TextFlow* flow, const CharCode* text) {
+  // PLACEHOLDER until search is built: repeated forward searches from the flow's start.
+  if (!text[0]) return nullptr;
+  SelectionList* all = nullptr;
+  TextPos* from = flow->CreateStartPos();
+  while (SelectionList* found = FindNextInFlow(flow, text, false, from)) {
+    Selection* match = found->First();
+    found->Detach();
+    delete found;
+    TextPos* matchEnd = CompareTextPos(match->Anchor(), match->Caret()) > 0 ? match->Anchor() : match->Caret();
+    TextPos* next = new TextPos(*matchEnd);
+    delete from;
+    from = next;
+    if (!all) all = new SelectionList();
+    all->Append(match);
+  }
+  delete from;
+  return all;
+}

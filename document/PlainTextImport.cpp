@@ -1,0 +1,3 @@
+#include "document/PlainTextImport.h"
+
+void ImportTextAt(TextPos*, BufferedStream*, int, bool) {}
