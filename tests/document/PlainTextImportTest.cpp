@@ -1,6 +1,6 @@
 // Plain-text import: the line-break modes, the byte classes, zero bytes, the end of the data and
 // insertion in blocks.
-#include "document/TextImport.h"
+#include "document/PlainTextImport.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 // Importing a 10 MB Shift-JIS text file into a new body. Target: at least 50 MB/s.
 #include "document/DocumentBody.h"
-#include "document/TextImport.h"
+#include "document/PlainTextImport.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BufferedStream.h"
 #include "foundation/TextFlow.h"
