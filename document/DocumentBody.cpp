@@ -718,6 +718,10 @@ void DocumentBody::ReadFlows(ContentStream* stream)
     if (stream->Error())
         return;
     const uint16_t count = stream->ReadUInt16();
+    // The flows of 'pi' are all there is before any text is read; a different count would read
+    // text into the flows of objects or leave announced flows empty.
+    if (!stream->Error() && count != CountFlows())
+        stream->SetError(StreamOutOfRange);
     TextFlow* flow = firstFlow_;
     for (uint16_t n = 0; n < count && flow && !stream->Error(); ++n, flow = flow->NextFlow())
         flow->Read(stream);

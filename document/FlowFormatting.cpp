@@ -6,6 +6,12 @@
 #include "document/PageFrame.h"
 #include "foundation/TextPos.h"
 
+void ReformatWholeFlow(TextFlow* flow)
+{
+    for (PageFrame* frame = flow->FirstPageFrame(); frame; frame = frame->NextInFlow())
+        frame->Relayout();
+}
+
 void TextFlow::FormatStep()
 {
     SetFlags(0, FlagNeedsFormatting);

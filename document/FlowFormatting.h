@@ -1,5 +1,6 @@
 #pragma once
-// PLACEHOLDER until frame line layout and reflow are built: a formatting step leaves the flow
-// clean at once, since no lines are laid out yet. The flow groups (header and footer flows, flows
-// inside objects) are computed here as that work will compute them.
+// Laying out the lines of page frames and reflowing a flow's text through its frames and pages.
 #include "foundation/TextFlow.h"
+
+// Every page frame of the flow is cleared and laid out again, repainted whole.
+void ReformatWholeFlow(TextFlow* flow);

@@ -1,26 +1,21 @@
 #include "shell/PennMsg.h"
 
-#include <cstdio>
+#include <cstdarg>
 
-namespace {
-constexpr UINT ButtonsMask = 0x000F;
-constexpr UINT OkCancelButtons = 0x0001;
-constexpr UINT YesNoCancelButtons = 0x0003;
-constexpr UINT YesNoButtons = 0x0004;
-constexpr int OkAnswer = 1;
-constexpr int YesAnswer = 6;
-}  // namespace
+#include "platform/win32/Strings.h"
+#include "platform/win32/User.h"
 
-// No dialog can be shown yet: the text goes to standard error and the answer is the first
-// button's, the one a person most often presses.
+// PLACEHOLDER until the program's own box is built: the platform's message box shows the text
+// and gives the answer.
 int ShowMessage(const char* text, UINT style) {
-    std::fprintf(stderr, "%s\n", text);
-    switch (style & ButtonsMask) {
-    case YesNoCancelButtons:
-    case YesNoButtons:
-        return YesAnswer;
-    case OkCancelButtons:
-    default:
-        return OkAnswer;
-    }
+    return MessageBoxA(nullptr, text, "Pennaril", style);
+}
+
+int ShowMessageF(const char* format, UINT style, ...) {
+    char text[256];
+    va_list arguments;
+    va_start(arguments, style);
+    wvsprintfA(text, format, arguments);
+    va_end(arguments);
+    return ShowMessage(text, style);
 }

@@ -5,3 +5,5 @@
 // Shows the text with the button and icon flags of the system message box in `style` and
 // answers the id of the button pressed: 1 (OK), 2 (Cancel), 6 (Yes), 7 (No).
 int ShowMessage(const char* text, UINT style);
+// Formats into 256 bytes first (callers keep their texts shorter).
+int ShowMessageF(const char* format, UINT style, ...);

@@ -27,3 +27,4 @@ int UserBottomMargin = 300;
 int UserLeftMargin = 200;
 int UserRightMargin = 200;
 int ReadHighAnsi = 0;
+int MakeBackup = 1;

@@ -41,3 +41,6 @@ extern int UserRightMargin;     // user-right-margin
 // read-high-ansi: plain text from files and the clipboard is read as single-byte European
 // characters instead of Shift-JIS and half-width katakana.
 extern int ReadHighAnsi;
+
+// make-backup: 1 (Yes) keeps the previous file as ".pn$" when a document is saved.
+extern int MakeBackup;
