@@ -257,12 +257,10 @@ void Document::LoadMemo()
         uint16_t version = 0;
         if (!stream->Error())
             ReadHead(stream.get(), &version);
+        // Nothing after the memo is wanted. Skipping it would have to step over strings, whose
+        // bytes follow a plain length item and cannot be skipped without reading them.
         if (!stream->Error())
-        {
             ReadMemoOnly(stream.get());
-            if (!stream->Error())
-                stream->FinishReading();
-        }
         if (stream->Error())
             error_ = true;
         stream.reset();
