@@ -194,9 +194,10 @@ bool Document::SetPath(const char* path)
 {
     if (path == nullptr)
         path = "";
-    if (std::strlen(path) > size_t(MaxPathBytes))
+    const size_t length = std::strlen(path);
+    if (length > size_t(MaxPathBytes))
         return false;
-    std::strcpy(path_, path);
+    std::memmove(path_, path, length + 1);
 
     const char* base = path_[0] == 0 ? UntitledName : FindFileNamePart(path_);
     // Room for a whole base, "<", the digits and ">" before the title is cut.
@@ -222,7 +223,8 @@ void Document::ActivateFirstWindow()
 
 void Document::ResetBody()
 {
-    body_->ResetToNew();
+    delete body_;
+    body_ = new DocumentBody(this);
 }
 
 void Document::ResetToEmpty()

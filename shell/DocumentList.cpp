@@ -49,8 +49,11 @@ void RemoveDocument(Document* document)
 void RevertDocument(Document* document)
 {
     Document* copy = AddDocument(Document::Reopen(document));
-    if (copy)
-        RemoveDocument(document);
+    if (!copy)
+        return;
+    RemoveDocument(document);
+    // The copy was titled while the old document still held the title; it takes it over.
+    copy->SetPath(copy->GetPath());
 }
 
 void RememberRecentFile(const char*) {}

@@ -1,13 +1,15 @@
 #include "shell/PennMsg.h"
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "platform/win32/Strings.h"
 #include "platform/win32/User.h"
 
-// PLACEHOLDER until the program's own box is built: the platform's message box shows the text
-// and gives the answer.
+// PLACEHOLDER until the program's own box is built: the text also goes to standard error, and
+// the platform's message box gives the answer.
 int ShowMessage(const char* text, UINT style) {
+    std::fprintf(stderr, "%s\n", text);
     return MessageBoxA(nullptr, text, "Pennaril", style);
 }
 
