@@ -3,3 +3,10 @@
 // clean at once, since no lines are laid out yet. The flow groups (header and footer flows, flows
 // inside objects) are computed here as that work will compute them.
 #include "foundation/TextFlow.h"
+
+class PageFrame;
+
+// PLACEHOLDER until frame line layout is built: no lines are laid out, so the frame is left clean
+// and the flow's text ends in it; callers that walk on through the flow stop there instead of
+// adding pages.
+void FormatFrameAndFollowing(PageFrame* frame, bool repaint);

@@ -26,3 +26,8 @@ int UserTopMargin = 300;
 int UserBottomMargin = 300;
 int UserLeftMargin = 200;
 int UserRightMargin = 200;
+
+int ShowHiddenText = 0;
+int CharOverSpace = 0;
+int CharUnderSpace = 0;
+const char* NoDecimalTabChars = ",，";

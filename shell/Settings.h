@@ -37,3 +37,13 @@ extern int UserTopMargin;       // user-top-margin
 extern int UserBottomMargin;    // user-bottom-margin
 extern int UserLeftMargin;      // user-left-margin
 extern int UserRightMargin;     // user-right-margin
+
+// show-hidden-text: 1 (Yes) lays hidden text out and shows it.
+extern int ShowHiddenText;
+// char-over-space, char-under-space: the least gap between a character and its over- or
+// under-line, in tenths of a millimetre.
+extern int CharOverSpace;
+extern int CharUnderSpace;
+// no-decimal-tab-chars: characters that, besides the digits, belong to a number a decimal tab
+// aligns.
+extern const char* NoDecimalTabChars;
