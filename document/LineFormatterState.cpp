@@ -637,6 +637,7 @@ void LineFormatterState::FormatLine(TextLine* line, int low, int high)
 
     firstUnit = true;
     BuildLineUnit(false);
+    bool endedWithEnd = false;
     for (bool going = true; going;)
     {
         PlaceLineUnits(false);
@@ -664,6 +665,7 @@ void LineFormatterState::FormatLine(TextLine* line, int low, int high)
             units[unitCount - 1].end = endUnit.end;
             if (current.code == 0 && !capHit)
                 line->SetEndsParagraph(true);
+            endedWithEnd = true;
             going = false;
             break;
         }
@@ -688,7 +690,7 @@ void LineFormatterState::FormatLine(TextLine* line, int low, int high)
         pos += units[n].width;
     }
 
-    Align(line, paraValues, end, &x0, lastUnit.kind == UnitEnd);
+    Align(line, paraValues, end, &x0, endedWithEnd);
 
     int ascent = lastUnit.maxAscent;
     int descent = lastUnit.maxDescent;
