@@ -5,6 +5,7 @@
 #include "foundation/CharCode.h"
 
 class DocumentBody;
+class Page;
 class TextPos;
 class ContentStream;
 class BufferedStream;
@@ -25,6 +26,20 @@ class AnchoredObject {
   virtual void Write(ContentStream* stream) const;
   virtual void WriteText(BufferedStream* stream) const;
   virtual void MarkUsedAttributes(ContentStream* stream) const;
+  // Room around the content (border lines of an inline layout); none for the base.
+  virtual LONG ExtraWidth() const { return 0; }
+  virtual LONG ExtraHeight() const { return 0; }
+  LONG TotalWidth() const { return ExtraWidth() + width_; }
+  LONG TotalHeight() const { return ExtraHeight() + height_; }
+  // Set by line layout, in document units.
+  virtual void SetPosition(LONG x, LONG y) {
+    x_ = x;
+    y_ = y;
+  }
+  LONG X() const { return x_; }
+  LONG Y() const { return y_; }
+  // The page of the object's own layout; none for the base.
+  virtual Page* GetPage() const { return nullptr; }
 
   DocumentBody* GetBody() const { return body_; }
   TextPos* Anchor() const { return anchor_; }
@@ -35,5 +50,7 @@ class AnchoredObject {
   TextPos* anchor_;
   LONG width_;
   LONG height_;
+  LONG x_ = 0;
+  LONG y_ = 0;
   WORD id_;
 };

@@ -4,3 +4,7 @@
 
 // Every page frame of the flow is cleared and laid out again, repainted whole.
 void ReformatWholeFlow(TextFlow* flow);
+
+class PageFrame;
+
+void FormatFrameAndFollowing(PageFrame* frame, bool repaint);

@@ -13,10 +13,12 @@ class VariableTextObject : public AnchoredObject {
   int Kind() const override { return Kind5; }
   // The kind of the value: 1 page number, else file name or date and time.
   virtual int ValueKind() const { return 0; }
-  // True when the text changed.
-  virtual bool Update(bool flag) {
+  // True when the text changed; line layout passes the displayed page number.
+  virtual bool Update(int flag) {
     (void)flag;
     return false;
   }
   virtual void RelayoutParagraph() {}
+  // The current text, zero-terminated 16-bit codes; none until a value is set.
+  virtual const CharCode* CachedText() const { return nullptr; }
 };

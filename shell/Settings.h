@@ -44,3 +44,13 @@ extern int ReadHighAnsi;
 
 // make-backup: 1 (Yes) keeps the previous file as ".pn$" when a document is saved.
 extern int MakeBackup;
+
+// show-hidden-text: 1 (Yes) lays hidden text out and shows it.
+extern int ShowHiddenText;
+// char-over-space, char-under-space: the least gap between a character and its over- or
+// under-line, in tenths of a millimetre.
+extern int CharOverSpace;
+extern int CharUnderSpace;
+// no-decimal-tab-chars: characters that, besides the digits, belong to a number a decimal tab
+// aligns.
+extern const char* NoDecimalTabChars;

@@ -35,7 +35,7 @@ class ChangingText : public VariableTextObject {
   ChangingText(DocumentBody* body, TextPos* anchor, int valueKind, bool changes)
       : VariableTextObject(body, anchor), valueKind_(valueKind), changes_(changes) {}
   int ValueKind() const override { return valueKind_; }
-  bool Update(bool) override { return changes_; }
+  bool Update(int) override { return changes_; }
   void RelayoutParagraph() override { ++relayouts; }
   int relayouts = 0;
 
