@@ -13,6 +13,8 @@
 #include "foundation/AttributeAccess.h"
 #include "foundation/LineKind.h"
 #include "foundation/TextPos.h"
+#include "editing/CaretLocation.h"
+#include "shell/DocumentWindow.h"
 #include "shell/Invalidation.h"
 #include "shell/WindowList.h"
 
@@ -823,4 +825,26 @@ TextLine* LineOfPosition(TextPos* pos)
         found = line;
     }
     return found;
+}
+
+// ---- pages in a view
+
+void Page::LocateInView(DocumentWindow* window)
+{
+    if (AnchoredObject* object = GetAnchoredObject())
+    {
+        POINT point = {0, 0};
+        if (TextPos* anchor = object->Anchor())
+            if (TextLine* line = FindCaretPoint(anchor, &point))
+                line->MoveInlineObject(object, point);
+        return;
+    }
+    if (layout_->IsPageSetup() && window)
+        if (Page* current = window->GetCurrentPage())
+            current->GetPlacedPaperPage();
+}
+
+void Page::LocateInView()
+{
+    LocateInView(CurrentDocumentWindow());
 }

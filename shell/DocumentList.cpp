@@ -74,4 +74,8 @@ void RelayoutAllDocuments()
     EndBusy();
 }
 
-void ReformatAllDocuments() {}
+void ReformatAllDocuments()
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->ReformatAll();
+}

@@ -23,5 +23,5 @@ void RememberRecentFile(const char* path);
 
 // After the measuring device or the system fonts changed.
 void RelayoutAllDocuments();
-// Placeholder: no document is reformatted yet.
+// Every flow of every open document is laid out again.
 void ReformatAllDocuments();

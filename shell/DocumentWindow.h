@@ -16,7 +16,12 @@ public:
     // Scrolls to the window's current origin again.
     void ScrollToOrigin() {}
     void InvalidatePageRect(Page*) {}
+    // The page the window shows at its caret or top.
+    Page* GetCurrentPage() const { return nullptr; }
 };
+
+// The active document window; none yet.
+inline DocumentWindow* CurrentDocumentWindow() { return nullptr; }
 
 // The caret of the current window follows a change of the text; there is no window yet.
 inline void RefreshCurrentCaret() {}
