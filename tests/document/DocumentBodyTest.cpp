@@ -8,6 +8,8 @@
 #include "foundation/BufferedStream.h"
 #include "shell/BusyCursor.h"
 #include "shell/MainFrame.h"
+#include "shell/PagePainting.h"
+#include "document/VariableTextObject.h"
 
 namespace {
 
@@ -307,6 +309,85 @@ TEST_F(DocumentBodyTest, TheMemoIsCopiedAndClearedByAnEmptyText)
     EXPECT_STREQ("メモ", body()->GetMemo());
     body()->SetMemo("");
     EXPECT_EQ(nullptr, body()->GetMemo());
+}
+
+} // namespace
+
+namespace {
+
+class CountingVariable : public VariableTextObject
+{
+public:
+    CountingVariable(DocumentBody* body, int kind, bool changes) : VariableTextObject(body, nullptr), kind_(kind), changes_(changes) {}
+    int ValueKind() const override { return kind_; }
+    bool Update(bool) override
+    {
+        ++updates;
+        return changes_;
+    }
+    void RelayoutParagraph() override { ++relayouts; }
+
+    int updates = 0;
+    int relayouts = 0;
+
+private:
+    int kind_;
+    bool changes_;
+};
+
+TEST_F(DocumentBodyTest, RefreshingVariablesUpdatesOnlyTheirKindAndMarksChanges)
+{
+    CountingVariable pageNumber(body(), 1, true);
+    CountingVariable fileName(body(), 2, false);
+    body()->SetModified(false);
+    body()->RefreshFileNames();
+    EXPECT_EQ(0, pageNumber.updates);
+    EXPECT_EQ(1, fileName.updates);
+    EXPECT_EQ(1, fileName.relayouts) << "relaid out even when unchanged";
+    EXPECT_FALSE(body()->IsModified());
+    body()->RefreshPageNumbers();
+    EXPECT_EQ(1, pageNumber.updates);
+    EXPECT_TRUE(body()->IsModified());
+    EXPECT_EQ(0, BusyCount);
+}
+
+TEST_F(DocumentBodyTest, InsertingATextFileMarksTheDocumentModifiedUnlessItStaysText)
+{
+    body()->ResetToNew();
+    ContentReader reader(ByteList{'a'});
+    body()->InsertTextFile(&reader.stream, 353);
+    EXPECT_TRUE(body()->IsModified());
+    document.SetSaveAsText(true);
+    body()->InsertTextFile(&reader.stream, 353);
+    EXPECT_FALSE(body()->IsModified());
+}
+
+TEST_F(DocumentBodyTest, FindAllJoinsTheMatchesOfEveryFlow)
+{
+    body()->ResetToNew();
+    InsertText(body()->SectionAt(1)->FlowAt(1), "ab ab");
+    FlowWithText("xab");
+    const CharCode text[] = {'a', 'b', 0};
+    SelectionList* found = body()->FindAll(text);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(3, found->Count());
+    delete found;
+    const CharCode missing[] = {'z', 0};
+    EXPECT_EQ(nullptr, body()->FindAll(missing));
+}
+
+TEST_F(DocumentBodyTest, ADeletedPageIsForgottenAsThePageNumberAndThePlacedPage)
+{
+    body()->ResetToNew();
+    Section* section = body()->SectionAt(1);
+    section->AppendPages(1);
+    Page* last = section->GetLastPage();
+    PageNumberPage = last;
+    last->GetSheetRect();
+    EXPECT_EQ(last, PaperPagePlacedAt);
+    section->RemoveLastPages(1);
+    EXPECT_EQ(nullptr, PageNumberPage);
+    EXPECT_EQ(nullptr, PaperPagePlacedAt);
 }
 
 } // namespace
