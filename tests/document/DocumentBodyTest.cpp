@@ -3,6 +3,7 @@
 #include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
 #include "document/AnchoredObject.h"
+#include "document/Layout.h"
 #include "document/DocumentStatistics.h"
 #include "editing/SelectionList.h"
 #include "foundation/BufferedStream.h"
@@ -388,6 +389,49 @@ TEST_F(DocumentBodyTest, ADeletedPageIsForgottenAsThePageNumberAndThePlacedPage)
     section->RemoveLastPages(1);
     EXPECT_EQ(nullptr, PageNumberPage);
     EXPECT_EQ(nullptr, PaperPagePlacedAt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentBodyTest, AnInlineObjectsSectionIsVisitedAndItsFlowsAreTold)
+{
+    body()->ResetToNew();
+    TextFlow* main = body()->SectionAt(1)->FlowAt(1);
+    InsertText(main, "text");
+    TextPos* anchor = main->CreateStartPos();
+    AnchoredLayout* object = new AnchoredLayout(body(), anchor, 0, 0);
+    delete anchor;
+    Layout* cellLayout = ChainLayout(1, LayoutInline);
+    Section* cell = new Section(body(), cellLayout);
+    TextFlow* cellFlow = FlowWithText("cell");
+    cell->SetFlowAt(1, cellFlow);
+    cell->AppendPages(1);
+    object->SetPrivateSection(cell);
+    TextFlow* later = FlowWithText("later");
+
+    AllSectionsIterator sections(body());
+    EXPECT_EQ(body()->SectionAt(1), sections.Next());
+    EXPECT_EQ(cell, sections.Next());
+    EXPECT_EQ(body()->GetPageSetupSection(), sections.Next());
+    EXPECT_EQ(1, body()->CountObjectFlows());
+    EXPECT_EQ(object, body()->FindAnchoredLayoutFor(cellLayout));
+    EXPECT_EQ(cell->GetFirstPage(), body()->FirstPageShowingLayout(cellLayout));
+    EXPECT_EQ(object, cell->GetFirstPage()->GetAnchoredObject());
+    EXPECT_EQ(nullptr, body()->FirstPage()->GetAnchoredObject());
+    EXPECT_EQ(nullptr, cell->GetFirstPage()->GetPlacedPaperPage()) << "inline pages have no sheet";
+    EXPECT_EQ(cell->GetFirstPage(), body()->FindPageFrameOfFlow(cellFlow)->GetPage());
+    EXPECT_TRUE(cellFlow->InInlineObject());
+    EXPECT_FALSE(cellFlow->InPageSetupLayout());
+    EXPECT_FALSE(main->InInlineObject());
+    EXPECT_EQ(body()->SectionAt(1)->FlowSaveId(main) + 1, body()->SectionAt(1)->FlowSaveId(later))
+        << "the cell's flow lies between them but is not counted";
+
+    object->SetPrivateSection(nullptr);
+    delete cell;
+    delete object;
+    EXPECT_EQ(0, body()->CountObjects());
 }
 
 } // namespace
