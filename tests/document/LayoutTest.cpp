@@ -250,8 +250,12 @@ TEST_F(LayoutTest, DamagedLayoutChunksNeverBuildABrokenGrid)
             ASSERT_NE(nullptr, result->Grid());
             ASSERT_EQ("", CheckGrid(result->Grid()));
             for (Frame* frame : FramesOf(result->Grid()))
+            {
                 if (frame->ContentType() == ContentText)
+                {
                     ASSERT_NE(0, result->FlowNumberOf(static_cast<TextFrame*>(frame)));
+                }
+            }
             Layout::Delete(result);
         }
     }
