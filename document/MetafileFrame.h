@@ -1,0 +1,29 @@
+#pragma once
+// PLACEHOLDER until metafile pictures are built: the frame that shows a metafile picture; it
+// draws nothing yet.
+
+#include "document/Frame.h"
+
+class MetafilePicture;
+
+class MetafileFrame : public Frame
+{
+public:
+    ~MetafileFrame() override;
+
+    // Takes ownership of the picture.
+    static MetafileFrame* CreateFromPicture(GridNode* cell, MetafilePicture* picture);
+    static MetafileFrame* CreateCopy(GridNode* cell, const MetafileFrame* frame);
+
+    void Paint(PageDrawContext* context) override;
+    uint16_t ContentType() const override { return ContentMetafile; }
+    // A copy, or a lost-picture placeholder when the metafile could not be duplicated.
+    Frame* CloneInto(GridNode* cell) override;
+
+    MetafilePicture* Picture() const { return picture_; }
+
+private:
+    MetafileFrame(GridNode* cell, MetafilePicture* picture);
+
+    MetafilePicture* picture_;
+};
