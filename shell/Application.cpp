@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+HWND MainFrameHandle = nullptr;
+
 // No message loop runs yet, so every shortage is one of start-up: the start-up message,
 // then the fatal end.
 void OnOutOfMemory() {

@@ -9,3 +9,7 @@ void OnOutOfMemory();
 // Frees the program-wide drawing resources; with the fatal flag it ends the process with
 // exit code 1.
 void ReleaseApplication(BOOL fatal);
+
+// The main window's handle, kept beside the main frame object; none until the main frame exists.
+// PLACEHOLDER until the main frame is built: it stays none, which the clipboard accepts as owner.
+extern HWND MainFrameHandle;
