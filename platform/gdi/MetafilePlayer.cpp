@@ -68,6 +68,7 @@ MetafilePlayer::~MetafilePlayer()
 {
     for (Slot& slot : slots_)
         if (slot.object) ::DeleteObject(slot.object);
+    for (HGDIOBJ font : realisedFonts_) ::DeleteObject(font);
 }
 
 bool MetafilePlayer::HeaderFits(const uint8_t* bits, size_t size)
@@ -113,6 +114,8 @@ bool MetafilePlayer::Play(const uint8_t* bits, size_t size)
         if (slot.object) ::DeleteObject(slot.object);
         slot = Slot{};
     }
+    for (HGDIOBJ made : realisedFonts_) ::DeleteObject(made);
+    realisedFonts_.clear();
     return complete;
 }
 
@@ -209,7 +212,10 @@ void MetafilePlayer::PlayRecord(uint16_t function)
             font.lfPitchAndFamily = b[7];
             size_t faceBytes = std::min<size_t>(LF_FACESIZE - 1, (words_ - 9) * 2);
             std::memcpy(font.lfFaceName, b + 8, faceBytes);
-            AddObject(::CreateFontIndirectA(&font));
+            if (Slot* slot = AddObject(nullptr)) {
+                slot->isFont = true;
+                slot->font = font;
+            }
         } else {
             AddObject(nullptr);
         }
@@ -228,23 +234,41 @@ void MetafilePlayer::PlayRecord(uint16_t function)
     }
 }
 
-void MetafilePlayer::AddObject(HGDIOBJ object)
+MetafilePlayer::Slot* MetafilePlayer::AddObject(HGDIOBJ object)
 {
     for (Slot& slot : slots_) {
         if (!slot.used) {
             slot.used = true;
             slot.object = object;
-            return;
+            return &slot;
         }
     }
     // No room in the table the header declared.
     if (object) ::DeleteObject(object);
+    return nullptr;
 }
 
 void MetafilePlayer::SelectSlot(unsigned index)
 {
-    if (index >= slots_.size() || !slots_[index].used || !slots_[index].object) return;
-    ::SelectObject(hdc_, slots_[index].object);
+    if (index >= slots_.size() || !slots_[index].used) return;
+    if (slots_[index].isFont) SelectFont(slots_[index].font);
+    else if (slots_[index].object) ::SelectObject(hdc_, slots_[index].object);
+}
+
+// Font heights are logical units; the text layer takes them as pixels, so the font is made at
+// the height the current mapping gives it.
+void MetafilePlayer::SelectFont(const LOGFONTA& font)
+{
+    LOGFONTA scaled = font;
+    POINT p[3] = {{0, 0}, {font.lfWidth, 0}, {0, font.lfHeight}};
+    LPtoDP(hdc_, p, 3);
+    LONG height = std::abs(int(p[2].y - p[0].y)), width = std::abs(int(p[1].x - p[0].x));
+    if (font.lfHeight != 0) scaled.lfHeight = font.lfHeight < 0 ? -std::max<LONG>(height, 1) : std::max<LONG>(height, 1);
+    if (font.lfWidth != 0) scaled.lfWidth = std::max<LONG>(width, 1);
+    HFONT made = ::CreateFontIndirectA(&scaled);
+    if (!made) return;
+    realisedFonts_.push_back(made);
+    ::SelectObject(hdc_, made);
 }
 
 void MetafilePlayer::DeleteSlot(unsigned index)

@@ -3,6 +3,7 @@
 // record is checked against its own size and the block before a parameter is read, object
 // indexes against the table the header declares, and DIBs inside records against the record.
 
+#include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
 
 #include <cstddef>
@@ -28,6 +29,8 @@ private:
     struct Slot {
         bool used = false;
         HGDIOBJ object = nullptr;  // none for kinds that are not played (palettes, regions)
+        bool isFont = false;       // fonts are made when selected, at the mapping then in force
+        LOGFONTA font{};
     };
 
     void PlayRecord(uint16_t function);
@@ -38,7 +41,9 @@ private:
     bool Has(size_t count) const { return words_ >= count; }
     const uint8_t* Bytes(size_t fromWord) const { return params_ + fromWord * 2; }
 
-    void AddObject(HGDIOBJ object);
+    // The slot taken, or none when the table is full (the object is then deleted).
+    Slot* AddObject(HGDIOBJ object);
+    void SelectFont(const LOGFONTA& font);
     void SelectSlot(unsigned index);
     void DeleteSlot(unsigned index);
     void PlayCurve(uint16_t function);
@@ -51,6 +56,7 @@ private:
     const uint8_t* params_ = nullptr;
     size_t words_ = 0;
     std::vector<Slot> slots_;
+    std::vector<HGDIOBJ> realisedFonts_;
     int savedLevels_ = 0;
     int baseLevel_ = 0;
 };
