@@ -116,16 +116,16 @@ DibPicture* DibPicture::LoadBmpFile(const char* path)
     return picture;
 }
 
-void DibPicture::Draw(const PageDrawContext& context, const IntRect& rect)
+void DibPicture::Draw(PageDrawContext* context, const IntRect& rect)
 {
     if (!IsValid())
         return;
-    RECT device = context.ToDeviceRect(rect);
-    HDC dc = context.GetDC();
+    RECT device = context->ToDeviceRect(rect);
+    HDC dc = context->GetDC();
     if (dc == nullptr)
         return;
     bool drawn;
-    if (context.IsPrinting())
+    if (context->IsPrinting())
         drawn = StretchPackedDib(dc, device, block->Data(), RECT{0, 0, width, height}, SRCCOPY) != 0;
     else
         drawn = DrawOnScreen(dc, device);

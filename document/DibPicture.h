@@ -33,13 +33,13 @@ public:
     static DibPicture* LoadBmpFile(const char* path);
 
     bool IsValid() const { return block != nullptr; }
-    const MemoryBlock* Block() const { return block; }
+    MemoryBlock* Block() const { return block; }
     size_t Size() const { return size; }
     int Width() const { return width; }
     int Height() const { return height; }
     HBITMAP CachedBitmap() const { return cachedBitmap; }
 
-    void Draw(const PageDrawContext& context, const IntRect& rect);
+    void Draw(PageDrawContext* context, const IntRect& rect);
     // True when the picture reached the clipboard (CF_DIB, and CF_BITMAP when one could be made).
     bool CopyToClipboard() const;
 

@@ -63,6 +63,17 @@ MetafilePicture* MetafilePicture::Adopt(METAFILEPICT* adopted)
     return new MetafilePicture(adopted);
 }
 
+MetafilePicture* MetafilePicture::Adopt(const MetafileDescription& description)
+{
+    return new MetafilePicture(new METAFILEPICT{description.mappingMode, description.xExtent, description.yExtent,
+                                                MetaFileOfGlobal(description.metafile)});
+}
+
+MetafileDescription MetafilePicture::Description() const
+{
+    return MetafileDescription{record->mm, record->xExt, record->yExt, GlobalOfMetaFile(record->hMF)};
+}
+
 MetafilePicture* MetafilePicture::Copy(const MetafilePicture* picture)
 {
     auto* copy = new METAFILEPICT{picture->record->mm, picture->record->xExt, picture->record->yExt, nullptr};
@@ -129,15 +140,15 @@ HBITMAP MetafilePicture::RenderToBitmap(HDC dc, int width, int height) const
     return bitmap;
 }
 
-void MetafilePicture::Draw(const PageDrawContext& context, const IntRect& rect)
+void MetafilePicture::Draw(PageDrawContext* context, const IntRect& rect)
 {
     if (!IsValid())
         return;
-    HDC dc = context.GetDC();
+    HDC dc = context->GetDC();
     if (dc == nullptr)
         return;
-    RECT device = context.ToDeviceRect(rect);
-    bool printing = context.IsPrinting();
+    RECT device = context->ToDeviceRect(rect);
+    bool printing = context->IsPrinting();
     DrawPath path = ChooseDrawPath(printing ? PrinterMetafile : DisplayMetafile, IsScalable(), printing);
     if (path == DrawPath::None)
         return;
@@ -152,7 +163,7 @@ void MetafilePicture::Draw(const PageDrawContext& context, const IntRect& rect)
         RestoreDC(dc, -1);
         return;
     }
-    RECT screen = context.ToDeviceRectWith(&ScreenMapping, rect);
+    RECT screen = context->ToDeviceRectWith(&ScreenMapping, rect);
     if (!DrawThroughBitmap(dc, device, screen, path))
         FillRect(dc, &device, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }

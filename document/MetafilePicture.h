@@ -8,7 +8,18 @@
 #include "platform/win32/GlobalMemory.h"
 #include "platform/win32/Metafile.h"
 
+#include <cstdint>
+
 class PageDrawContext;
+
+// The picture's description as layout blueprints keep it (their items store the four values).
+struct MetafileDescription
+{
+    int32_t mappingMode = 0;
+    int32_t xExtent = 0;
+    int32_t yExtent = 0;
+    HGLOBAL metafile = nullptr;
+};
 
 class MetafilePicture
 {
@@ -31,14 +42,16 @@ public:
 
     // Takes over the record and its metafile.
     static MetafilePicture* Adopt(METAFILEPICT* record);
+    static MetafilePicture* Adopt(const MetafileDescription& description);
     // Same mapping and extents with a duplicate of the metafile; not valid when that failed.
     static MetafilePicture* Copy(const MetafilePicture* picture);
 
     bool IsValid() const { return record != nullptr && record->hMF != nullptr; }
     bool IsScalable() const;
     const METAFILEPICT* Record() const { return record; }
+    MetafileDescription Description() const;
 
-    void Draw(const PageDrawContext& context, const IntRect& rect);
+    void Draw(PageDrawContext* context, const IntRect& rect);
     // True when the picture reached the clipboard.
     bool CopyToClipboard() const;
 

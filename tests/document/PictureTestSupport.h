@@ -57,7 +57,7 @@ public:
         mapping_.SetUnitsPerInch(unitsPerInch);
     }
     ~CanvasPage() { mapping_.ForgetDC(); }
-    const PageDrawContext& Context() const { return context_; }
+    PageDrawContext* Context() { return &context_; }
 
 private:
     ViewMapping mapping_;
