@@ -74,6 +74,11 @@ void CellRange::SetToCell(GridNode* corner)
 
 void CellRange::SetToUnion(GridNode* a, GridNode* b)
 {
+    if (!a || !b || !a->HasCell() || !b->HasCell() || !a->CellTopRight() || !b->CellTopRight() ||
+        !a->CellBottomLeft() || !b->CellBottomLeft()) {
+        *this = CellRange();
+        return;
+    }
     CellRange first;
     CellRange second;
     first.SetToCell(a);

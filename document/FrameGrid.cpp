@@ -177,6 +177,19 @@ GridLine* FrameGrid::AddHorizontalLine(GridLine* startLine, GridLine* endLine, i
     return AddLine(startLine, endLine, y, kind);
 }
 
+namespace {
+
+// A cut must not take away, through the lines that go with it, the nodes it still works on: the
+// line itself and the perpendicular lines of its ends and of the cut's crossings.
+bool TakesItsOwnAnchors(const GridLine* line, const GridNode* from, const GridNode* to, const GridLine* startLine,
+                        const GridLine* endLine)
+{
+    const GridLine* anchors[5] = {line, line->StartLine(), line->EndLine(), startLine, endLine};
+    return line->DeletionReaches(from, to, anchors, 5);
+}
+
+}  // namespace
+
 void FrameGrid::DeleteLine(GridLine* line)
 {
     if (line)
@@ -208,12 +221,14 @@ bool InOrder(const GridLine* line, const GridNode* start, const GridNode* end)
 GridLine* FrameGrid::CutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine)
 {
     if (startLine == line->StartLine() && endLine == line->EndLine()) {
-        line->Delete();
+        DeleteLine(line);
         return nullptr;
     }
     GridNode* end = line->CrossingWith(endLine);
     GridNode* start = line->CrossingWith(startLine);
     if (!end || !start || !InOrder(line, start, end))
+        return nullptr;
+    if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
         return nullptr;
     if (startLine == line->StartLine()) {
         line->CutStart(end);
@@ -231,50 +246,31 @@ bool FrameGrid::CanDeleteLine(GridLine* line) const
     return line->CanDelete();
 }
 
-namespace {
-
-bool CanDeleteNode(const GridNode* node, int orientation)
-{
-    const int across = 1 - orientation;
-    if (node->ArmsOn(across) == 1 || !node->LineOf(across))
-        return node->CanDeleteFrame();
-    return node->LineOf(across)->CanDelete();
-}
-
-}  // namespace
-
 bool FrameGrid::CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine) const
 {
     if (startLine == line->StartLine() && endLine == line->EndLine())
         return CanDeleteLine(line);
     GridNode* end = line->CrossingWith(endLine);
     GridNode* start = line->CrossingWith(startLine);
-    if (!end || !start || !InOrder(line, start, end))
+    if (!end || !start || !InOrder(line, start, end) || TakesItsOwnAnchors(line, start, end, startLine, endLine))
         return false;
     const int along = line->Orientation();
-    const int across = 1 - along;
     if (startLine == line->StartLine()) {
         for (GridNode* node = line->First()->NextOn(along); node && node != end; node = node->NextOn(along)) {
-            if (!CanDeleteNode(node, along))
+            if (!line->CanDeleteNode(node))
                 return false;
         }
-        GridNode* first = line->First();
-        if (first->ArmsOn(across) != 1 && first->LineOf(across))
-            return true;
-        return first->CanDeleteFrame();
+        return line->CanDeleteFirstNode();
     }
     if (endLine == line->EndLine()) {
         for (GridNode* node = start; node && node != line->Last(); node = node->NextOn(along)) {
-            if (!CanDeleteNode(node, along))
+            if (!line->CanDeleteNode(node))
                 return false;
         }
-        GridNode* last = line->Last();
-        if (last->ArmsOn(across) != 1 && last->LineOf(across))
-            return true;
-        return last->CanDeleteFrame();
+        return line->CanDeleteLastNode();
     }
     for (GridNode* node = start; node && node != end; node = node->NextOn(along)) {
-        if (!CanDeleteNode(node, along))
+        if (!line->CanDeleteNode(node))
             return false;
     }
     return true;
@@ -315,6 +311,8 @@ GridLine* FrameGrid::MoveLineSegment(GridLine* line, GridLine* startLine, GridLi
         return nullptr;
     if (!StrictlyInside(startLine, position) || !StrictlyInside(endLine, position))
         return nullptr;
+    if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
+        return nullptr;
     const int along = line->Orientation();
     Frame* kept = start->GetFrame();
     start->ClearFrame();
@@ -341,8 +339,10 @@ GridLine* FrameGrid::MoveLineSegment(GridLine* line, GridLine* startLine, GridLi
         kept->SetCell(first);
         RefreshFrame(kept);
     }
+    // Joining may fold the new line into a collinear one; its last node always survives.
+    GridNode* tail = moved->Last();
     MergeCollinearLines();
-    return moved;
+    return tail->LineOf(along);
 }
 
 void FrameGrid::SetLineKind(GridLine* line, uint16_t kind)

@@ -2,6 +2,7 @@
 
 #include "document/FrameGrid.h"
 #include "document/GridNode.h"
+#include "foundation/PointerList.h"
 
 GridLine::GridLine(FrameGrid* grid, int32_t orientation, int32_t position)
     : orientation_(orientation), position_(position), grid_(grid)
@@ -82,13 +83,32 @@ void GridLine::DeleteLastNode(GridNode* node)
 
 void GridLine::DeleteNodesBetween(GridNode* from, GridNode* to)
 {
+    const int across = 1 - orientation_;
+    GridNode* kept = from;
+    for (;;) {
+        GridNode* node = kept->NextOn(orientation_);
+        if (!node || node == to)
+            break;
+        GridLine* perpendicular = node->LineOf(across);
+        if (node->ArmsOn(across) != 1 && perpendicular && perpendicular->deleting_) {
+            // That line's own deletion, further out, removes the node once this line is gone.
+            kept = node;
+            continue;
+        }
+        DeleteInnerNode(node);
+        // A damaged chain whose node survived its own deletion would loop for ever.
+        if (kept->NextOn(orientation_) == node)
+            break;
+    }
+}
+
+// Nodes left for the deletion of a line further out forget this line, which is going.
+void GridLine::ForgetKeptNodes(GridNode* from, GridNode* to)
+{
     GridNode* node = from->NextOn(orientation_);
     while (node && node != to) {
-        DeleteInnerNode(node);
-        GridNode* next = from->NextOn(orientation_);
-        // A damaged chain whose node survived its own deletion would loop for ever.
-        if (next == node)
-            break;
+        GridNode* next = node->NextOn(orientation_);
+        node->ClearLineOf(orientation_);
         node = next;
     }
 }
@@ -100,10 +120,12 @@ void GridLine::Delete()
         delete this;
         return;
     }
+    deleting_ = true;
     GridNode* first = first_;
     GridNode* last = last_;
     if (first && last) {
         DeleteNodesBetween(first, last);
+        ForgetKeptNodes(first, last);
         DeleteFirstNode(first);
         DeleteLastNode(last);
     }
@@ -112,44 +134,76 @@ void GridLine::Delete()
     delete this;
 }
 
-namespace {
-
-// The deletion check's rule for a node between the ends of a line of the orientation.
-bool CanDeleteInner(const GridNode* node, int orientation)
+bool GridLine::CanDeleteNode(const GridNode* node) const
 {
-    const int across = 1 - orientation;
-    if (node->ArmsOn(across) == 1 || !node->LineOf(across))
+    const int across = 1 - orientation_;
+    GridLine* perpendicular = node->LineOf(across);
+    if (node->ArmsOn(across) == 1 || !perpendicular)
         return node->CanDeleteFrame();
-    return node->LineOf(across)->CanDelete();
+    // A line whose check is running already answers for its own nodes.
+    if (perpendicular->checking_)
+        return true;
+    return perpendicular->CanDelete();
 }
 
-bool CanDeleteFirst(const GridNode* node, int orientation)
+bool GridLine::CanDeleteFirstNode() const
 {
-    const int across = 1 - orientation;
-    if (node->ArmsOn(across) == 1 || !node->LineOf(across))
-        return node->CanDeleteFrame();
+    const int across = 1 - orientation_;
+    if (first_->ArmsOn(across) == 1 || !first_->LineOf(across))
+        return first_->CanDeleteFrame();
     return true;
 }
 
-bool CanDeleteLast(const GridNode* node, int orientation)
+bool GridLine::CanDeleteLastNode() const
 {
-    const int across = 1 - orientation;
-    if (node->ArmsOn(across) != 1 && node->LineOf(across))
+    const int across = 1 - orientation_;
+    if (last_->ArmsOn(across) != 1 && last_->LineOf(across))
         return true;
-    return node->CanDeleteFrame();
+    return last_->CanDeleteFrame();
 }
-
-}  // namespace
 
 bool GridLine::CanDelete() const
 {
     if (!first_ || !last_)
         return true;
-    for (GridNode* node = first_->NextOn(orientation_); node && node != last_; node = node->NextOn(orientation_)) {
-        if (!CanDeleteInner(node, orientation_))
-            return false;
+    checking_ = true;
+    bool allowed = true;
+    for (GridNode* node = first_->NextOn(orientation_); allowed && node && node != last_;
+         node = node->NextOn(orientation_))
+        allowed = CanDeleteNode(node);
+    allowed = allowed && CanDeleteFirstNode() && CanDeleteLastNode();
+    checking_ = false;
+    return allowed;
+}
+
+bool GridLine::DeletionReaches(const GridNode* from, const GridNode* to, const GridLine* const* lines,
+                               int count) const
+{
+    PointerList pending;
+    PointerList seen;
+    const int across = 1 - orientation_;
+    for (GridNode* node = from->NextOn(orientation_); node && node != to; node = node->NextOn(orientation_)) {
+        if (node->ArmsOn(across) != 1 && node->LineOf(across))
+            pending.Append(node->LineOf(across));
     }
-    return CanDeleteFirst(first_, orientation_) && CanDeleteLast(last_, orientation_);
+    while (GridLine* line = static_cast<GridLine*>(pending.PopFront())) {
+        if (seen.IndexOf(line) > 0)
+            continue;
+        seen.Append(line);
+        for (int i = 0; i < count; ++i) {
+            if (line == lines[i])
+                return true;
+        }
+        if (!line->first_ || !line->last_)
+            continue;
+        const int lineAcross = 1 - line->orientation_;
+        for (GridNode* node = line->first_->NextOn(line->orientation_); node && node != line->last_;
+             node = node->NextOn(line->orientation_)) {
+            if (node->ArmsOn(lineAcross) != 1 && node->LineOf(lineAcross))
+                pending.Append(node->LineOf(lineAcross));
+        }
+    }
+    return false;
 }
 
 void GridLine::CutStart(GridNode* endCrossing)

@@ -35,6 +35,13 @@ public:
     // keep their frames.
     void Delete();
     bool CanDelete() const;
+    // The check's rules for a node between the ends, and for the two ends.
+    bool CanDeleteNode(const GridNode* node) const;
+    bool CanDeleteFirstNode() const;
+    bool CanDeleteLastNode() const;
+    // Whether removing the nodes strictly between the two would, through the lines that start or
+    // end on them and the lines on those in turn, delete one of the given lines too.
+    bool DeletionReaches(const GridNode* from, const GridNode* to, const GridLine* const* lines, int count) const;
     void CutStart(GridNode* endCrossing);
     void CutEnd(GridNode* startCrossing);
     GridLine* CutMiddle(GridNode* startCrossing, GridNode* endCrossing);
@@ -71,6 +78,7 @@ private:
     void DeleteLastNode(GridNode* node);
     // Removes every node strictly between the two.
     void DeleteNodesBetween(GridNode* from, GridNode* to);
+    void ForgetKeptNodes(GridNode* from, GridNode* to);
     void MakeLastAt(GridNode* node);
     GridLine* NewLineFrom(GridNode* node);
     GridLine* InsertBorderBefore(int32_t amount, uint16_t kind);
@@ -85,4 +93,8 @@ private:
     GridNode* last_ = nullptr;
     FrameGrid* grid_;
     GridLine* next_ = nullptr;
+    // Set while the line's deletion runs, so that a chain of lines that start and end on each
+    // other in a ring is not entered twice.
+    bool deleting_ = false;
+    mutable bool checking_ = false;
 };

@@ -226,9 +226,14 @@ private:
         BlueprintItem* item = blueprint_->BlueprintItemAt(step->Value(5));
         if (!source || !target || !item || source == target || !source->HasCell() || !target->HasCell())
             return;
-        if (Frame* frame = grid_->CopyCellContent(source, target))
-            frame->SetMarginsFromBlueprint(item->TopMargin(), item->BottomMargin(), item->LeftMargin(),
-                                           item->RightMargin());
+        Frame* frame = grid_->CopyCellContent(source, target);
+        if (!frame)
+            return;
+        // The clone starts with the default placement; the item keeps the frame's own.
+        if (frame->ContentType() == ContentText && item->Kind() == ContentText)
+            static_cast<TextFrame*>(frame)->SetTextPlacement(item->Placement());
+        frame->SetMarginsFromBlueprint(item->TopMargin(), item->BottomMargin(), item->LeftMargin(),
+                                       item->RightMargin());
     }
 
     void SetSegmentKind(BlueprintStep* step)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/LineKind.h"
 #include "tests/document/GridTestSupport.h"
 
 namespace {
@@ -67,6 +68,49 @@ TEST(GridNodeTest, CellRectanglesOfEveryNode)
     }
     EXPECT_EQ(RectText(teeStart->CellOuterRectInclusive()), "(100,80,299,199)");
     EXPECT_EQ(RectText(grid->TopBorder()->Last()->CellOuterRectInclusive()), "(0,0,0,0)");
+}
+
+// Each side of the middle cell of a 3 x 3 grid is split in two by a line from outside; one half is
+// 1 mm wide (14 units), the other 2 mm (28 units), both lying towards the cell.
+TEST(GridNodeTest, InnerRectangleTakesTheWidestSegmentOfEachSide)
+{
+    struct Case
+    {
+        const char* name;
+        bool thickFirst;
+    };
+    for (const Case& c : {Case{"thick half first", true}, Case{"thick half second", false}}) {
+        SCOPED_TRACE(c.name);
+        TestLayout layout(300, 300);
+        FrameGrid* grid = layout.grid();
+        GridLine* col1 = grid->AddLine(grid->TopBorder(), grid->BottomBorder(), 100, 0);
+        GridLine* col2 = grid->AddLine(grid->TopBorder(), grid->BottomBorder(), 200, 0);
+        GridLine* row1 = grid->AddLine(grid->LeftBorder(), grid->RightBorder(), 100, 0);
+        GridLine* row2 = grid->AddLine(grid->LeftBorder(), grid->RightBorder(), 200, 0);
+        GridLine* leftStub = grid->AddLine(grid->LeftBorder(), col1, 150, 0);
+        GridLine* rightStub = grid->AddLine(col2, grid->RightBorder(), 150, 0);
+        GridLine* topStub = grid->AddLine(grid->TopBorder(), row1, 150, 0);
+        GridLine* bottomStub = grid->AddLine(row2, grid->BottomBorder(), 150, 0);
+        ASSERT_EQ(CheckGrid(grid, &layout), "");
+
+        auto kind = [](int16_t tenths, int32_t side) { return static_cast<uint16_t>(LineKind(LineSolid, tenths, side, 1).Intern()); };
+        auto setHalves = [&](GridLine* edge, GridLine* from, GridLine* middle, GridLine* to, int32_t side) {
+            const uint16_t thin = kind(10, side);
+            const uint16_t thick = kind(20, side);
+            grid->SetSegmentKind(edge, edge->CrossingWith(from), edge->CrossingWith(middle), c.thickFirst ? thick : thin);
+            grid->SetSegmentKind(edge, edge->CrossingWith(middle), edge->CrossingWith(to), c.thickFirst ? thin : thick);
+        };
+        setHalves(col1, row1, leftStub, row2, LineEnd);
+        setHalves(col2, row1, rightStub, row2, LineStart);
+        setHalves(row1, col1, topStub, col2, LineBelow);
+        setHalves(row2, col1, bottomStub, col2, LineAbove);
+
+        GridNode* middle = row1->CrossingWith(col1);
+        EXPECT_EQ(RectText(middle->CellOuterRect()), "(100,100,200,200)");
+        EXPECT_EQ(RectText(middle->CellInnerRect()), "(128,128,171,171)");
+        // The frame cached the new inner rectangle when the kinds were set.
+        EXPECT_EQ(RectText(middle->GetFrame()->GetRect()), "(128,128,171,171)");
+    }
 }
 
 TEST(GridNodeTest, CellLinesAndCorners)

@@ -147,8 +147,11 @@ inline std::string DumpGrid(const FrameGrid* grid)
 
 // Sorted chains, consistent links, arms on three sides, rectangular cells tiling the grid, one
 // frame per cell that knows its cell. Answers the first fault found, or an empty text.
-inline std::string CheckGrid(const FrameGrid* grid, const TestLayout* layout = nullptr)
+// With a layout, the frames in the cells are all the layout's live frames; every cell must hold
+// one unless empty cells are allowed.
+inline std::string CheckGrid(const FrameGrid* grid, const TestLayout* layout = nullptr, bool emptyCellsAllowed = false)
 {
+    int frames = 0;
     std::ostringstream fault;
     std::set<const GridNode*> onHorizontal;
     std::set<const GridNode*> onVertical;
@@ -224,7 +227,9 @@ inline std::string CheckGrid(const FrameGrid* grid, const TestLayout* layout = n
         }
         const IntRect rect = node->CellOuterRect();
         area += static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
-        if (layout && !node->GetFrame()) {
+        if (node->GetFrame())
+            ++frames;
+        if (layout && !emptyCellsAllowed && !node->GetFrame()) {
             fault << "cell at " << node->X() << "," << node->Y() << " has no frame";
             return fault.str();
         }
@@ -241,7 +246,7 @@ inline std::string CheckGrid(const FrameGrid* grid, const TestLayout* layout = n
     }
     if (area != static_cast<int64_t>(extent.x) * extent.y)
         return "the cells do not tile the grid";
-    if (layout && layout->liveFrames != static_cast<int>(Cells(grid).size()))
+    if (layout && layout->liveFrames != frames)
         return "frames were lost or leaked";
     return "";
 }
