@@ -44,6 +44,7 @@ BOOL DeleteDC(HDC hdc)
 {
     DeviceContext* dc = FromHdc(hdc);
     if (!dc) return FALSE;
+    MetafileRecorder::Discard(hdc);
     delete dc;
     return TRUE;
 }

@@ -76,14 +76,23 @@ HMETAFILE MetafileRecorder::Close(HDC hdc)
         for (size_t i = 0; i < recorder->records_.size(); ++i) PutLe16(out + kHeaderBytes + i * 2, recorder->records_[i]);
         GlobalUnlock(handle);
     }
-    std::vector<HDC>& dcs = RecordingDcs();
-    size_t index = size_t(std::find(dcs.begin(), dcs.end(), hdc) - dcs.begin());
-    dcs.erase(dcs.begin() + long(index));
-    Recorders().erase(Recorders().begin() + long(index));
-    delete recorder;
+    Unregister(hdc);
     DeleteDC(hdc);
     return MetaFileOfGlobal(handle);
 }
+
+void MetafileRecorder::Unregister(HDC hdc)
+{
+    std::vector<HDC>& dcs = RecordingDcs();
+    auto found = std::find(dcs.begin(), dcs.end(), hdc);
+    if (found == dcs.end()) return;
+    size_t index = size_t(found - dcs.begin());
+    delete Recorders()[index];
+    dcs.erase(found);
+    Recorders().erase(Recorders().begin() + long(index));
+}
+
+void MetafileRecorder::Discard(HDC hdc) { Unregister(hdc); }
 
 void MetafileRecorder::ForgetObject(HGDIOBJ object)
 {

@@ -19,6 +19,8 @@ public:
     static MetafileRecorder* Find(HDC hdc);
     // The recorded bits as a metafile (a global memory object); the DC is deleted.
     static HMETAFILE Close(HDC hdc);
+    // DeleteDC of a recording DC without CloseMetaFile: the recording is dropped.
+    static void Discard(HDC hdc);
     // DeleteObject of an object that recorders may hold in their tables.
     static void ForgetObject(HGDIOBJ object);
 
@@ -32,6 +34,7 @@ public:
 
 private:
     explicit MetafileRecorder(HDC dc) : dc_(dc) {}
+    static void Unregister(HDC hdc);
     void Append(uint16_t function, const std::vector<uint16_t>& params);
     void Forget(HGDIOBJ object);
     int SlotOf(HGDIOBJ object) const;

@@ -260,6 +260,10 @@ TEST(Metafile, BitsRoundTripAndForeignBytesAreRefused)
     EXPECT_EQ(SetMetaFileBitsEx(sizeof text, text), nullptr);
     EXPECT_EQ(SetMetaFileBitsEx(10, bits.Bytes().data()), nullptr);
     EXPECT_EQ(CreateMetaFileA("picture.wmf"), nullptr);
+    HDC dropped = CreateMetaFileA(nullptr);
+    Rectangle(dropped, 0, 0, 1, 1);
+    EXPECT_TRUE(DeleteDC(dropped));  // the recording goes with its DC
+    EXPECT_EQ(CloseMetaFile(dropped), nullptr);
     Canvas canvas(2, 2);
     EXPECT_EQ(CloseMetaFile(canvas.dc()), nullptr);
 }
