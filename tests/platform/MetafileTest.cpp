@@ -128,6 +128,25 @@ TEST(Metafile, MappingRecordsScaleThePicture)
     EXPECT_EQ(canvas.Picture(), "####....\n####....\n####....\n####....\n........\n........\n........\n........\n");
 }
 
+// Players set the viewport first and the metafile's records the window after it: the isotropic
+// fit is made against the window that follows, from the viewport asked for.
+TEST(Metafile, IsotropicViewportSetBeforeTheWindowFitsThatWindow)
+{
+    Canvas canvas(2, 2);
+    HDC dc = canvas.dc();
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetViewportExtEx(dc, 40, 20, nullptr);
+    SetWindowExtEx(dc, 200, 100, nullptr);
+    SIZE viewport{};
+    GetViewportExtEx(dc, &viewport);
+    EXPECT_EQ(viewport.cx, 40);
+    EXPECT_EQ(viewport.cy, 20);
+    SetWindowExtEx(dc, 100, 100, nullptr);
+    GetViewportExtEx(dc, &viewport);
+    EXPECT_EQ(viewport.cx, 20);
+    EXPECT_EQ(viewport.cy, 20);
+}
+
 TEST(Metafile, EllipseIsRoundAndFilled)
 {
     Bits bits;
