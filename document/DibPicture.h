@@ -3,6 +3,7 @@
 // screen-size copy of the last drawing kept for fast repainting (at most ten such copies in
 // the whole program).
 
+#include "document/PackedDib.h"
 #include "foundation/IntRect.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/GlobalMemory.h"

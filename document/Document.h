@@ -1,6 +1,7 @@
 #pragma once
-// PLACEHOLDER until the document is built: its body and its place in the list of open documents.
-// No mouse-mode context exists yet.
+// PLACEHOLDER until documents are built: one open document as the variable texts, the bookmarks
+// and the frames see it, with its title, its path, its body and its place in the list of open
+// documents. Titles are not made unique, there is no window to retitle and no mouse-mode context.
 
 class DocumentBody;
 class MouseModeContext;
@@ -8,18 +9,29 @@ class MouseModeContext;
 class Document
 {
 public:
+    static constexpr int PathCapacity = 273;
+    static constexpr int MaxPathBytes = 271;
+
     // Joins the front of the list of open documents with a new, empty body.
     Document();
+    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
-    ~Document();
 
+    // The path (cut on a whole character); the title is its file-name part, "無名" without one.
+    void SetPath(const char* path);
+    void MakeUntitled() { SetPath(""); }
+
+    const char* GetTitle() const { return title_; }
+    const char* GetPath() const { return path_; }
     DocumentBody* GetBody() const { return body_; }
     // The next open document.
     Document* NextLink() const { return next_; }
     MouseModeContext* GetMouseModeContext() const { return nullptr; }
 
 private:
+    char title_[PathCapacity];
+    char path_[PathCapacity];
     DocumentBody* body_;
     Document* next_;
 };

@@ -16,9 +16,6 @@
 #include "document/TextFrame.h"
 #include "foundation/BorderTable.h"
 #include "foundation/ContentStream.h"
-#include "platform/win32/GlobalMemory.h"
-
-#include <cstring>
 
 bool BlueprintReplayFlag = false;
 
@@ -42,29 +39,6 @@ void ListFrames(FrameGrid* grid, PointerList* frames)
     GridFrameIterator walk(grid);
     while (Frame* frame = walk.Next())
         frames->Append(frame);
-}
-
-HGLOBAL DuplicateBits(HGLOBAL source, uint32_t size)
-{
-    if (!source)
-        return nullptr;
-    const void* from = GlobalLock(source);
-    if (!from)
-        return nullptr;
-    HGLOBAL copy = size <= GlobalSize(source) ? GlobalAlloc(GHND, size) : nullptr;
-    void* to = copy ? GlobalLock(copy) : nullptr;
-    if (to)
-    {
-        std::memcpy(to, from, size);
-        GlobalUnlock(copy);
-    }
-    else if (copy)
-    {
-        GlobalFree(copy);
-        copy = nullptr;
-    }
-    GlobalUnlock(source);
-    return copy;
 }
 
 bool IsLineLive(FrameGrid* grid, const GridLine* line)
@@ -295,7 +269,7 @@ private:
             description.mappingMode = item->MappingMode();
             description.xExtent = item->XExtent();
             description.yExtent = item->YExtent();
-            description.metafile = DuplicateBits(item->MetafileBits(), item->Size());
+            description.metafile = DuplicateGlobalBlock(item->MetafileBits());
             MetafilePicture* picture = MetafilePicture::Adopt(description);
             if (picture->IsValid())
                 return MetafileFrame::CreateFromPicture(corner, picture);

@@ -1,93 +1,96 @@
 #include "shell/DynamicMenu.h"
 
-#include <string>
-#include <vector>
+#include <cstring>
+
+#include "foundation/MemoryManager.h"
+#include "foundation/SjisText.h"
 
 namespace {
 
-struct MenuEntry
+DynamicMenu* Menus()
 {
-    std::string text;
-    int value;
-    UINT commandId;
-};
-
-struct MenuLists
-{
-    std::vector<MenuEntry> fixed;
-    std::vector<MenuEntry> sorted;
-};
-
-MenuLists& Lists(int menu)
-{
-    static MenuLists lists[DynamicMenuCount];
-    return lists[menu];
+    // Lives until exit, as the menus do.
+    static DynamicMenu* menus = new DynamicMenu[DynamicMenuCount];
+    return menus;
 }
 
-bool ValidMenu(int menu)
+std::vector<DynamicMenuEntry>::iterator FindValue(std::vector<DynamicMenuEntry>& list, int value)
 {
-    return menu >= 0 && menu < DynamicMenuCount;
+    auto at = list.begin();
+    while (at != list.end() && at->value != value)
+        ++at;
+    return at;
 }
 
-void RemoveSorted(MenuLists& lists, int value)
+void RemoveSorted(DynamicMenu* menu, int value)
 {
-    for (auto it = lists.sorted.begin(); it != lists.sorted.end(); ++it)
-    {
-        if (it->value == value)
-        {
-            lists.sorted.erase(it);
-            return;
-        }
-    }
+    auto at = FindValue(menu->sortedEntries, value);
+    if (at == menu->sortedEntries.end())
+        return;
+    FreeBlock(at->text);
+    menu->sortedEntries.erase(at);
 }
 
 } // namespace
 
-void DynamicMenuAddSorted(int menu, int value, const char* text)
+DynamicMenu* FindDynamicMenu(int menu)
 {
-    if (!ValidMenu(menu))
+    return menu >= 0 && menu < DynamicMenuCount ? &Menus()[menu] : nullptr;
+}
+
+void DynamicMenuAddSorted(int menuNumber, int value, const char* text)
+{
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
         return;
-    MenuLists& lists = Lists(menu);
-    RemoveSorted(lists, value);
-    for (const MenuEntry& entry : lists.fixed)
-    {
-        if (entry.value == value)
-            return;
-    }
-    auto at = lists.sorted.begin();
-    while (at != lists.sorted.end() && at->text <= text)
+    RemoveSorted(menu, value);
+    if (FindValue(menu->fixedEntries, value) != menu->fixedEntries.end())
+        return;
+    auto at = menu->sortedEntries.begin();
+    while (at != menu->sortedEntries.end() && std::strcmp(at->text, text) <= 0)
         ++at;
-    lists.sorted.insert(at, MenuEntry{text, value, 0});
+    menu->sortedEntries.insert(at, DynamicMenuEntry{DuplicateString(text), value, 0});
 }
 
-void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId)
+void DynamicMenuAddFixed(int menuNumber, int value, const char* text, UINT commandId)
 {
-    if (!ValidMenu(menu))
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
         return;
-    MenuLists& lists = Lists(menu);
-    RemoveSorted(lists, value);
-    lists.fixed.push_back(MenuEntry{text, value, commandId});
+    RemoveSorted(menu, value);
+    menu->fixedEntries.push_back(DynamicMenuEntry{DuplicateString(text), value, commandId});
 }
 
-void DynamicMenuRemove(int menu, int value)
+void DynamicMenuRemove(int menuNumber, int value)
 {
-    if (ValidMenu(menu))
-        RemoveSorted(Lists(menu), value);
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu != nullptr)
+        RemoveSorted(menu, value);
 }
 
-const char* DynamicMenuEntryText(int menu, int value)
+bool DynamicMenuHasEntries(int menuNumber)
 {
-    if (!ValidMenu(menu))
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    return menu != nullptr && (!menu->fixedEntries.empty() || !menu->sortedEntries.empty());
+}
+
+const char* DynamicMenuFindText(int menuNumber, int value)
+{
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
         return nullptr;
-    for (const MenuEntry& entry : Lists(menu).sorted)
-    {
-        if (entry.value == value)
-            return entry.text.c_str();
-    }
-    for (const MenuEntry& entry : Lists(menu).fixed)
-    {
-        if (entry.value == value)
-            return entry.text.c_str();
-    }
-    return nullptr;
+    auto at = FindValue(menu->sortedEntries, value);
+    return at == menu->sortedEntries.end() ? nullptr : at->text;
+}
+
+const char* DynamicMenuEntryText(int menuNumber, int value)
+{
+    const char* text = DynamicMenuFindText(menuNumber, value);
+    if (text != nullptr)
+        return text;
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
+        return nullptr;
+    auto at = FindValue(menu->fixedEntries, value);
+    return at == menu->fixedEntries.end() ? nullptr : at->text;
 }

@@ -1,14 +1,47 @@
 #pragma once
-// PLACEHOLDER until the dynamic menus are built: the lists of the seven menus are kept, but no
-// menu exists to rebuild. The dynamic-menu work replaces it.
+// PLACEHOLDER until the dynamic menus are built: the lists of names that the menus show, kept
+// by value, the sorted ones in text order. No menu is built from them yet.
+
+#include <vector>
 
 #include "platform/win32/Types.h"
 
-constexpr int DynamicMenuCount = 7;
+enum DynamicMenuNumber : int
+{
+    DynamicMenuJapaneseFonts = 0,
+    DynamicMenuLatinFonts = 1,
+    DynamicMenuCharStyles = 2,
+    DynamicMenuParaStyles = 3,
+    DynamicMenuBookmarks = 4,
+    DynamicMenuShortSentences = 5,
+    DynamicMenuRecentFiles = 6,
+    DynamicMenuCount = 7,
+};
 
+struct DynamicMenuEntry
+{
+    char* text; // owned copy
+    int value;
+    UINT commandId; // fixed entries only
+};
+
+struct DynamicMenu
+{
+    // In order of addition.
+    std::vector<DynamicMenuEntry> fixedEntries;
+    // In text order (byte comparison); a new entry goes after equal texts.
+    std::vector<DynamicMenuEntry> sortedEntries;
+};
+
+// Replaces the sorted entry of the value; nothing when a fixed entry has the value.
 void DynamicMenuAddSorted(int menu, int value, const char* text);
+// Takes the value out of the sorted list and appends a fixed entry with its own command.
 void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId);
 void DynamicMenuRemove(int menu, int value);
-
-// The text of a menu's entry with the value, sorted entries first; null when none.
+bool DynamicMenuHasEntries(int menu);
+// The text of the sorted entry with the value, null when none.
+const char* DynamicMenuFindText(int menu, int value);
+// The text of the entry with the value, sorted entries first, then fixed ones; null when none.
 const char* DynamicMenuEntryText(int menu, int value);
+// Null for a number that is no menu.
+DynamicMenu* FindDynamicMenu(int menu);

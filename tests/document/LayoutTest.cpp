@@ -207,3 +207,59 @@ TEST_F(LayoutTest, ACopyHasNewFlowsOfTheSameShape)
 }
 
 } // namespace
+
+namespace {
+
+// Every truncation and many single-byte changes of a written layout either read as a layout with
+// a sound grid or fail with a stream error; none reads beyond its data.
+TEST_F(LayoutTest, DamagedLayoutChunksNeverBuildABrokenGrid)
+{
+    PageDefaults.paperIndex = 1;
+    PageDefaults.marginDivisor = 9;
+    PageDefaults.headerLimit = 100;
+    PageDefaults.footerLimit = 100;
+    BuiltinBlueprints();
+    Layout* pageSetup = Layout::LayoutFromBlueprint(body(), PageSetupBlueprint(), LayoutPageSetup, nullptr);
+    Layout* mixed = MixedLayout(body(), SidedKind());
+    int read = 0;
+    for (Layout* layout : {pageSetup, mixed})
+    {
+        ContentWriter writer;
+        layout->Write(&writer.stream);
+        const ByteList bytes = writer.Bytes();
+        std::vector<ByteList> damaged;
+        for (size_t length = 0; length < bytes.size(); ++length)
+            damaged.push_back(ByteList(bytes.begin(), bytes.begin() + length));
+        for (size_t at = 0; at < bytes.size(); ++at)
+            for (uint8_t value : {0x00, 0x01, 0x05, 0x21, 0x26, 0x43, 0x53, 0x6F, 0x7F, 0xFF})
+            {
+                ByteList changed = bytes;
+                changed[at] = value;
+                damaged.push_back(changed);
+            }
+        for (const ByteList& input : damaged)
+        {
+            ContentReader reader(input);
+            Layout* result = Layout::Read(&reader.stream, body());
+            if (!result)
+            {
+                EXPECT_NE(0, reader.stream.Error());
+                continue;
+            }
+            ++read;
+            ASSERT_NE(nullptr, result->Grid());
+            ASSERT_EQ("", CheckGrid(result->Grid()));
+            for (Frame* frame : FramesOf(result->Grid()))
+                if (frame->ContentType() == ContentText)
+                    ASSERT_NE(0, result->FlowNumberOf(static_cast<TextFrame*>(frame)));
+            Layout::Delete(result);
+        }
+    }
+    EXPECT_GT(read, 0);
+    Layout::Delete(mixed);
+    Layout::Delete(pageSetup);
+    PageDefaults = PageDefaultValues();
+    BuiltinBlueprints();
+}
+
+} // namespace
