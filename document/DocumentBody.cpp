@@ -25,6 +25,7 @@
 #include "foundation/PointerSet.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "platform/win32/User.h"
 #include "shell/BusyCursor.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -55,11 +56,9 @@ const void* IdKey(WORD id)
     return reinterpret_cast<const void*>(uintptr_t(id));
 }
 
-// PLACEHOLDER until the keyboard state of the window manager is reachable: Ctrl counts as
-// released, so undo and redo take whole groups.
 bool IsControlHeld()
 {
-    return false;
+    return GetKeyState(VK_CONTROL) < 0;
 }
 
 bool IsMainFlow(TextFlow* flow)
