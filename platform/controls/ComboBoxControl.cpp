@@ -29,7 +29,6 @@ struct ComboState {
 
 ComboState* State(HWND hwnd) { return ControlSupport::StateOf<ComboState>(hwnd); }
 LONG Style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
-bool IsList(HWND hwnd) { return (Style(hwnd) & 3) == CBS_DROPDOWNLIST; }
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
