@@ -1,11 +1,44 @@
 #pragma once
-// PLACEHOLDER until bookmarks are built: the program-wide table does not exist yet.
+// The bookmarks of all open documents, in one program-wide table, and their 'mt' chunk.
+
+#include "foundation/BaseMarkTable.h"
+
+class Document;
+class SelectionList;
 class TextFlow;
 
-class MarkTable {
- public:
-  virtual ~MarkTable() = default;
-  virtual void DropFlow(TextFlow* flow) { (void)flow; }
+class MarkTable : public BaseMarkTable
+{
+public:
+    static constexpr uint16_t ChunkTag = ::ChunkTag('m', 't');
+    // Its place in the list of tables whose marks a stream resets.
+    static constexpr int MarkedTableSlot = 0;
+
+    MarkTable() = default;
+    // Builds TheMarkTable and lists it among the marked tables.
+    static MarkTable* ConstructGlobal();
+
+    // Defines the bookmark (the list becomes its); a bookmark of the same name in the same
+    // document is replaced and keeps its index and menu item. Returns the index, 0 when the
+    // table is full (the list is then deleted).
+    int Add(const char* name, Document* document, SelectionList* list);
+    // The index of the document's bookmark of that name, 0 when none.
+    int Find(const char* name, Document* document);
+    // The ranges and the document of the bookmark (null for a removed one).
+    SelectionList* Lookup(int index, Document** document);
+    void Remove(int index);
+    void RemoveDocument(Document* document);
+    // Drops the selections inside the flow; a bookmark left with none is removed.
+    void DropFlow(TextFlow* flow);
+    // The menu items of the document's bookmarks again, for a new title.
+    void RefreshMenuTexts(Document* document);
+
+    void Write(RecordStream* stream, Document* document);
+    void Read(RecordStream* stream, Document* document);
+
+private:
+    // Frees the entry at the index and removes its menu item.
+    void RemoveEntry(Bookmark* entry, int index);
 };
 
 extern MarkTable* TheMarkTable;

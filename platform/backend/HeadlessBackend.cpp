@@ -8,6 +8,8 @@ namespace {
 
 Backend* installed = nullptr;
 
+constexpr int kMaximumIdleJumps = 10000;
+
 DWORD VirtualTicks() { return DWORD(Backend::Current().Now()); }
 
 // The answer a user who reads nothing would give: the first button of the box.
@@ -47,9 +49,15 @@ bool HeadlessBackend::Wait(bool hasDeadline, uint64_t deadline)
         inIdle_ = true;
         bool acted = idle_();
         inIdle_ = false;
-        if (acted) return true;
+        if (acted) {
+            idleJumps_ = 0;
+            return true;
+        }
     }
-    if (!hasDeadline) return false;
+    if (!hasDeadline || ++idleJumps_ > kMaximumIdleJumps) {
+        idleJumps_ = 0;
+        return false;
+    }
     if (deadline > clock_) clock_ = deadline;
     return true;
 }
@@ -69,7 +77,9 @@ int HeadlessBackend::MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT ty
 
 void HeadlessBackend::Reset()
 {
+    pn::kernel::SetTickSource(&VirtualTicks);
     clock_ = 0;
+    idleJumps_ = 0;
     idle_ = nullptr;
     answer_ = nullptr;
     beeps_.clear();

@@ -37,7 +37,13 @@ public:
     void Help(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data) override;
     int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
 
-    void Advance(uint64_t milliseconds) { clock_ += milliseconds; }
+    void Advance(uint64_t milliseconds)
+    {
+        clock_ += milliseconds;
+        idleJumps_ = 0;
+    }
+    // Input from the test: loops waiting on timers alone start counting again.
+    void NoteActivity() { idleJumps_ = 0; }
     void SetIdleHandler(IdleHandler handler) { idle_ = std::move(handler); }
     void SetMessageBoxAnswer(MessageBoxAnswer answer) { answer_ = std::move(answer); }
     int BeepCount() const { return int(beeps_.size()); }
@@ -51,6 +57,9 @@ private:
     HeadlessBackend();
     uint64_t clock_ = 0;
     bool inIdle_ = false;
+    // Jumps of the clock to the next timer with nothing else happening; past a limit a loop is
+    // taken as waiting for input that no test will give, and is told nothing can arrive.
+    int idleJumps_ = 0;
     IdleHandler idle_;
     MessageBoxAnswer answer_;
     std::vector<UINT> beeps_;

@@ -87,7 +87,11 @@ LRESULT SysCommandDefault(Window* window, WPARAM wParam, LPARAM lParam)
     case SC_SIZE: SystemLoops::MoveOrSize(window, UINT(wParam), point); break;
     case SC_VSCROLL: SystemLoops::TrackScrollBar(window, SB_VERT, point); break;
     case SC_HSCROLL: SystemLoops::TrackScrollBar(window, SB_HORZ, point); break;
-    default: break;  // the menu loop arrives with the menus
+    case SC_KEYMENU:
+    case SC_MOUSEMENU:
+        if (system.extensions.menuLoop) system.extensions.menuLoop(window->handle, wParam, lParam);
+        break;
+    default: break;
     }
     return 0;
 }
@@ -208,7 +212,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return LRESULT(length);
     }
     case WM_GETTEXTLENGTH: return LRESULT(window->text.size());
-    case WM_SETREDRAW: window->redrawSuspended = wParam == 0; return 0;
+    case WM_SETREDRAW:
+        window->redrawSuspended = wParam == 0;
+        return 0;
     case WM_CANCELMODE:
         if (system.capture == window) ReleaseCapture();
         return 0;

@@ -90,6 +90,10 @@ bool InputRouter::RouteMouse(const InputEvent& event, MSG* out)
     auto alive = [&] { return system.FromHandle(hwnd) != nullptr; };
 
     if (hit == HTERROR) {
+        // The disabled window itself answers, once.
+        for (Window* w = target; w && w->parent; w = w->parent)
+            if (!w->IsEnabled()) target = w;
+        hwnd = target->handle;
         system.Send(target, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(WORD(SHORT(HTERROR)), event.message));
         return false;
     }
@@ -116,6 +120,9 @@ bool InputRouter::RouteMouse(const InputEvent& event, MSG* out)
             if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && top != system.active &&
                 system.FromHandle(top->handle))
                 system.Activate(top, WA_CLICKACTIVE, true);
+            if (alive() && answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT &&
+                system.extensions.activateMdiChildOf)
+                system.extensions.activateMdiChildOf(hwnd);
             if (!alive()) return false;
         }
         system.Send(target, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(WORD(SHORT(hit)), event.message));

@@ -107,7 +107,13 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     return MessageQueue::Get().Retrieve(msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
-BOOL WaitMessage() { return MessageQueue::Get().WaitForMessage(nullptr, 0, 0) ? TRUE : FALSE; }
+BOOL WaitMessage()
+{
+    if (MessageQueue::Get().WaitForMessage(nullptr, 0, 0)) return TRUE;
+    // Headless, with nothing left that could ever arrive: the loop is told to end.
+    PostQuitMessage(0);
+    return TRUE;
+}
 
 BOOL TranslateMessage(const MSG* msg)
 {

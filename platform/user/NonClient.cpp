@@ -2,9 +2,12 @@
 
 #include "platform/user/SystemLook.h"
 #include "platform/user/WindowPainter.h"
+#include "platform/user/WindowSystem.h"
+#include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pn::user {
 
@@ -128,6 +131,42 @@ void DrawScrollBar(HDC hdc, const RECT& r, const ScrollBarState& bar, bool verti
                               : RECT{r.left + start, r.top, r.left + start + size, r.bottom};
         Button(hdc, thumb);
     }
+}
+
+// The caption font: bold, 12 pixels.
+HFONT CaptionFont()
+{
+    static HFONT font = [] {
+        LOGFONTA description{};
+        description.lfHeight = -12;
+        description.lfWeight = FW_BOLD;
+        description.lfCharSet = SHIFTJIS_CHARSET;
+        std::strcpy(description.lfFaceName, "ＭＳ Ｐゴシック");
+        return CreateFontIndirectA(&description);
+    }();
+    return font;
+}
+
+void DrawCaptionText(HDC hdc, const Window* window, const NonClient::Layout& layout)
+{
+    if (window->text.empty()) return;
+    RECT area = layout.caption;
+    if (!IsEmpty(layout.sysMenuBox)) area.left = layout.sysMenuBox.right + 2;
+    else area.left += 2;
+    for (const RECT* box : {&layout.minBox, &layout.maxBox, &layout.closeBox})
+        if (!IsEmpty(*box)) area.right = std::min(area.right, box->left - 2);
+    if (IsEmpty(area)) return;
+    int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
+    HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, SystemLook::Colour(window->captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(hdc, &metrics);
+    int top = area.top + (Height(area) - int(metrics.tmHeight)) / 2;
+    TextOutA(hdc, area.left, top, window->text.data(), int(window->text.size()));
+    SelectObject(hdc, oldFont);
+    RestoreDC(hdc, saved);
 }
 
 }  // namespace
@@ -268,6 +307,7 @@ void NonClient::Draw(Window* window)
     if (!IsEmpty(layout.caption)) {
         Fill(hdc, RECT{inner.left, layout.caption.bottom, inner.right, layout.caption.bottom + 1}, COLOR_BTNFACE);
         Fill(hdc, layout.caption, window->captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        DrawCaptionText(hdc, window, layout);
         if (!IsEmpty(layout.sysMenuBox)) {
             RECT box = layout.sysMenuBox;
             InflateRect(&box, -3, -3);
@@ -289,6 +329,7 @@ void NonClient::Draw(Window* window)
     }
     if (!IsEmpty(layout.menuBar)) {
         Fill(hdc, layout.menuBar, COLOR_MENU);
+        if (auto draw = WindowSystem::Get().extensions.drawMenuBar) draw(window->handle, window->menu, hdc, layout.menuBar);
         Fill(hdc, RECT{inner.left, layout.menuBar.bottom, inner.right, layout.menuBar.bottom + 1}, COLOR_BTNFACE);
     }
     if (window->exStyle & WS_EX_CLIENTEDGE) {

@@ -159,33 +159,74 @@ int SystemLoops::ThumbPositionAt(Window* window, int bar, POINT screen)
     return s.minPos + int(int64_t(offset) * range / track);
 }
 
-void SystemLoops::TrackScrollBar(Window* window, int bar, POINT start)
+int SystemLoops::PartAt(Window* window, int bar, POINT screen)
 {
-    WindowSystem& system = WindowSystem::Get();
     const ScrollBarState& s = window->bars[bar];
-    if (s.maxPos <= s.minPos) return;
     RECT r = BarOnScreen(window, bar);
+    if (!Contains(r, screen)) return -1;
     int length = bar == SB_VERT ? Height(r) : Width(r);
-    int along = bar == SB_VERT ? start.y - r.top : start.x - r.left;
+    int along = bar == SB_VERT ? screen.y - r.top : screen.x - r.left;
+    if (along < kArrow) return SB_LINEUP;
+    if (along >= length - kArrow) return SB_LINEDOWN;
     int track = length - 2 * kArrow;
     int range = s.maxPos - s.minPos;
     int span = range - (s.page ? int(s.page) - 1 : 0);
     int thumb = s.page ? std::max(8, int(int64_t(track) * s.page / (range + 1))) : kArrow;
     thumb = std::min(thumb, track);
-    int thumbStart = kArrow + (span > 0 ? int(int64_t(track - thumb) * (std::clamp(s.pos, s.minPos, s.minPos + span) - s.minPos) / span) : 0);
+    int pos = std::clamp(s.pos, s.minPos, s.minPos + std::max(span, 0));
+    int thumbStart = kArrow + (span > 0 ? int(int64_t(track - thumb) * (pos - s.minPos) / span) : 0);
+    if (along < thumbStart) return SB_PAGEUP;
+    if (along >= thumbStart + thumb) return SB_PAGEDOWN;
+    return SB_THUMBTRACK;
+}
 
-    BarState state{bar, SB_LINEUP, s.pos};
-    if (along < kArrow) state.request = SB_LINEUP;
-    else if (along >= length - kArrow) state.request = SB_LINEDOWN;
-    else if (along < thumbStart) state.request = SB_PAGEUP;
-    else if (along >= thumbStart + thumb) state.request = SB_PAGEDOWN;
-    else state.request = SB_THUMBTRACK;
+namespace {
 
+constexpr UINT_PTR kRepeatTimer = 0x7FFF0001;
+constexpr UINT kFirstRepeat = 400;
+constexpr UINT kNextRepeat = 50;
+
+struct Repeat {
+    HWND hwnd = nullptr;
+    int bar = 0;
+    int request = 0;
+} repeating;
+
+// Holding an arrow or the shaft repeats its request while the pointer stays on that part.
+void RepeatScroll(HWND hwnd, UINT, UINT_PTR, DWORD)
+{
+    Window* window = WindowSystem::Get().FromHandle(hwnd);
+    if (!window || hwnd != repeating.hwnd) return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    if (SystemLoops::PartAt(window, repeating.bar, cursor) == repeating.request)
+        WindowSystem::Get().Send(window, repeating.bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                                 MAKEWPARAM(repeating.request, 0), 0);
+    if (WindowSystem::Get().FromHandle(hwnd)) SetTimer(hwnd, kRepeatTimer, kNextRepeat, &RepeatScroll);
+}
+
+}  // namespace
+
+void SystemLoops::TrackScrollBar(Window* window, int bar, POINT start)
+{
+    WindowSystem& system = WindowSystem::Get();
+    const ScrollBarState& s = window->bars[bar];
+    if (s.maxPos <= s.minPos) return;
+    int part = PartAt(window, bar, start);
+    if (part < 0) return;
+    BarState state{bar, part, s.pos};
     UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
     HWND hwnd = window->handle;
-    if (state.request != SB_THUMBTRACK) system.Send(window, message, MAKEWPARAM(state.request, 0), 0);
-    if (!system.FromHandle(hwnd)) return;
+    Repeat outer = repeating;
+    if (state.request != SB_THUMBTRACK) {
+        system.Send(window, message, MAKEWPARAM(state.request, 0), 0);
+        if (!system.FromHandle(hwnd)) return;
+        repeating = Repeat{hwnd, bar, state.request};
+        SetTimer(hwnd, kRepeatTimer, kFirstRepeat, &RepeatScroll);
+    }
     bool released = TrackMouse(window, MSGF_SCROLLBAR, &TrackThumb, &state);
+    KillTimer(hwnd, kRepeatTimer);
+    repeating = outer;
     if (!system.FromHandle(hwnd)) return;
     if (state.request == SB_THUMBTRACK && released)
         system.Send(window, message, MAKEWPARAM(SB_THUMBPOSITION, WORD(state.position)), 0);

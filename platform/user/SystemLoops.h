@@ -18,6 +18,9 @@ public:
     static bool PressCaptionButton(Window* window, int hit);
     static void TrackScrollBar(Window* window, int bar, POINT start);
 
+    // The part of a window scroll bar under a screen point, as the request a press there makes
+    // (SB_THUMBTRACK for the thumb); -1 off the bar.
+    static int PartAt(Window* window, int bar, POINT screen);
     // The scroll bar's thumb position for a screen point (for SB_THUMBTRACK).
     static int ThumbPositionAt(Window* window, int bar, POINT screen);
 };

@@ -31,11 +31,12 @@ UINT_PTR TimerTable::Set(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, ui
             timer.interval = interval;
             timer.proc = proc;
             timer.due = now + interval;
-            return hwnd ? 1 : id;
+            return id ? id : 1;
         }
     }
     timers_.push_back(Timer{hwnd, id, interval, proc, now + interval});
-    return hwnd ? 1 : id;
+    // A window timer answers its own id (never 0, which would read as failure).
+    return id ? id : 1;
 }
 
 bool TimerTable::Kill(HWND hwnd, UINT_PTR id)

@@ -141,7 +141,8 @@ WindowPainter::Region WindowPainter::VisibleRegion(const Window* window, bool cl
 
 void WindowPainter::Invalidate(Window* window, const Region* region, bool erase, bool frameToo)
 {
-    if (!window->IsShownOnScreen() || window->IsDesktop()) return;
+    // WM_SETREDRAW FALSE: the window collects no paint until it is allowed again.
+    if (!window->IsShownOnScreen() || window->IsDesktop() || window->redrawSuspended) return;
     Region area = Region::FromRect(window->ClientArea());
     if (region) area = And(area, *region);
     if (!area.IsEmpty()) {

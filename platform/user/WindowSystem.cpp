@@ -62,8 +62,8 @@ WindowSystem::WindowSystem()
     windows_[desktop_->handle] = desktop_.get();
     nextHandle_ = 0x10020;
     WindowPainter::InstallDcHooks();
-    // Everything is to be painted once.
-    WindowPainter::ExposeScreen(Region::FromRect(desktop_->windowRect));
+    // The desktop is to be painted once.
+    desktop_->update = Region::FromRect(desktop_->windowRect);
 }
 
 HWND WindowSystem::NewHandle()
@@ -108,6 +108,11 @@ HWND WindowSystem::Create(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD st
         window->parent = desktop_.get();
         window->owner = given ? given->TopLevel() : nullptr;
         window->menu = menu;
+        if (!menu && !windowClass->menuName.empty() && extensions.loadClassMenu) {
+            LPCSTR name = windowClass->menuIsId ? MAKEINTRESOURCEA(std::stoi(windowClass->menuName))
+                                                : windowClass->menuName.c_str();
+            window->menu = extensions.loadClassMenu(instance, name);
+        }
         // Top-level windows always clip each other; an overlapped one always has a caption.
         window->style |= WS_CLIPSIBLINGS;
         if (!(style & WS_POPUP)) window->style |= WS_CAPTION;

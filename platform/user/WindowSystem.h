@@ -10,6 +10,18 @@
 
 namespace pn::user {
 
+// What the later stages of the layer plug in; each does nothing while unset.
+struct LayerExtensions {
+    // The menu loop, for WM_SYSCOMMAND SC_KEYMENU and SC_MOUSEMENU.
+    void (*menuLoop)(HWND hwnd, WPARAM command, LPARAM lParam) = nullptr;
+    // A press inside an MDI child that is not the active one activates it.
+    void (*activateMdiChildOf)(HWND pressed) = nullptr;
+    // The class menu of a top-level window created without one.
+    HMENU (*loadClassMenu)(HINSTANCE instance, LPCSTR name) = nullptr;
+    // The items of a menu bar, drawn into its rectangle (window coordinates of the DC).
+    void (*drawMenuBar)(HWND hwnd, HMENU menu, HDC hdc, const RECT& bar) = nullptr;
+};
+
 class WindowSystem {
 public:
     static WindowSystem& Get();
@@ -40,6 +52,8 @@ public:
     Window* SetFocusTo(Window* window);
     Window* SetCaptureTo(Window* window);
     bool Enable(Window* window, bool enable);
+
+    LayerExtensions extensions;
 
     Window* active = nullptr;
     Window* focus = nullptr;

@@ -37,8 +37,8 @@ TEST_F(ParagraphStreamTest, RoundTripWithAllFlagsIntoAnEmptyParagraph) {
   TextPos a(First(), First()->RawOfOffset(1));
   TextPos gap(First(), First()->RawOfOffset(3));
   First()->MoveGap(&gap);
-  Type(&a, "1", 7);
-  First()->SetAttribute(9);
+  Type(&a, "1", CharDeriv(7));
+  First()->SetAttribute(ParaDeriv(9));
   AddObject(&a);
   ByteList bytes = WriteParagraph(First(), DocumentFlags, 0, First()->EndIndex());
 
@@ -62,7 +62,7 @@ TEST_F(ParagraphStreamTest, RoundTripWithAllFlagsIntoAnEmptyParagraph) {
     }
     EXPECT_EQ(target->AttrAt(i), First()->AttrAt(i)) << i;
   }
-  EXPECT_EQ(target->Attribute(), 9);
+  EXPECT_EQ(target->Attribute(), ParaDeriv(9));
   EXPECT_EQ(start->Offset(), target->Length()) << "the reading position ends behind the text";
   EXPECT_EQ(inFront.Offset(), 0);
   EXPECT_EQ(body.CountObjects(), 2);
@@ -140,7 +140,7 @@ TEST_F(ParagraphStreamTest, RunsInsertWithParagraphBreaks) {
   for (const char* text : {"x", "yy", "z"}) {
     TearDownParagraphScratch();
     TextPos scratchPos(scratch, 0);
-    Type(&scratchPos, text, 4);
+    Type(&scratchPos, text, CharDeriv(4));
     scratch->Write(&writer.stream, 0, scratch->EndIndex());
   }
   writer.stream.EndChunk();
@@ -161,7 +161,7 @@ TEST_F(ParagraphStreamTest, RunsInsertWithParagraphBreaks) {
   EXPECT_EQ(caret.Offset(), 2);
   EXPECT_EQ(after.Paragraph(), Nth(4));
   EXPECT_EQ(after.Offset(), 3);
-  EXPECT_EQ(Nth(4)->AttrAt(0), 4);
+  EXPECT_EQ(Nth(4)->AttrAt(0), CharDeriv(4));
   EXPECT_EQ(Nth(4)->AttrAt(2), 0);
   ExpectPositionsValid();
 }
@@ -189,14 +189,14 @@ TEST_F(ParagraphStreamTest, FullParagraphStillReadsTheSkippedPiece) {
   writer.stream.WriteUnsigned(2);
   TearDownParagraphScratch();
   TextPos scratchPos(scratch, 0);
-  Type(&scratchPos, "b", 3);
+  Type(&scratchPos, "b", CharDeriv(3));
   CharCode objectCode = AddObject(&scratchPos);
   (void)objectCode;
-  Type(&scratchPos, "c", 3);
+  Type(&scratchPos, "c", CharDeriv(3));
   scratch->Write(&writer.stream, 0, scratch->EndIndex());
   TearDownParagraphScratch();
   TextPos scratchPos2(scratch, 0);
-  Type(&scratchPos2, "d", 6);
+  Type(&scratchPos2, "d", CharDeriv(6));
   scratch->Write(&writer.stream, 0, scratch->EndIndex());
   writer.stream.EndChunk();
   writer.stream.WriteUnsigned(11);
@@ -212,7 +212,7 @@ TEST_F(ParagraphStreamTest, FullParagraphStillReadsTheSkippedPiece) {
   EXPECT_EQ(body.CountObjects(), 0) << "the object read for the dropped text is released";
   ASSERT_EQ(ParagraphCount(), 2);
   EXPECT_EQ(Text(Nth(2)), "d");
-  EXPECT_EQ(Nth(2)->AttrAt(0), 6);
+  EXPECT_EQ(Nth(2)->AttrAt(0), CharDeriv(6));
   EXPECT_EQ(reader.stream.ReadUInt8(), 11);
 }
 

@@ -142,10 +142,11 @@ TEST_F(ParagraphTest, SplitAndJoinRoundTrip) {
   TextPos caret(First(), First()->RawOfOffset(5));
   TextPos atSplit(caret);
   TextPos inTail(First(), First()->RawOfOffset(8));
-  First()->SetAttribute(3);
+  const WORD paraDeriv = ParaDeriv(3);
+  First()->SetAttribute(paraDeriv);
   Paragraph* second = caret.SplitParagraph();
   EXPECT_EQ(FlowText(), "hello| world");
-  EXPECT_EQ(second->Attribute(), 3);
+  EXPECT_EQ(second->Attribute(), paraDeriv);
   EXPECT_EQ(caret.Paragraph(), second);
   EXPECT_EQ(caret.Offset(), 0);
   EXPECT_EQ(atSplit.Paragraph(), First());

@@ -2,6 +2,8 @@
 
 #include "TextStreamSupport.h"
 #include "document/DocumentStatistics.h"
+#include "document/Document.h"
+#include "editing/SelectionList.h"
 #include "foundation/MarkTable.h"
 
 using TextFlowTest = TextStreamTest;
@@ -133,12 +135,6 @@ TEST_F(TextFlowTest, FlowsJoinAndLeaveTheBodyList) {
 }
 
 namespace {
-class RecordingMarkTable : public MarkTable {
- public:
-  void DropFlow(TextFlow* flow) override { dropped = flow; }
-  TextFlow* dropped = nullptr;
-};
-
 class MarkingObject : public FakeObject {
  public:
   using FakeObject::FakeObject;
@@ -148,11 +144,16 @@ class MarkingObject : public FakeObject {
 }  // namespace
 
 TEST_F(TextFlowTest, DroppingReferencesTellsTheBookmarks) {
-  RecordingMarkTable marks;
-  TheMarkTable = &marks;
-  flow->DropReferences(nullptr);
-  TheMarkTable = nullptr;
-  EXPECT_EQ(marks.dropped, flow);
+  Document document;
+  TextFlow* marked = new TextFlow(document.GetBody());
+  TextPos start(marked->CreateFirstParagraph(), 0);
+  Selection* selection = new Selection();
+  selection->InitAt(&start);
+  SelectionList* ranges = new SelectionList();
+  ranges->Append(selection);
+  ASSERT_GT(TheMarkTable->Add("flow", &document, ranges), 0);
+  marked->DropReferences(nullptr);
+  EXPECT_EQ(TheMarkTable->Find("flow", &document), 0);
 }
 
 TEST_F(TextFlowTest, UsedAttributePassReachesObjects) {

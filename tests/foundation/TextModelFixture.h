@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/DocumentBody.h"
+#include "foundation/AttributeAccess.h"
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
@@ -83,6 +84,10 @@ class TextModelTest : public ::testing::Test {
       }
     }
   }
+
+  // Real derivations, distinct for distinct n >= 1, for text that streams with table references.
+  static WORD CharDeriv(int n) { return SetDerivValue(GetEmptyDeriv(true), CharAttr::Spacing, n); }
+  static WORD ParaDeriv(int n) { return SetDerivValue(GetEmptyDeriv(false), ParaAttr::ParaSpacing, n); }
 
   DocumentBody body;
   TextFlow* flow;

@@ -156,7 +156,7 @@ TEST_F(TextPosTest, AttrForTypingInEmptyParagraphLooksAround) {
   TextPos start(First(), 0);
   TextPos startEnd(First(), First()->EndIndex());
   DeleteRange(&start, &startEnd);
-  EXPECT_EQ(start.AttrForTyping(true), 0) << "nothing around: the empty character derivation";
+  EXPECT_EQ(start.AttrForTyping(true), GetEmptyDeriv(true)) << "nothing around: the empty character derivation";
 }
 
 TEST_F(TextPosTest, FromStoredPosClampsOffsetAndMissesAbsentParagraphs) {

@@ -3,11 +3,13 @@
 // writes a small record of its own and is read back by the object reader.
 #include "TextModelFixture.h"
 #include "document/AnchoredObject.h"
+#include "foundation/BaseTableCore.h"
 #include "foundation/ContentStream.h"
 #include "tests/foundation/StreamTestSupport.h"
 
+// Each stream starts its own numbering of table references, as every document stream does.
 struct ContentWriter {
-  explicit ContentWriter(uint32_t flags) : memory(&block), stream(&memory, flags) {}
+  explicit ContentWriter(uint32_t flags) : memory(&block), stream(&memory, flags) { ResetTableMarks(); }
   ~ContentWriter() { delete block; }
   ByteList Bytes() {
     stream.Flush();
@@ -20,7 +22,9 @@ struct ContentWriter {
 };
 
 struct ContentReader {
-  ContentReader(ByteList bytes, uint32_t flags) : source(std::move(bytes)), stream(&source, flags) {}
+  ContentReader(ByteList bytes, uint32_t flags) : source(std::move(bytes)), stream(&source, flags) {
+    ResetTableMarks();
+  }
   BytesSource source;
   ContentStream stream;
 };

@@ -1,0 +1,666 @@
+#include "document/FrameGrid.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "document/Frame.h"
+#include "document/GridIterator.h"
+#include "document/LayoutBase.h"
+
+int32_t LineHitTolerance = 100;
+
+void SetLineHitTolerance(int32_t value)
+{
+    LineHitTolerance = value;
+}
+
+namespace {
+
+constexpr int kVertical = GridLine::kVertical;
+constexpr int kHorizontal = GridLine::kHorizontal;
+
+// Products before division, in 64 bits: positions read from files reach 65535.
+int32_t MulDivTruncating(int64_t a, int64_t b, int64_t c)
+{
+    return static_cast<int32_t>(a * b / c);
+}
+
+}  // namespace
+
+FrameGrid::FrameGrid(int32_t width, int32_t height, LayoutBase* owner) : owner_(owner)
+{
+    top_ = NewLine(kHorizontal, 0);
+    bottom_ = NewLine(kHorizontal, height);
+    left_ = NewLine(kVertical, 0);
+    right_ = NewLine(kVertical, width);
+    GridNode::Corner(top_, left_, GridNode::kTopLeftCorner);
+    GridNode::Corner(top_, right_, GridNode::kTopRightCorner);
+    GridNode::Corner(bottom_, left_, GridNode::kBottomLeftCorner);
+    GridNode::Corner(bottom_, right_, GridNode::kBottomRightCorner);
+}
+
+FrameGrid::~FrameGrid()
+{
+    // Every other line starts on a line that starts on a border, so deleting the lines that
+    // start on the top and left borders takes them all.
+    for (GridLine* border : {top_, left_}) {
+        const int along = border->Orientation();
+        GridNode* node = border->First()->NextOn(along);
+        while (node && node != border->Last()) {
+            if (node->ArmsOn(1 - along) == 2) {
+                node->LineOf(1 - along)->Delete();
+                node = border->First()->NextOn(along);
+            } else {
+                node = node->NextOn(along);
+            }
+        }
+    }
+    top_->Delete();
+    bottom_->Delete();
+    left_->Delete();
+    right_->Delete();
+    while (firstLine_)
+        firstLine_->Delete();
+}
+
+GridLine* FrameGrid::NewLine(int32_t orientation, int32_t position)
+{
+    GridLine* line = new GridLine(this, orientation, position);
+    AppendLine(line);
+    return line;
+}
+
+void FrameGrid::AppendLine(GridLine* line)
+{
+    line->next_ = nullptr;
+    if (lastLine_)
+        lastLine_->next_ = line;
+    else
+        firstLine_ = line;
+    lastLine_ = line;
+}
+
+void FrameGrid::UnlinkLine(GridLine* line)
+{
+    GridLine* previous = nullptr;
+    for (GridLine* walk = firstLine_; walk; previous = walk, walk = walk->next_) {
+        if (walk != line)
+            continue;
+        if (previous)
+            previous->next_ = line->next_;
+        else
+            firstLine_ = line->next_;
+        if (lastLine_ == line)
+            lastLine_ = previous;
+        line->next_ = nullptr;
+        return;
+    }
+}
+
+GridPoint FrameGrid::Extent() const
+{
+    return GridPoint{top_->Last()->X(), right_->Last()->Y()};
+}
+
+bool FrameGrid::IsBorder(const GridLine* line) const
+{
+    return line == top_ || line == bottom_ || line == left_ || line == right_;
+}
+
+GridLine* FrameGrid::NearBorder(int orientation) const
+{
+    return orientation == kHorizontal ? top_ : left_;
+}
+
+GridLine* FrameGrid::FarBorder(int orientation) const
+{
+    return orientation == kHorizontal ? bottom_ : right_;
+}
+
+void FrameGrid::GridResized()
+{
+    if (owner_)
+        owner_->GridResized();
+}
+
+namespace {
+
+// The position lies strictly inside the span of a line.
+bool StrictlyInside(const GridLine* line, int32_t position)
+{
+    if (!line || !line->First() || !line->Last())
+        return false;
+    const int along = line->Orientation();
+    return line->First()->PositionOf(1 - along) < position && position < line->Last()->PositionOf(1 - along);
+}
+
+}  // namespace
+
+GridLine* FrameGrid::AddLine(GridLine* startLine, GridLine* endLine, int32_t position, uint16_t kind)
+{
+    if (!startLine || !endLine || startLine == endLine || startLine->Orientation() != endLine->Orientation())
+        return nullptr;
+    if (startLine->Grid() != this || endLine->Grid() != this)
+        return nullptr;
+    if (startLine->Position() >= endLine->Position())
+        return nullptr;
+    if (!StrictlyInside(startLine, position) || !StrictlyInside(endLine, position))
+        return nullptr;
+
+    const int orientation = 1 - startLine->Orientation();
+    GridLine* line = NewLine(orientation, position);
+    if (orientation == kHorizontal) {
+        GridNode::StartHorizontal(line, startLine, endLine, kind);
+        GridNode::AddCrossingsAlongHorizontal(line);
+    } else {
+        GridNode::StartVertical(line, startLine, endLine, kind);
+        GridNode::AddCrossingsAlongVertical(line);
+    }
+    for (GridNode* node = line->First(); node && node != line->Last(); node = node->NextOn(orientation)) {
+        GridNode* divided = node->CellBeforeLine(orientation);
+        node->CloneFrameFrom(divided);
+    }
+    return line;
+}
+
+GridLine* FrameGrid::AddVerticalLine(GridLine* startLine, GridLine* endLine, int32_t x, uint16_t kind)
+{
+    if (!startLine || !startLine->IsHorizontal())
+        return nullptr;
+    return AddLine(startLine, endLine, x, kind);
+}
+
+GridLine* FrameGrid::AddHorizontalLine(GridLine* startLine, GridLine* endLine, int32_t y, uint16_t kind)
+{
+    if (!startLine || startLine->IsHorizontal())
+        return nullptr;
+    return AddLine(startLine, endLine, y, kind);
+}
+
+namespace {
+
+// A cut must not take away, through the lines that go with it, the nodes it still works on: the
+// line itself and the perpendicular lines of its ends and of the cut's crossings.
+bool TakesItsOwnAnchors(const GridLine* line, const GridNode* from, const GridNode* to, const GridLine* startLine,
+                        const GridLine* endLine)
+{
+    const GridLine* anchors[5] = {line, line->StartLine(), line->EndLine(), startLine, endLine};
+    return line->DeletionReaches(from, to, anchors, 5);
+}
+
+}  // namespace
+
+void FrameGrid::DeleteLine(GridLine* line)
+{
+    if (line)
+        line->Delete();
+}
+
+void FrameGrid::MoveLine(GridLine* line, int32_t position)
+{
+    line->MoveTo(position);
+    MergeCollinearLines();
+}
+
+namespace {
+
+// The start crossing must come before the end crossing along the line.
+bool InOrder(const GridLine* line, const GridNode* start, const GridNode* end)
+{
+    for (GridNode* node = start->NextOn(line->Orientation()); node; node = node->NextOn(line->Orientation())) {
+        if (node == end)
+            return true;
+        if (node == line->Last())
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+GridLine* FrameGrid::CutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine)
+{
+    if (startLine == line->StartLine() && endLine == line->EndLine()) {
+        DeleteLine(line);
+        return nullptr;
+    }
+    GridNode* end = line->CrossingWith(endLine);
+    GridNode* start = line->CrossingWith(startLine);
+    if (!end || !start || !InOrder(line, start, end))
+        return nullptr;
+    if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
+        return nullptr;
+    if (startLine == line->StartLine()) {
+        line->CutStart(end);
+        return nullptr;
+    }
+    if (endLine == line->EndLine()) {
+        line->CutEnd(start);
+        return nullptr;
+    }
+    return line->CutMiddle(start, end);
+}
+
+bool FrameGrid::CanDeleteLine(GridLine* line) const
+{
+    return line->CanDelete();
+}
+
+bool FrameGrid::CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine) const
+{
+    if (startLine == line->StartLine() && endLine == line->EndLine())
+        return CanDeleteLine(line);
+    GridNode* end = line->CrossingWith(endLine);
+    GridNode* start = line->CrossingWith(startLine);
+    if (!end || !start || !InOrder(line, start, end) || TakesItsOwnAnchors(line, start, end, startLine, endLine))
+        return false;
+    const int along = line->Orientation();
+    if (startLine == line->StartLine()) {
+        for (GridNode* node = line->First()->NextOn(along); node && node != end; node = node->NextOn(along)) {
+            if (!line->CanDeleteNode(node))
+                return false;
+        }
+        return line->CanDeleteFirstNode();
+    }
+    if (endLine == line->EndLine()) {
+        for (GridNode* node = start; node && node != line->Last(); node = node->NextOn(along)) {
+            if (!line->CanDeleteNode(node))
+                return false;
+        }
+        return line->CanDeleteLastNode();
+    }
+    for (GridNode* node = start; node && node != end; node = node->NextOn(along)) {
+        if (!line->CanDeleteNode(node))
+            return false;
+    }
+    return true;
+}
+
+void FrameGrid::LineMoveRange(GridLine* line, int32_t* low, int32_t* high) const
+{
+    const int along = line->Orientation();
+    const int across = 1 - along;
+    GridNode* first = line->First();
+    *low = line->Position();
+    *high = line->Position();
+    if (GridNode* before = first->CellBeforeLine(along)) {
+        *low = before->PositionOf(along);
+        for (GridNode* node = first->NextOn(along); node && node != line->Last(); node = node->NextOn(along)) {
+            if (GridNode* previous = node->PreviousOn(across))
+                *low = std::max(*low, previous->PositionOf(along));
+        }
+    }
+    if (GridNode* after = first->CellAfterLine(along)) {
+        *high = after->PositionOf(along);
+        for (GridNode* node = first->NextOn(along); node && node != line->Last(); node = node->NextOn(along)) {
+            if (GridNode* next = node->NextOn(across))
+                *high = std::min(*high, next->PositionOf(along));
+        }
+    }
+}
+
+GridLine* FrameGrid::MoveLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine, int32_t position)
+{
+    if (startLine == line->StartLine() && endLine == line->EndLine()) {
+        MoveLine(line, position);
+        return line;
+    }
+    GridNode* end = line->CrossingWith(endLine);
+    GridNode* start = line->CrossingWith(startLine);
+    if (!end || !start || !InOrder(line, start, end))
+        return nullptr;
+    if (!StrictlyInside(startLine, position) || !StrictlyInside(endLine, position))
+        return nullptr;
+    if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
+        return nullptr;
+    const int along = line->Orientation();
+    Frame* kept = start->GetFrame();
+    start->ClearFrame();
+    const uint16_t kind = start->KindOn(along);
+    if (startLine == line->StartLine())
+        line->CutStart(end);
+    else if (endLine == line->EndLine())
+        line->CutEnd(start);
+    else
+        line->CutMiddle(start, end);
+    GridLine* moved = AddLine(startLine, endLine, position, kind);
+    if (!moved) {
+        DeleteFrame(kept);
+        MergeCollinearLines();
+        return nullptr;
+    }
+    GridNode* first = moved->First();
+    if (Frame* given = first->GetFrame()) {
+        first->ClearFrame();
+        DeleteFrame(given);
+    }
+    if (kept) {
+        first->SetFrame(kept);
+        kept->SetCell(first);
+        RefreshFrame(kept);
+    }
+    // Joining may fold the new line into a collinear one; its last node always survives.
+    GridNode* tail = moved->Last();
+    MergeCollinearLines();
+    return tail->LineOf(along);
+}
+
+void FrameGrid::SetLineKind(GridLine* line, uint16_t kind)
+{
+    line->SetKind(kind);
+}
+
+void FrameGrid::SetSegmentKind(GridLine* line, GridNode* from, GridNode* to, uint16_t kind)
+{
+    line->SetSegmentKind(from, to, kind);
+}
+
+void FrameGrid::MergeCollinearLines()
+{
+    while (MergeOnePair()) {
+    }
+}
+
+bool FrameGrid::MergeOnePair()
+{
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        GridNode* end = line->Last();
+        if (!end)
+            continue;
+        const int along = line->Orientation();
+        const int across = 1 - along;
+        GridLine* perpendicular = end->LineOf(across);
+        if (!perpendicular || end == perpendicular->First() || end == perpendicular->Last())
+            continue;
+        GridNode* start = nullptr;
+        for (GridNode* candidate : {end->PreviousOn(across), end->NextOn(across)}) {
+            if (candidate && candidate->ArmsOn(along) == 2 && candidate->PositionOf(along) == end->PositionOf(along) &&
+                candidate->LineOf(along) != line) {
+                start = candidate;
+                break;
+            }
+        }
+        // Only a start node that the perpendicular line passes through can leave it.
+        if (!start || start->ArmsOn(across) != 1)
+            continue;
+        if (along == kVertical)
+            line->JoinVertical(start);
+        else
+            line->JoinHorizontal(start);
+        return true;
+    }
+    return false;
+}
+
+GridNode* FrameGrid::CellAlong(const GridLine* line, GridPoint point) const
+{
+    const int along = line->Orientation();
+    const int across = 1 - along;
+    for (GridNode* node = line->First(); node && node != line->Last(); node = node->NextOn(along)) {
+        if (node->CellContains(point))
+            return node;
+        // The top-left corner starts the top border itself, which is being walked already.
+        const bool descend = node->ArmsOn(across) == 2 && (along == kHorizontal || node->Arms() != GridNode::kTopLeftCorner);
+        if (descend) {
+            if (GridNode* found = CellAlong(node->LineOf(across), point))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+GridNode* FrameGrid::CellAt(GridPoint point) const
+{
+    return CellAlong(top_, point);
+}
+
+GridLine* FrameGrid::LineNear(GridPoint point) const
+{
+    GridNode* cell = CellAt(point);
+    if (!cell)
+        return nullptr;
+    const IntRect inner = cell->CellInnerRect();
+    const int32_t distances[4] = {
+        point.y - inner.top,
+        point.x - inner.left,
+        inner.bottom - point.y,
+        inner.right - point.x,
+    };
+    int nearest = 0;
+    for (int side = 1; side < 4; ++side) {
+        if (distances[side] < distances[nearest])
+            nearest = side;
+    }
+    if (distances[nearest] > LineHitTolerance)
+        return nullptr;
+    switch (nearest) {
+    case 0:
+        return cell->HorizontalLine();
+    case 1:
+        return cell->VerticalLine();
+    case 2:
+        return cell->CellBottomLine();
+    default:
+        return cell->CellRightLine();
+    }
+}
+
+Frame* FrameGrid::CreateFrameFor(Frame* frame, GridNode* node)
+{
+    return owner_ ? owner_->CreateFrameFor(frame, node) : nullptr;
+}
+
+void FrameGrid::DeleteFrame(Frame* frame)
+{
+    if (!frame)
+        return;
+    if (owner_)
+        owner_->DeleteFrame(frame);
+    else
+        delete frame;
+}
+
+void FrameGrid::RefreshFrame(Frame* frame)
+{
+    if (!frame)
+        return;
+    frame->RefreshGeometry();
+    if (owner_)
+        owner_->FrameChanged(frame);
+}
+
+Frame* FrameGrid::CreateDefaultFrame(GridNode* node)
+{
+    node->CreateDefaultFrame();
+    return node->GetFrame();
+}
+
+Frame* FrameGrid::CopyCellContent(GridNode* source, GridNode* target)
+{
+    if (!source)
+        return CreateDefaultFrame(target);
+    if (!source->GetFrame())
+        return nullptr;
+    if (target->GetFrame() && owner_) {
+        Frame* result = owner_->CopyContent(source->GetFrame(), target->GetFrame());
+        target->SetFrame(result);
+        return result;
+    }
+    target->CreateFrameFrom(source->GetFrame());
+    return target->GetFrame();
+}
+
+void FrameGrid::SwapCellContents(GridNode* a, GridNode* b)
+{
+    if (!a->GetFrame() || !b->GetFrame())
+        return;
+    a->SwapFrames(b);
+    a->RefreshFrame();
+    b->RefreshFrame();
+}
+
+void FrameGrid::RefreshAllFrames()
+{
+    GridFrameIterator frames(this);
+    while (Frame* frame = frames.Next())
+        RefreshFrame(frame);
+}
+
+void FrameGrid::ScaleAxis(int orientation, int32_t oldExtent, int32_t newExtent)
+{
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (line->Orientation() != orientation)
+            continue;
+        // From an extent of 0 nothing can be scaled: only the far border moves.
+        if (oldExtent == 0) {
+            if (line == FarBorder(orientation))
+                line->position_ = newExtent;
+            continue;
+        }
+        line->position_ = MulDivTruncating(newExtent, line->position_, oldExtent);
+    }
+}
+
+void FrameGrid::Scale(int32_t width, int32_t height)
+{
+    const GridPoint extent = Extent();
+    if (extent.x == width && extent.y == height)
+        return;
+    ScaleAxis(kHorizontal, extent.y, height);
+    ScaleAxis(kVertical, extent.x, width);
+    GridResized();
+    RefreshAllFrames();
+}
+
+void FrameGrid::ShiftLines(int orientation, int32_t from, int32_t amount, bool farBorderToo)
+{
+    GridLine* farBorder = FarBorder(orientation);
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (line->Orientation() != orientation || line->position_ < from)
+            continue;
+        if (line == farBorder && !farBorderToo)
+            continue;
+        line->position_ += amount;
+    }
+}
+
+void FrameGrid::ShiftVerticalLines(int32_t x, int32_t amount)
+{
+    ShiftLines(kVertical, x, amount, false);
+    RefreshAllFrames();
+}
+
+void FrameGrid::ShiftHorizontalLines(int32_t y, int32_t amount)
+{
+    ShiftLines(kHorizontal, y, amount, false);
+    RefreshAllFrames();
+}
+
+void FrameGrid::ShiftAllVertical(int32_t amount)
+{
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (line->Orientation() == kVertical)
+            line->position_ += amount;
+    }
+    GridResized();
+    RefreshAllFrames();
+}
+
+void FrameGrid::ShiftAllHorizontal(int32_t amount)
+{
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (line->Orientation() == kHorizontal)
+            line->position_ += amount;
+    }
+    GridResized();
+    RefreshAllFrames();
+}
+
+// One axis of MoveEdges. The far amount is applied against the extent the near amount left, so
+// that the two amounts of one axis add up.
+void FrameGrid::MoveEdgePair(int orientation, int32_t nearAmount, int32_t farAmount)
+{
+    const int64_t extent = FarBorder(orientation)->position_;
+    int64_t nearMove = std::max<int64_t>(nearAmount, -extent);
+    int64_t farMove = std::max<int64_t>(farAmount, -extent);
+    if (nearMove + farMove < -extent) {
+        nearMove = -((extent - nearMove + farMove) / 2);
+        farMove = -(extent + nearMove);
+    }
+    GridLine* nearBorder = NearBorder(orientation);
+    GridLine* farBorder = FarBorder(orientation);
+    if (nearMove > 0) {
+        for (GridLine* line = firstLine_; line; line = line->Next()) {
+            if (line->Orientation() == orientation && line != nearBorder)
+                line->position_ += static_cast<int32_t>(nearMove);
+        }
+    } else if (nearMove < 0) {
+        for (GridLine* line = firstLine_; line; line = line->Next()) {
+            if (line->Orientation() == orientation)
+                line->position_ = static_cast<int32_t>(std::max<int64_t>(0, line->position_ + nearMove));
+        }
+    }
+    if (farMove > 0) {
+        farBorder->position_ += static_cast<int32_t>(farMove);
+    } else if (farMove < 0) {
+        const int32_t limit = static_cast<int32_t>(farBorder->position_ + farMove);
+        for (GridLine* line = firstLine_; line; line = line->Next()) {
+            if (line->Orientation() == orientation && line->position_ > limit)
+                line->position_ = limit;
+        }
+    }
+}
+
+void FrameGrid::MoveEdges(int32_t top, int32_t bottom, int32_t left, int32_t right)
+{
+    MoveEdgePair(kHorizontal, top, bottom);
+    MoveEdgePair(kVertical, left, right);
+    GridResized();
+    RefreshAllFrames();
+}
+
+void FrameGrid::RemapAxis(int orientation, int32_t oldExtent, int32_t newExtent, int32_t newNear, int32_t newFar,
+                          GridLine* nearLine, GridLine* farLine)
+{
+    const int32_t oldNear = nearLine->position_;
+    const int32_t oldFar = farLine->position_;
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (line->Orientation() != orientation)
+            continue;
+        const int32_t position = line->position_;
+        if (position <= oldNear) {
+            if (oldNear == 0)
+                line->position_ = line == nearLine ? newNear : 0;
+            else
+                line->position_ = MulDivTruncating(newNear, position, oldNear);
+        } else if (position >= oldFar) {
+            if (oldExtent == oldFar)
+                line->position_ = line == farLine ? newFar : newExtent;
+            else
+                line->position_ =
+                    MulDivTruncating(newExtent - newFar, position - oldExtent, oldExtent - oldFar) + newExtent;
+        } else {
+            line->position_ = MulDivTruncating(position - oldNear, newFar - newNear, oldFar - oldNear) + newNear;
+        }
+    }
+}
+
+void FrameGrid::Remap(int32_t newWidth, int32_t newHeight, int32_t newTopY, int32_t newBottomY, int32_t newLeftX,
+                      int32_t newRightX, GridLine* topLine, GridLine* bottomLine, GridLine* leftLine,
+                      GridLine* rightLine)
+{
+    if (!topLine || !bottomLine || !leftLine || !rightLine)
+        return;
+    const GridPoint extent = Extent();
+    RemapAxis(kHorizontal, extent.y, newHeight, newTopY, newBottomY, topLine, bottomLine);
+    RemapAxis(kVertical, extent.x, newWidth, newLeftX, newRightX, leftLine, rightLine);
+    GridResized();
+    RefreshAllFrames();
+}
+
+void FrameGrid::SetCellMarks(int flag)
+{
+    GridNodeIterator nodes(this);
+    while (GridNode* node = nodes.Next())
+        node->SetCellMark(flag);
+}

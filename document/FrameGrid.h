@@ -1,0 +1,119 @@
+#pragma once
+// A rectangle divided into rectangular cells by ruled lines. The grid's owner makes, refreshes,
+// copies and deletes the frames of the cells; the grid never knows what a frame shows.
+
+#include <cstdint>
+
+#include "document/GridLine.h"
+#include "document/GridNode.h"
+
+class CellRange;
+class Frame;
+class LayoutBase;
+
+// How far from a ruled line, in document units, a point still hits it; set by the mouse modes.
+extern int32_t LineHitTolerance;
+void SetLineHitTolerance(int32_t value);
+
+class FrameGrid
+{
+public:
+    FrameGrid(int32_t width, int32_t height, LayoutBase* owner);
+    FrameGrid(const FrameGrid&) = delete;
+    FrameGrid& operator=(const FrameGrid&) = delete;
+    ~FrameGrid();
+
+    GridLine* TopBorder() const { return top_; }
+    GridLine* BottomBorder() const { return bottom_; }
+    GridLine* LeftBorder() const { return left_; }
+    GridLine* RightBorder() const { return right_; }
+    LayoutBase* Owner() const { return owner_; }
+    GridLine* FirstLine() const { return firstLine_; }
+    GridLine* LastLine() const { return lastLine_; }
+    GridPoint Extent() const;
+    bool IsBorder(const GridLine* line) const;
+
+    // Lines. A line is vertical when its start line is horizontal. Null when the start and end
+    // lines are not both perpendicular to the new line or the position is not strictly inside
+    // the span of both.
+    GridLine* AddLine(GridLine* startLine, GridLine* endLine, int32_t position, uint16_t kind);
+    GridLine* AddVerticalLine(GridLine* startLine, GridLine* endLine, int32_t x, uint16_t kind);
+    GridLine* AddHorizontalLine(GridLine* startLine, GridLine* endLine, int32_t y, uint16_t kind);
+    void DeleteLine(GridLine* line);
+    void MoveLine(GridLine* line, int32_t position);
+    GridLine* CutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine);
+    GridLine* MoveLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine, int32_t position);
+    bool CanDeleteLine(GridLine* line) const;
+    bool CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine) const;
+    void LineMoveRange(GridLine* line, int32_t* low, int32_t* high) const;
+    void SetLineKind(GridLine* line, uint16_t kind);
+    void SetSegmentKind(GridLine* line, GridNode* from, GridNode* to, uint16_t kind);
+    void MergeCollinearLines();
+    bool MergeOnePair();
+
+    GridNode* CellAt(GridPoint point) const;
+    GridLine* LineNear(GridPoint point) const;
+
+    // Frames of cells, through the owner.
+    Frame* CreateFrameFor(Frame* frame, GridNode* node);
+    void DeleteFrame(Frame* frame);
+    void RefreshFrame(Frame* frame);
+    Frame* CopyCellContent(GridNode* source, GridNode* target);
+    void SwapCellContents(GridNode* a, GridNode* b);
+    Frame* CreateDefaultFrame(GridNode* node);
+    void RefreshAllFrames();
+
+    // Extent changes.
+    void Scale(int32_t width, int32_t height);
+    void ShiftVerticalLines(int32_t x, int32_t amount);
+    void ShiftHorizontalLines(int32_t y, int32_t amount);
+    void ShiftAllVertical(int32_t amount);
+    void ShiftAllHorizontal(int32_t amount);
+    void MoveEdges(int32_t top, int32_t bottom, int32_t left, int32_t right);
+    void Remap(int32_t newWidth, int32_t newHeight, int32_t newTopY, int32_t newBottomY, int32_t newLeftX,
+               int32_t newRightX, GridLine* topLine, GridLine* bottomLine, GridLine* leftLine, GridLine* rightLine);
+
+    // Range operations of the frame menu.
+    void IsolateRange(CellRange* range);
+    void ClearRange(CellRange* range);
+    void CombineRange(CellRange* range, int horizontal, int vertical);
+    void InsertStrip(CellRange* range, int after, int rows);
+    void DeleteStrip(CellRange* range, int rows);
+    void EqualizeRange(CellRange* range, int columns, int rows);
+    void SetCellMarks(int flag);
+    GridLine* InsertTopStrip(int32_t height, uint16_t kind);
+    GridLine* InsertLeftStrip(int32_t width, uint16_t kind);
+
+private:
+    friend class GridLine;
+    friend class GridNode;
+
+    void AppendLine(GridLine* line);
+    void UnlinkLine(GridLine* line);
+    GridLine* NewLine(int32_t orientation, int32_t position);
+    void GridResized();
+    // Adds the amount to every line of the orientation at or beyond the position; the far border
+    // only when asked.
+    void ShiftLines(int orientation, int32_t from, int32_t amount, bool farBorderToo);
+    void MoveEdgePair(int orientation, int32_t nearAmount, int32_t farAmount);
+    void ScaleAxis(int orientation, int32_t oldExtent, int32_t newExtent);
+    void RemapAxis(int orientation, int32_t oldExtent, int32_t newExtent, int32_t newNear, int32_t newFar,
+                   GridLine* nearLine, GridLine* farLine);
+    GridNode* CellAlong(const GridLine* line, GridPoint point) const;
+    GridLine* FarBorder(int orientation) const;
+    GridLine* NearBorder(int orientation) const;
+    // Deletes lines inside the range until none is left; the orientation mask selects which
+    // (1 vertical, 2 horizontal).
+    void DeleteLinesInside(CellRange* range, int orientationMask);
+    void InsertStripOn(CellRange* range, int after, int orientation);
+    void DeleteStripOn(CellRange* range, int orientation);
+    void EqualizeOn(CellRange* range, int orientation);
+
+    GridLine* top_ = nullptr;
+    GridLine* bottom_ = nullptr;
+    GridLine* left_ = nullptr;
+    GridLine* right_ = nullptr;
+    LayoutBase* owner_;
+    GridLine* firstLine_ = nullptr;
+    GridLine* lastLine_ = nullptr;
+};

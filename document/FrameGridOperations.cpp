@@ -1,0 +1,348 @@
+// The frame grid's operations on rectangles of cells: isolating, clearing and combining a range,
+// inserting and deleting strips of cells, and making rows or columns equally high or wide.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "document/CellRange.h"
+#include "document/FrameGrid.h"
+#include "document/RangeLineIterator.h"
+#include "foundation/PointerList.h"
+
+namespace {
+
+constexpr int kVertical = GridLine::kVertical;
+constexpr int kHorizontal = GridLine::kHorizontal;
+
+GridLine* NearLine(const CellRange* range, int orientation)
+{
+    return orientation == kHorizontal ? range->top : range->left;
+}
+
+GridLine* FarLine(const CellRange* range, int orientation)
+{
+    return orientation == kHorizontal ? range->bottom : range->right;
+}
+
+void SetNearLine(CellRange* range, int orientation, GridLine* line)
+{
+    (orientation == kHorizontal ? range->top : range->left) = line;
+}
+
+void SetFarLine(CellRange* range, int orientation, GridLine* line)
+{
+    (orientation == kHorizontal ? range->bottom : range->right) = line;
+}
+
+void SplitEach(PointerList& lines, GridLine* first, GridLine* second)
+{
+    PointerListIterator walk(lines);
+    while (GridLine* line = static_cast<GridLine*>(walk.Next())) {
+        GridLine* piece = line;
+        if (first)
+            piece = line->SplitAt(line->CrossingWith(first));
+        if (piece && second)
+            piece->SplitAt(piece->CrossingWith(second));
+    }
+}
+
+}  // namespace
+
+void FrameGrid::IsolateRange(CellRange* range)
+{
+    if (!range->IsValid())
+        return;
+    // Per orientation: lines crossing both sides, only the near side, only the far side.
+    PointerList crossing[2][3];
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        const int orientation = line->Orientation();
+        const int32_t position = line->Position();
+        if (!(NearLine(range, orientation)->Position() < position && position < FarLine(range, orientation)->Position()))
+            continue;
+        const int32_t nearSide = NearLine(range, 1 - orientation)->Position();
+        const int32_t farSide = FarLine(range, 1 - orientation)->Position();
+        const int32_t start = line->StartLine()->Position();
+        const int32_t end = line->EndLine()->Position();
+        if (start < nearSide && end > farSide)
+            crossing[orientation][0].Append(line);
+        else if (start < nearSide && end <= farSide)
+            crossing[orientation][1].Append(line);
+        else if (start >= nearSide && end > farSide)
+            crossing[orientation][2].Append(line);
+    }
+    for (int orientation : {kHorizontal, kVertical}) {
+        GridLine* nearSide = NearLine(range, 1 - orientation);
+        GridLine* farSide = FarLine(range, 1 - orientation);
+        SplitEach(crossing[orientation][0], nearSide, farSide);
+        SplitEach(crossing[orientation][1], nearSide, nullptr);
+        SplitEach(crossing[orientation][2], nullptr, farSide);
+    }
+}
+
+void FrameGrid::DeleteLinesInside(CellRange* range, int orientationMask)
+{
+    bool deleted = true;
+    while (deleted) {
+        deleted = false;
+        for (GridLine* line = firstLine_; line; line = line->Next()) {
+            if ((orientationMask & (1 << line->Orientation())) && range->HoldsLine(line)) {
+                line->Delete();
+                deleted = true;
+                break;
+            }
+        }
+    }
+}
+
+void FrameGrid::ClearRange(CellRange* range)
+{
+    if (!range->IsValid())
+        return;
+    IsolateRange(range);
+    DeleteLinesInside(range, (1 << kVertical) | (1 << kHorizontal));
+    MergeCollinearLines();
+}
+
+void FrameGrid::CombineRange(CellRange* range, int horizontal, int vertical)
+{
+    if (!range->IsValid())
+        return;
+    if (horizontal && vertical)
+        ClearRange(range);
+    IsolateRange(range);
+    DeleteLinesInside(range, (horizontal ? 1 << kHorizontal : 0) | (vertical ? 1 << kVertical : 0));
+    MergeCollinearLines();
+}
+
+GridLine* FrameGrid::InsertTopStrip(int32_t height, uint16_t kind)
+{
+    top_ = top_->InsertTopBorder(height, kind);
+    return top_;
+}
+
+GridLine* FrameGrid::InsertLeftStrip(int32_t width, uint16_t kind)
+{
+    left_ = left_->InsertLeftBorder(width, kind);
+    return left_;
+}
+
+void FrameGrid::InsertStrip(CellRange* range, int after, int rows)
+{
+    InsertStripOn(range, after, rows ? kHorizontal : kVertical);
+}
+
+// The strip's lines are parallel to the orientation: horizontal for rows.
+void FrameGrid::InsertStripOn(CellRange* range, int after, int orientation)
+{
+    if (!range->IsValid())
+        return;
+    GridLine* nearLine = NearLine(range, orientation);
+    GridLine* farLine = FarLine(range, orientation);
+    GridLine* startSide = NearLine(range, 1 - orientation);
+    GridLine* endSide = FarLine(range, 1 - orientation);
+
+    uint16_t kind = nearLine->First()->KindOn(orientation);
+    if (nearLine == NearBorder(orientation) && farLine != FarBorder(orientation))
+        kind = farLine->First()->KindOn(orientation);
+    const int32_t size = farLine->Position() - nearLine->Position();
+    if (size <= 0)
+        return;
+
+    if (nearLine == NearBorder(orientation) && !after) {
+        GridLine* border = orientation == kHorizontal ? InsertTopStrip(size, kind) : InsertLeftStrip(size, kind);
+        SetFarLine(range, orientation, nearLine);
+        SetNearLine(range, orientation, border);
+        return;
+    }
+
+    if (orientation == kHorizontal)
+        MoveEdges(0, size, 0, 0);
+    else
+        MoveEdges(0, 0, 0, size);
+    GridLine* added = nullptr;
+    if (after) {
+        const int32_t oldFar = farLine->Position() - (farLine == FarBorder(orientation) ? size : 0);
+        ShiftLines(orientation, oldFar, size, false);
+        RefreshAllFrames();
+        added = AddLine(startSide, endSide, oldFar, kind);
+        if (!added)
+            return;
+        SetNearLine(range, orientation, added);
+    } else {
+        const int32_t oldNear = nearLine->Position();
+        ShiftLines(orientation, oldNear, size, false);
+        RefreshAllFrames();
+        added = AddLine(startSide, endSide, oldNear, kind);
+        if (!added)
+            return;
+        SetFarLine(range, orientation, nearLine);
+        SetNearLine(range, orientation, added);
+    }
+    ClearRange(range);
+}
+
+void FrameGrid::DeleteStrip(CellRange* range, int rows)
+{
+    DeleteStripOn(range, rows ? kHorizontal : kVertical);
+}
+
+void FrameGrid::DeleteStripOn(CellRange* range, int orientation)
+{
+    if (!range->IsValid())
+        return;
+    GridLine* nearLine = NearLine(range, orientation);
+    GridLine* farLine = FarLine(range, orientation);
+    // Deleting the only strip would delete a border.
+    if (nearLine == NearBorder(orientation) && farLine == FarBorder(orientation))
+        return;
+    const int across = 1 - orientation;
+    const int32_t size = farLine->Position() - nearLine->Position();
+    const int32_t oldFar = farLine->Position();
+
+    ClearRange(range);
+    if (farLine != FarBorder(orientation)) {
+        farLine->First()->SwapFrames(nearLine->First());
+        for (GridNode* node = farLine->First()->NextOn(orientation); node && node != farLine->Last();
+             node = node->NextOn(orientation)) {
+            if (node->ArmsOn(across) != 2)
+                continue;
+            GridLine* crossing = node->LineOf(across);
+            if (orientation == kHorizontal)
+                crossing->ExtendStartUp(nearLine);
+            else
+                crossing->ExtendStartLeft(nearLine);
+            node->SwapFrames(crossing->First());
+        }
+        farLine->Delete();
+        ShiftLines(orientation, oldFar, -size, true);
+    } else {
+        for (GridNode* node = nearLine->First()->NextOn(orientation); node && node != nearLine->Last();
+             node = node->NextOn(orientation)) {
+            if (node->ArmsOn(across) != 4)
+                continue;
+            if (orientation == kHorizontal)
+                node->LineOf(across)->ExtendEndDown(farLine);
+            else
+                node->LineOf(across)->ExtendEndRight(farLine);
+        }
+        nearLine->Delete();
+        farLine->position_ -= size;
+    }
+    // The range's lines are gone or no longer bound a strip.
+    *range = CellRange();
+    GridResized();
+    RefreshAllFrames();
+    MergeCollinearLines();
+}
+
+namespace {
+
+struct LineMove
+{
+    GridLine* line;
+    int32_t position;
+};
+
+}  // namespace
+
+// Dividers are lines of the orientation that run across the whole range; the strips between
+// them are made equally wide, and the lines inside each strip keep their relative places.
+void FrameGrid::EqualizeOn(CellRange* range, int orientation)
+{
+    const int along = 1 - orientation;
+    GridLine* walkLine = NearLine(range, along);
+    GridLine* endLine = FarLine(range, along);
+    const int32_t nearPosition = NearLine(range, orientation)->Position();
+    const int32_t farPosition = FarLine(range, orientation)->Position();
+    GridNode* nearCorner = range->TopLeft();
+    GridNode* farCorner = orientation == kVertical ? range->TopRight() : range->BottomLeft();
+    if (!nearCorner || !farCorner)
+        return;
+
+    auto isDivider = [&](const GridNode* node) {
+        return node->ArmsOn(orientation) == 2 && node->LineOf(orientation)->Last()->LineOf(along) == endLine;
+    };
+    int count = 1;
+    for (GridNode* node = nearCorner->NextOn(along); node && node != farCorner; node = node->NextOn(along)) {
+        if (isDivider(node))
+            ++count;
+    }
+    if (!(1 < count && count < 16384))
+        return;
+
+    PointerList inside;
+    {
+        RangeLineIterator lines(*range);
+        while (GridLine* line = orientation == kVertical ? lines.NextVertical() : lines.NextHorizontal()) {
+            const bool divider = line->First()->LineOf(along) == walkLine && line->Last()->LineOf(along) == endLine;
+            if (!divider)
+                inside.Append(line);
+        }
+    }
+    const int32_t strip = (farPosition - nearPosition) / count;
+
+    int lineCount = 0;
+    for (GridLine* line = firstLine_; line; line = line->Next())
+        ++lineCount;
+    LineMove* moves = new LineMove[lineCount];
+    int moveCount = 0;
+
+    int k = 0;
+    int32_t oldLeft = nearPosition;
+    for (GridNode* node = nearCorner->NextOn(along); node; node = node->NextOn(along)) {
+        const bool last = node == farCorner;
+        if (!last && !isDivider(node))
+            continue;
+        ++k;
+        const int32_t oldRight = last ? farPosition : node->PositionOf(orientation);
+        const int32_t newLeft = nearPosition + (k - 1) * strip;
+        const int32_t newRight = last ? farPosition : nearPosition + k * strip;
+        PointerListIterator walk(inside);
+        PointerList moved;
+        while (GridLine* line = static_cast<GridLine*>(walk.Next())) {
+            const int32_t position = line->Position();
+            if (!(oldLeft < position && position < oldRight))
+                continue;
+            const int16_t offset = static_cast<int16_t>(static_cast<int64_t>(position - oldLeft) * strip / (oldRight - oldLeft));
+            // Every line stays within its strip, also when the offset does not fit.
+            moves[moveCount++] = LineMove{line, std::clamp(newLeft + offset, newLeft, newRight)};
+            moved.Append(line);
+        }
+        PointerListIterator gone(moved);
+        while (void* line = gone.Next())
+            inside.Remove(line);
+        if (!last)
+            moves[moveCount++] = LineMove{node->LineOf(orientation), newRight};
+        oldLeft = oldRight;
+        if (last)
+            break;
+    }
+
+    // Lines moving towards the near side go first, nearest first, then those moving away, farthest
+    // first: so no line passes another moving line and every re-sort meets sorted chains.
+    std::sort(moves, moves + moveCount,
+              [](const LineMove& a, const LineMove& b) { return a.line->Position() < b.line->Position(); });
+    for (int i = 0; i < moveCount; ++i) {
+        if (moves[i].position < moves[i].line->Position())
+            moves[i].line->MoveTo(moves[i].position);
+    }
+    for (int i = moveCount - 1; i >= 0; --i) {
+        if (moves[i].position > moves[i].line->Position())
+            moves[i].line->MoveTo(moves[i].position);
+    }
+    delete[] moves;
+}
+
+void FrameGrid::EqualizeRange(CellRange* range, int columns, int rows)
+{
+    if (!range->IsValid())
+        return;
+    IsolateRange(range);
+    if (columns)
+        EqualizeOn(range, kVertical);
+    if (rows)
+        EqualizeOn(range, kHorizontal);
+    MergeCollinearLines();
+    GridResized();
+    RefreshAllFrames();
+}

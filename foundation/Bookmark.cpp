@@ -1,0 +1,123 @@
+#include "foundation/Bookmark.h"
+
+#include "document/Document.h"
+#include "editing/SelectionList.h"
+#include "foundation/BaseMarkTable.h"
+#include "foundation/MemoryManager.h"
+#include "foundation/RangeList.h"
+#include "foundation/SjisText.h"
+#include "platform/win32/Strings.h"
+#include "shell/DynamicMenu.h"
+
+#include <cstring>
+
+Bookmark Bookmark::FromValues(const char* name, Document* document, SelectionList* ranges)
+{
+    Bookmark bookmark;
+    CopyBoundedSjis(bookmark.name, name != nullptr ? name : "", NameCapacity);
+    bookmark.document = document;
+    bookmark.ranges = ranges;
+    return bookmark;
+}
+
+uint8_t Bookmark::Hash() const
+{
+    // The document's address folded to one byte starts the hash, so that equal names of two
+    // documents tend to fall in different buckets.
+    uintptr_t address = reinterpret_cast<uintptr_t>(document);
+    unsigned h = 0;
+    for (size_t i = 0; i < sizeof address; ++i)
+        h ^= (address >> (8 * i)) & 0xFF;
+    for (const char* c = name; *c != 0; ++c)
+        h = (h ^ (h << 3) ^ static_cast<unsigned char>(*c)) & 0xFF;
+    return static_cast<uint8_t>(h);
+}
+
+bool Bookmark::Equals(const Bookmark& other) const
+{
+    return document == other.document && lstrcmpA(name, other.name) == 0;
+}
+
+void Bookmark::SetRanges(SelectionList* list)
+{
+    Release();
+    ranges = list;
+}
+
+void Bookmark::ClearFields()
+{
+    name[0] = 0;
+    ranges = nullptr;
+    document = nullptr;
+}
+
+void Bookmark::Release()
+{
+    delete ranges;
+    ranges = nullptr;
+}
+
+void Bookmark::Free(BaseMarkTable* table)
+{
+    freeFlag = 1;
+    // The chain is found by the hash of the fields, so they are cleared only afterwards.
+    table->Unlink(this);
+    Release();
+    ClearFields();
+}
+
+void Bookmark::AddToMenu(int index) const
+{
+    // "[" title "] " name: the title has at most 271 bytes and the name 32.
+    char text[Document::PathCapacity + NameCapacity + 8];
+    wsprintfA(text, "[%s] %s", document != nullptr ? document->GetTitle() : "", name);
+    DynamicMenuAddSorted(DynamicMenuBookmarks, index, text);
+}
+
+void RemoveBookmarkMenuItem(int index)
+{
+    DynamicMenuRemove(DynamicMenuBookmarks, index);
+}
+
+void Bookmark::Write(RecordStream* stream) const
+{
+    stream->BeginChunkTagged(ChunkTag);
+    if (stream->Error() != StreamOk)
+        return;
+    stream->WriteString(name);
+    if (stream->Error() != StreamOk)
+        return;
+    RangeList stored;
+    if (ranges != nullptr)
+        stored.CopyFrom(*ranges);
+    stored.Write(stream);
+    if (stream->Error() != StreamOk)
+        return;
+    stream->EndChunk();
+}
+
+bool Bookmark::Read(RecordStream* stream, Document* owner)
+{
+    uint16_t version = 0;
+    stream->EnterChunk(ChunkTag, &version);
+    if (stream->Error() != StreamOk)
+        return false;
+    char* text = stream->ReadString();
+    CopyBoundedSjis(name, text != nullptr ? text : "", NameCapacity);
+    FreeBlock(text);
+    SetDocument(owner);
+    if (stream->Error() == StreamOk)
+    {
+        RangeList stored;
+        stored.Read(stream);
+        if (stream->Error() == StreamOk)
+            SetRanges(stored.Resolve(owner != nullptr ? owner->GetBody() : nullptr));
+    }
+    stream->LeaveChunk();
+    if (stream->Error() != StreamOk)
+    {
+        Release();
+        return false;
+    }
+    return true;
+}

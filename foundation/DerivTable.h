@@ -1,0 +1,25 @@
+#pragma once
+// The program-wide table of derivations. Text keeps a derivation index in the 14 low bits of its
+// attribute words, so the table stops below 16384.
+
+#include "foundation/BaseTable.h"
+#include "foundation/DerivEntry.h"
+
+constexpr int MaxDerivIndex = 16383;
+
+class BaseDerivTable : public BaseTable<DerivEntry>
+{
+public:
+    BaseDerivTable() : BaseTable<DerivEntry>("BaseDerivTable", MaxDerivIndex) {}
+};
+
+class DerivTable : public BaseDerivTable
+{
+public:
+    void ResetMarks() override { BaseDerivTable::ResetMarks(); }
+
+    // Recomputes the effective set of every derivation of the style.
+    void RederiveStyle(int style);
+};
+
+extern DerivTable TheDerivTable;

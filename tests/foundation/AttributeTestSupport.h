@@ -1,0 +1,69 @@
+#pragma once
+// Compact-reference streams over bytes for the attribute-table tests, and a fixture that collects
+// internal-error reports instead of printing them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/BaseTableCore.h"
+#include "foundation/ContentStream.h"
+#include "foundation/InternalError.h"
+#include "tests/foundation/StreamTestSupport.h"
+
+constexpr uint32_t CompactRefs = ContentStream::ContentCompactTableRefs;
+
+// Each stream starts its own numbering of table references, as every document stream does.
+struct TableStreamWriter
+{
+    explicit TableStreamWriter(uint32_t flags = CompactRefs) : memory(&block), stream(&memory, flags)
+    {
+        ResetTableMarks();
+    }
+    ~TableStreamWriter() { delete block; }
+    ByteList Bytes()
+    {
+        stream.Flush();
+        const uint8_t* data = block ? static_cast<const uint8_t*>(block->Data()) : nullptr;
+        return data ? ByteList(data, data + memory.Position()) : ByteList();
+    }
+    MemoryBlock* block = nullptr;
+    MemoryStream memory;
+    ContentStream stream;
+};
+
+struct TableStreamReader
+{
+    explicit TableStreamReader(ByteList bytes, uint32_t flags = CompactRefs)
+        : source(std::move(bytes)), stream(&source, flags)
+    {
+        ResetTableMarks();
+    }
+    BytesSource source;
+    ContentStream stream;
+};
+
+class AttributeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Reports().clear();
+        previousHook_ = SetInternalErrorHook([](const char* text) { Reports().push_back(text); });
+    }
+    void TearDown() override
+    {
+        SetInternalErrorHook(previousHook_);
+        ResetTableMarks();
+    }
+
+    static std::vector<std::string>& Reports()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+
+private:
+    InternalErrorHook previousHook_ = nullptr;
+};

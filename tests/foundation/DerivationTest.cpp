@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/AttributeAccess.h"
+#include "foundation/AttsTable.h"
+#include "foundation/DerivTable.h"
+#include "foundation/FontTable.h"
+#include "foundation/StyleTable.h"
+#include "shell/DynamicMenu.h"
+#include "tests/foundation/AttributeTestSupport.h"
+
+namespace {
+
+using DerivationTest = AttributeTest;
+
+constexpr int CharStyleMenu = 2;
+constexpr int ParaStyleMenu = 3;
+
+WORD EmptyChar()
+{
+    return GetEmptyDeriv(true);
+}
+
+WORD EmptyPara()
+{
+    return GetEmptyDeriv(false);
+}
+
+const AttsEntry& Own(WORD derivation)
+{
+    return *GetDerivEntry(derivation)->GetOwnAtts();
+}
+
+int DefineFont(const char* face, BYTE charset)
+{
+    LOGFONTA logFont = {};
+    std::strcpy(logFont.lfFaceName, face);
+    logFont.lfCharSet = charset;
+    return TheFontTable.Define(FontEntry::FromLogFont(logFont, TRUETYPE_FONTTYPE));
+}
+
+TEST_F(DerivationTest, EffectiveSetFillsFromOwnThenStyleThenStandard)
+{
+    WORD bold = SetDerivValue(EmptyChar(), CharAttr::Bold, 1);
+    AttrPair styleValues[] = {{CharAttr::Size, 20}, {CharAttr::Bold, 0}, {0, 0}};
+    int style = DefineCharStyle("有効値テスト", SetDerivValues(EmptyChar(), styleValues));
+    WORD styled = ApplyStyleToDeriv(bold, style);
+    EXPECT_EQ(GetDerivValue(styled, CharAttr::Bold), 1) << "own";
+    EXPECT_EQ(GetDerivValue(styled, CharAttr::Size), 20) << "style";
+    EXPECT_EQ(GetDerivValue(styled, CharAttr::TabKind), 1) << "standard";
+    const AttsEntry* effective = GetDerivEntry(styled)->GetEffectiveAtts();
+    for (int n = 0; n < AttsValueCount; ++n)
+        EXPECT_NE(effective->values[n], AttrUnspecified) << "an effective character set is complete: " << n;
+    const AttsEntry* para = GetDerivEntry(EmptyPara())->GetEffectiveAtts();
+    EXPECT_EQ(para->values[ParaAttr::TabWidth], 213);
+    EXPECT_EQ(para->values[13], AttrUnspecified);
+}
+
+TEST_F(DerivationTest, SettingAValueBackGivesTheDerivationBack)
+{
+    WORD plain = EmptyChar();
+    WORD bold = SetDerivValue(plain, CharAttr::Bold, 1);
+    EXPECT_NE(bold, plain);
+    EXPECT_EQ(Own(bold).values[CharAttr::Bold], 1);
+    EXPECT_EQ(SetDerivValue(bold, CharAttr::Bold, 0), plain);
+    EXPECT_EQ(SetDerivValue(plain, CharAttr::Size, 12), plain) << "a value equal to the standard is not kept";
+}
+
+TEST_F(DerivationTest, StyleValuesAreTheReferenceForOwnValues)
+{
+    WORD bold = SetDerivValue(EmptyChar(), CharAttr::Bold, 1);
+    int style = DefineCharStyle("太字参照", bold);
+    ASSERT_NE(style, 0);
+    WORD styled = ApplyStyleToDeriv(EmptyChar(), style);
+    EXPECT_EQ(GetDerivValue(styled, CharAttr::Bold), 1);
+    WORD notBold = SetDerivValue(styled, CharAttr::Bold, 0);
+    EXPECT_EQ(Own(notBold).values[CharAttr::Bold], 0) << "kept against the style";
+    WORD backToStyle = SetDerivValue(notBold, CharAttr::Bold, 1);
+    EXPECT_EQ(Own(backToStyle).values[CharAttr::Bold], AttrUnspecified);
+    EXPECT_EQ(backToStyle, styled);
+}
+
+TEST_F(DerivationTest, ShiftJisFontChosenAsLatinSetsTheJapaneseFont)
+{
+    int japanese = DefineFont("テスト明朝", SHIFTJIS_CHARSET);
+    int latin = DefineFont("Test Serif", ANSI_CHARSET);
+    WORD start = SetDerivValue(EmptyChar(), CharAttr::LatinFont, latin);
+    AttrPair pairs[] = {{CharAttr::LatinFont, japanese}, {0, 0}};
+    WORD result = SetDerivValues(start, pairs);
+    EXPECT_EQ(pairs[0].attribute, CharAttr::JapaneseFont) << "the caller's list is rewritten";
+    EXPECT_EQ(GetDerivValue(result, CharAttr::JapaneseFont), japanese);
+    EXPECT_EQ(GetDerivValue(result, CharAttr::LatinFont), latin);
+
+    AttrPair none[] = {{CharAttr::LatinFont, 0}, {0, 0}};
+    SetDerivValues(start, none);
+    EXPECT_EQ(none[0].attribute, CharAttr::LatinFont) << "0 is no font and is not looked up";
+    AttrPair open[] = {{CharAttr::LatinFont, AttrUnspecified}, {0, 0}};
+    SetDerivValues(start, open);
+    EXPECT_EQ(open[0].attribute, CharAttr::LatinFont);
+    EXPECT_TRUE(Reports().empty());
+
+    AttrPair paraPairs[] = {{1, japanese}, {0, 0}};
+    SetDerivValues(EmptyPara(), paraPairs);
+    EXPECT_EQ(paraPairs[0].attribute, 1) << "paragraph value 1 is an indent";
+}
+
+TEST_F(DerivationTest, ApplyingStylesAndStripping)
+{
+    AttrPair values[] = {{CharAttr::Bold, 1}, {CharAttr::Italic, 1}, {0, 0}};
+    WORD own = SetDerivValues(EmptyChar(), values);
+    int italicStyle = DefineCharStyle("斜体だけ", SetDerivValue(EmptyChar(), CharAttr::Italic, 1));
+    WORD styled = ApplyStyleToDeriv(own, italicStyle);
+    EXPECT_EQ(GetDerivStyle(styled), italicStyle);
+    EXPECT_EQ(Own(styled).values[CharAttr::Italic], AttrUnspecified) << "the style's values leave the own set";
+    EXPECT_EQ(Own(styled).values[CharAttr::Bold], 1);
+
+    WORD unstyled = ApplyStyleToDeriv(styled, 0);
+    EXPECT_EQ(GetDerivStyle(unstyled), 0);
+    EXPECT_EQ(GetDerivEntry(unstyled)->own, GetDerivEntry(styled)->own) << "style 0 keeps the own set";
+
+    WORD stripped = StripDerivOwnAtts(styled);
+    EXPECT_EQ(GetDerivEntry(stripped)->own, EmptyCharAtts);
+    EXPECT_EQ(GetDerivStyle(stripped), italicStyle);
+    EXPECT_EQ(GetDerivEntry(StripDerivOwnAtts(EmptyPara()))->own, EmptyParaAtts);
+}
+
+TEST_F(DerivationTest, ClearParaPlacementKeepsOnlyNormalPlacement)
+{
+    WORD atPage = SetDerivValue(EmptyPara(), ParaAttr::Placement, 3);
+    ASSERT_NE(atPage, EmptyPara());
+    EXPECT_EQ(Own(atPage).values[ParaAttr::Placement], 3);
+    WORD cleared = ClearParaPlacement(atPage);
+    EXPECT_EQ(Own(cleared).values[ParaAttr::Placement], AttrUnspecified);
+    EXPECT_EQ(cleared, EmptyPara());
+
+    AttsEntry normal;
+    normal.kind = ParaAttsKind;
+    normal.values[ParaAttr::Placement] = 1;
+    normal.values[ParaAttr::Align] = 2;
+    DerivEntry probe(normal.Intern(), 0);
+    WORD own1 = WORD(probe.Intern());
+    EXPECT_EQ(ClearParaPlacement(own1), own1);
+}
+
+TEST_F(DerivationTest, StyleNamesAreNumberedInTheMenu)
+{
+    int first = DefineCharStyle("見出しテスト", SetDerivValue(EmptyChar(), CharAttr::Size, 18));
+    int second = DefineCharStyle("見出しテスト", SetDerivValue(EmptyChar(), CharAttr::Size, 24));
+    int third = DefineCharStyle("見出しテスト", SetDerivValue(EmptyChar(), CharAttr::Size, 36));
+    ASSERT_TRUE(first != second && second != third);
+    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, first), "見出しテスト");
+    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, second), "見出しテスト (2)");
+    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, third), "見出しテスト (3)");
+
+    TheStyleTable.HideStyle(second);
+    EXPECT_EQ(DynamicMenuEntryText(CharStyleMenu, second), nullptr);
+    EXPECT_EQ(TheStyleTable.FindByName("見出しテスト", 1, false), first);
+    TheStyleTable.UnhideStyle(second);
+    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, second), "見出しテスト (2)");
+
+    int para = DefineParaStyle("見出しテスト", SetDerivValue(EmptyPara(), ParaAttr::Align, 2));
+    EXPECT_STREQ(DynamicMenuEntryText(ParaStyleMenu, para), "見出しテスト") << "kinds are counted apart";
+    EXPECT_EQ(GetStyleKind(para), 2);
+    EXPECT_EQ(GetStyleValue(para, ParaAttr::Align), 2);
+}
+
+TEST_F(DerivationTest, HiddenStylesEqualNoOther)
+{
+    int atts = SetDerivValue(EmptyChar(), CharAttr::Hidden, 1);
+    int style = DefineCharStyle("隠しテスト", WORD(atts));
+    TheStyleTable.HideStyle(style);
+    int again = DefineCharStyle("隠しテスト", WORD(atts));
+    EXPECT_NE(again, style) << "a hidden style is never found again";
+    StyleEntry a("名前", 1, 5);
+    StyleEntry b("名前", 1, 6);
+    EXPECT_EQ(a.Hash(), b.Hash()) << "the set is not hashed";
+    EXPECT_FALSE(a.Equals(b));
+}
+
+TEST_F(DerivationTest, LongStyleNamesAreCutBetweenCharacters)
+{
+    std::string name;
+    for (int i = 0; i < 20; ++i)
+        name += "字"; // 40 bytes
+    StyleEntry style(name.c_str(), 1, 0);
+    EXPECT_EQ(std::strlen(style.name), 32u);
+    StyleEntry odd(("a" + name).c_str(), 1, 0);
+    EXPECT_EQ(std::strlen(odd.name), 31u) << "never half a double-byte character";
+}
+
+TEST_F(DerivationTest, NoStyleName)
+{
+    EXPECT_STREQ(GetStyleName(0), "スタイル無し");
+    EXPECT_EQ(GetStyleKind(0), 0);
+    AddNoStyleMenuItems();
+    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, 0), "スタイル無し");
+    EXPECT_STREQ(DynamicMenuEntryText(ParaStyleMenu, 0), "スタイル無し");
+}
+
+TEST_F(DerivationTest, RedefiningAStyleReachesItsDerivations)
+{
+    int style = DefineCharStyle("再定義テスト", SetDerivValue(EmptyChar(), CharAttr::Size, 10));
+    WORD text = ApplyStyleToDeriv(SetDerivValue(EmptyChar(), CharAttr::Bold, 1), style);
+    EXPECT_EQ(GetDerivValue(text, CharAttr::Size), 10);
+    // The new definition comes from text that has the style and its own size.
+    WORD model = SetDerivValue(ApplyStyleToDeriv(EmptyChar(), style), CharAttr::Italic, 1);
+    RedefineCharStyle(style, model);
+    EXPECT_EQ(GetStyleValue(style, CharAttr::Size), 10) << "open own values are filled from the current style";
+    EXPECT_EQ(GetStyleValue(style, CharAttr::Italic), 1);
+    EXPECT_EQ(GetDerivValue(text, CharAttr::Italic), 0) << "not before the style is re-derived";
+    TheDerivTable.RederiveStyle(style);
+    EXPECT_EQ(GetDerivValue(text, CharAttr::Italic), 1);
+    EXPECT_EQ(GetDerivValue(text, CharAttr::Bold), 1);
+}
+
+TEST_F(DerivationTest, DerivationsAndStylesRoundTripThroughAStream)
+{
+    int style = DefineParaStyle("往復テスト", SetDerivValue(EmptyPara(), ParaAttr::LineSpacing, 40));
+    WORD derivation = ApplyStyleToDeriv(SetDerivValue(EmptyPara(), ParaAttr::Align, 3), style);
+    const int stylesBefore = TheStyleTable.NextFree();
+    TableStreamWriter writer;
+    WriteDerivRef(&writer.stream, derivation);
+    WriteDerivRef(&writer.stream, EmptyPara());
+    WriteDerivRef(&writer.stream, derivation);
+    ASSERT_EQ(writer.stream.Error(), 0);
+    TableStreamReader reader(writer.Bytes());
+    EXPECT_EQ(ReadDerivRef(&reader.stream), derivation);
+    EXPECT_EQ(ReadDerivRef(&reader.stream), EmptyPara());
+    EXPECT_EQ(ReadDerivRef(&reader.stream), derivation);
+    EXPECT_EQ(reader.stream.Error(), 0);
+    EXPECT_EQ(TheStyleTable.NextFree(), stylesBefore) << "the read style is the existing one";
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(DerivationTest, StyleChunkLayout)
+{
+    StyleEntry style("本文", 2, 0);
+    TableStreamWriter writer;
+    style.Write(&writer.stream);
+    // "se"; the length 5 with the 0, the name's bytes and the 0; set reference code 0; kind 2.
+    EXPECT_EQ(writer.Bytes(), Hex("24 65 73 65 96 7B 95 B6 00 60 62 21"));
+    TableStreamReader reader(writer.Bytes());
+    StyleEntry read;
+    read.Read(&reader.stream);
+    EXPECT_EQ(reader.stream.Error(), 0);
+    EXPECT_STREQ(read.name, "本文");
+    EXPECT_EQ(read.kind, 2);
+    EXPECT_EQ(read.menuNumber, 0);
+}
+
+TEST_F(DerivationTest, DerivationChunkNamesOwnSetAndStyle)
+{
+    TableStreamWriter writer;
+    GetDerivEntry(EmptyChar())->Write(&writer.stream);
+    ByteList bytes = writer.Bytes();
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(ByteList(bytes.begin(), bytes.begin() + 4), Hex("24 65 64 63")) << "\"de\", then the set in full";
+    EXPECT_EQ(ByteList(bytes.end() - 2, bytes.end()), Hex("60 21")) << "no style, chunk end";
+}
+
+TEST_F(DerivationTest, DerivationIndicesStayWithinAttributeWords)
+{
+    BaseDerivTable table;
+    int last = 0;
+    for (int i = 0; i < MaxDerivIndex; ++i)
+        last = table.NewIndex();
+    EXPECT_EQ(last, 16383);
+    EXPECT_EQ(table.NewIndex(), 0);
+    EXPECT_EQ(table.NewIndex(), 0);
+    ASSERT_EQ(Reports().size(), 1u) << "one report for the full table";
+    EXPECT_NE(Reports()[0].find("BaseDerivTable"), std::string::npos);
+}
+
+TEST_F(DerivationTest, SharedEffectiveSetsShareTheirFontPair)
+{
+    int style = DefineCharStyle("字体共有", SetDerivValue(EmptyChar(), CharAttr::Bold, 1));
+    WORD ownBold = SetDerivValue(EmptyChar(), CharAttr::Bold, 1);
+    WORD styleBold = ApplyStyleToDeriv(EmptyChar(), style);
+    ASSERT_NE(ownBold, styleBold);
+    ASSERT_EQ(GetDerivEntry(ownBold)->effective, GetDerivEntry(styleBold)->effective);
+    GetDerivFont(ownBold, 0, false);
+    GetDerivFont(styleBold, 1, true);
+    const AttsEntry* effective = GetDerivEntry(ownBold)->GetEffectiveAtts();
+    ASSERT_NE(effective->fontPair, nullptr);
+    EXPECT_EQ(GetDerivEntry(styleBold)->GetEffectiveAtts()->fontPair, effective->fontPair);
+}
+
+TEST_F(DerivationTest, UsedMarkingGoesThroughStylesAndSets)
+{
+    int style = DefineCharStyle("印テスト", SetDerivValue(EmptyChar(), CharAttr::Size, 9));
+    WORD text = ApplyStyleToDeriv(SetDerivValue(EmptyChar(), CharAttr::Italic, 1), style);
+    ResetTableMarks();
+    MarkDerivUsed(text);
+    EXPECT_EQ(GetDerivEntry(text)->mark, 1);
+    EXPECT_EQ(GetDerivEntry(text)->GetOwnAtts()->mark, 1);
+    EXPECT_EQ(GetStyleEntry(style)->mark, 1);
+    EXPECT_EQ(GetAttsEntry(GetStyleEntry(style)->atts)->mark, 1);
+    EXPECT_EQ(GetDerivEntry(text)->GetEffectiveAtts()->mark, 0) << "the effective set is recomputed, not kept";
+    ResetTableMarks();
+}
+
+} // namespace
