@@ -28,7 +28,6 @@ struct ComboState {
 };
 
 ComboState* State(HWND hwnd) { return ControlSupport::StateOf<ComboState>(hwnd); }
-LONG Style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 

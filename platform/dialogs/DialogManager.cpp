@@ -2,6 +2,7 @@
 
 #include "platform/controls/StandardClasses.h"
 #include "platform/dialogs/DialogFont.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/WindowSystem.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Strings.h"
@@ -224,7 +225,7 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
         const PnDialogItem& item = t.items[i];
         LPCSTR itemClass = ControlClass(item.className);
         HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass, item.text ? item.text : "",
-                                       (item.style | WS_CHILD) & ~WS_POPUP, font->ToPixelsX(item.x),
+                                       (item.style | WS_CHILD | WS_VISIBLE) & ~WS_POPUP, font->ToPixelsX(item.x),
                                        font->ToPixelsY(item.y), font->ToPixelsX(item.cx), font->ToPixelsY(item.cy),
                                        hwnd, reinterpret_cast<HMENU>(INT_PTR(item.id)), instance, nullptr);
         if (!IsWindow(hwnd)) return nullptr;
@@ -237,6 +238,12 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
         if (!font->isSystem) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->font), FALSE);
     }
     if (!IsWindow(hwnd)) return nullptr;
+    // The template's default push button is the dialog's default until DM_SETDEFID says otherwise.
+    for (HWND child : Children(hwnd))
+        if (DlgCode(child, nullptr) & DLGC_DEFPUSHBUTTON) {
+            made->defId = GetDlgCtrlID(child);
+            break;
+        }
 
     HWND first = NextTabItem(hwnd, nullptr, false);
     LRESULT answer = SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
@@ -267,9 +274,13 @@ INT_PTR DialogManager::RunModal(HWND hwnd, HWND owner)
         if (!state || state->ended || !IsWindow(hwnd)) break;
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (WaitMessage()) continue;
+            if (pn::user::MessageQueue::Get().WaitForMessage(nullptr, 0, 0)) continue;
             // Nothing can ever arrive (a headless run nobody answers): the dialog is cancelled as
             // Escape would, and ended if it takes no notice.
+            if (state->hasStarvedAnswer) {
+                EndDialog(hwnd, state->starvedAnswer);
+                continue;
+            }
             if (!askedCancel) {
                 askedCancel = true;
                 SendCommand(hwnd, IDCANCEL, GetDlgItem(hwnd, IDCANCEL));

@@ -1,5 +1,6 @@
 // The system message box: a dialog of the layer with an icon, the message and the buttons of
 // its type, laid out from the message's size in the system font.
+#include "platform/backend/HeadlessBackend.h"
 #include "platform/dialogs/DialogFont.h"
 #include "platform/dialogs/DialogManager.h"
 #include "platform/win32/Dialogs.h"
@@ -147,8 +148,19 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.items = items.data();
     box.itemCount = int(items.size());
 
+    // Headless, the backend records the box and knows the answer a test chose for boxes that
+    // no input reaches.
+    bool headless = &pn::backend::Backend::Current() == &pn::backend::HeadlessBackend::Get();
+    int unattended = headless ? pn::backend::Backend::Current().MessageBox(owner, text, caption, type) : 0;
+
     BoxContext context{type};
     HWND dialog = DialogManager::Create(box, nullptr, owner, &BoxProc, reinterpret_cast<LPARAM>(&context), true);
     if (!dialog) return 0;
+    if (headless) {
+        if (pn::dialogs::DialogState* state = DialogManager::StateOf(dialog)) {
+            state->hasStarvedAnswer = true;
+            state->starvedAnswer = unattended;
+        }
+    }
     return int(DialogManager::RunModal(dialog, GetWindow(dialog, GW_OWNER)));
 }
