@@ -39,7 +39,7 @@ int VisibleCount(HWND hwnd, ListBoxState* state)
 
 void UpdateScrollBar(HWND hwnd, ListBoxState* state)
 {
-    if (!(Style(hwnd) & WS_VSCROLL) || state->redrawOff) return;
+    if (!state->hasScrollBar || state->redrawOff) return;
     int last = std::max(0, state->items.Count() - VisibleCount(hwnd, state));
     SetScrollRange(hwnd, SB_VERT, 0, last, FALSE);
     SetScrollPos(hwnd, SB_VERT, state->items.top, TRUE);
@@ -181,9 +181,13 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 {
     ListBoxState* state = State(hwnd);
     switch (message) {
-    case WM_NCCREATE:
-        ControlSupport::SetState(hwnd, new ListBoxState());
+    case WM_NCCREATE: {
+        auto* made = new ListBoxState();
+        auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        made->hasScrollBar = create && (DWORD(create->style) & WS_VSCROLL);
+        ControlSupport::SetState(hwnd, made);
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
     case WM_NCDESTROY:
         delete state;
         ControlSupport::SetState(hwnd, nullptr);
@@ -372,8 +376,12 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_LBUTTONUP:
         if (state->owner) {
+            // Released over the list: chosen. Released elsewhere (the press that dropped it): still open.
+            RECT client;
+            GetClientRect(hwnd, &client);
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             state->tracking = false;
-            state->owner(hwnd, -1, state->ownerContext);
+            if (PtInRect(&client, point)) state->owner(hwnd, -1, state->ownerContext);
             return 0;
         }
         if (state->tracking) {

@@ -1,0 +1,579 @@
+// The system controls as dialogs use them: notifications, checks, edit limits and double-byte
+// text, list sorting and selection, the combo box's edit part, subclassing, the clipboard.
+#include "tests/platform/DialogTestSupport.h"
+
+#include "platform/controls/ListItems.h"
+
+#include <cstring>
+
+using namespace dialogtest;
+
+namespace {
+
+const PnDialogItem kItems[] = {
+    {"edit", 1200, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 7, 80, 12, 0},
+    {"listbox", 1000, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT, 7, 24, 80, 40, 0},
+    {"combobox", 1007, "", WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 95, 7, 70, 60, 0},
+    {"button", 1005, "はい", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 95, 24, 30, 10, 0},
+    {"button", 1006, "いいえ", BS_AUTORADIOBUTTON, 130, 24, 30, 10, 0},
+    {"button", 1010, "保存する", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 95, 38, 60, 10, 0},
+    {"static", 1001, "", SS_LEFT, 95, 50, 70, 8, 0},
+    {"button", IDOK, "○了解", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 80, 70, 40, 14, 0},
+    {"button", IDCANCEL, "×取消", BS_PUSHBUTTON | WS_TABSTOP, 124, 70, 40, 14, 0},
+};
+
+const PnDialogTemplate kControls = {
+    "ControlsDialog", "設定", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 20, 20, 171, 91, "ＭＳ Ｐゴシック", 10,
+    nullptr, nullptr, kItems, int(sizeof kItems / sizeof kItems[0])};
+
+class ControlsTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        Register(&kControls);
+        proc.endOnOkCancel = false;
+        dialog = CreateDialogParamA(nullptr, "ControlsDialog", nullptr, &TestProc, 0);
+        ASSERT_NE(nullptr, dialog);
+        Pump(dialog);
+        proc.heard.clear();
+    }
+    HWND Item(int id) { return GetDlgItem(dialog, id); }
+    void Settle() { Pump(dialog); }
+
+    HWND dialog = nullptr;
+};
+
+// ---------------------------------------------------------------- buttons
+
+TEST_F(ControlsTest, ClickingAButtonNotifiesOnReleaseInside)
+{
+    Click(Item(IDCANCEL));
+    Settle();
+    EXPECT_EQ(std::vector<int>{IDCANCEL}, Commands(proc));
+
+    // Pressed, then released outside: no click.
+    proc.heard.clear();
+    POINT inside = CentreOf(Item(IDCANCEL));
+    pn::testing::MouseMove(inside);
+    pn::testing::MouseDown(inside);
+    pn::testing::MouseMove(POINT{inside.x + 200, inside.y + 200});
+    pn::testing::MouseUp(POINT{inside.x + 200, inside.y + 200});
+    Settle();
+    EXPECT_TRUE(Commands(proc).empty());
+}
+
+TEST_F(ControlsTest, SpaceClicksTheFocusedButtonAndDisabledButtonsIgnoreClicks)
+{
+    SetFocus(Item(1010));
+    Press(VK_SPACE);
+    Settle();
+    EXPECT_EQ(1u, IsDlgButtonChecked(dialog, 1010));
+    EXPECT_EQ(std::vector<int>{1010}, Commands(proc));
+
+    proc.heard.clear();
+    EnableWindow(Item(1010), FALSE);
+    Click(Item(1010));
+    Settle();
+    EXPECT_EQ(1u, IsDlgButtonChecked(dialog, 1010));
+    EXPECT_TRUE(Commands(proc).empty());
+}
+
+TEST_F(ControlsTest, AutoRadioClickClearsItsGroupButSetCheckDoesNot)
+{
+    CheckDlgButton(dialog, 1005, BST_CHECKED);
+    CheckDlgButton(dialog, 1006, BST_CHECKED);
+    // BM_SETCHECK neither clears mates nor notifies.
+    EXPECT_EQ(1u, IsDlgButtonChecked(dialog, 1005));
+    EXPECT_EQ(1u, IsDlgButtonChecked(dialog, 1006));
+    Settle();
+    EXPECT_TRUE(Commands(proc).empty());
+
+    Click(Item(1005));
+    Settle();
+    EXPECT_EQ(1u, IsDlgButtonChecked(dialog, 1005));
+    EXPECT_EQ(0u, IsDlgButtonChecked(dialog, 1006));
+    // The check box after the next WS_GROUP is not a mate.
+    CheckDlgButton(dialog, 1010, BST_CHECKED);
+    Click(Item(1006));
+    Settle();
+    EXPECT_EQ(0u, IsDlgButtonChecked(dialog, 1005));
+    EXPECT_EQ(1u, IsDlgButtonChecked(dialog, 1010));
+    EXPECT_EQ((std::vector<int>{1005, 1006}), Commands(proc));
+}
+
+TEST_F(ControlsTest, ButtonsAnswerTheirDialogCodes)
+{
+    EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, SendMessageA(Item(IDOK), WM_GETDLGCODE, 0, 0));
+    EXPECT_EQ(DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, SendMessageA(Item(IDCANCEL), WM_GETDLGCODE, 0, 0));
+    EXPECT_EQ(DLGC_BUTTON | DLGC_RADIOBUTTON, SendMessageA(Item(1005), WM_GETDLGCODE, 0, 0));
+    EXPECT_EQ(DLGC_BUTTON, SendMessageA(Item(1010), WM_GETDLGCODE, 0, 0));
+    EXPECT_EQ(DLGC_STATIC, SendMessageA(Item(1001), WM_GETDLGCODE, 0, 0));
+    SendMessageA(Item(IDCANCEL), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, SendMessageA(Item(IDCANCEL), WM_GETDLGCODE, 0, 0));
+}
+
+TEST_F(ControlsTest, OwnerDrawnButtonAsksItsParentToDraw)
+{
+    static const PnDialogItem items[] = {{"button", 1010, "", BS_OWNERDRAW, 4, 4, 24, 28, 0}};
+    static const PnDialogTemplate drawn = {"DrawnDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 40, nullptr, 0,
+                                           nullptr, nullptr, items, 1};
+    Register(&drawn);
+    UINT drawnId = 0;
+    RECT drawnRect{};
+    HDC drawnDc = nullptr;
+    proc.extra = [&](HWND, UINT message, WPARAM, LPARAM lParam) {
+        if (message != WM_DRAWITEM) return;
+        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        drawnId = item->CtlID;
+        drawnRect = item->rcItem;
+        drawnDc = item->hDC;
+    };
+    HWND box = CreateDialogParamA(nullptr, "DrawnDialog", nullptr, &TestProc, 0);
+    Pump(box);
+    EXPECT_EQ(1010u, drawnId);
+    EXPECT_NE(nullptr, drawnDc);
+    RECT client;
+    GetClientRect(GetDlgItem(box, 1010), &client);
+    EXPECT_TRUE(EqualRect(&client, &drawnRect));
+    proc.heard.clear();
+    Click(GetDlgItem(box, 1010));
+    Pump(box);
+    EXPECT_EQ(std::vector<int>{1010}, Commands(proc));
+    DestroyWindow(box);
+}
+
+TEST_F(ControlsTest, StaticsAreTransparentToTheMouse)
+{
+    SetDlgItemTextA(dialog, 1001, "ヘルプの文");
+    EXPECT_EQ("ヘルプの文", Text(Item(1001)));
+    POINT centre = CentreOf(Item(1001));
+    EXPECT_EQ(HTTRANSPARENT, SendMessageA(Item(1001), WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)));
+    Click(centre);
+    Settle();
+    bool dialogHeard = false;
+    for (const Heard& h : proc.heard) dialogHeard |= h.message == WM_LBUTTONDOWN;
+    EXPECT_TRUE(dialogHeard);
+}
+
+// ---------------------------------------------------------------- edits
+
+TEST_F(ControlsTest, EditNotifiesUpdateThenChangeForTypingAndForProgramText)
+{
+    SetFocus(Item(1200));
+    Settle();
+    proc.heard.clear();
+    Type("aあ");
+    Settle();
+    EXPECT_EQ((std::vector<int>{EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE}), NoticeCodes(proc, 1200));
+    EXPECT_EQ("aあ", Text(Item(1200)));
+    proc.heard.clear();
+    SetDlgItemTextA(dialog, 1200, "12");
+    EXPECT_EQ((std::vector<int>{EN_UPDATE, EN_CHANGE}), NoticeCodes(proc, 1200));
+}
+
+TEST_F(ControlsTest, EditLimitCountsBytesAndAppliesToTypingOnly)
+{
+    SendDlgItemMessageA(dialog, 1200, EM_LIMITTEXT, 4, 0);
+    SetFocus(Item(1200));
+    Type("あいう");
+    Settle();
+    EXPECT_EQ("あい", Text(Item(1200)));
+    std::vector<int> codes = NoticeCodes(proc, 1200);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
+    Type("x");
+    Settle();
+    EXPECT_EQ("あい", Text(Item(1200)));
+    // A full edit with one byte free takes no half character.
+    SendDlgItemMessageA(dialog, 1200, EM_LIMITTEXT, 5, 0);
+    Type("うx");
+    Settle();
+    EXPECT_EQ("あいx", Text(Item(1200)));
+    SetDlgItemTextA(dialog, 1200, "もっと長い文字列");
+    EXPECT_EQ("もっと長い文字列", Text(Item(1200)));
+}
+
+TEST_F(ControlsTest, EditCaretBackspaceAndDeleteStepOverDoubleByteCharacters)
+{
+    SetFocus(Item(1200));
+    Type("aあいb");
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    Press(VK_BACK);
+    Settle();
+    EXPECT_EQ("aいb", Text(Item(1200)));
+    Press(VK_DELETE);
+    Settle();
+    EXPECT_EQ("ab", Text(Item(1200)));
+    DWORD start = 0, end = 0;
+    SendDlgItemMessageA(dialog, 1200, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(1u, start);
+    EXPECT_EQ(1u, end);
+}
+
+TEST_F(ControlsTest, EditSelectionByKeysAndReplaceSel)
+{
+    SetFocus(Item(1200));
+    Type("漢字かな");
+    Press(VK_HOME);
+    PressWith(VK_SHIFT, VK_RIGHT);
+    PressWith(VK_SHIFT, VK_RIGHT);
+    Settle();
+    LRESULT selection = SendDlgItemMessageA(dialog, 1200, EM_GETSEL, 0, 0);
+    EXPECT_EQ(0, LOWORD(selection));
+    EXPECT_EQ(4, HIWORD(selection));
+    SendDlgItemMessageA(dialog, 1200, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("仮名"));
+    EXPECT_EQ("仮名かな", Text(Item(1200)));
+    SendDlgItemMessageA(dialog, 1200, EM_SETSEL, 0, -1);
+    Type("z");
+    Settle();
+    EXPECT_EQ("z", Text(Item(1200)));
+}
+
+TEST_F(ControlsTest, EditMouseSelectsByDragging)
+{
+    SetDlgItemTextA(dialog, 1200, "abcdefgh");
+    RECT rect;
+    GetWindowRect(Item(1200), &rect);
+    int y = (rect.top + rect.bottom) / 2;
+    pn::testing::MouseMove(POINT{rect.left + 3, y});
+    pn::testing::MouseDown(POINT{rect.left + 3, y});
+    pn::testing::MouseMove(POINT{rect.right - 3, y});
+    pn::testing::MouseUp(POINT{rect.right - 3, y});
+    Settle();
+    EXPECT_EQ(Item(1200), GetFocus());
+    LRESULT selection = SendDlgItemMessageA(dialog, 1200, EM_GETSEL, 0, 0);
+    EXPECT_EQ(0, LOWORD(selection));
+    EXPECT_EQ(8, HIWORD(selection));
+}
+
+TEST_F(ControlsTest, EditCutCopyPasteThroughTheClipboard)
+{
+    SetFocus(Item(1200));
+    Type("コピー元");
+    Settle();
+    SendDlgItemMessageA(dialog, 1200, EM_SETSEL, 0, 6);
+    PressWith(VK_CONTROL, 'C');
+    Settle();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL memory = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
+    ASSERT_NE(nullptr, memory);
+    // The terminating NUL is counted.
+    EXPECT_EQ(7u, GlobalSize(memory));
+    EXPECT_STREQ("コピー", static_cast<const char*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    CloseClipboard();
+
+    PressWith(VK_CONTROL, 'X');
+    Settle();
+    EXPECT_EQ("元", Text(Item(1200)));
+    Press(VK_END);
+    PressWith(VK_CONTROL, 'V');
+    Settle();
+    EXPECT_EQ("元コピー", Text(Item(1200)));
+    SendMessageA(Item(1200), WM_PASTE, 0, 0);
+    EXPECT_EQ("元コピーコピー", Text(Item(1200)));
+}
+
+TEST_F(ControlsTest, ReadOnlyEditRefusesTyping)
+{
+    SendDlgItemMessageA(dialog, 1200, EM_SETREADONLY, TRUE, 0);
+    SetFocus(Item(1200));
+    Type("abc");
+    Settle();
+    EXPECT_EQ("", Text(Item(1200)));
+    SetDlgItemTextA(dialog, 1200, "表示だけ");
+    EXPECT_EQ("表示だけ", Text(Item(1200)));
+}
+
+LRESULT (*originalEdit)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+
+LRESULT SwallowingEdit(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETCURSOR:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: return 0;
+    default: return CallWindowProcA(originalEdit, hwnd, message, wParam, lParam);
+    }
+}
+
+TEST_F(ControlsTest, SubclassedEditStillTakesProgramText)
+{
+    originalEdit = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(Item(1200), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SwallowingEdit)));
+    ASSERT_NE(nullptr, originalEdit);
+    SetFocus(Item(1200));
+    Type("typed");
+    Click(Item(1200));
+    Settle();
+    EXPECT_EQ("", Text(Item(1200)));
+    SetDlgItemTextA(dialog, 1200, "100 mm");
+    EXPECT_EQ("100 mm", Text(Item(1200)));
+    EXPECT_EQ((std::vector<int>{EN_UPDATE, EN_CHANGE}), [&] {
+        std::vector<int> codes;
+        for (int code : NoticeCodes(proc, 1200))
+            if (code == EN_UPDATE || code == EN_CHANGE) codes.push_back(code);
+        return codes;
+    }());
+}
+
+TEST_F(ControlsTest, MultiLineEditKeepsCrLfAndTakesLineFeedAsABreak)
+{
+    static const PnDialogItem items[] = {
+        {"edit", 1300, "", WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP, 4, 4, 100, 40, 0}};
+    static const PnDialogTemplate memo = {"MemoDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 110, 50, "ＭＳ Ｐゴシック", 9,
+                                          nullptr, nullptr, items, 1};
+    Register(&memo);
+    HWND box = CreateDialogParamA(nullptr, "MemoDialog", nullptr, &TestProc, 0);
+    Pump(box);
+    HWND edit = GetDlgItem(box, 1300);
+    SetFocus(edit);
+    Type("一");
+    Press(VK_RETURN);
+    Type("二");
+    Pump(box);
+    SendMessageA(edit, WM_CHAR, 10, 0);
+    Type("三");
+    Pump(box);
+    EXPECT_EQ("一\r\n二\r\n三", Text(edit));
+    EXPECT_EQ(3, SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+    Press(VK_BACK);
+    Press(VK_BACK);
+    Pump(box);
+    EXPECT_EQ("一\r\n二", Text(edit));
+    DestroyWindow(box);
+}
+
+// ---------------------------------------------------------------- list boxes
+
+TEST(ListOrderTest, SortIsCaseInsensitiveBytewiseWithWholeDoubleByteCharacters)
+{
+    using pn::controls::ListItems;
+    EXPECT_LT(ListItems::Compare("print-quality", "printer-banding"), 0);
+    EXPECT_EQ(0, ListItems::Compare("Startup-New", "startup-new"));
+    EXPECT_LT(ListItems::Compare("abc", "abcd"), 0);
+    EXPECT_LT(ListItems::Compare("Zeta", "あ"), 0);
+    // Trail bytes in the letter range are not folded: "ア" (83 41) and "ヂ" (83 61) differ.
+    EXPECT_NE(0, ListItems::Compare("ア", "ヂ"));
+}
+
+TEST_F(ControlsTest, SortedListInsertsInOrderAndSetCurSelIsSilent)
+{
+    HWND list = Item(1000);
+    for (const char* key : {"printer-banding", "Startup-new", "print-quality", "auto-save"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(key));
+    std::vector<std::string> order;
+    for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[64];
+        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+        EXPECT_EQ(length, SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text)));
+        order.push_back(text);
+    }
+    EXPECT_EQ((std::vector<std::string>{"auto-save", "print-quality", "printer-banding", "Startup-new"}), order);
+    EXPECT_EQ(LB_ERR, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ(2, SendMessageA(list, LB_SETCURSEL, 2, 0));
+    EXPECT_EQ(2, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ(LB_ERR, SendMessageA(list, LB_SETCURSEL, 9, 0));
+    EXPECT_EQ(LB_ERR, SendMessageA(list, LB_GETTEXTLEN, 9, 0));
+    Settle();
+    EXPECT_TRUE(NoticeCodes(proc, 1000).empty());
+    // LB_INSERTSTRING does not sort; -1 is the end.
+    EXPECT_EQ(4, SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("aaa")));
+    EXPECT_EQ(0, SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zzz")));
+    EXPECT_EQ(3, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(0, SendMessageA(list, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(LB_ERR, SendMessageA(list, LB_GETCURSEL, 0, 0));
+}
+
+TEST_F(ControlsTest, ListNotifiesUserSelectionByKeysAndMouseAndDoubleClicks)
+{
+    HWND list = Item(1000);
+    for (const char* key : {"alpha", "beta", "gamma", "delta"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(key));
+    SetFocus(list);
+    Settle();
+    proc.heard.clear();
+    Press(VK_DOWN);
+    Press(VK_END);
+    Press('B');
+    Settle();
+    EXPECT_EQ(1, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ((std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE}), NoticeCodes(proc, 1000));
+
+    proc.heard.clear();
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    POINT point{item.left + 5, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &point);
+    Click(point);
+    Click(point);
+    Settle();
+    EXPECT_EQ(2, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ((std::vector<int>{LBN_SELCHANGE, LBN_DBLCLK}), NoticeCodes(proc, 1000));
+}
+
+TEST_F(ControlsTest, ListScrollsTheSelectionIntoView)
+{
+    HWND list = Item(1000);
+    char text[8];
+    for (int i = 0; i < 30; ++i) {
+        wsprintfA(text, "k%02d", i);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SendMessageA(list, LB_SETCURSEL, 25, 0);
+    int top = int(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    RECT client;
+    GetClientRect(list, &client);
+    int visible = client.bottom / int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_LE(top, 25);
+    EXPECT_GT(top + visible, 25);
+    EXPECT_EQ(top, GetScrollPos(list, SB_VERT));
+    SendMessageA(list, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(0, SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+}
+
+// ---------------------------------------------------------------- combo boxes
+
+TEST_F(ControlsTest, ComboSetCurSelShowsTheItemWithoutNotifying)
+{
+    HWND combo = Item(1007);
+    EXPECT_EQ(CB_ERR, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    for (const char* name : {"なし", "細線", "太線"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    EXPECT_EQ(3, SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(1, SendMessageA(combo, CB_SETCURSEL, 1, 0));
+    EXPECT_EQ("細線", Text(combo));
+    char text[16];
+    EXPECT_EQ(4, SendMessageA(combo, CB_GETLBTEXTLEN, 2, 0));
+    EXPECT_EQ(4, SendMessageA(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(text)));
+    EXPECT_STREQ("太線", text);
+    EXPECT_EQ(2, SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("太線")));
+    EXPECT_EQ(CB_ERR, SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("太")));
+    SetDlgItemTextA(dialog, 1007, "自由入力");
+    EXPECT_EQ("自由入力", Text(combo));
+    Settle();
+    EXPECT_TRUE(NoticeCodes(proc, 1007).empty());
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(0, SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ("", Text(combo));
+}
+
+TEST_F(ControlsTest, ComboArrowKeysShowTheNewItemBeforeSelChange)
+{
+    HWND combo = Item(1007);
+    for (const char* name : {"一", "二", "三"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    std::vector<std::string> textAtSelChange;
+    proc.extra = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_COMMAND && LOWORD(wParam) == 1007 && HIWORD(wParam) == CBN_SELCHANGE) {
+            char text[16];
+            GetDlgItemTextA(hwnd, 1007, text, sizeof text);
+            textAtSelChange.push_back(text);
+        }
+    };
+    SetFocus(combo);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Settle();
+    EXPECT_EQ((std::vector<std::string>{"一", "二"}), textAtSelChange);
+    EXPECT_EQ(1, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+}
+
+TEST_F(ControlsTest, ComboTypingSendsEditUpdateThenEditChangeAndObeysTheLimit)
+{
+    HWND combo = Item(1007);
+    SendMessageA(combo, CB_LIMITTEXT, 3, 0);
+    SetFocus(combo);
+    Settle();
+    proc.heard.clear();
+    Type("abあ");
+    Settle();
+    EXPECT_EQ("ab", Text(combo));
+    std::vector<int> codes;
+    for (int code : NoticeCodes(proc, 1007))
+        if (code == CBN_EDITUPDATE || code == CBN_EDITCHANGE) codes.push_back(code);
+    EXPECT_EQ((std::vector<int>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}), codes);
+}
+
+TEST_F(ControlsTest, ComboDropDownAndPickAnItemWithTheMouse)
+{
+    HWND combo = Item(1007);
+    for (const char* name : {"A4", "B5", "Letter"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    RECT rect;
+    GetWindowRect(combo, &rect);
+    POINT arrow{rect.right - 4, (rect.top + rect.bottom) / 2};
+    Click(arrow);
+    Settle();
+    EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(dialog, GetActiveWindow());
+    // The second item of the list shown under the combo box.
+    HWND list = pn::testing::FindWindowOf("ComboLBox");
+    ASSERT_NE(nullptr, list);
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    POINT point{item.left + 5, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &point);
+    Click(point);
+    Settle();
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ("B5", Text(combo));
+    EXPECT_EQ((std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}), [&] {
+        std::vector<int> codes;
+        for (int code : NoticeCodes(proc, 1007))
+            if (code != CBN_SETFOCUS && code != CBN_KILLFOCUS) codes.push_back(code);
+        return codes;
+    }());
+}
+
+TEST_F(ControlsTest, ComboDropDownEscapeCancels)
+{
+    HWND combo = Item(1007);
+    for (const char* name : {"A4", "B5"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SetFocus(combo);
+    PressWith(VK_MENU, VK_DOWN);
+    Settle();
+    EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    Press(VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_TRUE(IsWindow(dialog));
+    std::vector<int> codes = NoticeCodes(proc, 1007);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_SELENDCANCEL), codes.end());
+    // Escape closed the list only; the dialog heard no Cancel.
+    EXPECT_TRUE(Commands(proc).empty());
+}
+
+// ---------------------------------------------------------------- clipboard
+
+TEST_F(ControlsTest, ClipboardKeepsFormatsInOrderAndNamesOnce)
+{
+    UINT mine = RegisterClipboardFormatA("Pennaril");
+    EXPECT_GE(mine, 0xC000u);
+    EXPECT_EQ(mine, RegisterClipboardFormatA("PENNARIL"));
+    EXPECT_NE(mine, RegisterClipboardFormatA("Other"));
+
+    ASSERT_TRUE(OpenClipboard(dialog));
+    EXPECT_FALSE(OpenClipboard(Item(1200)));
+    EXPECT_TRUE(EmptyClipboard());
+    HGLOBAL privateData = GlobalAlloc(GMEM_MOVEABLE, 8);
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(text), "hi", 3);
+    GlobalUnlock(text);
+    SetClipboardData(mine, privateData);
+    SetClipboardData(CF_TEXT, text);
+    EXPECT_EQ(mine, EnumClipboardFormats(0));
+    EXPECT_EQ(UINT(CF_TEXT), EnumClipboardFormats(mine));
+    EXPECT_EQ(0u, EnumClipboardFormats(CF_TEXT));
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    // Closed, nothing can be read.
+    EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT));
+    EXPECT_EQ(dialog, GetClipboardOwner());
+}
+
+}  // namespace
