@@ -381,7 +381,7 @@ void Paint(HWND hwnd, HDC hdc, EditState* state)
         size_t start = starts[line], length = buffer.LineLength(line);
         int x = area.left - state->scrollX;
         // Up to three runs: before, inside and after the selection.
-        size_t cuts[4] = {start, start, start + length, start + length};
+        size_t cuts[4] = {start, start + length, start + length, start + length};
         if (showSelection) {
             cuts[1] = std::clamp(selStart, start, start + length);
             cuts[2] = std::clamp(selEnd, start, start + length);

@@ -4,7 +4,9 @@
 
 #include "platform/controls/ListItems.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 using namespace dialogtest;
 
@@ -574,6 +576,65 @@ TEST_F(ControlsTest, ClipboardKeepsFormatsInOrderAndNamesOnce)
     // Closed, nothing can be read.
     EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT));
     EXPECT_EQ(dialog, GetClipboardOwner());
+}
+
+}  // namespace
+
+namespace {
+
+const PnDialogItem kLookItems[] = {
+    {"button", -1, "線の種類", BS_GROUPBOX, 7, 4, 110, 48, 0},
+    {"button", 1005, "実線(&S)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 16, 45, 10, 0},
+    {"button", 1006, "点線(&D)", BS_AUTORADIOBUTTON, 64, 16, 45, 10, 0},
+    {"button", 1010, "二重線にする(&W)", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 14, 32, 90, 10, 0},
+    {"static", -1, "幅(&H):", SS_LEFT, 124, 8, 30, 8, 0},
+    {"edit", 1200, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 156, 6, 40, 12, 0},
+    {"static", -1, "mm", SS_LEFT, 200, 8, 14, 8, 0},
+    {"combobox", 1007, "", WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 124, 24, 90, 60, 0},
+    {"listbox", 1000, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT, 7, 58, 110, 40, 0},
+    {"static", 1001, "長い説明の文は、ラベルの幅で二重バイト文字の間で折り返されます。", SS_LEFT, 124, 42, 90, 32, 0},
+    {"static", -1, "", SS_BLACKFRAME, 124, 78, 90, 20, 0},
+    {"button", IDOK, "○了解", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 130, 104, 40, 14, 0},
+    {"button", IDCANCEL, "×取消", BS_PUSHBUTTON | WS_TABSTOP, 174, 104, 40, 14, 0},
+};
+
+const PnDialogTemplate kLook = {
+    "LookDialog", "罫線の設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 221, 125,
+    "ＭＳ Ｐゴシック", 10, nullptr, nullptr, kLookItems, int(sizeof kLookItems / sizeof kLookItems[0])};
+
+TEST_F(DialogTest, DialogOfStandardControlsDrawsOnTheScreen)
+{
+    Register(&kLook);
+    std::string path = "/tmp/pn-dialog.png";
+    if (const char* root = std::getenv("PENNARIL_TEST_ROOT")) path = std::string(root) + "/dialog.png";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    proc.extra = [](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message != WM_INITDIALOG) return;
+        CheckRadioButton(hwnd, 1005, 1006, 1005);
+        CheckDlgButton(hwnd, 1010, BST_CHECKED);
+        SetDlgItemTextA(hwnd, 1200, "0.5");
+        for (const char* name : {"細線", "太線", "なし"}) SendDlgItemMessageA(hwnd, 1007, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        SendDlgItemMessageA(hwnd, 1007, CB_SETCURSEL, 1, 0);
+        for (const char* key : {"printer-banding", "print-quality", "auto-save", "startup-new", "make-backup"})
+            SendDlgItemMessageA(hwnd, 1000, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(key));
+        SendDlgItemMessageA(hwnd, 1000, LB_SETCURSEL, 1, 0);
+    };
+    COLORREF editInside = 0, textBack = 0;
+    Script script;
+    script.Then([&] {
+        HWND edit = GetDlgItem(proc.hwnd, 1200);
+        RECT rect;
+        GetWindowRect(edit, &rect);
+        editInside = pn::testing::ScreenPixel(rect.right - 4, rect.bottom - 4, false);
+        // Text without a selection is drawn on the window colour.
+        textBack = pn::testing::ScreenPixel(rect.left + 3, (rect.top + rect.bottom) / 2, false);
+        EXPECT_TRUE(pn::testing::SaveScreen(path.c_str()));
+        Press(VK_ESCAPE);
+    });
+    DialogBoxParamA(nullptr, "LookDialog", nullptr, &TestProc, 0);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), editInside);
+    EXPECT_NE(GetSysColor(COLOR_HIGHLIGHT), textBack);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace
