@@ -37,6 +37,20 @@ int VisibleCount(HWND hwnd, ListBoxState* state)
     return std::max(1, int(client.bottom / ItemHeight(hwnd, state)));
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list shows whole items only: its height shrinks to fit them.
+void FitIntegralHeight(HWND hwnd, ListBoxState* state)
+{
+    if ((Style(hwnd) & LBS_NOINTEGRALHEIGHT) || state->owner) return;
+    RECT client, window;
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &window);
+    int height = ItemHeight(hwnd, state);
+    int extra = client.bottom % height;
+    if (extra == 0 || client.bottom < height) return;
+    SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void UpdateScrollBar(HWND hwnd, ListBoxState* state)
 {
     if (!state->hasScrollBar || state->redrawOff) return;
@@ -198,11 +212,15 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     ListItems& items = state->items;
     bool sorted = (Style(hwnd) & LBS_SORT) != 0;
     switch (message) {
-    case WM_CREATE: UpdateScrollBar(hwnd, state); return 0;
+    case WM_CREATE:
+        FitIntegralHeight(hwnd, state);
+        UpdateScrollBar(hwnd, state);
+        return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
         state->font = reinterpret_cast<HFONT>(wParam);
         state->itemHeight = 0;
+        FitIntegralHeight(hwnd, state);
         UpdateScrollBar(hwnd, state);
         if (lParam) Redraw(hwnd, state);
         return 0;
