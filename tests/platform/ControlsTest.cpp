@@ -638,3 +638,86 @@ TEST_F(DialogTest, DialogOfStandardControlsDrawsOnTheScreen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, DialogGetsItsFocusBackWhenActivatedAgain)
+{
+    WNDCLASSA other{};
+    other.lpfnWndProc = &DefWindowProcA;
+    other.lpszClassName = "OtherTop";
+    RegisterClassA(&other);
+    HWND main = CreateWindowExA(0, "OtherTop", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                nullptr, nullptr, nullptr);
+    SetActiveWindow(dialog);
+    SetFocus(Item(1010));
+    SetActiveWindow(main);
+    EXPECT_FALSE(IsChild(dialog, GetFocus()));
+    SetActiveWindow(dialog);
+    EXPECT_EQ(Item(1010), GetFocus());
+    DestroyWindow(main);
+    UnregisterClassA("OtherTop", nullptr);
+}
+
+TEST_F(ControlsTest, DropDownListChoosesByKeysAndShowsNoEdit)
+{
+    static const PnDialogItem items[] = {
+        {"combobox", 336, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 4, 4, 80, 60, 0}};
+    static const PnDialogTemplate page = {"PageKindDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 90, 30, "ＭＳ Ｐゴシック",
+                                          10, nullptr, nullptr, items, 1};
+    Register(&page);
+    HWND box = CreateDialogParamA(nullptr, "PageKindDialog", nullptr, &TestProc, 0);
+    Pump(box);
+    HWND combo = GetDlgItem(box, 336);
+    EXPECT_EQ(nullptr, GetWindow(combo, GW_CHILD));
+    for (const char* name : {"縦", "横"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SetFocus(combo);
+    proc.heard.clear();
+    Press(VK_DOWN);
+    Pump(box);
+    EXPECT_EQ(0, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ("縦", Text(combo));
+    EXPECT_EQ(std::vector<int>{CBN_SELCHANGE}, NoticeCodes(proc, 336));
+    // The text of a drop-down list can only name one of its items.
+    EXPECT_EQ(CB_ERR, SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("斜め")));
+    EXPECT_EQ(TRUE, SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("横")));
+    EXPECT_EQ(1, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    DestroyWindow(box);
+}
+
+TEST_F(ControlsTest, ListTabStopsPlaceTheTextAfterATab)
+{
+    static const PnDialogItem items[] = {
+        {"listbox", 2920, "", WS_BORDER | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, 4, 4, 150, 40, 0}};
+    static const PnDialogTemplate printers = {"PrinterDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 160, 50, "ＭＳ Ｐゴシック",
+                                              10, nullptr, nullptr, items, 1};
+    Register(&printers);
+    HWND box = CreateDialogParamA(nullptr, "PrinterDialog", nullptr, &TestProc, 0);
+    HWND list = GetDlgItem(box, 2920);
+    INT stops[1] = {100};
+    EXPECT_TRUE(SendMessageA(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Pennaril PDF\tPDF:"));
+    Pump(box);
+    // The text after the tab starts at the stop: the first pixel column of ink beyond the name.
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    int stopX = 100 * LOWORD(GetDialogBaseUnits()) / 4 + 2;
+    COLORREF window = GetSysColor(COLOR_WINDOW);
+    int firstInk = -1;
+    for (int x = 60; x < item.right && firstInk < 0; ++x)
+        for (int y = item.top; y < item.bottom; ++y)
+            if (x > stopX - 4 && pn::testing::ScreenPixel(origin.x + x, origin.y + y, false) != window) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GE(firstInk, stopX);
+    EXPECT_LE(firstInk, stopX + 4);
+    char text[32];
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ("Pennaril PDF\tPDF:", text);
+    DestroyWindow(box);
+}
+
+}  // namespace
