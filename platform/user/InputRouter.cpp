@@ -4,6 +4,7 @@
 #include "platform/user/WindowSystem.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace pn::user {
 
@@ -73,6 +74,7 @@ bool InputRouter::RouteMouse(const InputEvent& event, MSG* out)
     if (captured) {
         target = system.capture;
     } else {
+        std::vector<Window*> transparent;
         target = system.WindowAt(screen);
         while (target) {
             if (!TakesInput(target)) {
@@ -82,7 +84,11 @@ bool InputRouter::RouteMouse(const InputEvent& event, MSG* out)
             hit = system.Send(target, WM_NCHITTEST, 0, PointParam(screen.x, screen.y));
             if (!system.FromHandle(target->handle)) return false;
             if (hit != HTTRANSPARENT) break;
-            target = target->IsChild() ? target->parent : nullptr;
+            // The mouse goes to the window below: a sibling underneath, else the parent.
+            transparent.push_back(target);
+            Window* below = system.WindowAt(screen, &transparent);
+            if (below == target) below = nullptr;
+            target = below;
         }
         if (!target) return false;
     }

@@ -520,6 +520,9 @@ bool WindowSystem::SetPosition(Window* window, HWND insertAfter, int x, int y, i
     if ((flags & SWP_HIDEWINDOW) && active == window) ActivateAnother(window);
     if (!(flags & SWP_NOACTIVATE) && !window->IsChild() && nowShown) Activate(window, WA_ACTIVE, true);
     if (!FromHandle(hwnd)) return true;
+    // A child placed without SWP_NOACTIVATE is told so; the MDI child's default procedure acts on it.
+    if (!(flags & SWP_NOACTIVATE) && window->IsChild() && nowShown) Send(window, WM_CHILDACTIVATE, 0, 0);
+    if (!FromHandle(hwnd)) return true;
     bool moved = window->clientRect.left != oldClient.left || window->clientRect.top != oldClient.top;
     bool sized = Width(window->clientRect) != Width(oldClient) || Height(window->clientRect) != Height(oldClient);
     SendSizeMove(window, moved, sized);
@@ -628,28 +631,36 @@ bool WindowSystem::Show(Window* window, int command)
     return wasVisible;
 }
 
-Window* WindowSystem::ChildAt(Window* parent, POINT screen, bool skipHidden, bool skipDisabled)
+Window* WindowSystem::ChildAt(Window* parent, POINT screen, bool skipHidden, bool skipDisabled,
+                              const std::vector<Window*>* passed)
 {
     if (!Contains(parent->ScreenClientRect(), screen)) return nullptr;
     for (Window* child : parent->children) {
         if (skipHidden && !child->IsVisible()) continue;
         if (skipDisabled && !child->IsEnabled()) continue;
-        if (Contains(child->ScreenWindowRect(), screen)) return child;
+        if (!Contains(child->ScreenWindowRect(), screen)) continue;
+        // A transparent window is passed over unless something inside it is hit.
+        if (passed && std::find(passed->begin(), passed->end(), child) != passed->end()) {
+            if (Window* inner = ChildAt(child, screen, skipHidden, skipDisabled, passed)) return inner;
+            continue;
+        }
+        return child;
     }
     return nullptr;
 }
 
-Window* WindowSystem::WindowAt(POINT screen)
+Window* WindowSystem::WindowAt(POINT screen, const std::vector<Window*>* passed)
 {
     Window* found = nullptr;
     for (Window* top : desktop_->children) {
-        if (top->IsVisible() && Contains(top->ScreenWindowRect(), screen)) {
+        if (top->IsVisible() && Contains(top->ScreenWindowRect(), screen) &&
+            !(passed && std::find(passed->begin(), passed->end(), top) != passed->end())) {
             found = top;
             break;
         }
     }
     while (found) {
-        Window* child = ChildAt(found, screen, true, true);
+        Window* child = ChildAt(found, screen, true, true, passed);
         if (!child) break;
         found = child;
     }

@@ -64,8 +64,10 @@ public:
     bool suppressActivateFocus = false;
 
     // Deepest visible window under a screen point, disabled children left to their parents.
-    Window* WindowAt(POINT screen);
-    Window* ChildAt(Window* parent, POINT screen, bool skipHidden, bool skipDisabled);
+    // Windows in `passed` (that answered HTTRANSPARENT) are looked through to the ones below.
+    Window* WindowAt(POINT screen, const std::vector<Window*>* passed = nullptr);
+    Window* ChildAt(Window* parent, POINT screen, bool skipHidden, bool skipDisabled,
+                    const std::vector<Window*>* passed = nullptr);
 
     // Windows are freed only when no message to them is on the stack.
     int sendDepth = 0;

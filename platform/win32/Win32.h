@@ -12,4 +12,5 @@
 #include "platform/win32/User.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
+#include "platform/win32/Metafile.h"
 #include "platform/win32/Clipboard.h"

@@ -170,19 +170,24 @@ TEST_F(WindowTest, ADisabledTopLevelTakesNoInputAndAPressBeeps)
     EXPECT_EQ(SHORT(LOWORD(cursor->lParam)), HTERROR);
 }
 
-TEST_F(WindowTest, ATransparentWindowPassesTheMouseToItsParent)
+TEST_F(WindowTest, ATransparentWindowPassesTheMouseToTheWindowBelow)
 {
     HWND top = TopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
-    HWND label = Child(top, RECT{10, 10, 100, 40});
+    HWND radio = Child(top, RECT{15, 15, 40, 30}, 2);
+    HWND label = Child(top, RECT{10, 10, 100, 40}, 1);
+    ASSERT_EQ(GetTopWindow(top), label) << "the frame lies above the control";
     RunUntilIdle();
     answers[WM_NCHITTEST] = [label](HWND hwnd, WPARAM w, LPARAM l) {
         return hwnd == label ? LRESULT(HTTRANSPARENT) : DefWindowProcA(hwnd, WM_NCHITTEST, w, l);
     };
     log.clear();
     Click(POINT{20, 20});
+    pn::testing::AdvanceClock(1000);
+    Click(POINT{80, 35});
     RunUntilIdle();
     EXPECT_EQ(Count(label, WM_LBUTTONDOWN), 0);
-    EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(Count(radio, WM_LBUTTONDOWN), 1) << "a sibling underneath";
+    EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 1) << "else the parent";
 }
 
 TEST_F(WindowTest, TheClassCursorIsSetOnTheClientArea)
@@ -217,4 +222,45 @@ TEST_F(WindowTest, TheCloseBoxClosesOnReleaseOverIt)
     Click(box);
     RunUntilIdle();
     EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(WindowTest, CaptionDoubleClickAndCaptionButtonsChangeTheShowState)
+{
+    HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    RunUntilIdle();
+    Click(POINT{200, 110});
+    Click(POINT{200, 110});
+    RunUntilIdle();
+    EXPECT_TRUE(IsZoomed(top)) << "a caption double click maximises";
+    pn::testing::AdvanceClock(1000);
+    RECT window;
+    GetWindowRect(top, &window);
+    LRESULT hit = HTNOWHERE;
+    POINT maxBox{};
+    for (int x = window.right - 1; x > window.right - 80 && hit != HTMAXBUTTON; --x) {
+        maxBox = POINT{x, window.top + 4 + 7};
+        hit = SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(maxBox.x, maxBox.y));
+    }
+    ASSERT_EQ(hit, HTMAXBUTTON);
+    Click(maxBox);
+    RunUntilIdle();
+    EXPECT_FALSE(IsZoomed(top)) << "the maximise box restores a maximised window";
+    GetWindowRect(top, &window);
+    EXPECT_EQ(window.left, 100);
+}
+
+TEST_F(WindowTest, AWindowFilterTakesTheWindowAndItsChildren)
+{
+    HWND top = TopLevel();
+    HWND child = Child(top, RECT{0, 0, 10, 10});
+    HWND other = TopLevel();
+    PostMessageA(other, WM_USER, 0, 0);
+    PostMessageA(child, WM_USER + 1, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, top, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, child);
+    EXPECT_FALSE(PeekMessageA(&msg, top, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE) == FALSE) << "no thread message";
+    DestroyWindow(other);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "a destroyed window's messages go with it";
 }
