@@ -3,6 +3,7 @@
 #include "tests/platform/DialogTestSupport.h"
 
 #include "platform/controls/ListItems.h"
+#include "platform/dialogs/DialogFont.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -718,6 +719,66 @@ TEST_F(ControlsTest, ListTabStopsPlaceTheTextAfterATab)
     SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ("Pennaril PDF\tPDF:", text);
     DestroyWindow(box);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, EditShowsTheIBeamAndScrollBarControlsTellTheirParent)
+{
+    pn::testing::MouseMove(CentreOf(Item(1200)));
+    Settle();
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_IBEAM), pn::testing::CurrentCursor());
+
+    HWND bar = CreateWindowExA(0, "scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 300, 10, 16, 100, dialog,
+                               reinterpret_cast<HMENU>(INT_PTR(77)), nullptr, nullptr);
+    ASSERT_NE(nullptr, bar);
+    SendMessageA(bar, SBM_SETRANGE, 0, 10);
+    SendMessageA(bar, SBM_SETPOS, 4, TRUE);
+    EXPECT_EQ(4, SendMessageA(bar, SBM_GETPOS, 0, 0));
+    EXPECT_EQ(4, SendMessageA(bar, SBM_SETPOS, 20, TRUE));
+    EXPECT_EQ(10, SendMessageA(bar, SBM_GETPOS, 0, 0));
+    std::vector<WORD> codes;
+    proc.extra = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_VSCROLL && reinterpret_cast<HWND>(lParam) == bar) codes.push_back(LOWORD(wParam));
+    };
+    RECT rect;
+    GetWindowRect(bar, &rect);
+    Click(POINT{(rect.left + rect.right) / 2, rect.bottom - 3});
+    Settle();
+    EXPECT_EQ((std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}), codes);
+}
+
+TEST_F(DialogTest, TemplateNamingAClassMakesTheDialogOfThatClass)
+{
+    static int created = 0;
+    created = 0;
+    WNDCLASSA palette{};
+    palette.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_CREATE) ++created;
+        return DefDlgProcA(hwnd, message, wParam, lParam);
+    };
+    palette.cbWndExtra = DLGWINDOWEXTRA + int(sizeof(void*));
+    palette.lpszClassName = "TestPalette";
+    RegisterClassA(&palette);
+    static const PnDialogItem items[] = {{"button", 5, "\xE9", BS_PUSHBUTTON | WS_TABSTOP, 2, 2, 12, 12, 0}};
+    static const PnDialogTemplate t = {"TestPaletteBox", "欧文文字", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 40, 20,
+                                       "ＭＳ Ｐゴシック", 9, "TestPalette", nullptr, items, 1};
+    Register(&t);
+    // A null dialog procedure: the class's own procedure does the work.
+    HWND box = CreateDialogParamA(nullptr, "TestPaletteBox", nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, box);
+    char name[32];
+    GetClassNameA(box, name, sizeof name);
+    EXPECT_STREQ("TestPalette", name);
+    EXPECT_EQ(1, created);
+    EXPECT_NE(nullptr, GetDlgItem(box, 5));
+    RECT units{4, 8, 0, 0};
+    EXPECT_TRUE(MapDialogRect(box, &units));
+    EXPECT_EQ(pn::dialogs::DialogFont::For("ＭＳ Ｐゴシック", 9)->baseX, units.left);
+    DestroyWindow(box);
+    UnregisterClassA("TestPalette", nullptr);
 }
 
 }  // namespace
