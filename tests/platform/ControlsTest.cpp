@@ -782,3 +782,59 @@ TEST_F(DialogTest, TemplateNamingAClassMakesTheDialogOfThatClass)
 }
 
 }  // namespace
+
+namespace {
+
+WNDPROC memoOriginal = nullptr;
+
+// The memo dialog's subclass: Enter becomes a line break, so it never presses OK.
+LRESULT EnterIsLineBreak(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) return CallWindowProcA(memoOriginal, hwnd, WM_CHAR, 10, lParam);
+    return CallWindowProcA(memoOriginal, hwnd, message, wParam, lParam);
+}
+
+TEST_F(ControlsTest, MultiLineEditInADialogLeavesEnterTabAndEscapeToTheDialog)
+{
+    static const PnDialogItem items[] = {
+        {"edit", 9, "", WS_BORDER | ES_MULTILINE | WS_TABSTOP, 4, 4, 100, 40, 0},
+        {"button", IDOK, "○了解", BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 48, 40, 14, 0},
+        {"button", IDCANCEL, "×取消", BS_PUSHBUTTON | WS_TABSTOP, 48, 48, 40, 14, 0}};
+    static const PnDialogTemplate memo = {"MemoEditBox", "メモ", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 110, 66,
+                                          "ＭＳ Ｐゴシック", 10, nullptr, nullptr, items, 3};
+    Register(&memo);
+    HWND box = CreateDialogParamA(nullptr, "MemoEditBox", nullptr, &TestProc, 0);
+    HWND edit = GetDlgItem(box, 9);
+    Pump(box);
+    proc.heard.clear();
+    SetFocus(edit);
+    Type("上");
+    Press(VK_RETURN);
+    Pump(box);
+    EXPECT_EQ(std::vector<int>{IDOK}, Commands(proc));
+    EXPECT_EQ("上", Text(edit));
+    PressWith(VK_CONTROL, VK_RETURN);
+    Type("下");
+    Pump(box);
+    EXPECT_EQ("上\r\n下", Text(edit));
+    Press(VK_TAB);
+    Pump(box);
+    EXPECT_EQ(GetDlgItem(box, IDOK), GetFocus());
+
+    proc.heard.clear();
+    memoOriginal = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EnterIsLineBreak)));
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, WPARAM(-1), 0);
+    Press(VK_END);
+    Press(VK_RETURN);
+    Pump(box);
+    EXPECT_TRUE(Commands(proc).empty());
+    EXPECT_EQ("上\r\n下\r\n", Text(edit));
+    Press(VK_ESCAPE);
+    Pump(box);
+    EXPECT_EQ(std::vector<int>{IDCANCEL}, Commands(proc));
+    DestroyWindow(box);
+}
+
+}  // namespace
