@@ -18,12 +18,12 @@ namespace {
 constexpr int kIconId = 20;
 constexpr int kTextId = 0xFFFF;
 
-struct ButtonSpec {
+struct ButtonChoice {
     int id;
     LPCSTR text;
 };
 
-std::vector<ButtonSpec> ButtonsFor(UINT type)
+std::vector<ButtonChoice> ButtonsFor(UINT type)
 {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
@@ -72,7 +72,7 @@ INT_PTR BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
         if (LPCSTR icon = IconFor(context->type))
             SendDlgItemMessageA(hwnd, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
-        std::vector<ButtonSpec> buttons = ButtonsFor(context->type);
+        std::vector<ButtonChoice> buttons = ButtonsFor(context->type);
         size_t chosen = std::min<size_t>((context->type & MB_DEFMASK) >> 8, buttons.size() - 1);
         HWND focus = GetDlgItem(hwnd, buttons[chosen].id);
         SendMessageA(hwnd, DM_SETDEFID, WPARAM(buttons[chosen].id), 0);
@@ -84,11 +84,11 @@ INT_PTR BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         int id = LOWORD(wParam);
         if (id == IDCANCEL) {
             bool hasCancel = false;
-            for (const ButtonSpec& button : ButtonsFor(context->type)) hasCancel |= button.id == IDCANCEL;
+            for (const ButtonChoice& button : ButtonsFor(context->type)) hasCancel |= button.id == IDCANCEL;
             if (!hasCancel) id = EscapeAnswer(context->type);
         }
         if (id == 0) return TRUE;
-        for (const ButtonSpec& button : ButtonsFor(context->type))
+        for (const ButtonChoice& button : ButtonsFor(context->type))
             if (button.id == id) {
                 EndDialog(hwnd, id);
                 return TRUE;
@@ -116,7 +116,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     SelectObject(dc, old);
     DeleteDC(dc);
 
-    std::vector<ButtonSpec> buttons = ButtonsFor(type);
+    std::vector<ButtonChoice> buttons = ButtonsFor(type);
     bool icon = IconFor(type) != nullptr;
     const short margin = 7, buttonWidth = 50, buttonHeight = 14, gap = 4;
     short iconUnitsX = short(icon ? toUnitsX(GetSystemMetrics(SM_CXICON)) : 0);
