@@ -16,9 +16,6 @@
 #include "document/TextFrame.h"
 #include "foundation/BorderTable.h"
 #include "foundation/ContentStream.h"
-#include "platform/win32/GlobalMemory.h"
-
-#include <cstring>
 
 bool BlueprintReplayFlag = false;
 
@@ -42,29 +39,6 @@ void ListFrames(FrameGrid* grid, PointerList* frames)
     GridFrameIterator walk(grid);
     while (Frame* frame = walk.Next())
         frames->Append(frame);
-}
-
-HGLOBAL DuplicateBits(HGLOBAL source, uint32_t size)
-{
-    if (!source)
-        return nullptr;
-    const void* from = GlobalLock(source);
-    if (!from)
-        return nullptr;
-    HGLOBAL copy = size <= GlobalSize(source) ? GlobalAlloc(GHND, size) : nullptr;
-    void* to = copy ? GlobalLock(copy) : nullptr;
-    if (to)
-    {
-        std::memcpy(to, from, size);
-        GlobalUnlock(copy);
-    }
-    else if (copy)
-    {
-        GlobalFree(copy);
-        copy = nullptr;
-    }
-    GlobalUnlock(source);
-    return copy;
 }
 
 bool IsLineLive(FrameGrid* grid, const GridLine* line)
@@ -226,9 +200,14 @@ private:
         BlueprintItem* item = blueprint_->BlueprintItemAt(step->Value(5));
         if (!source || !target || !item || source == target || !source->HasCell() || !target->HasCell())
             return;
-        if (Frame* frame = grid_->CopyCellContent(source, target))
-            frame->SetMarginsFromBlueprint(item->TopMargin(), item->BottomMargin(), item->LeftMargin(),
-                                           item->RightMargin());
+        Frame* frame = grid_->CopyCellContent(source, target);
+        if (!frame)
+            return;
+        // The clone starts with the default placement; the item keeps the frame's own.
+        if (frame->ContentType() == ContentText && item->Kind() == ContentText)
+            static_cast<TextFrame*>(frame)->SetTextPlacement(item->Placement());
+        frame->SetMarginsFromBlueprint(item->TopMargin(), item->BottomMargin(), item->LeftMargin(),
+                                       item->RightMargin());
     }
 
     void SetSegmentKind(BlueprintStep* step)
@@ -290,7 +269,7 @@ private:
             description.mappingMode = item->MappingMode();
             description.xExtent = item->XExtent();
             description.yExtent = item->YExtent();
-            description.metafile = DuplicateBits(item->MetafileBits(), item->Size());
+            description.metafile = DuplicateGlobalBlock(item->MetafileBits());
             MetafilePicture* picture = MetafilePicture::Adopt(description);
             if (picture->IsValid())
                 return MetafileFrame::CreateFromPicture(corner, picture);

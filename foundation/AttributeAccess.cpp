@@ -7,18 +7,18 @@
 #include "foundation/DerivTable.h"
 #include "foundation/FontPair.h"
 #include "foundation/FontTable.h"
+#include "foundation/MarkTable.h"
 #include "foundation/StyleTable.h"
 
 namespace {
 
-// The tables whose marks a compact-reference stream uses, in their fixed order. The bookmark
-// table heads the list once it exists.
+// The tables whose marks a compact-reference stream uses, after the bookmark table in slot 0.
 const bool MarkedTablesListed = [] {
     BaseTableCore* tables[] = {&TheBorderTable, &TheFontTable, &TheAttsTable, &TheDerivTable, &TheStyleTable};
-    int n = 0;
+    int slot = 1;
     for (BaseTableCore* table : tables)
-        MarkedTables[n++] = table;
-    MarkedTables[n] = nullptr;
+        MarkedTables[slot++] = table;
+    MarkedTables[slot] = nullptr;
     return true;
 }();
 
@@ -67,6 +67,11 @@ FontEntry* GetFontEntry(int index)
 StyleEntry* GetStyleEntry(int index)
 {
     return TheStyleTable.At(index);
+}
+
+Bookmark* GetMarkEntry(int index)
+{
+    return TheMarkTable->At(index);
 }
 
 const LONG* GetDerivValues(WORD derivation)
@@ -156,7 +161,7 @@ WORD ClearParaPlacement(WORD derivation)
 
 LONG GetStyleValue(int style, int n)
 {
-    return GetAttsEntry(GetStyleEntry(style)->atts)->values[n];
+    return GetStyleEntry(style)->GetAtts()->values[n];
 }
 
 const char* GetStyleName(int style)

@@ -10,6 +10,7 @@
 class ContentStream;
 class CachedFont;
 struct BorderEntry;
+struct Bookmark;
 struct FontEntry;
 struct StyleEntry;
 
@@ -18,6 +19,7 @@ BorderEntry* GetBorderEntry(int index);
 DerivEntry* GetDerivEntry(int index);
 FontEntry* GetFontEntry(int index);
 StyleEntry* GetStyleEntry(int index);
+Bookmark* GetMarkEntry(int index);
 
 // Values of a derivation's effective set.
 const LONG* GetDerivValues(WORD derivation);

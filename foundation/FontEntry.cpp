@@ -4,51 +4,83 @@
 
 #include "foundation/ContentStream.h"
 #include "foundation/FontTable.h"
+#include "shell/DynamicMenu.h"
+#include "shell/Settings.h"
 
 namespace {
-constexpr uint16_t FontChunkVersion = 1;
-constexpr int LogFontBytes = 60;
-constexpr int OldLogFontBytes = 50;
 
-void PutLong(uint8_t* out, LONG value)
+constexpr int WideFieldCount = 5; // height, width, escapement, orientation, weight
+constexpr int ByteFieldCount = 8;
+constexpr uint8_t FontKindCount = 3;
+
+LONG* WideFields(LOGFONTA* logFont, int i)
 {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    LONG* fields[WideFieldCount] = {&logFont->lfHeight, &logFont->lfWidth, &logFont->lfEscapement,
+                                    &logFont->lfOrientation, &logFont->lfWeight};
+    return fields[i];
 }
 
-LONG GetLong(const uint8_t* in)
+BYTE* ByteFields(LOGFONTA* logFont, int i)
 {
-    return static_cast<LONG>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24);
+    BYTE* fields[ByteFieldCount] = {&logFont->lfItalic,       &logFont->lfUnderline,   &logFont->lfStrikeOut,
+                                    &logFont->lfCharSet,      &logFont->lfOutPrecision, &logFont->lfClipPrecision,
+                                    &logFont->lfQuality,      &logFont->lfPitchAndFamily};
+    return fields[i];
 }
 
-void PutTail(uint8_t* out, const LOGFONTA& font)
+void PackLogFont(const LOGFONTA& source, uint8_t* out)
 {
-    const BYTE bytes[8] = {font.lfItalic,        font.lfUnderline,     font.lfStrikeOut, font.lfCharSet,
-                           font.lfOutPrecision,  font.lfClipPrecision, font.lfQuality,   font.lfPitchAndFamily};
-    std::memcpy(out, bytes, 8);
-    std::memcpy(out + 8, font.lfFaceName, LF_FACESIZE);
+    LOGFONTA logFont = source;
+    for (int i = 0; i < WideFieldCount; ++i)
+    {
+        uint32_t value = static_cast<uint32_t>(*WideFields(&logFont, i));
+        for (int b = 0; b < 4; ++b)
+            *out++ = static_cast<uint8_t>(value >> (8 * b));
+    }
+    for (int i = 0; i < ByteFieldCount; ++i)
+        *out++ = *ByteFields(&logFont, i);
+    // NUL-padded: the bytes behind the face's end never carry stale memory into a file.
+    size_t length = strnlen(logFont.lfFaceName, LF_FACESIZE);
+    std::memset(out, 0, LF_FACESIZE);
+    std::memcpy(out, logFont.lfFaceName, length < LF_FACESIZE ? length : LF_FACESIZE - 1);
 }
 
-void GetTail(const uint8_t* in, LOGFONTA* font)
+// The eight bytes and the face, common to both stored forms.
+void UnpackTail(const uint8_t* in, LOGFONTA* logFont)
 {
-    font->lfItalic = in[0];
-    font->lfUnderline = in[1];
-    font->lfStrikeOut = in[2];
-    font->lfCharSet = in[3];
-    font->lfOutPrecision = in[4];
-    font->lfClipPrecision = in[5];
-    font->lfQuality = in[6];
-    font->lfPitchAndFamily = in[7];
-    std::memcpy(font->lfFaceName, in + 8, LF_FACESIZE);
-    font->lfFaceName[LF_FACESIZE - 1] = 0;
+    for (int i = 0; i < ByteFieldCount; ++i)
+        *ByteFields(logFont, i) = *in++;
+    std::memcpy(logFont->lfFaceName, in, LF_FACESIZE);
+    // A damaged file may bring a face without its end.
+    logFont->lfFaceName[LF_FACESIZE - 1] = 0;
 }
+
+void UnpackLogFont(const uint8_t* in, LOGFONTA* logFont)
+{
+    for (int i = 0; i < WideFieldCount; ++i, in += 4)
+        *WideFields(logFont, i) = static_cast<LONG>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24);
+    UnpackTail(in, logFont);
+}
+
+void ConvertLogFont16(const uint8_t* in, LOGFONTA* logFont)
+{
+    for (int i = 0; i < WideFieldCount; ++i, in += 2)
+        *WideFields(logFont, i) = static_cast<int16_t>(in[0] | in[1] << 8);
+    UnpackTail(in, logFont);
+}
+
+bool StartsWith(const char* face, char c)
+{
+    return face[0] == c;
+}
+
 } // namespace
 
 FontEntry FontEntry::FromLogFont(const LOGFONTA& logFont, int32_t fontType)
 {
     FontEntry entry;
-    entry.logFont = logFont;
     entry.fontType = fontType;
+    entry.logFont = logFont;
     return entry;
 }
 
@@ -74,15 +106,23 @@ bool FontEntry::Equals(const FontEntry& other) const
 
 int FontEntry::InternLoaded(const FontEntry& entry)
 {
-    int* virtualFont = entry.kind == FontKindVirtualMincho   ? &VirtualMinchoFont
-                       : entry.kind == FontKindVirtualGothic ? &VirtualGothicFont
-                                                             : nullptr;
-    if (virtualFont == nullptr)
-        return TheFontTable.Define(entry);
-    // Before any device was bound the virtual font does not exist yet: the loaded one becomes it.
-    if (*virtualFont == 0)
-        *virtualFont = TheFontTable.Define(entry);
-    return *virtualFont;
+    if (entry.kind == FontKindVirtualMincho && VirtualMinchoFont != 0)
+        return VirtualMinchoFont;
+    if (entry.kind == FontKindVirtualGothic && VirtualGothicFont != 0)
+        return VirtualGothicFont;
+    // Before any device was bound no virtual font exists yet: the loaded one stands in for it
+    // until the choice overwrites it in place.
+    int index = TheFontTable.Intern(entry);
+    if (entry.kind == FontKindVirtualMincho)
+        VirtualMinchoFont = index;
+    else if (entry.kind == FontKindVirtualGothic)
+        VirtualGothicFont = index;
+    return index;
+}
+
+int FontEntry::InsertRead(BaseTable<FontEntry>&, const FontEntry& entry)
+{
+    return InternLoaded(entry);
 }
 
 void FontEntry::Release()
@@ -93,16 +133,33 @@ void FontEntry::Release()
     TheFontTable.Unlink(this);
 }
 
+void FontEntry::AddToMenu(FontEntry* entry, int index)
+{
+    const char* face = entry->logFont.lfFaceName;
+    if (!entry->IsShiftJis())
+    {
+        DynamicMenuAddSorted(DynamicMenuLatinFonts, index, face);
+        return;
+    }
+    if (StartsWith(face, '$') && ShowDollarFont == 0)
+        return;
+    if (StartsWith(face, '@') && ShowTategakiFont == 0)
+        return;
+    DynamicMenuAddSorted(DynamicMenuJapaneseFonts, index, face);
+}
+
+void FontEntry::RemoveFromMenu(int index) const
+{
+    if (freeFlag != 0)
+        return;
+    DynamicMenuRemove(IsShiftJis() ? DynamicMenuJapaneseFonts : DynamicMenuLatinFonts, index);
+}
+
 void FontEntry::Write(ContentStream* stream) const
 {
-    uint8_t bytes[LogFontBytes] = {};
-    PutLong(bytes, logFont.lfHeight);
-    PutLong(bytes + 4, logFont.lfWidth);
-    PutLong(bytes + 8, logFont.lfEscapement);
-    PutLong(bytes + 12, logFont.lfOrientation);
-    PutLong(bytes + 16, logFont.lfWeight);
-    PutTail(bytes + 20, logFont);
-    stream->BeginChunk(ChunkTagFe, FontChunkVersion);
+    uint8_t bytes[LogFontBytes];
+    PackLogFont(logFont, bytes);
+    stream->BeginChunk(ChunkTagFe, ChunkVersion);
     stream->WriteUInt16(static_cast<uint32_t>(fontType));
     stream->WriteBlob(bytes, LogFontBytes);
     stream->WriteUnsigned(kind);
@@ -113,41 +170,32 @@ void FontEntry::Read(ContentStream* stream)
 {
     uint16_t version = 0;
     stream->EnterChunk(ChunkTagFe, &version);
-    if (stream->Error() != 0)
+    if (stream->Error() != StreamOk)
         return;
     fontType = stream->ReadUInt16();
-    if (stream->Error() != 0)
+    if (stream->Error() != StreamOk)
         return;
-    uint8_t bytes[LogFontBytes] = {};
+    uint8_t bytes[LogFontBytes];
     if (version >= 1)
     {
         stream->ReadBlob(bytes, LogFontBytes);
-        if (stream->Error() != 0)
+        if (stream->Error() != StreamOk)
             return;
-        logFont.lfHeight = GetLong(bytes);
-        logFont.lfWidth = GetLong(bytes + 4);
-        logFont.lfEscapement = GetLong(bytes + 8);
-        logFont.lfOrientation = GetLong(bytes + 12);
-        logFont.lfWeight = GetLong(bytes + 16);
-        GetTail(bytes + 20, &logFont);
+        UnpackLogFont(bytes, &logFont);
     }
     else
     {
         stream->ReadBlob(bytes, OldLogFontBytes);
-        if (stream->Error() != 0)
+        if (stream->Error() != StreamOk)
             return;
-        LONG* wide[5] = {&logFont.lfHeight, &logFont.lfWidth, &logFont.lfEscapement, &logFont.lfOrientation,
-                         &logFont.lfWeight};
-        for (int i = 0; i < 5; ++i)
-            *wide[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        GetTail(bytes + 10, &logFont);
+        ConvertLogFont16(bytes, &logFont);
     }
     uint8_t readKind = stream->ReadUInt8();
     if (stream->Error() == StreamChunkEnd)
-        stream->SetError(0);
-    else if (stream->Error() != 0)
+        stream->SetError(StreamOk); // written before fonts had kinds
+    else if (stream->Error() != StreamOk)
         return;
-    else if (readKind < 3)
+    else if (readKind < FontKindCount)
         kind = readKind;
     stream->LeaveChunk();
 }

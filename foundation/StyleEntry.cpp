@@ -43,6 +43,11 @@ bool StyleEntry::Equals(const StyleEntry& other) const
            std::strcmp(name, other.name) == 0;
 }
 
+AttsEntry* StyleEntry::GetAtts() const
+{
+    return TheAttsTable.At(atts);
+}
+
 int StyleEntry::Intern() const
 {
     return TheStyleTable.Intern(*this);

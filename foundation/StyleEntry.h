@@ -5,6 +5,7 @@
 #include "foundation/BaseTableCore.h"
 
 class ContentStream;
+struct AttsEntry;
 
 constexpr int StyleNameSize = 33; // at most 32 bytes and the terminating 0
 
@@ -29,6 +30,7 @@ struct StyleEntry : TableEntryHeader
     uint8_t Hash() const;
     bool Equals(const StyleEntry& other) const;
 
+    AttsEntry* GetAtts() const;
     int Intern() const;
     void MarkUsed();
 

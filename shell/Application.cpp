@@ -3,6 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/FontCache.h"
+#include "platform/win32/Kernel.h"
+
+namespace {
+WORD VersionFromSystem() {
+    DWORD version = GetVersion();
+    return static_cast<WORD>((version & 0xFF) << 8 | (version >> 8 & 0xFF));
+}
+}  // namespace
+
+// Start-up has not been built yet, so the version is read as soon as the program loads.
+WORD WindowsVersion = VersionFromSystem();
+
+HWND MainFrameHandle = nullptr;
+
 // No message loop runs yet, so every shortage is one of start-up: the start-up message,
 // then the fatal end.
 void OnOutOfMemory() {
@@ -10,8 +25,9 @@ void OnOutOfMemory() {
     ReleaseApplication(TRUE);
 }
 
-// There are no drawing resources to free yet.
+// The only drawing resource so far is the font selected into the measuring device.
 void ReleaseApplication(BOOL fatal) {
+    ReleaseCachedFontSelection();
     if (fatal) {
         std::fflush(stderr);
         std::_Exit(1);

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up, message loop and shutdown of the application (so far only what the memory
-// manager calls).
+// manager and the font table call).
 #include "platform/win32/Types.h"
 
 // Called by the memory manager when an allocation cannot be served: returns to let the
@@ -9,3 +9,10 @@ void OnOutOfMemory();
 // Frees the program-wide drawing resources; with the fatal flag it ends the process with
 // exit code 1.
 void ReleaseApplication(BOOL fatal);
+
+// The Windows version as major * 256 + minor.
+extern WORD WindowsVersion;
+
+// The main window's handle, kept beside the main frame object; none until the main frame exists.
+// PLACEHOLDER until the main frame is built: it stays none, which the clipboard accepts as owner.
+extern HWND MainFrameHandle;

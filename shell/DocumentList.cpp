@@ -1,5 +1,12 @@
 #include "shell/DocumentList.h"
 
+#include "foundation/AttributeAccess.h"
+#include "foundation/BaseTableCore.h"
+#include "foundation/FontPair.h"
+#include "foundation/FontTable.h"
+#include "shell/Cursors.h"
+#include "shell/ViewMapping.h"
+
 namespace {
 Document* firstDocument = nullptr;
 }
@@ -13,3 +20,21 @@ void SetFirstDocument(Document* document)
 {
     firstDocument = document;
 }
+
+void RelayoutAllDocuments()
+{
+    BeginBusy();
+    ResetTableMarks();
+    // Each open document would mark what its text uses here and clear its undo history. Styles
+    // are marked as well, whether or not text uses them: a font that only a style names must not
+    // be released and then handed to another face.
+    MarkAllStylesUsed();
+    TheFontTable.SweepUnusedFonts();
+    TheFontTable.ChooseDefaultFonts(MeasuringMapping.GetDC());
+    RebuildAllFontPairs();
+    RederiveAll();
+    ReformatAllDocuments();
+    EndBusy();
+}
+
+void ReformatAllDocuments() {}

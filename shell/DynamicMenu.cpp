@@ -1,100 +1,96 @@
 #include "shell/DynamicMenu.h"
 
+#include <cstring>
+
 #include "foundation/MemoryManager.h"
 #include "foundation/SjisText.h"
 
-#include <cstring>
-#include <vector>
+namespace {
 
-namespace
-{
-
-struct MenuEntry
-{
-    char* text;
-    int value;
-    UINT commandId;
-};
-
-struct MenuLists
-{
-    std::vector<MenuEntry> sorted;
-    std::vector<MenuEntry> fixed;
-};
-
-MenuLists* ListsOf(int menu)
+DynamicMenu* Menus()
 {
     // Lives until exit, as the menus do.
-    static MenuLists* lists = new MenuLists[DynamicMenuCount];
-    return menu >= 0 && menu < DynamicMenuCount ? &lists[menu] : nullptr;
+    static DynamicMenu* menus = new DynamicMenu[DynamicMenuCount];
+    return menus;
 }
 
-const char* FindIn(const std::vector<MenuEntry>& entries, int value)
+std::vector<DynamicMenuEntry>::iterator FindValue(std::vector<DynamicMenuEntry>& list, int value)
 {
-    for (const MenuEntry& entry : entries)
-    {
-        if (entry.value == value)
-            return entry.text;
-    }
-    return nullptr;
+    auto at = list.begin();
+    while (at != list.end() && at->value != value)
+        ++at;
+    return at;
+}
+
+void RemoveSorted(DynamicMenu* menu, int value)
+{
+    auto at = FindValue(menu->sortedEntries, value);
+    if (at == menu->sortedEntries.end())
+        return;
+    FreeBlock(at->text);
+    menu->sortedEntries.erase(at);
 }
 
 } // namespace
 
-void DynamicMenuAddSorted(int menu, int value, const char* text)
+DynamicMenu* FindDynamicMenu(int menu)
 {
-    MenuLists* lists = ListsOf(menu);
-    if (lists == nullptr)
+    return menu >= 0 && menu < DynamicMenuCount ? &Menus()[menu] : nullptr;
+}
+
+void DynamicMenuAddSorted(int menuNumber, int value, const char* text)
+{
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
         return;
-    DynamicMenuRemove(menu, value);
-    auto at = lists->sorted.begin();
-    while (at != lists->sorted.end() && strcmp(at->text, text) <= 0)
+    RemoveSorted(menu, value);
+    if (FindValue(menu->fixedEntries, value) != menu->fixedEntries.end())
+        return;
+    auto at = menu->sortedEntries.begin();
+    while (at != menu->sortedEntries.end() && std::strcmp(at->text, text) <= 0)
         ++at;
-    lists->sorted.insert(at, MenuEntry{DuplicateString(text), value, 0});
+    menu->sortedEntries.insert(at, DynamicMenuEntry{DuplicateString(text), value, 0});
 }
 
-void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId)
+void DynamicMenuAddFixed(int menuNumber, int value, const char* text, UINT commandId)
 {
-    MenuLists* lists = ListsOf(menu);
-    if (lists == nullptr)
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
         return;
-    DynamicMenuRemove(menu, value);
-    lists->fixed.push_back(MenuEntry{DuplicateString(text), value, commandId});
+    RemoveSorted(menu, value);
+    menu->fixedEntries.push_back(DynamicMenuEntry{DuplicateString(text), value, commandId});
 }
 
-void DynamicMenuRemove(int menu, int value)
+void DynamicMenuRemove(int menuNumber, int value)
 {
-    MenuLists* lists = ListsOf(menu);
-    if (lists == nullptr)
-        return;
-    for (auto at = lists->sorted.begin(); at != lists->sorted.end(); ++at)
-    {
-        if (at->value == value)
-        {
-            FreeBlock(at->text);
-            lists->sorted.erase(at);
-            return;
-        }
-    }
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu != nullptr)
+        RemoveSorted(menu, value);
 }
 
-bool DynamicMenuHasEntries(int menu)
+bool DynamicMenuHasEntries(int menuNumber)
 {
-    MenuLists* lists = ListsOf(menu);
-    return lists != nullptr && !(lists->sorted.empty() && lists->fixed.empty());
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    return menu != nullptr && (!menu->fixedEntries.empty() || !menu->sortedEntries.empty());
 }
 
-const char* DynamicMenuFindText(int menu, int value)
+const char* DynamicMenuFindText(int menuNumber, int value)
 {
-    MenuLists* lists = ListsOf(menu);
-    return lists == nullptr ? nullptr : FindIn(lists->sorted, value);
-}
-
-const char* DynamicMenuEntryText(int menu, int value)
-{
-    MenuLists* lists = ListsOf(menu);
-    if (lists == nullptr)
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
         return nullptr;
-    const char* text = FindIn(lists->sorted, value);
-    return text != nullptr ? text : FindIn(lists->fixed, value);
+    auto at = FindValue(menu->sortedEntries, value);
+    return at == menu->sortedEntries.end() ? nullptr : at->text;
+}
+
+const char* DynamicMenuEntryText(int menuNumber, int value)
+{
+    const char* text = DynamicMenuFindText(menuNumber, value);
+    if (text != nullptr)
+        return text;
+    DynamicMenu* menu = FindDynamicMenu(menuNumber);
+    if (menu == nullptr)
+        return nullptr;
+    auto at = FindValue(menu->fixedEntries, value);
+    return at == menu->fixedEntries.end() ? nullptr : at->text;
 }

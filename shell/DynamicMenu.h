@@ -1,7 +1,8 @@
 #pragma once
 // PLACEHOLDER until the dynamic menus are built: the lists of names that the menus show, kept
-// by value (sorted entries in text order, fixed entries in the order given). No menu is built
-// from them yet.
+// by value, the sorted ones in text order. No menu is built from them yet.
+
+#include <vector>
 
 #include "platform/win32/Types.h"
 
@@ -17,8 +18,24 @@ enum DynamicMenuNumber : int
     DynamicMenuCount = 7,
 };
 
-// Replaces the sorted entry of the value, inserted after entries of equal text.
+struct DynamicMenuEntry
+{
+    char* text; // owned copy
+    int value;
+    UINT commandId; // fixed entries only
+};
+
+struct DynamicMenu
+{
+    // In order of addition.
+    std::vector<DynamicMenuEntry> fixedEntries;
+    // In text order (byte comparison); a new entry goes after equal texts.
+    std::vector<DynamicMenuEntry> sortedEntries;
+};
+
+// Replaces the sorted entry of the value; nothing when a fixed entry has the value.
 void DynamicMenuAddSorted(int menu, int value, const char* text);
+// Takes the value out of the sorted list and appends a fixed entry with its own command.
 void DynamicMenuAddFixed(int menu, int value, const char* text, UINT commandId);
 void DynamicMenuRemove(int menu, int value);
 bool DynamicMenuHasEntries(int menu);
@@ -26,3 +43,5 @@ bool DynamicMenuHasEntries(int menu);
 const char* DynamicMenuFindText(int menu, int value);
 // The text of the entry with the value, sorted entries first, then fixed ones; null when none.
 const char* DynamicMenuEntryText(int menu, int value);
+// Null for a number that is no menu.
+DynamicMenu* FindDynamicMenu(int menu);

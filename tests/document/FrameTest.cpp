@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "document/BuiltinBlueprints.h"
+#include "document/DibPicture.h"
 #include "document/FillFrame.h"
 #include "document/PageDefaults.h"
 #include "document/PageBodyFrame.h"
 #include "document/PageSetupSection.h"
+#include "document/PictureFrame.h"
 #include "document/PlaceholderFrame.h"
 #include "document/Section.h"
 #include "foundation/TextFlow.h"
@@ -81,6 +83,23 @@ TEST_F(FrameTest, CopyOntoReplacesTheTargetByAFrameOfTheSourcesFlow)
     EXPECT_EQ(1, layout->FlowCount());
     EXPECT_EQ(result, layout->FlowHead(1)->NextInFlow());
     EXPECT_EQ(FrameMargins(1, 2, 3, 4), result->GetMargins());
+    Layout::Delete(layout);
+}
+
+TEST_F(FrameTest, SplittingAPictureWithoutUsableDataLeavesALostPlaceholder)
+{
+    Layout* layout = OneFrameLayout(1000, 800, LayoutInline);
+    FrameGrid* grid = layout->Grid();
+    GridNode* cell = grid->TopBorder()->First();
+    layout->DeleteFrame(cell->GetFrame());
+    new PictureFrame(cell, DibPicture::CreateFromBlock(nullptr, 0));
+    grid->AddLine(grid->LeftBorder(), grid->RightBorder(), 400, 0);
+    std::vector<Frame*> frames = FramesOf(grid);
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(ContentBitmap, frames[0]->ContentType());
+    ASSERT_EQ(ContentPlaceholder, frames[1]->ContentType());
+    EXPECT_TRUE(static_cast<PlaceholderFrame*>(frames[1])->IsLost());
+    EXPECT_FALSE(layout->HasNoLostPictures());
     Layout::Delete(layout);
 }
 

@@ -44,6 +44,14 @@ struct TableStreamReader
     ContentStream stream;
 };
 
+// The attribute tables are program-wide and keep every entry; a name of its own per call keeps a
+// repeated test from meeting the styles of its earlier runs.
+inline std::string UniqueName(const char* base)
+{
+    static int counter = 0;
+    return std::string(base) + std::to_string(++counter);
+}
+
 class AttributeTest : public testing::Test
 {
 protected:

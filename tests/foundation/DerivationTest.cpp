@@ -45,7 +45,7 @@ TEST_F(DerivationTest, EffectiveSetFillsFromOwnThenStyleThenStandard)
 {
     WORD bold = SetDerivValue(EmptyChar(), CharAttr::Bold, 1);
     AttrPair styleValues[] = {{CharAttr::Size, 20}, {CharAttr::Bold, 0}, {0, 0}};
-    int style = DefineCharStyle("有効値テスト", SetDerivValues(EmptyChar(), styleValues));
+    int style = DefineCharStyle(UniqueName("有効値テスト").c_str(), SetDerivValues(EmptyChar(), styleValues));
     WORD styled = ApplyStyleToDeriv(bold, style);
     EXPECT_EQ(GetDerivValue(styled, CharAttr::Bold), 1) << "own";
     EXPECT_EQ(GetDerivValue(styled, CharAttr::Size), 20) << "style";
@@ -71,7 +71,7 @@ TEST_F(DerivationTest, SettingAValueBackGivesTheDerivationBack)
 TEST_F(DerivationTest, StyleValuesAreTheReferenceForOwnValues)
 {
     WORD bold = SetDerivValue(EmptyChar(), CharAttr::Bold, 1);
-    int style = DefineCharStyle("太字参照", bold);
+    int style = DefineCharStyle(UniqueName("太字参照").c_str(), bold);
     ASSERT_NE(style, 0);
     WORD styled = ApplyStyleToDeriv(EmptyChar(), style);
     EXPECT_EQ(GetDerivValue(styled, CharAttr::Bold), 1);
@@ -110,7 +110,7 @@ TEST_F(DerivationTest, ApplyingStylesAndStripping)
 {
     AttrPair values[] = {{CharAttr::Bold, 1}, {CharAttr::Italic, 1}, {0, 0}};
     WORD own = SetDerivValues(EmptyChar(), values);
-    int italicStyle = DefineCharStyle("斜体だけ", SetDerivValue(EmptyChar(), CharAttr::Italic, 1));
+    int italicStyle = DefineCharStyle(UniqueName("斜体だけ").c_str(), SetDerivValue(EmptyChar(), CharAttr::Italic, 1));
     WORD styled = ApplyStyleToDeriv(own, italicStyle);
     EXPECT_EQ(GetDerivStyle(styled), italicStyle);
     EXPECT_EQ(Own(styled).values[CharAttr::Italic], AttrUnspecified) << "the style's values leave the own set";
@@ -146,32 +146,35 @@ TEST_F(DerivationTest, ClearParaPlacementKeepsOnlyNormalPlacement)
 
 TEST_F(DerivationTest, StyleNamesAreNumberedInTheMenu)
 {
-    int first = DefineCharStyle("見出しテスト", SetDerivValue(EmptyChar(), CharAttr::Size, 18));
-    int second = DefineCharStyle("見出しテスト", SetDerivValue(EmptyChar(), CharAttr::Size, 24));
-    int third = DefineCharStyle("見出しテスト", SetDerivValue(EmptyChar(), CharAttr::Size, 36));
+    const std::string name = UniqueName("見出し");
+    const char* text = name.c_str();
+    int first = DefineCharStyle(text, SetDerivValue(EmptyChar(), CharAttr::Size, 18));
+    int second = DefineCharStyle(text, SetDerivValue(EmptyChar(), CharAttr::Size, 24));
+    int third = DefineCharStyle(text, SetDerivValue(EmptyChar(), CharAttr::Size, 36));
     ASSERT_TRUE(first != second && second != third);
-    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, first), "見出しテスト");
-    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, second), "見出しテスト (2)");
-    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, third), "見出しテスト (3)");
+    EXPECT_STREQ(DynamicMenuFindText(CharStyleMenu, first), text);
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, second), name + " (2)");
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, third), name + " (3)");
 
     TheStyleTable.HideStyle(second);
-    EXPECT_EQ(DynamicMenuEntryText(CharStyleMenu, second), nullptr);
-    EXPECT_EQ(TheStyleTable.FindByName("見出しテスト", 1, false), first);
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, second), nullptr);
+    EXPECT_EQ(TheStyleTable.FindByName(text, 1, false), first);
     TheStyleTable.UnhideStyle(second);
-    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, second), "見出しテスト (2)");
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, second), name + " (2)");
 
-    int para = DefineParaStyle("見出しテスト", SetDerivValue(EmptyPara(), ParaAttr::Align, 2));
-    EXPECT_STREQ(DynamicMenuEntryText(ParaStyleMenu, para), "見出しテスト") << "kinds are counted apart";
+    int para = DefineParaStyle(text, SetDerivValue(EmptyPara(), ParaAttr::Align, 2));
+    EXPECT_STREQ(DynamicMenuFindText(ParaStyleMenu, para), text) << "kinds are counted apart";
     EXPECT_EQ(GetStyleKind(para), 2);
     EXPECT_EQ(GetStyleValue(para, ParaAttr::Align), 2);
 }
 
 TEST_F(DerivationTest, HiddenStylesEqualNoOther)
 {
-    int atts = SetDerivValue(EmptyChar(), CharAttr::Hidden, 1);
-    int style = DefineCharStyle("隠しテスト", WORD(atts));
+    WORD hiddenText = SetDerivValue(EmptyChar(), CharAttr::Hidden, 1);
+    const std::string name = UniqueName("隠し");
+    int style = DefineCharStyle(name.c_str(), hiddenText);
     TheStyleTable.HideStyle(style);
-    int again = DefineCharStyle("隠しテスト", WORD(atts));
+    int again = DefineCharStyle(name.c_str(), hiddenText);
     EXPECT_NE(again, style) << "a hidden style is never found again";
     StyleEntry a("名前", 1, 5);
     StyleEntry b("名前", 1, 6);
@@ -195,13 +198,15 @@ TEST_F(DerivationTest, NoStyleName)
     EXPECT_STREQ(GetStyleName(0), "スタイル無し");
     EXPECT_EQ(GetStyleKind(0), 0);
     AddNoStyleMenuItems();
-    EXPECT_STREQ(DynamicMenuEntryText(CharStyleMenu, 0), "スタイル無し");
-    EXPECT_STREQ(DynamicMenuEntryText(ParaStyleMenu, 0), "スタイル無し");
+    DynamicMenuAddSorted(CharStyleMenu, 0, "x");
+    DynamicMenuAddSorted(ParaStyleMenu, 0, "x");
+    EXPECT_EQ(DynamicMenuFindText(CharStyleMenu, 0), nullptr) << "value 0 belongs to the fixed entry";
+    EXPECT_EQ(DynamicMenuFindText(ParaStyleMenu, 0), nullptr);
 }
 
 TEST_F(DerivationTest, RedefiningAStyleReachesItsDerivations)
 {
-    int style = DefineCharStyle("再定義テスト", SetDerivValue(EmptyChar(), CharAttr::Size, 10));
+    int style = DefineCharStyle(UniqueName("再定義テスト").c_str(), SetDerivValue(EmptyChar(), CharAttr::Size, 10));
     WORD text = ApplyStyleToDeriv(SetDerivValue(EmptyChar(), CharAttr::Bold, 1), style);
     EXPECT_EQ(GetDerivValue(text, CharAttr::Size), 10);
     // The new definition comes from text that has the style and its own size.
@@ -217,7 +222,7 @@ TEST_F(DerivationTest, RedefiningAStyleReachesItsDerivations)
 
 TEST_F(DerivationTest, DerivationsAndStylesRoundTripThroughAStream)
 {
-    int style = DefineParaStyle("往復テスト", SetDerivValue(EmptyPara(), ParaAttr::LineSpacing, 40));
+    int style = DefineParaStyle(UniqueName("往復").c_str(), SetDerivValue(EmptyPara(), ParaAttr::LineSpacing, 40));
     WORD derivation = ApplyStyleToDeriv(SetDerivValue(EmptyPara(), ParaAttr::Align, 3), style);
     const int stylesBefore = TheStyleTable.NextFree();
     TableStreamWriter writer;
@@ -275,7 +280,7 @@ TEST_F(DerivationTest, DerivationIndicesStayWithinAttributeWords)
 
 TEST_F(DerivationTest, SharedEffectiveSetsShareTheirFontPair)
 {
-    int style = DefineCharStyle("字体共有", SetDerivValue(EmptyChar(), CharAttr::Bold, 1));
+    int style = DefineCharStyle(UniqueName("字体共有").c_str(), SetDerivValue(EmptyChar(), CharAttr::Bold, 1));
     WORD ownBold = SetDerivValue(EmptyChar(), CharAttr::Bold, 1);
     WORD styleBold = ApplyStyleToDeriv(EmptyChar(), style);
     ASSERT_NE(ownBold, styleBold);
@@ -289,7 +294,7 @@ TEST_F(DerivationTest, SharedEffectiveSetsShareTheirFontPair)
 
 TEST_F(DerivationTest, UsedMarkingGoesThroughStylesAndSets)
 {
-    int style = DefineCharStyle("印テスト", SetDerivValue(EmptyChar(), CharAttr::Size, 9));
+    int style = DefineCharStyle(UniqueName("印テスト").c_str(), SetDerivValue(EmptyChar(), CharAttr::Size, 9));
     WORD text = ApplyStyleToDeriv(SetDerivValue(EmptyChar(), CharAttr::Italic, 1), style);
     ResetTableMarks();
     MarkDerivUsed(text);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TextStreamSupport.h"
+#include "tests/foundation/AttributeTestSupport.h"
 #include "document/Document.h"
 #include "document/VariableTextObject.h"
 #include "foundation/DateTimeValue.h"
@@ -8,10 +9,18 @@
 #include "editing/SelectionList.h"
 
 namespace {
-// Until styles exist every derivation has style 0. The lookup starts as if derivation 0 had been
-// looked up and had not matched, so a leading stretch of derivation 0 is no match and ends a run.
-const WORD NoStyle = 0;
-const WORD SomeStyle = 1;
+// A character and a paragraph style, and derivations that have them.
+struct Styled {
+  Styled(WORD charModel, WORD paraModel)
+      : charStyle(WORD(DefineCharStyle(UniqueName("run").c_str(), charModel))),
+        paraStyle(WORD(DefineParaStyle(UniqueName("run").c_str(), paraModel))),
+        charText(ApplyStyleToDeriv(GetEmptyDeriv(true), charStyle)),
+        paraText(ApplyStyleToDeriv(GetEmptyDeriv(false), paraStyle)) {}
+  WORD charStyle;
+  WORD paraStyle;
+  WORD charText;
+  WORD paraText;
+};
 
 std::vector<std::pair<int, int>> SpanOffsets(SelectionList* list) {
   std::vector<std::pair<int, int>> spans;
@@ -32,10 +41,12 @@ TEST_F(TextQueryTest, ParagraphStyleRunsPerFlowInReverseOrder) {
   Build("a|b|c");
   TextFlow* second = new TextFlow(&body);
   second->CreateFirstParagraph();
-  const WORD attributes[] = {0, 3, 0};
+  Styled styled(CharDeriv(5), ParaDeriv(5));
+  const WORD plain = GetEmptyDeriv(false);
+  const WORD attributes[] = {plain, styled.paraText, styled.paraText};
   for (int i = 0; i < 3; ++i) Nth(i + 1)->SetAttribute(attributes[i]);
-  second->FirstParagraph()->SetAttribute(0);
-  SelectionList* runs = FindParagraphStyle(&body, NoStyle);
+  second->FirstParagraph()->SetAttribute(styled.paraText);
+  SelectionList* runs = FindParagraphStyle(&body, styled.paraStyle);
   ASSERT_NE(runs, nullptr);
   ASSERT_EQ(runs->Count(), 2) << "runs end at a flow's end";
   EXPECT_EQ(runs->First()->Anchor()->Flow(), second);
@@ -45,20 +56,21 @@ TEST_F(TextQueryTest, ParagraphStyleRunsPerFlowInReverseOrder) {
   EXPECT_EQ(inFirst->Caret()->Paragraph(), Nth(3));
   EXPECT_TRUE(inFirst->Caret()->AtParagraphEnd());
   delete runs;
-  EXPECT_EQ(FindParagraphStyle(&body, SomeStyle), nullptr);
+  EXPECT_EQ(FindParagraphStyle(&body, styled.charStyle), nullptr);
 }
 
 TEST_F(TextQueryTest, CharacterStyleRunsCrossParagraphEndsAndStopAtTheFlowEnd) {
+  Styled styled(CharDeriv(5), ParaDeriv(5));
   TextPos pos(First(), 0);
-  Type(&pos, "ab", 0);
-  Type(&pos, "cd", 2);
+  Type(&pos, "ab", GetEmptyDeriv(true));
+  Type(&pos, "cd", styled.charText);
   pos.NewParagraphAfter();
-  Type(&pos, "ef", 0);
-  SelectionList* runs = FindCharacterStyle(&body, NoStyle);
+  Type(&pos, "ef", styled.charText);
+  SelectionList* runs = FindCharacterStyle(&body, styled.charStyle);
   ASSERT_NE(runs, nullptr);
   EXPECT_EQ(SpanOffsets(runs), (std::vector<std::pair<int, int>>{{102, 202}}));
   delete runs;
-  EXPECT_EQ(FindCharacterStyle(&body, SomeStyle), nullptr);
+  EXPECT_EQ(FindCharacterStyle(&body, styled.paraStyle), nullptr);
 }
 
 TEST_F(TextQueryTest, FindWalksTheFlowFromThePosition) {
