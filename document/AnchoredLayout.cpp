@@ -1,6 +1,5 @@
 #include "document/AnchoredLayout.h"
 
-#include <cstdio>
 #include "document/FrameGrid.h"
 #include "document/InlineSection.h"
 #include "document/Layout.h"
@@ -165,7 +164,6 @@ AnchoredLayout* AnchoredLayout::ReadBody(DocumentBody* body, TextPos* anchor, Co
   for (uint16_t i = 0; i < n; ++i) flows.Append(new TextFlow(body));
 
   Layout* layout = Layout::Read(stream, body);
-  fprintf(stderr, "DBG after layout %p err %d n %d\n", (void*)layout, stream->Error(), n);
   InlineSection* section = nullptr;
   bool layoutHeld = false;
   if (layout && !stream->Error() && layout->Kind() != LayoutInline) stream->SetError(StreamOutOfRange);
@@ -177,14 +175,12 @@ AnchoredLayout* AnchoredLayout::ReadBody(DocumentBody* body, TextPos* anchor, Co
     PointerSet layouts;
     layouts.Add(layout);
     Section::Read(section, stream, body, &layouts, &flows);
-    fprintf(stderr, "DBG after pm err %d\n", stream->Error());
   }
   if (section && !stream->Error()) {
     // The writer names the cell flows 1 to n in slot order, and the object has one page; any
     // other record would leave flows unread, read twice or lost.
     bool sound = section->GetLayout() == layout && section->SlotCount() == n && section->GetPageCount() == 1;
     for (int slot = 1; sound && slot <= n; ++slot) sound = section->FlowAt(slot) == flows.ItemAt(slot);
-    if (!sound) fprintf(stderr, "DBG layout %d slots %d n %d pages %d f1 %p/%p\n", section->GetLayout() == layout, section->SlotCount(), n, section->GetPageCount(), (void*)section->FlowAt(1), flows.Count() ? flows.ItemAt(1) : nullptr);
     if (!sound) stream->SetError(StreamOutOfRange);
   }
   for (int slot = 1; section && slot <= n && !stream->Error(); ++slot) section->FlowAt(slot)->Read(stream);

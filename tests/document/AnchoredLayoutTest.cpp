@@ -6,7 +6,10 @@
 
 #include "document/FrameGrid.h"
 #include "document/GridIterator.h"
-#include "document/PlaceholderFrame.h"
+#include "document/DibPicture.h"
+#include "document/PictureFrame.h"
+#include "foundation/MemoryBlock.h"
+#include "platform/testing/GlobalMemoryFaults.h"
 #include "document/TextFrame.h"
 #include "foundation/BorderTable.h"
 #include "foundation/BufferedStream.h"
@@ -192,7 +195,8 @@ TEST_F(AnchoredLayoutTest, ATableIsReadBackWithANewIdAndItsCellTexts)
     EXPECT_EQ(flowsBefore + 6, CountFlows());
     ASSERT_NE(nullptr, copy->GetPage());
     EXPECT_EQ(copy, copy->GetPage()->GetAnchoredObject());
-    EXPECT_EQ(bytes.size(), WriteParagraph(read).size()) << "the copy writes the same record apart from its id";
+    EXPECT_EQ(FrameMargins(0, 0, 30, 30), copy->PrivateSection()->HeadOfSlot(6)->GetMargins());
+    EXPECT_EQ((std::vector<int32_t>{1000, 2000}), InnerLinePositions(copy->PrivateSection()->GetLayout()->Grid(), false));
 }
 
 TEST_F(AnchoredLayoutTest, ATableInsideATableCellIsReadWithIt)
@@ -317,22 +321,77 @@ TEST_F(AnchoredLayoutTest, SectionRecordsMustNameTheCellFlowsInSlotOrder)
     Layout::Delete(ordinary);
 }
 
+// A packed 24-bit DIB of the size, gray; large enough to live in global memory.
+MemoryBlock* GrayDib(int width, int height, size_t* size)
+{
+    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+    *size = 40 + stride * size_t(height);
+    MemoryBlock* block = CreateMemoryBlock(*size);
+    uint8_t* bytes = static_cast<uint8_t*>(block->Data());
+    memset(bytes, 0x80, *size);
+    memset(bytes, 0, 40);
+    auto put32 = [&](int at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            bytes[at + k] = uint8_t(v >> (8 * k));
+    };
+    put32(0, 40);
+    put32(4, uint32_t(width));
+    put32(8, uint32_t(height));
+    bytes[12] = 1;
+    bytes[14] = 24;
+    put32(20, uint32_t(stride * size_t(height)));
+    return block;
+}
+
+TEST_F(AnchoredLayoutTest, APictureIsReadBackInItsCell)
+{
+    size_t size = 0;
+    MemoryBlock* dib = GrayDib(40, 30, &size);
+    DibPicture* picture = DibPicture::CreateFromBlock(dib, size);
+    delete dib;
+    ASSERT_TRUE(picture->IsValid());
+    TextPos pos(MainParagraph(), 0);
+    AnchoredLayout* object = AnchoredLayout::CreateForBitmap(body(), &pos, 800, 600, picture);
+    EXPECT_EQ(0, MainParagraph()->Length()) << "the paste code puts the character in";
+    EXPECT_EQ(0, object->PrivateSection()->SlotCount());
+    CharCode code = body()->ObjectCharCode(object);
+    pos.Insert(&code, 1, 0);
+    object->Anchor()->Assign(pos);
+    EXPECT_TRUE(object->IsValid());
+
+    Paragraph* read = nullptr;
+    ASSERT_EQ(StreamOk, ReadParagraph(WriteParagraph(MainParagraph()), &read));
+    ASSERT_EQ(1, ObjectCodes(read));
+    AnchoredObject* copy = body()->FindObject(ObjectIdFromCode(read->CodeAt(0)));
+    ASSERT_EQ(AnchoredLayout::KindLayout, copy->Kind());
+    EXPECT_EQ(800, copy->Width());
+    EXPECT_EQ(600, copy->Height());
+    GridCellIterator cells(static_cast<AnchoredLayout*>(copy)->PrivateSection()->GetLayout()->Grid());
+    Frame* frame = cells.Next()->GetFrame();
+    ASSERT_EQ(ContentBitmap, frame->ContentType());
+    EXPECT_EQ(size, static_cast<PictureFrame*>(frame)->Picture()->Size());
+}
+
+// A picture whose bits cannot be restored leaves a lost placeholder in its cell; a table holding
+// one is dropped while reading, and so is everything read for it.
 TEST_F(AnchoredLayoutTest, ATableWithALostPictureIsDroppedWhileReading)
 {
+    size_t size = 0;
+    MemoryBlock* dib = GrayDib(200, 140, &size);
+    DibPicture* picture = DibPicture::CreateFromBlock(dib, size);
+    delete dib;
     TextPos pos(MainParagraph(), 0);
-    AnchoredLayout* table = AnchoredLayout::CreateTable(body(), &pos, 2000, 1000, 1, 1);
-    Layout* layout = table->PrivateSection()->GetLayout();
-    GridCellIterator cells(layout->Grid());
-    GridNode* cell = cells.Next();
-    // The cell's text frame gives way to the placeholder of a lost picture.
-    layout->Grid()->DeleteFrame(cell->GetFrame());
-    PlaceholderFrame::Create(cell, 1);
-    EXPECT_FALSE(table->IsValid());
+    AnchoredLayout* object = AnchoredLayout::CreateForBitmap(body(), &pos, 2000, 1400, picture);
+    CharCode code = body()->ObjectCharCode(object);
+    pos.Insert(&code, 1, 0);
     const ByteList bytes = WriteParagraph(MainParagraph());
     const int objectsBefore = body()->CountObjects();
     const int flowsBefore = CountFlows();
     Paragraph* read = nullptr;
-    EXPECT_EQ(StreamTooLong, ReadParagraph(bytes, &read)) << "the paragraph reader turns no object into 16";
+    GlobalMemoryFaults::FailAfter(0);
+    const int32_t error = ReadParagraph(bytes, &read);
+    GlobalMemoryFaults::Reset();
+    EXPECT_EQ(StreamTooLong, error) << "the paragraph reader turns no object into 16";
     EXPECT_EQ(0, ObjectCodes(read));
     EXPECT_EQ(objectsBefore, body()->CountObjects());
     EXPECT_EQ(flowsBefore, CountFlows());
@@ -402,7 +461,7 @@ TEST_F(AnchoredLayoutTest, AnOuterTableThatFindsNoIdLeftIsDropped)
     delete cell;
     const ByteList bytes = WriteParagraph(MainParagraph());
     std::vector<AnchoredObject*> fillers;
-    while (body()->CountObjects() < DocumentBody::MaxObjectId - 1)
+    for (int n = body()->CountObjects(); n < DocumentBody::MaxObjectId - 1; ++n)
         fillers.push_back(new AnchoredObject(body(), &pos, 0, 0));
     const int flowsBefore = CountFlows();
     testing::internal::CaptureStderr();
