@@ -14,9 +14,10 @@
 
 class AnchoredObjectTest : public BodyTest
 {
-protected:
+public:
     static constexpr uint32_t DocumentFlags = 15;
 
+protected:
     void SetUp() override
     {
         BodyTest::SetUp();
