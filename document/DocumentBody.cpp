@@ -95,9 +95,10 @@ DocumentBody::~DocumentBody()
         delete pageSetup;
     }
     LayoutCatalog::DropDocument(this);
-    // Flows that no section held (and objects left in them) go with the body as well.
-    while (lastFlow_)
-        delete lastFlow_;
+    // Flows that no section held go with the body as well, from the front: a flow takes the
+    // objects in its text along, and their private sections free the later flows they hold.
+    while (firstFlow_)
+        delete firstFlow_;
     FreeBlock(memo_);
     memo_ = nullptr;
     delete undoHistory_;

@@ -3,11 +3,14 @@
 #include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
 #include "document/AnchoredObject.h"
+#include "document/Layout.h"
 #include "document/DocumentStatistics.h"
 #include "editing/SelectionList.h"
 #include "foundation/BufferedStream.h"
 #include "shell/BusyCursor.h"
 #include "shell/MainFrame.h"
+#include "shell/PagePainting.h"
+#include "document/VariableTextObject.h"
 
 namespace {
 
@@ -307,6 +310,128 @@ TEST_F(DocumentBodyTest, TheMemoIsCopiedAndClearedByAnEmptyText)
     EXPECT_STREQ("メモ", body()->GetMemo());
     body()->SetMemo("");
     EXPECT_EQ(nullptr, body()->GetMemo());
+}
+
+} // namespace
+
+namespace {
+
+class CountingVariable : public VariableTextObject
+{
+public:
+    CountingVariable(DocumentBody* body, int kind, bool changes) : VariableTextObject(body, nullptr), kind_(kind), changes_(changes) {}
+    int ValueKind() const override { return kind_; }
+    bool Update(bool) override
+    {
+        ++updates;
+        return changes_;
+    }
+    void RelayoutParagraph() override { ++relayouts; }
+
+    int updates = 0;
+    int relayouts = 0;
+
+private:
+    int kind_;
+    bool changes_;
+};
+
+TEST_F(DocumentBodyTest, RefreshingVariablesUpdatesOnlyTheirKindAndMarksChanges)
+{
+    CountingVariable pageNumber(body(), 1, true);
+    CountingVariable fileName(body(), 2, false);
+    body()->SetModified(false);
+    body()->RefreshFileNames();
+    EXPECT_EQ(0, pageNumber.updates);
+    EXPECT_EQ(1, fileName.updates);
+    EXPECT_EQ(1, fileName.relayouts) << "relaid out even when unchanged";
+    EXPECT_FALSE(body()->IsModified());
+    body()->RefreshPageNumbers();
+    EXPECT_EQ(1, pageNumber.updates);
+    EXPECT_TRUE(body()->IsModified());
+    EXPECT_EQ(0, BusyCount);
+}
+
+TEST_F(DocumentBodyTest, InsertingATextFileMarksTheDocumentModifiedUnlessItStaysText)
+{
+    body()->ResetToNew();
+    ContentReader reader(ByteList{'a'});
+    body()->InsertTextFile(&reader.stream, 353);
+    EXPECT_TRUE(body()->IsModified());
+    document.SetSaveAsText(true);
+    body()->InsertTextFile(&reader.stream, 353);
+    EXPECT_FALSE(body()->IsModified());
+}
+
+TEST_F(DocumentBodyTest, FindAllJoinsTheMatchesOfEveryFlow)
+{
+    body()->ResetToNew();
+    InsertText(body()->SectionAt(1)->FlowAt(1), "ab ab");
+    FlowWithText("xab");
+    const CharCode text[] = {'a', 'b', 0};
+    SelectionList* found = body()->FindAll(text);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(3, found->Count());
+    delete found;
+    const CharCode missing[] = {'z', 0};
+    EXPECT_EQ(nullptr, body()->FindAll(missing));
+}
+
+TEST_F(DocumentBodyTest, ADeletedPageIsForgottenAsThePageNumberAndThePlacedPage)
+{
+    body()->ResetToNew();
+    Section* section = body()->SectionAt(1);
+    section->AppendPages(1);
+    Page* last = section->GetLastPage();
+    PageNumberPage = last;
+    last->GetSheetRect();
+    EXPECT_EQ(last, PaperPagePlacedAt);
+    section->RemoveLastPages(1);
+    EXPECT_EQ(nullptr, PageNumberPage);
+    EXPECT_EQ(nullptr, PaperPagePlacedAt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentBodyTest, AnInlineObjectsSectionIsVisitedAndItsFlowsAreTold)
+{
+    body()->ResetToNew();
+    TextFlow* main = body()->SectionAt(1)->FlowAt(1);
+    InsertText(main, "text");
+    TextPos* anchor = main->CreateStartPos();
+    AnchoredLayout* object = new AnchoredLayout(body(), anchor, 0, 0);
+    delete anchor;
+    Layout* cellLayout = ChainLayout(1, LayoutInline);
+    Section* cell = new Section(body(), cellLayout);
+    TextFlow* cellFlow = FlowWithText("cell");
+    cell->SetFlowAt(1, cellFlow);
+    cell->AppendPages(1);
+    object->SetPrivateSection(cell);
+    TextFlow* later = FlowWithText("later");
+
+    AllSectionsIterator sections(body());
+    EXPECT_EQ(body()->SectionAt(1), sections.Next());
+    EXPECT_EQ(cell, sections.Next());
+    EXPECT_EQ(body()->GetPageSetupSection(), sections.Next());
+    EXPECT_EQ(1, body()->CountObjectFlows());
+    EXPECT_EQ(object, body()->FindAnchoredLayoutFor(cellLayout));
+    EXPECT_EQ(cell->GetFirstPage(), body()->FirstPageShowingLayout(cellLayout));
+    EXPECT_EQ(object, cell->GetFirstPage()->GetAnchoredObject());
+    EXPECT_EQ(nullptr, body()->FirstPage()->GetAnchoredObject());
+    EXPECT_EQ(nullptr, cell->GetFirstPage()->GetPlacedPaperPage()) << "inline pages have no sheet";
+    EXPECT_EQ(cell->GetFirstPage(), body()->FindPageFrameOfFlow(cellFlow)->GetPage());
+    EXPECT_TRUE(cellFlow->InInlineObject());
+    EXPECT_FALSE(cellFlow->InPageSetupLayout());
+    EXPECT_FALSE(main->InInlineObject());
+    EXPECT_EQ(body()->SectionAt(1)->FlowSaveId(main) + 1, body()->SectionAt(1)->FlowSaveId(later))
+        << "the cell's flow lies between them but is not counted";
+
+    object->SetPrivateSection(nullptr);
+    delete cell;
+    delete object;
+    EXPECT_EQ(0, body()->CountObjects());
 }
 
 } // namespace
