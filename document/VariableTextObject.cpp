@@ -55,6 +55,7 @@ bool VariableTextObject::Update(int pageNumber) {
 }
 
 void VariableTextObject::RelayoutParagraph() {
+  if (!Anchor()) return;
   TextPos* position = NewPositionBeforeAnchor();
   Selection selection;
   selection.InitAt(position);
