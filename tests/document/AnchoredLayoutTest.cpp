@@ -7,6 +7,8 @@
 #include "document/FrameGrid.h"
 #include "document/GridIterator.h"
 #include "document/DibPicture.h"
+#include "document/MetafileFrame.h"
+#include "document/MetafilePicture.h"
 #include "document/PictureFrame.h"
 #include "foundation/MemoryBlock.h"
 #include "platform/testing/GlobalMemoryFaults.h"
@@ -370,6 +372,32 @@ TEST_F(AnchoredLayoutTest, APictureIsReadBackInItsCell)
     Frame* frame = cells.Next()->GetFrame();
     ASSERT_EQ(ContentBitmap, frame->ContentType());
     EXPECT_EQ(size, static_cast<PictureFrame*>(frame)->Picture()->Size());
+}
+
+TEST_F(AnchoredLayoutTest, AMetafileIsReadBackInItsCell)
+{
+    HDC dc = CreateMetaFileA(nullptr);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, 0, 0, 50, 40);
+    HMETAFILE metafile = CloseMetaFile(dc);
+    MetafilePicture* picture = MetafilePicture::Adopt(new METAFILEPICT{MM_ANISOTROPIC, 1000, 800, metafile});
+    ASSERT_TRUE(picture->IsValid());
+    TextPos pos(MainParagraph(), 0);
+    AnchoredLayout* object = AnchoredLayout::CreateForMetafile(body(), &pos, 1000, 800, picture);
+    CharCode code = body()->ObjectCharCode(object);
+    pos.Insert(&code, 1, 0);
+
+    Paragraph* read = nullptr;
+    ASSERT_EQ(StreamOk, ReadParagraph(WriteParagraph(MainParagraph()), &read));
+    ASSERT_EQ(1, ObjectCodes(read));
+    AnchoredObject* copy = body()->FindObject(ObjectIdFromCode(read->CodeAt(0)));
+    ASSERT_EQ(AnchoredLayout::KindLayout, copy->Kind());
+    EXPECT_EQ(1000, copy->Width());
+    EXPECT_EQ(800, copy->Height());
+    GridCellIterator cells(static_cast<AnchoredLayout*>(copy)->PrivateSection()->GetLayout()->Grid());
+    Frame* frame = cells.Next()->GetFrame();
+    ASSERT_EQ(ContentMetafile, frame->ContentType());
+    EXPECT_TRUE(static_cast<MetafileFrame*>(frame)->Picture()->IsValid());
 }
 
 // A picture whose bits cannot be restored leaves a lost placeholder in its cell; a table holding
