@@ -10,6 +10,8 @@ int ShowDollarFont = 0;
 int ShowTategakiFont = 0;
 int PrintQuality = 0;
 int GengoStart = 88;
+int DisplayMetafile = 0;
+int PrinterMetafile = 0;
 
 int DefaultPaper = 1;
 int DefaultOrientation = 0;
@@ -27,5 +29,3 @@ int UserBottomMargin = 300;
 int UserLeftMargin = 200;
 int UserRightMargin = 200;
 int ReadHighAnsi = 0;
-int DisplayMetafile = 0;
-int PrinterMetafile = 0;

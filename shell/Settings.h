@@ -20,6 +20,11 @@ extern int ShowTategakiFont;
 extern int PrintQuality;
 // gengo-start: the year since 1900 before the first year of the current era.
 extern int GengoStart;
+// display-metafile, printer-metafile: how metafiles are drawn on the screen and when printing:
+// 0 played directly, 1 through a bitmap at device size set as a DIB, 2 through a screen-size
+// bitmap stretched as a DIB, 3 through a bitmap compatible with the target.
+extern int DisplayMetafile;
+extern int PrinterMetafile;
 
 // The page defaults of new documents. Lengths in tenths of a millimetre.
 extern int DefaultPaper;        // default-paper: a paper index, 27 the user size
@@ -41,9 +46,3 @@ extern int UserRightMargin;     // user-right-margin
 // read-high-ansi: plain text from files and the clipboard is read as single-byte European
 // characters instead of Shift-JIS and half-width katakana.
 extern int ReadHighAnsi;
-
-// display-metafile, printer-metafile: how metafiles are drawn on the screen and when printing:
-// 0 played directly, 1 through a bitmap at device size set as a DIB, 2 through a screen-size
-// bitmap stretched as a DIB, 3 through a bitmap compatible with the target.
-extern int DisplayMetafile;
-extern int PrinterMetafile;
