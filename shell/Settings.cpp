@@ -28,3 +28,4 @@ int UserTopMargin = 300;
 int UserBottomMargin = 300;
 int UserLeftMargin = 200;
 int UserRightMargin = 200;
+int ReadHighAnsi = 0;

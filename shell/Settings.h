@@ -42,3 +42,7 @@ extern int UserTopMargin;       // user-top-margin
 extern int UserBottomMargin;    // user-bottom-margin
 extern int UserLeftMargin;      // user-left-margin
 extern int UserRightMargin;     // user-right-margin
+
+// read-high-ansi: plain text from files and the clipboard is read as single-byte European
+// characters instead of Shift-JIS and half-width katakana.
+extern int ReadHighAnsi;

@@ -3,6 +3,9 @@
 #include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
 #include "document/AnchoredObject.h"
+#include "foundation/FileNameValue.h"
+#include "foundation/PageNumberValue.h"
+#include "foundation/VariableNumberText.h"
 #include "document/Layout.h"
 #include "document/DocumentStatistics.h"
 #include "editing/SelectionList.h"
@@ -316,40 +319,30 @@ TEST_F(DocumentBodyTest, TheMemoIsCopiedAndClearedByAnEmptyText)
 
 namespace {
 
-class CountingVariable : public VariableTextObject
-{
-public:
-    CountingVariable(DocumentBody* body, int kind, bool changes) : VariableTextObject(body, nullptr), kind_(kind), changes_(changes) {}
-    int ValueKind() const override { return kind_; }
-    bool Update(bool) override
-    {
-        ++updates;
-        return changes_;
-    }
-    void RelayoutParagraph() override { ++relayouts; }
-
-    int updates = 0;
-    int relayouts = 0;
-
-private:
-    int kind_;
-    bool changes_;
-};
-
 TEST_F(DocumentBodyTest, RefreshingVariablesUpdatesOnlyTheirKindAndMarksChanges)
 {
-    CountingVariable pageNumber(body(), 1, true);
-    CountingVariable fileName(body(), 2, false);
+    body()->ResetToNew();
+    document.SetPath("old.pn");
+    TextPos* anchor = body()->SectionAt(1)->FlowAt(1)->CreateStartPos();
+    VariableTextObject* pageNumber =
+        VariableTextObject::Create(body(), anchor, new PageNumberValue(&document, NumberFormHalfWidth));
+    VariableTextObject* fileName = VariableTextObject::Create(body(), anchor, new FileNameValue(&document));
+    pageNumber->Update(7);
     body()->SetModified(false);
     body()->RefreshFileNames();
-    EXPECT_EQ(0, pageNumber.updates);
-    EXPECT_EQ(1, fileName.updates);
-    EXPECT_EQ(1, fileName.relayouts) << "relaid out even when unchanged";
-    EXPECT_FALSE(body()->IsModified());
-    body()->RefreshPageNumbers();
-    EXPECT_EQ(1, pageNumber.updates);
+    EXPECT_FALSE(body()->IsModified()) << "the name is the same";
+    EXPECT_EQ('7', pageNumber->CachedText()[0]) << "page numbers are not refreshed with file names";
+    document.SetPath("new.pn");
+    body()->RefreshFileNames();
     EXPECT_TRUE(body()->IsModified());
+    EXPECT_EQ('n', fileName->CachedText()[0]);
+    body()->SetModified(false);
+    body()->RefreshPageNumbers();
+    EXPECT_TRUE(body()->IsModified()) << "a page number always counts as changed";
     EXPECT_EQ(0, BusyCount);
+    delete pageNumber;
+    delete fileName;
+    delete anchor;
 }
 
 TEST_F(DocumentBodyTest, InsertingATextFileMarksTheDocumentModifiedUnlessItStaysText)
@@ -401,14 +394,12 @@ TEST_F(DocumentBodyTest, AnInlineObjectsSectionIsVisitedAndItsFlowsAreTold)
     TextFlow* main = body()->SectionAt(1)->FlowAt(1);
     InsertText(main, "text");
     TextPos* anchor = main->CreateStartPos();
-    AnchoredLayout* object = new AnchoredLayout(body(), anchor, 0, 0);
+    AnchoredLayout* object = AnchoredLayout::CreateTable(body(), anchor, 3000, 1000, 1, 1);
     delete anchor;
-    Layout* cellLayout = ChainLayout(1, LayoutInline);
-    Section* cell = new Section(body(), cellLayout);
-    TextFlow* cellFlow = FlowWithText("cell");
-    cell->SetFlowAt(1, cellFlow);
-    cell->AppendPages(1);
-    object->SetPrivateSection(cell);
+    Section* cell = object->PrivateSection();
+    Layout* cellLayout = cell->GetLayout();
+    TextFlow* cellFlow = cell->FlowAt(1);
+    InsertText(cellFlow, "cell");
     TextFlow* later = FlowWithText("later");
 
     AllSectionsIterator sections(body());
@@ -428,10 +419,12 @@ TEST_F(DocumentBodyTest, AnInlineObjectsSectionIsVisitedAndItsFlowsAreTold)
     EXPECT_EQ(body()->SectionAt(1)->FlowSaveId(main) + 1, body()->SectionAt(1)->FlowSaveId(later))
         << "the cell's flow lies between them but is not counted";
 
-    object->SetPrivateSection(nullptr);
-    delete cell;
-    delete object;
+    // Deleting the object's character deletes the object with its section and flows.
+    TextPos start(main->FirstParagraph(), 0);
+    TextPos afterObject(main->FirstParagraph(), main->FirstParagraph()->RawOfOffset(1));
+    DeleteRange(&start, &afterObject);
     EXPECT_EQ(0, body()->CountObjects());
+    EXPECT_EQ(0, body()->CountObjectFlows());
 }
 
 } // namespace
