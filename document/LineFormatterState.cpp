@@ -223,6 +223,7 @@ void LineFormatterState::ReadChar()
         c.breakClass = BreakClassOf(code);
         c.doubleByte = code >= 0x100;
         c.metricsChanged = false;
+        c.isObject = false;
         if (code == 0)
             break;
         const bool load = loadForced || previous.breakClass == BreakObject || c.derivation != previous.derivation ||
@@ -257,6 +258,7 @@ void LineFormatterState::ReadChar()
             const int previousOverhang = previous.overhang;
             c.overhang = 0;
             c.metricsChanged = previousOverhang != 0;
+            c.isObject = object != nullptr;
             if (object)
             {
                 c.width = vertical ? object->TotalHeight() : object->TotalWidth();
@@ -284,7 +286,7 @@ void LineFormatterState::ReadChar()
 
 void LineFormatterState::ReadNextChar()
 {
-    if (current.breakClass == BreakObject)
+    if (current.isObject)
         noteObject = true;
     if (expanding && expansionPageNumber)
         notePageNumber = true;

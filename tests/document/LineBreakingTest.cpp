@@ -278,6 +278,7 @@ TEST_F(LineBreakingTest, AnObjectCodeWithoutItsObjectTakesNoRoom)
     Append("b");
     TextLine* line = Format(0, 0, 600);
     EXPECT_EQ(4, line->charCount);
+    EXPECT_FALSE(line->HasObject());
     EXPECT_EQ(std::vector<int>{60}, SegmentEnds(line));
     EXPECT_EQ((std::vector<int>{0, 30, 30, 30, 60}), Positions(line));
 }
@@ -344,6 +345,23 @@ TEST_F(LineBreakingTest, AnEmptyVariableTextTakesNoPlace)
     EXPECT_EQ(3, line->length);
     EXPECT_FALSE(line->HasPageNumber());
     delete empty;
+}
+
+TEST_F(LineBreakingTest, SpacingFollowsEachCharacterButNotATab)
+{
+    Append("ab\tc", CharDeriv({{CharAttr::Spacing, 10}, {CharAttr::TabKind, TabLeft}}));
+    TextLine* line = Format(0, 0, 600);
+    // "b" starts 10 after "a"; the tab meets "b" without the gap, and "c" follows the stop
+    // without spacing after the tab.
+    EXPECT_EQ((std::vector<int>{0, 40, 70, 213, 243}), Positions(line));
+}
+
+TEST_F(LineBreakingTest, HighSingleByteCodesInAShiftJisFontAreDrawnAsTheCodeBelow)
+{
+    // Without a Latin font single-byte text takes the Japanese font.
+    AppendCodes({0xE5}, SetDerivValue(plain, CharAttr::LatinFont, 0));
+    TextLine* line = Format(0, 0, 600);
+    EXPECT_EQ((std::vector<int>{0xC5, 0}), DrawnCodes(line));
 }
 
 TEST_F(LineBreakingTest, DecimalTabCharactersAreDigitsFullWidthDigitsAndTheSetting)
