@@ -198,6 +198,21 @@ TEST_F(FrameLineTest, HitsAreClampedIntoTheFrameAndSnapToTheNearestBoundary)
     }
 }
 
+TEST_F(FrameLineTest, IndentSpanMeasuresTheIndentsOnTheInnerRectangle)
+{
+    SetParagraphValues(chainFlow_->FirstParagraph(), {{ParaAttr::StartIndent, 100}, {ParaAttr::FirstLineIndent, -50}, {ParaAttr::EndIndent, 20}});
+    TextLine* first = AddLine(left_, 0, 200);
+    TextLine* second = AddLine(left_, first->length, 200);
+    const IntRect inner = left_->InnerRect();
+    int lineStart = 0;
+    int end = 0;
+    EXPECT_EQ(inner.left + 100, first->IndentSpan(&lineStart, &end));
+    EXPECT_EQ(inner.left + 50, lineStart);
+    EXPECT_EQ(inner.right - 20, end);
+    EXPECT_EQ(inner.left + 100, second->IndentSpan(&lineStart, &end));
+    EXPECT_EQ(inner.left + 100, lineStart);
+}
+
 TEST_F(FrameLineTest, PositionAtSearchesFromThePagesOrigin)
 {
     TextLine* line = AddLine(left_, 0);
