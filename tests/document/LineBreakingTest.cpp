@@ -271,6 +271,22 @@ TEST_F(LineBreakingTest, AnObjectIsAsWideAsItsBoxAndStandsOnTheBaseline)
     delete object;
 }
 
+TEST_F(LineBreakingTest, InVerticalWritingAnObjectRunsAlongItsHeight)
+{
+    flow->SetVertical(true);
+    LineBoxObject* object = new LineBoxObject(body(), 100, 200);
+    Append("a");
+    AppendCodes({DocumentBody::CharCodeOfId(object->Id())});
+    Append("b");
+    TextLine* line = Format(0, 0, 600);
+    EXPECT_EQ(std::vector<int>{260}, SegmentEnds(line));
+    EXPECT_EQ(101, line->ascent);
+    // Standing in a vertical line, the object keeps the point it is given.
+    line->MoveInlineObject(object, POINT{500, 700});
+    EXPECT_EQ(500, object->X());
+    EXPECT_EQ(700, object->Y());
+}
+
 TEST_F(LineBreakingTest, AnObjectCodeWithoutItsObjectTakesNoRoom)
 {
     Append("a");
