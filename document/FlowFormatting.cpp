@@ -59,3 +59,9 @@ bool TextFlow::InInlineObject()
     ComputePlacement(this);
     return (flags_ & FlagInline) != 0;
 }
+
+void FormatFrameAndFollowing(PageFrame* frame, bool repaint)
+{
+    (void)repaint;
+    frame->SetFlags(PageFrame::FlagFlowEnds, PageFrame::FlagDirty);
+}

@@ -94,7 +94,7 @@ void PageFrame::LinkBefore(PageFrame* next)
 void PageFrame::SetUpLines()
 {
     FreeLines();
-    lineRing_ = new TextLine;
+    lineRing_ = TextLine::Create(this, nullptr);
     TextFlow* flow = FlowFromSection();
     if (flow && flow->FirstParagraph())
     {
@@ -108,8 +108,7 @@ void PageFrame::SetUpLines()
 
 void PageFrame::FreeLines()
 {
-    delete lineRing_;
-    lineRing_ = nullptr;
+    DestroyLineRing();
     delete start_;
     delete end_;
     delete laidOutEnd_;
@@ -257,6 +256,24 @@ int32_t PageFrame::GetRightMargin() const
 
 // Lines and formatting state
 
+void PageFrame::DestroyLineRing()
+{
+    if (!lineRing_)
+        return;
+    lineRing_->DeleteFollowing();
+    TextLine::Destroy(lineRing_);
+    lineRing_ = nullptr;
+}
+
+POINT PageFrame::LocalToPage(POINT local) const
+{
+    const IntRect rect = GetFrameRect();
+    TextFlow* flow = FlowFromSection();
+    if (flow && flow->IsVertical())
+        return POINT{rect.right - local.y, rect.top + local.x};
+    return POINT{rect.left + local.x, rect.top + local.y};
+}
+
 TextLine* PageFrame::FirstLine() const
 {
     if (!lineRing_)
@@ -284,8 +301,8 @@ void PageFrame::MarkDirty(int on)
 
 void PageFrame::Relayout()
 {
-    delete lineRing_;
-    lineRing_ = new TextLine;
+    DestroyLineRing();
+    lineRing_ = TextLine::Create(this, nullptr);
     MarkDirty(1);
     flags_ |= FlagRepaintWhole;
 }

@@ -69,6 +69,8 @@ public:
     TextLine* LineRing() const { return lineRing_; }
     // The first line; null while the ring holds none.
     TextLine* FirstLine() const;
+    // A frame-local point {along, cross} of the lines in page coordinates.
+    POINT LocalToPage(POINT local) const;
     TextPos* StartPos() const { return start_; }
     TextPos* EndPos() const { return end_; }
     TextPos* LaidOutEnd() const { return laidOutEnd_; }
@@ -86,6 +88,7 @@ private:
     void LinkBefore(PageFrame* next);
     void SetUpLines();
     void FreeLines();
+    void DestroyLineRing();
 
     PageFrame* previousInChain_ = nullptr;
     PageFrame* nextInChain_ = nullptr;

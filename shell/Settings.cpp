@@ -10,8 +10,6 @@ int ShowDollarFont = 0;
 int ShowTategakiFont = 0;
 int PrintQuality = 0;
 int GengoStart = 88;
-int DisplayMetafile = 0;
-int PrinterMetafile = 0;
 
 int DefaultPaper = 1;
 int DefaultOrientation = 0;
@@ -29,3 +27,12 @@ int UserBottomMargin = 300;
 int UserLeftMargin = 200;
 int UserRightMargin = 200;
 int ReadHighAnsi = 0;
+
+
+int ShowHiddenText = 0;
+int CharOverSpace = 0;
+int CharUnderSpace = 0;
+const char* NoDecimalTabChars = ",，";
+
+int DisplayMetafile = 0;
+int PrinterMetafile = 0;
