@@ -25,7 +25,10 @@ ByteList TenMegabytesOfText()
         size_t lineLength = 20 + (seed >> 16) % 80;
         size_t lineStart = bytes.size();
         for (int k = 0; bytes.size() - lineStart < lineLength; ++k)
-            bytes.insert(bytes.end(), pieces[(seed >> 8 + k % 4) & 3].begin(), pieces[(seed >> 8 + k % 4) & 3].end());
+        {
+            const std::string& piece = pieces[(seed >> (8 + k % 4)) & 3];
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
+        }
         bytes.push_back('\r');
         bytes.push_back('\n');
     }

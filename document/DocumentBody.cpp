@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
 #include "document/BuiltinBlueprints.h"
 #include "document/Document.h"
@@ -25,6 +24,7 @@
 #include "foundation/PointerSet.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "platform/win32/User.h"
 #include "shell/BusyCursor.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -55,11 +55,9 @@ const void* IdKey(WORD id)
     return reinterpret_cast<const void*>(uintptr_t(id));
 }
 
-// PLACEHOLDER until the keyboard state of the window manager is reachable: Ctrl counts as
-// released, so undo and redo take whole groups.
 bool IsControlHeld()
 {
-    return false;
+    return GetKeyState(VK_CONTROL) < 0;
 }
 
 bool IsMainFlow(TextFlow* flow)
@@ -95,9 +93,10 @@ DocumentBody::~DocumentBody()
         delete pageSetup;
     }
     LayoutCatalog::DropDocument(this);
-    // Flows that no section held (and objects left in them) go with the body as well.
-    while (lastFlow_)
-        delete lastFlow_;
+    // Flows that no section held go with the body as well, from the front: a flow takes the
+    // objects in its text along, and their private sections free the later flows they hold.
+    while (firstFlow_)
+        delete firstFlow_;
     FreeBlock(memo_);
     memo_ = nullptr;
     delete undoHistory_;
@@ -374,10 +373,18 @@ Page* DocumentBody::FirstPageShowingLayout(Layout* layout) const
 
 PageFrame* DocumentBody::FindPageFrameOfFlow(TextFlow* flow) const
 {
-    AllSectionsIterator sections(this);
-    while (Section* section = sections.Next())
-        if (PageFrame* frame = section->FindPageFrameOfFlow(flow))
+    for (int n = 1; n <= sections_.Count(); ++n)
+        if (PageFrame* frame = SectionAt(n)->FindPageFrameOfFlow(flow))
             return frame;
+    if (pageSetup_)
+        if (PageFrame* frame = pageSetup_->FindPageFrameOfFlow(flow))
+            return frame;
+    AvlSetIterator objects(*objects_);
+    while (AnchoredObject* object = static_cast<AnchoredObject*>(objects.Next()))
+        if (object->Kind() == AnchoredLayout::KindLayout)
+            if (Section* section = static_cast<AnchoredLayout*>(object)->PrivateSection())
+                if (PageFrame* frame = section->FindPageFrameOfFlow(flow))
+                    return frame;
     return nullptr;
 }
 
@@ -567,7 +574,7 @@ void DocumentBody::WriteLayoutsAndSections(ContentStream* stream)
         layouts.Add(SectionAt(n)->GetLayout());
 
     stream->BeginChunk(LayoutsTag, LayoutsVersion);
-    stream->WriteUInt16(uint16_t(CountFlows() - CountObjectFlows()));
+    stream->WriteUInt16(CountFlowsOutsideObjects());
     stream->WriteUInt16(uint16_t(layouts.Count()));
     for (int n = 1; n <= layouts.Count() && !stream->Error(); ++n)
         static_cast<Layout*>(layouts.ItemAt(n))->Write(stream);
@@ -586,11 +593,21 @@ void DocumentBody::WriteLayoutsAndSections(ContentStream* stream)
     stream->EndChunk();
 }
 
+uint16_t DocumentBody::CountFlowsOutsideObjects() const
+{
+    // The flows 'ts' holds, so that the count and the chunks written always agree.
+    uint16_t count = 0;
+    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+        if (!flow->InInlineObject())
+            ++count;
+    return count;
+}
+
 void DocumentBody::WriteFlows(ContentStream* stream)
 {
     NumberFlows();
     stream->BeginChunkTagged(FlowsTag);
-    stream->WriteUInt16(uint16_t(CountFlows() - CountObjectFlows()));
+    stream->WriteUInt16(CountFlowsOutsideObjects());
     for (TextFlow* flow = firstFlow_; flow && !stream->Error(); flow = flow->NextFlow())
         if (!flow->InInlineObject())
             flow->Write(stream);

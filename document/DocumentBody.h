@@ -184,6 +184,7 @@ private:
     void ReadFlows(ContentStream* stream);
     void FinishLoadingPages();
     void NumberFlows();
+    uint16_t CountFlowsOutsideObjects() const;
     void RecountSections() { sectionCount_ = uint16_t(sections_.Count()); }
     void DeleteSectionList();
 

@@ -846,5 +846,5 @@ void Page::LocateInView(DocumentWindow* window)
 
 void Page::LocateInView()
 {
-    LocateInView(CurrentDocumentWindow());
+    LocateInView(CurrentDocumentWindow);
 }

@@ -23,4 +23,6 @@ struct FormatterChar
     int overhang = 0;
     bool metricsChanged = false;
     bool doubleByte = false;
+    // An object code whose object exists.
+    bool isObject = false;
 };

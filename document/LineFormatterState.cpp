@@ -9,6 +9,7 @@
 #include "document/PageFrame.h"
 #include "document/TextLine.h"
 #include "document/VariableTextObject.h"
+#include "foundation/VariableTextValue.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/AttsEntry.h"
 #include "foundation/BreakClass.h"
@@ -87,6 +88,7 @@ void LineFormatterState::ResetCharReader()
 {
     current = FormatterChar();
     current.values = NoValues;
+    loaded[0].valid = loaded[1].valid = false;
     expanding = false;
     expansionText = nullptr;
     expansionIndex = 0;
@@ -110,7 +112,15 @@ void LineFormatterState::NextCode(CharCode* code, WORD* derivation)
         loadForced = true;
     }
     ++index;
-    paragraph->CodeAndAttrAt(index, code, derivation);
+    // Read around the gap directly: this runs once per character laid out.
+    if (index < 0 || index >= paragraph->Length())
+    {
+        *code = 0;
+        return;
+    }
+    const int raw = index < paragraph->GapStart() ? index : index + (paragraph->GapEnd() - paragraph->GapStart());
+    *code = paragraph->RawCode(raw);
+    *derivation = WORD(paragraph->RawAttr(raw) & AttrDerivMask);
 }
 
 // Hidden text takes indexes but no place. The skip ends at the paragraph end, where the
@@ -141,44 +151,57 @@ bool LineFormatterState::SkipHidden(CharCode* code, WORD* derivation)
 void LineFormatterState::LoadAttributes()
 {
     FormatterChar& c = current;
-    CachedFont* font = GetDerivFont(c.derivation, c.doubleByte ? 1 : 0, vertical);
-    c.font = font;
-    const int ascent = font ? font->ascent : 0;
-    const int descent = font ? font->descent : 0;
-    const int overhang = font ? font->overhang : 0;
-    c.metricsChanged = ascent != previous.ascent || descent != previous.descent || overhang != previous.overhang;
-    c.ascent = ascent;
-    c.descent = descent;
-    c.overhang = overhang;
-    const LONG script = c.values[CharAttr::Script];
-    if (script != 0)
+    // Within one line a derivation always loads the same way, so each of the two fonts of the
+    // derivation last used is loaded once.
+    LoadedAttributes& slot = loaded[c.doubleByte ? 1 : 0];
+    if (!slot.valid || slot.derivation != c.derivation)
     {
-        const int d = int(LONG(c.ascent) * script / 3);
-        c.ascent += d;
-        c.descent -= d;
-    }
-    c.spacing = c.values[CharAttr::Spacing];
-    c.noWrap = c.values[CharAttr::NoWrap] != 0;
-    c.overRoom = 0;
-    c.underRoom = 0;
-    const LONG lineKindIndex = c.values[CharAttr::LineKind];
-    if (lineKindIndex != 0)
-    {
-        if (const LineKind* kind = GetLineKind(LongToInt(lineKindIndex)))
+        slot.valid = true;
+        slot.derivation = c.derivation;
+        slot.values = c.values;
+        CachedFont* font = GetDerivFont(c.derivation, c.doubleByte ? 1 : 0, vertical);
+        slot.font = font;
+        slot.ascent = font ? font->ascent : 0;
+        slot.descent = font ? font->descent : 0;
+        slot.overhang = font ? font->overhang : 0;
+        const LONG script = c.values[CharAttr::Script];
+        slot.shift = script != 0 ? int(LONG(slot.ascent) * script / 3) : 0;
+        slot.spacing = c.values[CharAttr::Spacing];
+        slot.noWrap = c.values[CharAttr::NoWrap] != 0;
+        slot.overRoom = 0;
+        slot.underRoom = 0;
+        slot.charLine = false;
+        const LONG lineKindIndex = c.values[CharAttr::LineKind];
+        if (lineKindIndex != 0)
         {
-            const int thickness = kind->Thickness(0);
-            if (kind->flags & LineAbove)
+            if (const LineKind* kind = GetLineKind(LongToInt(lineKindIndex)))
             {
-                c.overRoom = (CharOverSpace * 360 + 127) / 254 + thickness;
-                noteCharLine = true;
-            }
-            if (kind->flags & LineBelow)
-            {
-                c.underRoom = (CharUnderSpace * 360 + 127) / 254 + thickness;
-                noteCharLine = true;
+                const int thickness = kind->Thickness(0);
+                if (kind->flags & LineAbove)
+                {
+                    slot.overRoom = (CharOverSpace * 360 + 127) / 254 + thickness;
+                    slot.charLine = true;
+                }
+                if (kind->flags & LineBelow)
+                {
+                    slot.underRoom = (CharUnderSpace * 360 + 127) / 254 + thickness;
+                    slot.charLine = true;
+                }
             }
         }
     }
+    c.font = slot.font;
+    c.metricsChanged =
+        slot.ascent != previous.ascent || slot.descent != previous.descent || slot.overhang != previous.overhang;
+    c.ascent = slot.ascent + slot.shift;
+    c.descent = slot.descent - slot.shift;
+    c.overhang = slot.overhang;
+    c.spacing = slot.spacing;
+    c.noWrap = slot.noWrap;
+    c.overRoom = slot.overRoom;
+    c.underRoom = slot.underRoom;
+    if (slot.charLine)
+        noteCharLine = true;
 }
 
 Page* LineFormatterState::PageForNumbers()
@@ -196,7 +219,7 @@ Page* LineFormatterState::PageForNumbers()
 void LineFormatterState::StartExpansion(VariableTextObject* text)
 {
     expansionPageNumber = false;
-    if (text->ValueKind() == VariableTextObject::PageNumberValueKind)
+    if (text->ValueKind() == VariableTextValue::PageNumberKind)
     {
         Page* page = PageForNumbers();
         DocumentBody* body = paragraph->Body();
@@ -215,7 +238,19 @@ void LineFormatterState::ReadChar()
     FormatterChar& c = current;
     CharCode code = c.code;
     WORD derivation = c.derivation;
-    NextCode(&code, &derivation);
+    const int next = index + 1;
+    if (!expanding && next >= 0 && next < paragraph->Length())
+    {
+        // The common case, read around the gap in place.
+        index = next;
+        const int raw = next < paragraph->GapStart() ? next : next + (paragraph->GapEnd() - paragraph->GapStart());
+        code = paragraph->RawCode(raw);
+        derivation = WORD(paragraph->RawAttr(raw) & AttrDerivMask);
+    }
+    else
+    {
+        NextCode(&code, &derivation);
+    }
     for (;;)
     {
         c.code = code;
@@ -223,6 +258,7 @@ void LineFormatterState::ReadChar()
         c.breakClass = BreakClassOf(code);
         c.doubleByte = code >= 0x100;
         c.metricsChanged = false;
+        c.isObject = false;
         if (code == 0)
             break;
         const bool load = loadForced || previous.breakClass == BreakObject || c.derivation != previous.derivation ||
@@ -230,7 +266,8 @@ void LineFormatterState::ReadChar()
         if (load)
         {
             loadForced = false;
-            c.values = GetDerivValues(derivation);
+            const LoadedAttributes& slot = loaded[c.doubleByte ? 1 : 0];
+            c.values = slot.valid && slot.derivation == derivation ? slot.values : GetDerivValues(derivation);
             if (c.values[CharAttr::Hidden] != 0 && !ShowHiddenText)
             {
                 SkipHidden(&code, &derivation);
@@ -257,6 +294,7 @@ void LineFormatterState::ReadChar()
             const int previousOverhang = previous.overhang;
             c.overhang = 0;
             c.metricsChanged = previousOverhang != 0;
+            c.isObject = object != nullptr;
             if (object)
             {
                 c.width = vertical ? object->TotalHeight() : object->TotalWidth();
@@ -284,7 +322,7 @@ void LineFormatterState::ReadChar()
 
 void LineFormatterState::ReadNextChar()
 {
-    if (current.breakClass == BreakObject)
+    if (current.isObject)
         noteObject = true;
     if (expanding && expansionPageNumber)
         notePageNumber = true;

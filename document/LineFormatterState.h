@@ -7,6 +7,7 @@
 #include "document/FormatterChar.h"
 #include "document/LineUnit.h"
 
+class CachedFont;
 class Page;
 class PageFrame;
 class Paragraph;
@@ -76,6 +77,24 @@ public:
 
 private:
     enum StepResult { Continue, Stop };
+
+    struct LoadedAttributes
+    {
+        bool valid = false;
+        WORD derivation = 0;
+        const LONG* values = nullptr;
+        CachedFont* font = nullptr;
+        int ascent = 0;
+        int descent = 0;
+        int overhang = 0;
+        int shift = 0; // raised by the script
+        LONG spacing = 0;
+        bool noWrap = false;
+        int overRoom = 0;
+        int underRoom = 0;
+        bool charLine = false;
+    };
+    LoadedAttributes loaded[2];
 
     void NextCode(CharCode* code, WORD* derivation);
     void LoadAttributes();

@@ -26,6 +26,11 @@ void MetafileFrame::Paint(PageDrawContext* context)
         picture_->Draw(context, GetRect());
 }
 
+bool MetafileFrame::CopyToClipboard()
+{
+    return picture_ != nullptr && picture_->CopyToClipboard();
+}
+
 Frame* MetafileFrame::CloneInto(GridNode* cell)
 {
     MetafileFrame* copy = CreateCopy(cell, this);

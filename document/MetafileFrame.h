@@ -1,6 +1,5 @@
 #pragma once
-// PLACEHOLDER until metafile pictures are built: the frame that shows a metafile picture; it
-// draws nothing yet.
+// The frame that shows a metafile picture.
 
 #include "document/Frame.h"
 
@@ -21,6 +20,8 @@ public:
     Frame* CloneInto(GridNode* cell) override;
 
     MetafilePicture* Picture() const { return picture_; }
+    // True when the picture reached the clipboard.
+    bool CopyToClipboard();
 
 private:
     MetafileFrame(GridNode* cell, MetafilePicture* picture);

@@ -20,16 +20,24 @@ BufferedStream* importSource = nullptr;
 int lookAhead = 0;
 bool lookAheadPresent = false;
 
-// A paragraph end at the position. Text after the position goes along into the new paragraph,
-// so that text imported into the middle of a paragraph keeps that paragraph's tail behind it.
-void BreakParagraph(TextPos* position) {
-  if (position->AtParagraphEnd()) {
-    position->NewParagraphAfter();
-    return;
+// A paragraph end at the position. Text imported into the middle of a paragraph must keep that
+// paragraph's tail behind it: the first break moves the tail into a paragraph of its own, later
+// breaks come before that paragraph, and the end of the import joins the last line to it again.
+// So the tail moves twice, whatever the number of lines.
+void BreakParagraph(TextPos* position, Paragraph** tailParagraph) {
+  if (!*tailParagraph && !position->AtParagraphEnd()) {
+    TextPos from(*position);
+    TextPos tailStart(*position);
+    *tailParagraph = tailStart.NewParagraphAfter();
+    MoveParagraphTail(&tailStart, &from);
   }
-  TextPos tail(*position);
   position->NewParagraphAfter();
-  MoveParagraphTail(position, &tail);
+}
+
+void JoinTail(TextPos* position, Paragraph* tailParagraph) {
+  if (!tailParagraph) return;
+  TextPos tailStart(tailParagraph, 0);
+  DeleteRange(position, &tailStart);
 }
 }  // namespace
 
@@ -61,6 +69,7 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
   WORD derivation = position->AttrForTyping(true);
   bool highAnsi = ReadHighAnsi != 0;
   int count = 0;
+  Paragraph* tailParagraph = nullptr;
   auto insertBuffered = [&]() {
     if (count > 0) position->Insert(buffer, count, derivation);
     count = 0;
@@ -94,14 +103,14 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
         }
         if (d == LineFeed) {
           insertBuffered();
-          BreakParagraph(position);
+          BreakParagraph(position, &tailParagraph);
           d = NextImportByte();
         } else if (mode == DoubleBreaksToParagraphsKeepSingle) {
           buffer[count++] = LineFeedCode;
         }
       } else {
         insertBuffered();
-        BreakParagraph(position);
+        BreakParagraph(position, &tailParagraph);
         d = NextImportByte();
       }
     } else {
@@ -111,6 +120,7 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
     if (count >= ImportBufferCodes) insertBuffered();
   }
   insertBuffered();
+  JoinTail(position, tailParagraph);
 }
 
 void ImportTextAt(TextPos* position, BufferedStream* stream, int mode, bool stopAtZeroByte) {

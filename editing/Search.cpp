@@ -29,20 +29,25 @@ SelectionList* FindNextInFlow(TextFlow* flow, const CharCode* text, bool backwar
 
 SelectionList* FindAllInFlow(TextFlow* flow, const CharCode* text) {
   // PLACEHOLDER until search is built: repeated forward searches from the flow's start.
-  if (!text[0]) return nullptr;
+  int length = 0;
+  while (text[length]) ++length;
+  if (length == 0) return nullptr;
   SelectionList* all = nullptr;
-  TextPos* from = flow->CreateStartPos();
-  while (SelectionList* found = FindNextInFlow(flow, text, false, from)) {
-    Selection* match = found->First();
-    found->Detach();
-    delete found;
-    TextPos* matchEnd = CompareTextPos(match->Anchor(), match->Caret()) > 0 ? match->Anchor() : match->Caret();
-    TextPos* next = new TextPos(*matchEnd);
-    delete from;
-    from = next;
-    if (!all) all = new SelectionList();
-    all->Append(match);
+  for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next()) {
+    int offset = 0;
+    for (;;) {
+      TextPos at(paragraph, paragraph->RawOfOffset(offset));
+      TextPos* match = paragraph->FindString(text, &at, false);
+      if (!match) break;
+      TextPos matchEnd(*match);
+      matchEnd.Advance(length);
+      offset = matchEnd.Offset();
+      Selection* selection = new Selection();
+      selection->InitSpan(match, &matchEnd);
+      delete match;
+      if (!all) all = new SelectionList();
+      all->Append(selection);
+    }
   }
-  delete from;
   return all;
 }

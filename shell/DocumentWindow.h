@@ -2,6 +2,7 @@
 // PLACEHOLDER until document windows are built: the calls the document model makes on its
 // windows. A document has no window yet, so none of them is reached.
 
+class EditController;
 class Page;
 
 class DocumentWindow
@@ -18,10 +19,11 @@ public:
     void InvalidatePageRect(Page*) {}
     // The page the window shows at its caret or top.
     Page* GetCurrentPage() const { return nullptr; }
+    EditController* GetEditController() const { return nullptr; }
 };
 
-// The active document window; none yet.
-inline DocumentWindow* CurrentDocumentWindow() { return nullptr; }
+// The active document window; there is none yet.
+inline DocumentWindow* const CurrentDocumentWindow = nullptr;
 
 // The caret of the current window follows a change of the text; there is no window yet.
 inline void RefreshCurrentCaret() {}

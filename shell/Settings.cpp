@@ -32,3 +32,6 @@ int ShowHiddenText = 0;
 int CharOverSpace = 0;
 int CharUnderSpace = 0;
 const char* NoDecimalTabChars = ",，";
+
+int DisplayMetafile = 0;
+int PrinterMetafile = 0;

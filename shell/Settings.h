@@ -54,3 +54,9 @@ extern int CharUnderSpace;
 // no-decimal-tab-chars: characters that, besides the digits, belong to a number a decimal tab
 // aligns.
 extern const char* NoDecimalTabChars;
+
+// display-metafile, printer-metafile: how metafiles are drawn on the screen and when printing:
+// 0 played directly, 1 through a bitmap at device size set as a DIB, 2 through a screen-size
+// bitmap stretched as a DIB, 3 through a bitmap compatible with the target.
+extern int DisplayMetafile;
+extern int PrinterMetafile;

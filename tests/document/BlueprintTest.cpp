@@ -198,18 +198,22 @@ TEST_F(BlueprintTest, ACapturedGridRebuildsWithTheSameLinesKindsFramesAndFlows)
 
 TEST_F(BlueprintTest, PicturesSurviveTheStreamAndABadOneBecomesALostPlaceholder)
 {
-    const ByteList pixels = Hex("28 00 00 00 02 00 00 00 02 00 00 00 01 00 18 00 AA BB CC");
+    // A 2 x 2 24-bit DIB, and a metafile of a header and its end record.
+    const ByteList pixels = Hex("28 00 00 00 02 00 00 00 02 00 00 00 01 00 18 00 00 00 00 00 00 00 00 00 "
+                                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                "AA BB CC 11 22 33 00 00 44 55 66 77 88 99 00 00");
     MemoryBlock* data = CreateMemoryBlock(pixels.size());
     memcpy(data->Data(), pixels.data(), pixels.size());
-    HGLOBAL bits = GlobalAlloc(GHND, 6);
-    memcpy(GlobalLock(bits), "\x01\x02\x03\x04\x05\x06", 6);
+    const ByteList metafileBits = Hex("01 00 09 00 00 03 0C 00 00 00 00 00 03 00 00 00 00 00 03 00 00 00 00 00");
+    HGLOBAL bits = GlobalAlloc(GHND, metafileBits.size());
+    memcpy(GlobalLock(bits), metafileBits.data(), metafileBits.size());
     GlobalUnlock(bits);
 
     LayoutBlueprint blueprint;
     BlueprintItem* bitmap = new BlueprintItem(ContentBitmap);
     bitmap->SetBitmapData(data, uint32_t(pixels.size()), false);
     BlueprintItem* metafile = new BlueprintItem(ContentMetafile);
-    metafile->SetMetafileData(8, 1000, -500, bits, 6, false);
+    metafile->SetMetafileData(8, 1000, -500, bits, uint32_t(metafileBits.size()), false);
     blueprint.AddItem(bitmap);
     blueprint.AddItem(metafile);
     blueprint.AddItem(new BlueprintItem(ContentBitmap));  // no data
@@ -237,7 +241,7 @@ TEST_F(BlueprintTest, PicturesSurviveTheStreamAndABadOneBecomesALostPlaceholder)
     EXPECT_EQ(8, description.mappingMode);
     EXPECT_EQ(1000, description.xExtent);
     EXPECT_EQ(-500, description.yExtent);
-    EXPECT_EQ(0, memcmp("\x01\x02\x03\x04\x05\x06", GlobalLock(description.metafile), 6));
+    EXPECT_EQ(0, memcmp(metafileBits.data(), GlobalLock(description.metafile), metafileBits.size()));
     GlobalUnlock(description.metafile);
 
     ASSERT_EQ(ContentPlaceholder, frames[2]->ContentType());

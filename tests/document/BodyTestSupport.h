@@ -30,7 +30,7 @@ protected:
 
     // A layout of `frames` text frames side by side, all in one flow chain (or one flow each).
     Layout* ChainLayout(int frames, int32_t kind = LayoutOrdinary, bool oneFlow = true, int width = 3000,
-                        int height = 4000)
+                        int height = 4000, DocumentBody* owner = nullptr)
     {
         LayoutBlueprint blueprint;
         blueprint.AddItem(TextItem());
@@ -47,7 +47,7 @@ protected:
             else
                 blueprint.AddStep(new BlueprintStep(StepPlaceFrame, int16_t(4 + n), 1, 1));
         }
-        return Layout::LayoutFromBlueprint(body(), &blueprint, kind, "chain");
+        return Layout::LayoutFromBlueprint(owner ? owner : body(), &blueprint, kind, "chain");
     }
 
     // A section on the layout appended to the body, each slot with a new flow.

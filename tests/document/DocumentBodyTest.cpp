@@ -3,11 +3,17 @@
 #include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
 #include "document/AnchoredObject.h"
+#include "foundation/FileNameValue.h"
+#include "foundation/PageNumberValue.h"
+#include "foundation/VariableNumberText.h"
+#include "document/Layout.h"
 #include "document/DocumentStatistics.h"
 #include "editing/SelectionList.h"
 #include "foundation/BufferedStream.h"
 #include "shell/BusyCursor.h"
 #include "shell/MainFrame.h"
+#include "shell/PagePainting.h"
+#include "document/VariableTextObject.h"
 
 namespace {
 
@@ -307,6 +313,118 @@ TEST_F(DocumentBodyTest, TheMemoIsCopiedAndClearedByAnEmptyText)
     EXPECT_STREQ("メモ", body()->GetMemo());
     body()->SetMemo("");
     EXPECT_EQ(nullptr, body()->GetMemo());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentBodyTest, RefreshingVariablesUpdatesOnlyTheirKindAndMarksChanges)
+{
+    body()->ResetToNew();
+    document.SetPath("old.pn");
+    TextPos* anchor = body()->SectionAt(1)->FlowAt(1)->CreateStartPos();
+    VariableTextObject* pageNumber =
+        VariableTextObject::Create(body(), anchor, new PageNumberValue(&document, NumberFormHalfWidth));
+    VariableTextObject* fileName = VariableTextObject::Create(body(), anchor, new FileNameValue(&document));
+    pageNumber->Update(7);
+    body()->SetModified(false);
+    body()->RefreshFileNames();
+    EXPECT_FALSE(body()->IsModified()) << "the name is the same";
+    EXPECT_EQ('7', pageNumber->CachedText()[0]) << "page numbers are not refreshed with file names";
+    document.SetPath("new.pn");
+    body()->RefreshFileNames();
+    EXPECT_TRUE(body()->IsModified());
+    EXPECT_EQ('n', fileName->CachedText()[0]);
+    body()->SetModified(false);
+    body()->RefreshPageNumbers();
+    EXPECT_TRUE(body()->IsModified()) << "a page number always counts as changed";
+    EXPECT_EQ(0, BusyCount);
+    delete pageNumber;
+    delete fileName;
+    delete anchor;
+}
+
+TEST_F(DocumentBodyTest, InsertingATextFileMarksTheDocumentModifiedUnlessItStaysText)
+{
+    body()->ResetToNew();
+    ContentReader reader(ByteList{'a'});
+    body()->InsertTextFile(&reader.stream, 353);
+    EXPECT_TRUE(body()->IsModified());
+    document.SetSaveAsText(true);
+    body()->InsertTextFile(&reader.stream, 353);
+    EXPECT_FALSE(body()->IsModified());
+}
+
+TEST_F(DocumentBodyTest, FindAllJoinsTheMatchesOfEveryFlow)
+{
+    body()->ResetToNew();
+    InsertText(body()->SectionAt(1)->FlowAt(1), "ab ab");
+    FlowWithText("xab");
+    const CharCode text[] = {'a', 'b', 0};
+    SelectionList* found = body()->FindAll(text);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(3, found->Count());
+    delete found;
+    const CharCode missing[] = {'z', 0};
+    EXPECT_EQ(nullptr, body()->FindAll(missing));
+}
+
+TEST_F(DocumentBodyTest, ADeletedPageIsForgottenAsThePageNumberAndThePlacedPage)
+{
+    body()->ResetToNew();
+    Section* section = body()->SectionAt(1);
+    section->AppendPages(1);
+    Page* last = section->GetLastPage();
+    PageNumberPage = last;
+    last->GetSheetRect();
+    EXPECT_EQ(last, PaperPagePlacedAt);
+    section->RemoveLastPages(1);
+    EXPECT_EQ(nullptr, PageNumberPage);
+    EXPECT_EQ(nullptr, PaperPagePlacedAt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentBodyTest, AnInlineObjectsSectionIsVisitedAndItsFlowsAreTold)
+{
+    body()->ResetToNew();
+    TextFlow* main = body()->SectionAt(1)->FlowAt(1);
+    InsertText(main, "text");
+    TextPos* anchor = main->CreateStartPos();
+    AnchoredLayout* object = AnchoredLayout::CreateTable(body(), anchor, 3000, 1000, 1, 1);
+    delete anchor;
+    Section* cell = object->PrivateSection();
+    Layout* cellLayout = cell->GetLayout();
+    TextFlow* cellFlow = cell->FlowAt(1);
+    InsertText(cellFlow, "cell");
+    TextFlow* later = FlowWithText("later");
+
+    AllSectionsIterator sections(body());
+    EXPECT_EQ(body()->SectionAt(1), sections.Next());
+    EXPECT_EQ(cell, sections.Next());
+    EXPECT_EQ(body()->GetPageSetupSection(), sections.Next());
+    EXPECT_EQ(1, body()->CountObjectFlows());
+    EXPECT_EQ(object, body()->FindAnchoredLayoutFor(cellLayout));
+    EXPECT_EQ(cell->GetFirstPage(), body()->FirstPageShowingLayout(cellLayout));
+    EXPECT_EQ(object, cell->GetFirstPage()->GetAnchoredObject());
+    EXPECT_EQ(nullptr, body()->FirstPage()->GetAnchoredObject());
+    EXPECT_EQ(nullptr, cell->GetFirstPage()->GetPlacedPaperPage()) << "inline pages have no sheet";
+    EXPECT_EQ(cell->GetFirstPage(), body()->FindPageFrameOfFlow(cellFlow)->GetPage());
+    EXPECT_TRUE(cellFlow->InInlineObject());
+    EXPECT_FALSE(cellFlow->InPageSetupLayout());
+    EXPECT_FALSE(main->InInlineObject());
+    EXPECT_EQ(body()->SectionAt(1)->FlowSaveId(main) + 1, body()->SectionAt(1)->FlowSaveId(later))
+        << "the cell's flow lies between them but is not counted";
+
+    // Deleting the object's character deletes the object with its section and flows.
+    TextPos start(main->FirstParagraph(), 0);
+    TextPos afterObject(main->FirstParagraph(), main->FirstParagraph()->RawOfOffset(1));
+    DeleteRange(&start, &afterObject);
+    EXPECT_EQ(0, body()->CountObjects());
+    EXPECT_EQ(0, body()->CountObjectFlows());
 }
 
 } // namespace

@@ -45,8 +45,9 @@ TEST_F(LayoutTest, AWrittenLayoutReadsBackWithItsGridFramesFlowsKindAndName)
     layout->Write(&writer.stream);
     ASSERT_EQ(0, writer.stream.Error());
     const ByteList bytes = writer.Bytes();
-    ASSERT_GE(bytes.size(), 5u);
-    EXPECT_EQ(Hex("26 79 6C 02 00"), ByteList(bytes.begin(), bytes.begin() + 5));
+    ASSERT_GE(bytes.size(), 16u);
+    // The blueprint chunk follows at once, its item count, then the first item's record.
+    EXPECT_EQ(Hex("26 79 6C 02 00 26 70 62 04 00 63 26 64 73 05 00"), ByteList(bytes.begin(), bytes.begin() + 16));
 
     const int entries = LayoutCatalog::Count();
     ContentReader reader(bytes);
@@ -255,8 +256,12 @@ TEST_F(LayoutTest, DamagedLayoutChunksNeverBuildABrokenGrid)
             ASSERT_NE(nullptr, result->Grid());
             ASSERT_EQ("", CheckGrid(result->Grid()));
             for (Frame* frame : FramesOf(result->Grid()))
+            {
                 if (frame->ContentType() == ContentText)
+                {
                     ASSERT_NE(0, result->FlowNumberOf(static_cast<TextFrame*>(frame)));
+                }
+            }
             Layout::Delete(result);
         }
     }

@@ -1,6 +1,10 @@
 #include "tests/document/LineTestSupport.h"
 
 #include "document/VariableTextObject.h"
+#include "foundation/MemoryManager.h"
+#include "foundation/VariableTextValue.h"
+
+#include <algorithm>
 #include "foundation/LineKind.h"
 #include "shell/Settings.h"
 
@@ -271,6 +275,22 @@ TEST_F(LineBreakingTest, AnObjectIsAsWideAsItsBoxAndStandsOnTheBaseline)
     delete object;
 }
 
+TEST_F(LineBreakingTest, InVerticalWritingAnObjectRunsAlongItsHeight)
+{
+    flow->SetVertical(true);
+    LineBoxObject* object = new LineBoxObject(body(), 100, 200);
+    Append("a");
+    AppendCodes({DocumentBody::CharCodeOfId(object->Id())});
+    Append("b");
+    TextLine* line = Format(0, 0, 600);
+    EXPECT_EQ(std::vector<int>{260}, SegmentEnds(line));
+    EXPECT_EQ(101, line->ascent);
+    // Standing in a vertical line, the object keeps the point it is given.
+    line->MoveInlineObject(object, POINT{500, 700});
+    EXPECT_EQ(500, object->X());
+    EXPECT_EQ(700, object->Y());
+}
+
 TEST_F(LineBreakingTest, AnObjectCodeWithoutItsObjectTakesNoRoom)
 {
     Append("a");
@@ -278,6 +298,7 @@ TEST_F(LineBreakingTest, AnObjectCodeWithoutItsObjectTakesNoRoom)
     Append("b");
     TextLine* line = Format(0, 0, 600);
     EXPECT_EQ(4, line->charCount);
+    EXPECT_FALSE(line->HasObject());
     EXPECT_EQ(std::vector<int>{60}, SegmentEnds(line));
     EXPECT_EQ((std::vector<int>{0, 30, 30, 30, 60}), Positions(line));
 }
@@ -290,32 +311,43 @@ TEST_F(LineBreakingTest, ALineWiderThanItsFrameStillTakesOneCharacterAtATime)
     EXPECT_EQ((std::vector<int>{1, 1, 1}), LineLengths(0, 600));
 }
 
-// A variable text whose value is always the same text.
-class FixedVariableText : public VariableTextObject
+// A variable-text value that always shows the same text, and remembers the page number asked for.
+class FixedTextValue : public VariableTextValue
 {
 public:
-    FixedVariableText(DocumentBody* body, std::vector<CharCode> text, int valueKind)
-        : VariableTextObject(body, nullptr), text_(std::move(text)), valueKind_(valueKind)
+    FixedTextValue(std::vector<CharCode> text, int32_t kind) : VariableTextValue(kind, nullptr), text_(std::move(text))
     {
         text_.push_back(0);
     }
-    int ValueKind() const override { return valueKind_; }
-    bool Update(int flag) override
+    CharCode* Text(int pageNumber) override
     {
-        lastNumber = flag;
-        return true;
+        lastNumber = pageNumber;
+        auto* copy = static_cast<CharCode*>(AllocBlock(text_.size() * sizeof(CharCode)));
+        std::copy(text_.begin(), text_.end(), copy);
+        return copy;
     }
-    const CharCode* CachedText() const override { return text_.data(); }
+    void Read(RecordStream*) override {}
+    void Write(RecordStream*) override {}
     int lastNumber = -1;
 
 private:
     std::vector<CharCode> text_;
-    int valueKind_;
 };
+
+VariableTextObject* FixedVariableText(DocumentBody* body, std::vector<CharCode> text, int32_t kind,
+                                      FixedTextValue** valueOut = nullptr)
+{
+    auto* value = new FixedTextValue(std::move(text), kind);
+    if (valueOut)
+        *valueOut = value;
+    return VariableTextObject::Create(body, nullptr, value);
+}
 
 TEST_F(LineBreakingTest, VariableTextIsLaidOutAsItsTextAndBreaksOnlyAfterItsLastCharacter)
 {
-    FixedVariableText* number = new FixedVariableText(body(), {'1', '2', '3'}, VariableTextObject::PageNumberValueKind);
+    FixedTextValue* value = nullptr;
+    VariableTextObject* number = FixedVariableText(body(), {'1', '2', '3'}, VariableTextValue::PageNumberKind, &value);
+    value->lastNumber = -1;
     Append("a ");
     AppendCodes({DocumentBody::CharCodeOfId(number->Id())});
     Append("b");
@@ -325,7 +357,7 @@ TEST_F(LineBreakingTest, VariableTextIsLaidOutAsItsTextAndBreaksOnlyAfterItsLast
     EXPECT_EQ(6, line->charCount);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 2, 2, 3, 4}), Offsets(line));
     EXPECT_EQ((std::vector<int>{0, 30, 60, 90, 120, 150, 180}), Positions(line));
-    EXPECT_EQ(0, number->lastNumber); // no page: the line lies in no frame
+    EXPECT_EQ(0, value->lastNumber); // no page: the line lies in no frame
 
     // Narrow: the expansion moves down whole rather than break inside.
     TextLine* narrow = Format(0, 0, 120);
@@ -335,7 +367,7 @@ TEST_F(LineBreakingTest, VariableTextIsLaidOutAsItsTextAndBreaksOnlyAfterItsLast
 
 TEST_F(LineBreakingTest, AnEmptyVariableTextTakesNoPlace)
 {
-    FixedVariableText* empty = new FixedVariableText(body(), {}, 2);
+    VariableTextObject* empty = FixedVariableText(body(), {}, VariableTextValue::FileNameKind);
     Append("a");
     AppendCodes({DocumentBody::CharCodeOfId(empty->Id())});
     Append("b");
@@ -344,6 +376,23 @@ TEST_F(LineBreakingTest, AnEmptyVariableTextTakesNoPlace)
     EXPECT_EQ(3, line->length);
     EXPECT_FALSE(line->HasPageNumber());
     delete empty;
+}
+
+TEST_F(LineBreakingTest, SpacingFollowsEachCharacterButNotATab)
+{
+    Append("ab\tc", CharDeriv({{CharAttr::Spacing, 10}, {CharAttr::TabKind, TabLeft}}));
+    TextLine* line = Format(0, 0, 600);
+    // "b" starts 10 after "a"; the tab meets "b" without the gap, and "c" follows the stop
+    // without spacing after the tab.
+    EXPECT_EQ((std::vector<int>{0, 40, 70, 213, 243}), Positions(line));
+}
+
+TEST_F(LineBreakingTest, HighSingleByteCodesInAShiftJisFontAreDrawnAsTheCodeBelow)
+{
+    // Without a Latin font single-byte text takes the Japanese font.
+    AppendCodes({0xE5}, SetDerivValue(plain, CharAttr::LatinFont, 0));
+    TextLine* line = Format(0, 0, 600);
+    EXPECT_EQ((std::vector<int>{0xC5, 0}), DrawnCodes(line));
 }
 
 TEST_F(LineBreakingTest, DecimalTabCharactersAreDigitsFullWidthDigitsAndTheSetting)

@@ -26,12 +26,11 @@
 #include "shell/ViewMapping.h"
 #include "tests/document/BodyTestSupport.h"
 
-// An inline object of a fixed size, the kind of anchored object a table or picture is.
+// An anchored object of a fixed size and no kind of its own, standing in for a table or picture.
 class LineBoxObject : public AnchoredObject
 {
 public:
     LineBoxObject(DocumentBody* body, LONG width, LONG height) : AnchoredObject(body, nullptr, width, height) {}
-    int Kind() const override { return 1; }
 };
 
 class LineTest : public BodyTest

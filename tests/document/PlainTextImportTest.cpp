@@ -50,9 +50,9 @@ class FailingSource : public BytesSource {
   int reads_ = 0;
 };
 
-class TextImportTest : public TextModelTest {
+class PlainTextImportTest : public TextModelTest {
  protected:
-  ~TextImportTest() override { ReadHighAnsi = 0; }
+  ~PlainTextImportTest() override { ReadHighAnsi = 0; }
 
   // Imports into the flow's single empty paragraph; answers the stream error left behind.
   int Import(const std::string& bytes, int mode, bool stopAtZero = false) {
@@ -73,7 +73,7 @@ struct ImportCase {
   const char* expected;
 };
 
-TEST_F(TextImportTest, LineBreakModesAndByteClasses) {
+TEST_F(PlainTextImportTest, LineBreakModesAndByteClasses) {
   const ImportCase cases[] = {
       {"CR LF, all to paragraphs", "A\r\nB", 353, false, "A|B"},
       {"CR LF, all to lines", "A\r\nB", 354, false, "A~B"},
@@ -113,13 +113,13 @@ TEST_F(TextImportTest, LineBreakModesAndByteClasses) {
   }
 }
 
-TEST_F(TextImportTest, HighAnsiReadsEveryByteAsOneCode) {
+TEST_F(PlainTextImportTest, HighAnsiReadsEveryByteAsOneCode) {
   ReadHighAnsi = 1;
   Import("\xE9" "A" "\x82\xA0\xB1", 353);
   EXPECT_EQ(Render(flow), "<00E9>A<0082><00A0><00B1>");
 }
 
-TEST_F(TextImportTest, ImportedTextTakesTheTypingDerivation) {
+TEST_F(PlainTextImportTest, ImportedTextTakesTheTypingDerivation) {
   WORD derivation = CharDeriv(3);
   TextPos start(First(), 0);
   Type(&start, "xy", derivation);
@@ -134,7 +134,7 @@ TEST_F(TextImportTest, ImportedTextTakesTheTypingDerivation) {
 
 // Text imported inside a paragraph keeps that paragraph's tail behind it, and the position ends
 // behind the last inserted character.
-TEST_F(TextImportTest, ImportInsideAParagraphKeepsTheTailAfterTheText) {
+TEST_F(PlainTextImportTest, ImportInsideAParagraphKeepsTheTailAfterTheText) {
   Build("XY|Z");
   TextPos pos(First(), First()->RawOfOffset(1));
   TextPos tail(First(), First()->RawOfOffset(2));
@@ -149,7 +149,25 @@ TEST_F(TextImportTest, ImportInsideAParagraphKeepsTheTailAfterTheText) {
   ExpectPositionsValid();
 }
 
-TEST_F(TextImportTest, LongTextIsInsertedInBlocksUpToTheParagraphLimit) {
+TEST_F(PlainTextImportTest, ManyLinesInsideALongParagraph) {
+  const std::string head(6000, 'h'), tail(9000, 't');
+  Build(head + tail);
+  TextPos pos(First(), First()->RawOfOffset(int(head.size())));
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "line\r\n";
+  BytesSource source(Bytes(lines + "end"));
+  BufferedStream stream(&source);
+  ImportTextAt(&pos, &stream, 353, false);
+  ASSERT_EQ(ParagraphCount(), 3001);
+  EXPECT_EQ(Text(First()), head + "line");
+  EXPECT_EQ(Text(Nth(2)), "line");
+  EXPECT_EQ(Text(Nth(3001)), "end" + tail);
+  EXPECT_EQ(pos.Paragraph(), Nth(3001));
+  EXPECT_EQ(pos.Offset(), 3);
+  ExpectPositionsValid();
+}
+
+TEST_F(PlainTextImportTest, LongTextIsInsertedInBlocksUpToTheParagraphLimit) {
   Import(std::string(5000, 'x'), 353);
   EXPECT_EQ(First()->Length(), 5000);
 
@@ -170,7 +188,7 @@ TEST_F(TextImportTest, LongTextIsInsertedInBlocksUpToTheParagraphLimit) {
   EXPECT_EQ(Text(First()->Next()), "next");
 }
 
-TEST_F(TextImportTest, AStreamFailureOtherThanTheEndStaysForTheCaller) {
+TEST_F(PlainTextImportTest, AStreamFailureOtherThanTheEndStaysForTheCaller) {
   const std::string firstBuffer = std::string(BufferedStream::BufferUsed - 1, 'A') + "\n";
   FailingSource source(Bytes(firstBuffer + "CCC"));
   BufferedStream stream(&source);
@@ -182,7 +200,7 @@ TEST_F(TextImportTest, AStreamFailureOtherThanTheEndStaysForTheCaller) {
 
 // Any bytes at all, in every mode: no overrun (the sanitizers watch), no hang, and every
 // paragraph within its limit.
-TEST_F(TextImportTest, ArbitraryBytesImportSafely) {
+TEST_F(PlainTextImportTest, ArbitraryBytesImportSafely) {
   std::string bytes;
   uint32_t seed = 12345;
   for (int i = 0; i < 200000; ++i) {
@@ -202,7 +220,7 @@ TEST_F(TextImportTest, ArbitraryBytesImportSafely) {
   }
 }
 
-TEST_F(TextImportTest, ReadsAFileOpenedThroughTheRunTime) {
+TEST_F(PlainTextImportTest, ReadsAFileOpenedThroughTheRunTime) {
   ScratchFolder folder;
   folder.WriteBytes("in.txt", "\x93\xFA\x96\x7B\r\n\xB1\r\n");
   FILE* file = _fopen(folder.Program("in.txt").c_str(), "rb");
