@@ -735,9 +735,9 @@ void DocumentBody::ReadFlows(ContentStream* stream)
     if (stream->Error())
         return;
     const uint16_t count = stream->ReadUInt16();
-    // The flows of 'pi' are all there is before any text is read; a different count would read
-    // text into the flows of objects or leave announced flows empty.
-    if (!stream->Error() && count != CountFlows())
+    // Only the flows made so far take a 'tf': a larger count would read text into the flows of
+    // the objects that reading paragraphs appends behind them.
+    if (!stream->Error() && count > CountFlows())
         stream->SetError(StreamOutOfRange);
     TextFlow* flow = firstFlow_;
     for (uint16_t n = 0; n < count && flow && !stream->Error(); ++n, flow = flow->NextFlow())

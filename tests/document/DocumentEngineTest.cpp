@@ -25,6 +25,8 @@ protected:
         DocumentTest::SetUp();
         dc_ = PnCreateFixedMetricsIC();
         MeasuringMapping.AttachDC(dc_);
+        // The default fonts are chosen for the device bound, as at start-up.
+        RelayoutAllDocuments();
     }
     void TearDown() override
     {

@@ -141,7 +141,7 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedWithTheirMessage)
     for (const Case& each : cases)
     {
         SCOPED_TRACE(each.name);
-        pn::testing::ResetWindowSystem();
+        ClearMessages();
         folder.WriteBytes("bad.pn", each.bytes);
         EXPECT_EQ(Document::Open(folder.Program("bad.pn").c_str()), nullptr);
         EXPECT_EQ(LastMessage(), each.message);
@@ -155,9 +155,9 @@ TEST_F(DocumentFileTest, AnEnvelopeOfAnotherVersionIsOfferedAsText)
     std::string bytes = folder.ReadBytes("a.pn");
     bytes[3] = 1;  // version 0x0101
     folder.WriteBytes("odd.pn", bytes);
-    pn::testing::AnswerMessageBoxes(IDCANCEL);
+    AnswerMessages(IDCANCEL);
     EXPECT_EQ(Document::Open(folder.Program("odd.pn").c_str()), nullptr);
-    EXPECT_TRUE(ShownMessage("「odd.pn」はPennaril形式のファイルではありません。"));
+    EXPECT_TRUE(WasShown("「odd.pn」はPennaril形式のファイルではありません。"));
 }
 
 TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
@@ -173,7 +173,7 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     EXPECT_FALSE(untitled->IsSaveAsText());
     EXPECT_EQ(MainText(untitled), "first\n二行目\n");
 
-    pn::testing::AnswerMessageBoxes(IDNO);
+    AnswerMessages(IDNO);
     Document* text = Document::Open(folder.Program("memo.txt").c_str());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetPath(), folder.Program("memo.txt"));
@@ -186,7 +186,7 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     EXPECT_FALSE(text->GetError());
     EXPECT_EQ(folder.ReadBytes("memo.txt"), "first\r\n二行目\r\nz");
 
-    pn::testing::AnswerMessageBoxes(IDCANCEL);
+    AnswerMessages(IDCANCEL);
     EXPECT_EQ(Document::Open(folder.Program("memo.txt").c_str()), nullptr);
 }
 
@@ -321,14 +321,14 @@ TEST_F(DocumentFileTest, AReadOnlyFileAsksOnOpeningAndRefusesSaving)
     document->SaveBusy();
     EXPECT_TRUE(document->GetError());
     EXPECT_EQ(LastMessage(), question);
-    EXPECT_EQ(pn::testing::MessageBoxCalls().back().type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(ShownMessages().back().type, UINT(MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(folder.ReadBytes("ro.pn"), saved);
 
-    pn::testing::AnswerMessageBoxes(IDCANCEL);
+    AnswerMessages(IDCANCEL);
     EXPECT_EQ(Document::Open(folder.Program("ro.pn").c_str()), nullptr);
-    pn::testing::AnswerMessageBoxes(IDOK);
+    AnswerMessages(IDOK);
     EXPECT_NE(Document::Open(folder.Program("ro.pn").c_str()), nullptr);
-    EXPECT_EQ(pn::testing::MessageBoxCalls().back().type, UINT(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    EXPECT_EQ(ShownMessages().back().type, UINT(MB_OKCANCEL | MB_ICONEXCLAMATION));
 }
 
 TEST_F(DocumentFileTest, AMissingFileCannotBeOpened)

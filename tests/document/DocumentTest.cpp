@@ -140,13 +140,13 @@ TEST_F(DocumentTest, TheSavePromptOnClose)
         std::string name = "close" + std::to_string(each.answer) + ".pn";
         Document* document = NewDocumentWith("x");
         ASSERT_TRUE(document->SetPath(folder.Program(name).c_str()));
-        pn::testing::AnswerMessageBoxes(each.answer);
+        AnswerMessages(each.answer);
         document->Close();
         EXPECT_EQ(IsOpen(document), each.stays);
         EXPECT_EQ(folder.Exists(name), each.saved);
-        EXPECT_EQ(pn::testing::MessageBoxCalls().front().text, "「" + name + "」の変更内容を保存しますか?");
-        EXPECT_EQ(pn::testing::MessageBoxCalls().front().type, 0x23u);
-        pn::testing::ResetWindowSystem();
+        EXPECT_EQ(ShownMessages().front().text, "「" + name + "」の変更内容を保存しますか?");
+        EXPECT_EQ(ShownMessages().front().type, 0x23u);
+        ClearMessages();
     }
 }
 
@@ -154,16 +154,16 @@ TEST_F(DocumentTest, ConfirmSaveAsksOnlyForAModifiedDocument)
 {
     Document* document = NewDocumentWith("x");
     ASSERT_TRUE(document->SetPath(folder.Program("a.pn").c_str()));
-    pn::testing::AnswerMessageBoxes(IDNO);
+    AnswerMessages(IDNO);
     EXPECT_EQ(document->ConfirmSave(0, 1), 1);
-    EXPECT_EQ(pn::testing::MessageBoxCalls().back().type, 0x1023u) << "system-modal without the style flag";
+    EXPECT_EQ(ShownMessages().back().type, 0x1023u) << "system-modal without the style flag";
     EXPECT_FALSE(folder.Exists("a.pn"));
 
     EXPECT_EQ(document->ConfirmSave(1, 0), 1) << "without asking the answer is Yes";
     EXPECT_TRUE(folder.Exists("a.pn"));
-    const size_t asked = pn::testing::MessageBoxCalls().size();
+    const size_t asked = ShownMessages().size();
     EXPECT_EQ(document->ConfirmSave(1, 1), 1);
-    EXPECT_EQ(pn::testing::MessageBoxCalls().size(), asked) << "nothing to save, nothing asked";
+    EXPECT_EQ(ShownMessages().size(), asked) << "nothing to save, nothing asked";
 }
 
 TEST_F(DocumentTest, AFailedSaveStopsTheClose)
@@ -189,11 +189,11 @@ TEST_F(DocumentTest, RevertReadsTheSavedFileAgain)
     delete end;
     document->GetBody()->SetModified(true);
 
-    pn::testing::AnswerMessageBoxes(IDNO);
+    AnswerMessages(IDNO);
     document->HandleCommand(0, Document::CommandRevert);
     EXPECT_TRUE(IsOpen(document));
 
-    pn::testing::AnswerMessageBoxes(IDYES);
+    AnswerMessages(IDYES);
     document->HandleCommand(0, Document::CommandRevert);
     EXPECT_FALSE(IsOpen(document));
     Document* reverted = GetFirstDocument();

@@ -18,8 +18,52 @@
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/Headless.h"
 #include "shell/DocumentList.h"
+#include "shell/PennMsg.h"
 #include "shell/Settings.h"
 #include "tests/platform/ScratchFolder.h"
+
+// The messages shown, and the button a test chose for them (0: the first button).
+struct ShownMessage
+{
+    std::string text;
+    UINT type;
+};
+
+inline std::vector<ShownMessage>& ShownMessages()
+{
+    static std::vector<ShownMessage> shown;
+    return shown;
+}
+
+inline int& ScriptedAnswer()
+{
+    static int answer = 0;
+    return answer;
+}
+
+inline int RespondToMessage(const char* text, UINT style)
+{
+    ShownMessages().push_back({text, style});
+    if (ScriptedAnswer() != 0)
+        return ScriptedAnswer();
+    switch (style & 0x0F)
+    {
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDYES;
+    default: return IDOK;
+    }
+}
+
+inline void AnswerMessages(int answer)
+{
+    ScriptedAnswer() = answer;
+}
+
+inline void ClearMessages()
+{
+    ShownMessages().clear();
+    ScriptedAnswer() = 0;
+}
 
 class DocumentTest : public ::testing::Test
 {
@@ -28,11 +72,15 @@ protected:
     {
         ComputePageDefaults();
         pn::testing::ResetWindowSystem();
+        ClearMessages();
+        previousResponder_ = SetMessageResponder(RespondToMessage);
         pn::testing::ResetFileFaults();
         MakeBackup = 1;
     }
     void TearDown() override
     {
+        SetMessageResponder(previousResponder_);
+        ClearMessages();
         pn::testing::ResetFileFaults();
         MakeBackup = 1;
         while (GetFirstDocument())
@@ -93,9 +141,9 @@ protected:
         return text;
     }
 
-    static bool ShownMessage(const std::string& text)
+    static bool WasShown(const std::string& text)
     {
-        for (const pn::testing::MessageBoxCall& call : pn::testing::MessageBoxCalls())
+        for (const ShownMessage& call : ::ShownMessages())
             if (call.text == text)
                 return true;
         return false;
@@ -103,7 +151,7 @@ protected:
 
     static std::string LastMessage()
     {
-        std::vector<pn::testing::MessageBoxCall> calls = pn::testing::MessageBoxCalls();
+        const std::vector<ShownMessage>& calls = ::ShownMessages();
         return calls.empty() ? std::string() : calls.back().text;
     }
 
@@ -118,4 +166,5 @@ protected:
     }
 
     ScratchFolder folder;
+    MessageResponder previousResponder_ = nullptr;
 };
