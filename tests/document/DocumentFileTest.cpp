@@ -228,8 +228,12 @@ TEST_F(DocumentFileTest, AnOpenedBackupIsSavedUnderItsOwnName)
 
 TEST_F(DocumentFileTest, ALongPathGetsItsWholeBackupName)
 {
-    // 271 bytes in all: the backup name is one byte longer than any path.
-    std::string directory(200, 'd');
+    // 271 bytes in all: the backup name is one byte longer than any path. The folder's name takes
+    // what the scratch folder's own path leaves, short of 20 bytes for the file name.
+    const long room = 271L - long(folder.Program().size()) - 2 - 20;
+    if (room < 1)
+        GTEST_SKIP() << "the scratch folder's path is too long";
+    std::string directory(size_t(std::min(room, 240L)), 'd');
     std::filesystem::create_directory(folder.Host(directory));
     const std::string prefix = folder.Program(directory) + "\\";
     std::string name(271 - prefix.size() - 3, 'n');
