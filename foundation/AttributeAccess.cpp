@@ -22,11 +22,6 @@ const bool MarkedTablesListed = [] {
     return true;
 }();
 
-int StandardSetOfKind(int kind)
-{
-    return kind == ParaAttsKind ? StandardParaAtts : StandardCharAtts;
-}
-
 int EmptySetOfKind(int kind)
 {
     return kind == ParaAttsKind ? EmptyParaAtts : EmptyCharAtts;

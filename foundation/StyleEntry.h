@@ -34,7 +34,7 @@ struct StyleEntry : TableEntryHeader
     int Intern() const;
     void MarkUsed();
 
-    static void RegisterNew(StyleEntry* entry, int index) { AddToMenu(index); }
+    static void RegisterNew(StyleEntry*, int index) { AddToMenu(index); }
     static void AddToMenu(int index);
     static void RemoveFromMenu(int index);
 

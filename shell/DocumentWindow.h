@@ -23,7 +23,7 @@ public:
 };
 
 // The active document window; there is none yet.
-inline DocumentWindow* const CurrentDocumentWindow = nullptr;
+inline DocumentWindow* CurrentDocumentWindow = nullptr;
 
 // The caret of the current window follows a change of the text; there is no window yet.
 inline void RefreshCurrentCaret() {}

@@ -76,8 +76,9 @@ TEST(FrameGridOperationsTest, IsolatingSplitsTheLinesThatCrossTheRangeInThree)
         if (range.IsOwnLine(line) || grid->IsBorder(line))
             continue;
         for (GridNode* node = line->First(); node != line->Last(); node = node->NextOn(line->Orientation())) {
-            if (range.IsOwnLine(node->LineOf(1 - line->Orientation())))
+            if (range.IsOwnLine(node->LineOf(1 - line->Orientation()))) {
                 EXPECT_NE(node->Arms(), 0x11) << DumpGrid(grid);
+            }
         }
     }
     grid->MergeCollinearLines();

@@ -109,8 +109,9 @@ TEST(FrameGridTest, CutsOfStartEndAndMiddle)
         EXPECT_TRUE(grid->CanCutLineSegment(row, column(c.startColumn), column(c.endColumn)));
         GridLine* second = grid->CutLineSegment(row, column(c.startColumn), column(c.endColumn));
         EXPECT_EQ(second != nullptr, std::string(c.name) == "middle part");
-        if (second)
+        if (second) {
             EXPECT_EQ(grid->LastLine(), second);
+        }
         EXPECT_EQ(LineCount(grid), c.lines);
         EXPECT_EQ(CellText(grid), c.cells);
         EXPECT_EQ(CheckGrid(grid, &lined.layout), "") << DumpGrid(grid);

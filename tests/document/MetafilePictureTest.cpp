@@ -169,7 +169,9 @@ TEST_F(MetafilePictureTest, EveryMethodDrawsTheSamePicture)
             }
             EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 0)) << what;
             EXPECT_EQ(canvas.At(17, 18), RGB(0, 0, 0)) << what;
-            if (method != 0) EXPECT_EQ(canvas.At(35, 10), RGB(255, 255, 255)) << what;
+            if (method != 0) {
+                EXPECT_EQ(canvas.At(35, 10), RGB(255, 255, 255)) << what;
+            }
             EXPECT_EQ(canvas.At(42, 22), RGB(128, 128, 128)) << what;
         }
         (printing ? PrinterMetafile : DisplayMetafile) = 0;

@@ -265,12 +265,15 @@ TEST_F(FixedMeasuringTest, SplayedTreesKeepTheirOrderAndFindEveryNodeAgain)
         while (node != nullptr)
         {
             ++counted;
-            if (previous != nullptr)
+            if (previous != nullptr) {
                 ASSERT_LT(std::memcmp(&previous->key, &node->key, sizeof(LOGFONTA)), 0);
-            if (node->less != nullptr)
+            }
+            if (node->less != nullptr) {
                 ASSERT_EQ(node->less->parent, node);
-            if (node->greater != nullptr)
+            }
+            if (node->greater != nullptr) {
                 ASSERT_EQ(node->greater->parent, node);
+            }
             previous = node;
             if (node->greater != nullptr)
             {
