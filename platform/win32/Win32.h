@@ -9,4 +9,5 @@
 #include "platform/win32/Registry.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Fonts.h"
+#include "platform/win32/User.h"
 #include "platform/win32/Dialogs.h"

@@ -1,0 +1,25 @@
+#pragma once
+// One piece of raw input as a backend delivers it, before the window system routes it.
+
+#include "platform/win32/User.h"
+
+namespace pn::user {
+
+struct InputEvent {
+    enum class Kind { Key, Mouse };
+    Kind kind = Kind::Key;
+    // Keys: WM_KEYDOWN or WM_KEYUP. Mouse: WM_MOUSEMOVE or a client button message.
+    UINT message = 0;
+    UINT virtualKey = 0;
+    WORD character = 0;  // for VK_PACKET: the CP932 code of one typed character
+    BYTE scanCode = 0;
+    POINT screen{0, 0};
+    DWORD time = 0;
+    // Filled in as the event joins the queue, from the key states at that moment.
+    WPARAM keys = 0;  // MK_ flags after the event
+    bool altHeld = false;
+    bool ctrlHeld = false;
+    bool wasDown = false;  // the key was already held (auto-repeat)
+};
+
+}  // namespace pn::user

@@ -1,0 +1,205 @@
+#include "platform/user/MessageQueue.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/user/InputRouter.h"
+#include "platform/user/KeyboardState.h"
+#include "platform/user/TimerTable.h"
+#include "platform/user/WindowPainter.h"
+#include "platform/user/WindowSystem.h"
+
+namespace pn::user {
+
+DWORD CurrentTime() { return DWORD(pn::backend::Backend::Current().Now()); }
+POINT CurrentCursor() { return InputRouter::Get().cursor; }
+
+namespace {
+
+UINT ButtonKey(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: return VK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return VK_RBUTTON;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return VK_MBUTTON;
+    default: return 0;
+    }
+}
+
+bool IsButtonDown(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax)
+{
+    return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
+}
+
+}  // namespace
+
+MessageQueue& MessageQueue::Get()
+{
+    static MessageQueue queue;
+    return queue;
+}
+
+void MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    posted_.push_back(MSG{hwnd, message, wParam, lParam, CurrentTime(), CurrentCursor()});
+}
+
+void MessageQueue::PostQuit(int exitCode)
+{
+    quitPending_ = true;
+    quitCode_ = exitCode;
+}
+
+void MessageQueue::PostInput(const InputEvent& event)
+{
+    KeyboardState& keys = KeyboardState::Get();
+    InputEvent queued = event;
+    if (event.kind == InputEvent::Kind::Key) {
+        if (event.virtualKey != VK_PACKET) {
+            queued.wasDown = keys.AsyncDown(event.virtualKey);
+            keys.SetAsync(event.virtualKey, event.message == WM_KEYDOWN);
+        }
+    } else {
+        if (UINT button = ButtonKey(event.message)) keys.SetAsync(button, IsButtonDown(event.message));
+        InputRouter::Get().cursor = event.screen;
+    }
+    queued.keys = keys.MouseKeys(true);
+    queued.altHeld = keys.AsyncDown(VK_MENU);
+    queued.ctrlHeld = keys.AsyncDown(VK_CONTROL);
+    if (!queued.time) queued.time = CurrentTime();
+    input_.push_back(queued);
+}
+
+bool MessageQueue::Passes(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax) const
+{
+    if (!InRange(msg.message, filterMin, filterMax)) return false;
+    if (filter == reinterpret_cast<HWND>(-1)) return msg.hwnd == nullptr;
+    if (!filter || msg.hwnd == filter) return true;
+    WindowSystem& system = WindowSystem::Get();
+    Window* window = system.FromHandle(filter);
+    Window* target = system.FromHandle(msg.hwnd);
+    return window && target && window->IsAncestorOf(target);
+}
+
+bool MessageQueue::CookNext()
+{
+    while (!cooked_ && !input_.empty()) {
+        InputEvent event = input_.front();
+        input_.pop_front();
+        MSG msg{};
+        if (!InputRouter::Get().Route(event, &msg)) continue;
+        UINT key = 0;
+        bool down = false;
+        if (event.kind == InputEvent::Kind::Key) {
+            if (event.virtualKey != VK_PACKET) {
+                key = event.virtualKey;
+                down = event.message == WM_KEYDOWN;
+            }
+        } else if ((key = ButtonKey(event.message)) != 0) {
+            down = IsButtonDown(event.message);
+        }
+        cooked_ = CookedInput{msg, key, down};
+    }
+    return cooked_.has_value();
+}
+
+bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, UINT remove)
+{
+    WindowSystem& system = WindowSystem::Get();
+    if (system.sendDepth == 0) system.CollectZombies();
+    bool removing = (remove & PM_REMOVE) != 0;
+
+    for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+        if (!Passes(*it, filter, filterMin, filterMax)) continue;
+        *msg = *it;
+        if (removing) posted_.erase(it);
+        last_ = *msg;
+        return true;
+    }
+    if (quitPending_ && InRange(WM_QUIT, filterMin, filterMax)) {
+        *msg = MSG{nullptr, WM_QUIT, WPARAM(quitCode_), 0, CurrentTime(), CurrentCursor()};
+        if (removing) quitPending_ = false;
+        last_ = *msg;
+        return true;
+    }
+    if (CookNext() && Passes(cooked_->msg, filter, filterMin, filterMax)) {
+        *msg = cooked_->msg;
+        if (removing) {
+            if (cooked_->keyChanged) KeyboardState::Get().SetSync(cooked_->keyChanged, cooked_->keyDown);
+            cooked_.reset();
+        }
+        last_ = *msg;
+        return true;
+    }
+    if (InRange(WM_PAINT, filterMin, filterMax) && filter != reinterpret_cast<HWND>(-1)) {
+        WindowPainter::PaintFrames();
+        Window* limit = filter ? system.FromHandle(filter) : nullptr;
+        if (!filter || limit) {
+            if (Window* target = WindowPainter::NextPaintTarget(limit)) {
+                if (removing) target->internalPaint = false;
+                *msg = MSG{target->handle, WM_PAINT, 0, 0, CurrentTime(), CurrentCursor()};
+                last_ = *msg;
+                return true;
+            }
+        }
+    }
+    if (InRange(WM_TIMER, filterMin, filterMax) &&
+        TimerTable::Get().TakeDue(pn::backend::Backend::Current().Now(), filter, removing, msg)) {
+        msg->time = CurrentTime();
+        msg->pt = CurrentCursor();
+        last_ = *msg;
+        return true;
+    }
+    return false;
+}
+
+bool MessageQueue::WaitForMessage(HWND filter, UINT filterMin, UINT filterMax)
+{
+    for (;;) {
+        MSG msg;
+        if (Retrieve(&msg, filter, filterMin, filterMax, PM_NOREMOVE)) return true;
+        uint64_t due = 0;
+        bool hasTimer = TimerTable::Get().NextDue(&due);
+        if (!pn::backend::Backend::Current().Wait(hasTimer, due)) return false;
+    }
+}
+
+DWORD MessageQueue::Status(UINT flags)
+{
+    DWORD status = 0;
+    if (!posted_.empty()) status |= QS_POSTMESSAGE;
+    for (const InputEvent& event : input_)
+        status |= event.kind == InputEvent::Kind::Key ? QS_KEY
+                  : event.message == WM_MOUSEMOVE     ? QS_MOUSEMOVE
+                                                      : QS_MOUSEBUTTON;
+    if (cooked_) status |= cooked_->msg.message >= WM_KEYFIRST && cooked_->msg.message <= WM_KEYLAST ? QS_KEY : QS_MOUSE;
+    if (WindowPainter::AnyPaintPending()) status |= QS_PAINT;
+    uint64_t due = 0;
+    if (TimerTable::Get().NextDue(&due) && due <= pn::backend::Backend::Current().Now()) status |= QS_TIMER;
+    status &= flags;
+    return MAKELONG(status, status);
+}
+
+void MessageQueue::PurgeWindow(HWND hwnd)
+{
+    for (auto it = posted_.begin(); it != posted_.end();) it = it->hwnd == hwnd ? posted_.erase(it) : it + 1;
+    if (cooked_ && cooked_->msg.hwnd == hwnd) cooked_.reset();
+}
+
+void MessageQueue::Reset()
+{
+    posted_.clear();
+    input_.clear();
+    cooked_.reset();
+    quitPending_ = false;
+    quitCode_ = 0;
+    last_ = MSG{};
+}
+
+}  // namespace pn::user
