@@ -46,12 +46,7 @@ BOOL WinHelpA(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data)
     return TRUE;
 }
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
-{
-    // The layer's own box needs no window of the program; its answer comes from the backend.
-    if (owner && !Lookup(owner)) owner = nullptr;
-    return pn::backend::Backend::Current().MessageBox(owner, text, caption ? caption : "Error", type);
-}
+// MessageBoxA is a dialog of the layer (platform/dialogs).
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {

@@ -1,5 +1,7 @@
 #include "platform/user/WindowClass.h"
 
+#include "platform/controls/StandardClasses.h"
+
 #include <memory>
 #include <strings.h>
 
@@ -25,6 +27,7 @@ void RegisterSystemClasses()
     ClassTable& table = Table();
     if (table.systemDone) return;
     table.systemDone = true;
+    pn::controls::RegisterStandardClasses();
     for (WindowClass::SystemClassRegistrar registrar : table.registrars) registrar();
 }
 

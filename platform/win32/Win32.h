@@ -10,4 +10,6 @@
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/User.h"
+#include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
+#include "platform/win32/Clipboard.h"

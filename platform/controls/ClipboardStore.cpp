@@ -1,0 +1,110 @@
+#include "platform/controls/ClipboardStore.h"
+
+#include "platform/win32/Gdi.h"
+#include "platform/win32/GlobalMemory.h"
+
+#include <strings.h>
+
+namespace pn::controls {
+
+namespace {
+
+constexpr UINT kFirstRegistered = 0xC000;
+constexpr size_t kMaxRegistered = 0x4000;
+
+}  // namespace
+
+ClipboardStore& ClipboardStore::Get()
+{
+    static ClipboardStore store;
+    return store;
+}
+
+bool ClipboardStore::Open(HWND owner)
+{
+    if (open_ && opener_ != owner) return false;
+    open_ = true;
+    opener_ = owner;
+    return true;
+}
+
+bool ClipboardStore::Close()
+{
+    if (!open_) return false;
+    open_ = false;
+    opener_ = nullptr;
+    return true;
+}
+
+void ClipboardStore::Free(const Entry& entry)
+{
+    if (!entry.data) return;
+    if (entry.format == CF_BITMAP || entry.format == CF_PALETTE)
+        DeleteObject(entry.data);
+    else
+        GlobalFree(static_cast<HGLOBAL>(entry.data));
+}
+
+bool ClipboardStore::Empty()
+{
+    if (!open_) return false;
+    for (const Entry& entry : entries_) Free(entry);
+    entries_.clear();
+    owner_ = opener_;
+    return true;
+}
+
+HANDLE ClipboardStore::Set(UINT format, HANDLE data)
+{
+    if (!open_ || format == 0 || !data) return nullptr;
+    for (Entry& entry : entries_) {
+        if (entry.format != format) continue;
+        if (entry.data != data) Free(entry);
+        entry.data = data;
+        return data;
+    }
+    entries_.push_back(Entry{format, data});
+    return data;
+}
+
+HANDLE ClipboardStore::Find(UINT format) const
+{
+    for (const Entry& entry : entries_)
+        if (entry.format == format) return entry.data;
+    return nullptr;
+}
+
+UINT ClipboardStore::Next(UINT format) const
+{
+    if (format == 0) return entries_.empty() ? 0 : entries_.front().format;
+    for (size_t i = 0; i + 1 < entries_.size(); ++i)
+        if (entries_[i].format == format) return entries_[i + 1].format;
+    return 0;
+}
+
+UINT ClipboardStore::Register(LPCSTR name)
+{
+    if (!name || IS_INTRESOURCE(name) || !*name) return 0;
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (strcasecmp(names_[i].c_str(), name) == 0) return kFirstRegistered + UINT(i);
+    if (names_.size() >= kMaxRegistered) return 0;
+    names_.emplace_back(name);
+    return kFirstRegistered + UINT(names_.size() - 1);
+}
+
+const std::string* ClipboardStore::NameOf(UINT format) const
+{
+    if (format < kFirstRegistered || format - kFirstRegistered >= names_.size()) return nullptr;
+    return &names_[format - kFirstRegistered];
+}
+
+void ClipboardStore::Reset()
+{
+    for (const Entry& entry : entries_) Free(entry);
+    entries_.clear();
+    names_.clear();
+    open_ = false;
+    opener_ = owner_ = nullptr;
+}
+
+}  // namespace pn::controls

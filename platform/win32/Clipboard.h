@@ -1,0 +1,34 @@
+#pragma once
+// The clipboard. For now it lives inside the layer: what one window puts there, every window of the
+// process can take; the X selections join it with the X11 backend.
+
+#include "platform/win32/Types.h"
+
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_METAFILEPICT 3
+#define CF_OEMTEXT 7
+#define CF_DIB 8
+#define CF_PALETTE 9
+#define CF_UNICODETEXT 13
+#define CF_ENHMETAFILE 14
+
+// Fails while another window holds it open.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Only while open; the opener becomes the owner.
+BOOL EmptyClipboard();
+// The clipboard takes the global memory (or GDI object for CF_BITMAP and CF_PALETTE) over and frees
+// it when emptied; only while open.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// Only while open; the handle stays the clipboard's.
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+// Formats in the order they were set; 0 after the last (and when not open).
+UINT EnumClipboardFormats(UINT format);
+int CountClipboardFormats();
+// The same number for the same name (compared without case), from 0xC000 on; 0 for a bad name.
+UINT RegisterClipboardFormatA(LPCSTR name);
+int GetClipboardFormatNameA(UINT format, LPSTR buffer, int size);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();
