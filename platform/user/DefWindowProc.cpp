@@ -1,4 +1,5 @@
 // The default answers to messages, from the layer's non-client layout.
+#include "platform/user/MessageQueue.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/SystemLoops.h"
 #include "platform/user/SystemLook.h"
@@ -189,9 +190,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSKEYUP:
-        if ((wParam == VK_MENU || wParam == VK_F10) && !window->IsChild())
+        if ((wParam == VK_MENU || wParam == VK_F10) && MessageQueue::Get().LastKeyDown() == wParam)
             return system.Send(window->TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
+    case WM_SYSCHAR:
+        // Alt with a character: the mnemonic of a menu-bar item, Alt+Space the system menu.
+        if (!(lParam & (LPARAM(1) << 29)) || wParam == VK_TAB || wParam == VK_ESCAPE || wParam == VK_RETURN) return 0;
+        return system.Send(window, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
     case WM_SETTEXT:
         window->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if (NonClient::HasCaption(window->style)) window->ncDirty = true;
