@@ -265,7 +265,7 @@ void MdiClient::Tile(UINT how)
     RECT area = ArrangeArea();
     int n = int(windows.size());
     bool horizontal = (how & MDITILE_HORIZONTAL) != 0;
-    int lines = std::max(1, int(std::sqrt(double(n))));
+    int lines = std::max(1, int(std::ceil(std::sqrt(double(n)))));
     int perLine = n / lines, extra = n % lines;
     int across = horizontal ? pn::user::Height(area) : pn::user::Width(area);
     int along = horizontal ? pn::user::Width(area) : pn::user::Height(area);
@@ -409,7 +409,7 @@ void MdiClient::FitMaximised()
     if (!window || !clientWindow || !window->IsZoomed()) return;
     RECT area = clientWindow->ClientArea();
     pn::user::NonClient::Layout layout =
-        pn::user::NonClient::LayoutFor(window->style, window->exStyle, false, 400, 400);
+        pn::user::NonClient::LayoutFor(window->style & ~DWORD(WS_VSCROLL | WS_HSCROLL), window->exStyle, false, 400, 400);
     RECT wanted{area.left - layout.client.left, area.top - layout.client.top,
                 area.right + (400 - layout.client.right), area.bottom + (400 - layout.client.bottom)};
     if (wanted.left == window->windowRect.left && wanted.top == window->windowRect.top &&
