@@ -15,6 +15,8 @@ using namespace pn::user;
 
 namespace {
 
+bool altAlone = false;
+
 bool IsButtonDown(UINT message)
 {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
@@ -80,7 +82,9 @@ LRESULT SysCommandDefault(Window* window, WPARAM wParam, LPARAM lParam)
     WindowSystem& system = WindowSystem::Get();
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (wParam & 0xFFF0) {
-    case SC_CLOSE: system.Send(window, WM_CLOSE, 0, 0); break;
+    case SC_CLOSE:
+        if (!(window->windowClass && (window->windowClass->style & CS_NOCLOSE))) system.Send(window, WM_CLOSE, 0, 0);
+        break;
     case SC_MINIMIZE: system.Show(window, SW_MINIMIZE); break;
     case SC_MAXIMIZE: system.Show(window, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: system.Show(window, SW_RESTORE); break;
@@ -183,20 +187,34 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                                lParam);
         if (wParam == HTSYSMENU && (window->style & WS_SYSMENU)) return system.Send(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
+    case WM_KEYDOWN:
+        altAlone = false;
+        return 0;
     case WM_SYSKEYDOWN:
+        // The menu opens on the release of Alt pressed alone; any other key in between cancels that.
+        if (wParam == VK_MENU) {
+            if (!(lParam & (LPARAM(1) << 30))) altAlone = true;
+            return 0;
+        }
+        altAlone = false;
         if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) {
             Window* top = window->TopLevel();
+            if (top->windowClass && (top->windowClass->style & CS_NOCLOSE)) return 0;
             return system.Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
     case WM_SYSKEYUP:
-        if ((wParam == VK_MENU || wParam == VK_F10) && MessageQueue::Get().LastKeyDown() == wParam)
+        // A key consumed on the way (an accelerator) never reaches the window; the queue saw it.
+        if ((wParam == VK_MENU && altAlone && MessageQueue::Get().LastKeyDown() == VK_MENU) || wParam == VK_F10) {
+            altAlone = false;
             return system.Send(window->TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
         return 0;
     case WM_SYSCHAR:
-        // Alt with a character: the mnemonic of a menu-bar item, Alt+Space the system menu.
-        if (!(lParam & (LPARAM(1) << 29)) || wParam == VK_TAB || wParam == VK_ESCAPE || wParam == VK_RETURN) return 0;
-        return system.Send(window, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
+        // Alt with a character: the menu looks for that mnemonic.
+        if ((lParam & (LPARAM(1) << 29)) && wParam != VK_RETURN && wParam != VK_ESCAPE)
+            return system.Send(window->TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, wParam);
+        return 0;
     case WM_SETTEXT:
         window->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if (NonClient::HasCaption(window->style)) window->ncDirty = true;

@@ -520,6 +520,9 @@ bool WindowSystem::SetPosition(Window* window, HWND insertAfter, int x, int y, i
     if ((flags & SWP_HIDEWINDOW) && active == window) ActivateAnother(window);
     if (!(flags & SWP_NOACTIVATE) && !window->IsChild() && nowShown) Activate(window, WA_ACTIVE, true);
     if (!FromHandle(hwnd)) return true;
+    // A child placed without SWP_NOACTIVATE is told so; the MDI child's default procedure acts on it.
+    if (!(flags & SWP_NOACTIVATE) && window->IsChild() && nowShown) Send(window, WM_CHILDACTIVATE, 0, 0);
+    if (!FromHandle(hwnd)) return true;
     bool moved = window->clientRect.left != oldClient.left || window->clientRect.top != oldClient.top;
     bool sized = Width(window->clientRect) != Width(oldClient) || Height(window->clientRect) != Height(oldClient);
     SendSizeMove(window, moved, sized);

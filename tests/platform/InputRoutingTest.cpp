@@ -223,3 +223,44 @@ TEST_F(WindowTest, TheCloseBoxClosesOnReleaseOverIt)
     RunUntilIdle();
     EXPECT_FALSE(IsWindow(top));
 }
+
+TEST_F(WindowTest, CaptionDoubleClickAndCaptionButtonsChangeTheShowState)
+{
+    HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    RunUntilIdle();
+    Click(POINT{200, 110});
+    Click(POINT{200, 110});
+    RunUntilIdle();
+    EXPECT_TRUE(IsZoomed(top)) << "a caption double click maximises";
+    pn::testing::AdvanceClock(1000);
+    RECT window;
+    GetWindowRect(top, &window);
+    LRESULT hit = HTNOWHERE;
+    POINT maxBox{};
+    for (int x = window.right - 1; x > window.right - 80 && hit != HTMAXBUTTON; --x) {
+        maxBox = POINT{x, window.top + 4 + 7};
+        hit = SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(maxBox.x, maxBox.y));
+    }
+    ASSERT_EQ(hit, HTMAXBUTTON);
+    Click(maxBox);
+    RunUntilIdle();
+    EXPECT_FALSE(IsZoomed(top)) << "the maximise box restores a maximised window";
+    GetWindowRect(top, &window);
+    EXPECT_EQ(window.left, 100);
+}
+
+TEST_F(WindowTest, AWindowFilterTakesTheWindowAndItsChildren)
+{
+    HWND top = TopLevel();
+    HWND child = Child(top, RECT{0, 0, 10, 10});
+    HWND other = TopLevel();
+    PostMessageA(other, WM_USER, 0, 0);
+    PostMessageA(child, WM_USER + 1, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, top, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, child);
+    EXPECT_FALSE(PeekMessageA(&msg, top, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE) == FALSE) << "no thread message";
+    DestroyWindow(other);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "a destroyed window's messages go with it";
+}

@@ -231,6 +231,25 @@ TEST_F(WindowTest, AltKeysBecomeSystemKeysAndAltF4Closes)
     EXPECT_FALSE(IsWindow(top)) << "WM_SYSCOMMAND SC_CLOSE, WM_CLOSE, DestroyWindow";
 }
 
+TEST_F(WindowTest, AltAloneAsksForTheMenuAltWithAKeyDoesNot)
+{
+    HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    RunUntilIdle();
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+    answers[WM_SYSCOMMAND] = [&](HWND, WPARAM wParam, LPARAM lParam) {
+        commands.emplace_back(wParam, lParam);
+        return LRESULT(0);
+    };
+    pn::testing::PressKey(VK_MENU);
+    RunUntilIdle();
+    pn::testing::PressKeyWith(VK_F6, {VK_MENU});
+    RunUntilIdle();
+    pn::testing::PressKeyWith('F', {VK_MENU});
+    RunUntilIdle();
+    EXPECT_EQ(commands, (std::vector<std::pair<WPARAM, LPARAM>>{{SC_KEYMENU, 0}, {SC_KEYMENU, 'f'}}));
+    (void)top;
+}
+
 namespace {
 HHOOK firstHook = nullptr;
 HHOOK secondHook = nullptr;

@@ -209,6 +209,29 @@ TEST_F(WindowTest, TheCaretIsAnOverlayNotPartOfTheWindowsPixels)
     EXPECT_FALSE(ShowCaret(nullptr)) << "the caret went with its window";
 }
 
+TEST_F(WindowTest, ABitmapCaretInvertsWhereItIsWhiteAndLeavesWhereItIsBlack)
+{
+    HWND top = TopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, kBrushClass);
+    RunUntilIdle();
+    // Two pixels wide, one high: white then black.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP shape = CreateCompatibleBitmap(screen, 2, 1);
+    HGDIOBJ old = SelectObject(memory, shape);
+    SetPixel(memory, 0, 0, RGB(255, 255, 255));
+    SetPixel(memory, 1, 0, RGB(0, 0, 0));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(CreateCaret(top, shape, 0, 0));
+    SetCaretPos(10, 10);
+    ShowCaret(top);
+    EXPECT_EQ(ClientPixel(top, 10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(ClientPixel(top, 11, 10), RGB(255, 255, 255));
+    DestroyCaret();
+    DeleteObject(shape);
+}
+
 TEST_F(WindowTest, ShowingAScrollBarResizesTheClientAtOnce)
 {
     HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -211,6 +211,18 @@ TEST_F(WindowTest, MovingSendsMoveAndSizeOnlyForWhatChanged)
     log.clear();
     SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(Messages(top).empty());
+
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    HWND first = Child(top, RECT{0, 0, 50, 50}, 1);
+    HWND second = Child(top, RECT{10, 10, 60, 60}, 2);
+    EXPECT_EQ(GetTopWindow(top), second);
+    log.clear();
+    BringWindowToTop(first);
+    EXPECT_EQ(GetTopWindow(top), first);
+    EXPECT_EQ(Messages(first), (std::vector<UINT>{WM_CHILDACTIVATE}));
+    log.clear();
+    MoveWindow(first, 5, 5, 50, 50, TRUE);
+    EXPECT_EQ(Count(first, WM_CHILDACTIVATE), 0) << "MoveWindow never activates";
 }
 
 TEST_F(WindowTest, WindowFromPointFindsTheDeepestVisibleEnabledWindow)
