@@ -4,13 +4,16 @@
 #include "foundation/MarkTable.h"
 #include "foundation/PathName.h"
 #include "foundation/SjisText.h"
+#include "shell/DocumentList.h"
 
 static const char UntitledName[] = "無名";
 
-Document::Document() : body_(new DocumentBody())
+Document::Document() : body_(nullptr), next_(GetFirstDocument())
 {
     title_[0] = 0;
     path_[0] = 0;
+    SetFirstDocument(this);
+    body_ = new DocumentBody(this);
 }
 
 Document::~Document()
@@ -18,6 +21,19 @@ Document::~Document()
     // The bookmarks hold positions in the body's text, so they go first.
     TheMarkTable->RemoveDocument(this);
     delete body_;
+    if (GetFirstDocument() == this)
+    {
+        SetFirstDocument(next_);
+        return;
+    }
+    for (Document* document = GetFirstDocument(); document; document = document->next_)
+    {
+        if (document->next_ == this)
+        {
+            document->next_ = next_;
+            return;
+        }
+    }
 }
 
 void Document::SetPath(const char* path)

@@ -1,9 +1,10 @@
 #pragma once
-// PLACEHOLDER until documents are built: one open document as the variable texts and the
-// bookmarks see it, with its title, its path and its body. There is no list of open documents
-// yet, so titles are not made unique, and no window to retitle.
+// PLACEHOLDER until documents are built: one open document as the variable texts, the bookmarks
+// and the frames see it, with its title, its path, its body and its place in the list of open
+// documents. Titles are not made unique, there is no window to retitle and no mouse-mode context.
 
 class DocumentBody;
+class MouseModeContext;
 
 class Document
 {
@@ -11,6 +12,7 @@ public:
     static constexpr int PathCapacity = 273;
     static constexpr int MaxPathBytes = 271;
 
+    // Joins the front of the list of open documents with a new, empty body.
     Document();
     ~Document();
     Document(const Document&) = delete;
@@ -23,9 +25,13 @@ public:
     const char* GetTitle() const { return title_; }
     const char* GetPath() const { return path_; }
     DocumentBody* GetBody() const { return body_; }
+    // The next open document.
+    Document* NextLink() const { return next_; }
+    MouseModeContext* GetMouseModeContext() const { return nullptr; }
 
 private:
     char title_[PathCapacity];
     char path_[PathCapacity];
     DocumentBody* body_;
+    Document* next_;
 };

@@ -1,5 +1,7 @@
 #include "document/DocumentBody.h"
 
+#include "document/Layout.h"
+#include "document/PageSetupSection.h"
 #include "foundation/TextFlow.h"
 #include "shell/PennMsg.h"
 
@@ -7,13 +9,38 @@ namespace {
 const UINT WarningStyle = 16;  // MB_ICONHAND with OK
 }  // namespace
 
-DocumentBody::DocumentBody()
-    : firstFlow_(nullptr), lastFlow_(nullptr), needsFormatting_(false), paragraphFullWarned_(false),
+DocumentBody::DocumentBody(Document* owner)
+    : owner_(owner), firstFlow_(nullptr), lastFlow_(nullptr), needsFormatting_(false), paragraphFullWarned_(false),
       objectsFullWarned_(false), objects_() {}
 
 DocumentBody::~DocumentBody() {
+  for (int n = 1; n <= sections_.Count(); ++n) SectionAt(n)->GetLayout()->DeleteTextFrames();
+  while (sections_.Count() > 0) {
+    Section* section = SectionAt(1);
+    sections_.RemoveAt(1);
+    delete section;
+  }
+  if (pageSetup_) {
+    pageSetup_->GetLayout()->DeleteTextFrames();
+    PageSetupSection* section = pageSetup_;
+    pageSetup_ = nullptr;
+    delete section;
+  }
   while (lastFlow_) delete lastFlow_;
 }
+
+void DocumentBody::AppendSection(Section* section) { sections_.Append(section); }
+
+void DocumentBody::RemoveSection(Section* section) { sections_.Remove(section); }
+
+Section* DocumentBody::SectionAt(int n) const {
+  if (n < 1 || n > sections_.Count()) return nullptr;
+  return static_cast<Section*>(sections_.ItemAt(n));
+}
+
+Frame* DocumentBody::GetPageBodyFrame() const { return pageSetup_ ? pageSetup_->GetBodyFrame() : nullptr; }
+
+AnchoredLayout* DocumentBody::FindAnchoredLayoutFor(Layout*) const { return nullptr; }
 
 void DocumentBody::AppendFlow(TextFlow* flow) {
   flow->SetFlowLinks(lastFlow_, nullptr);

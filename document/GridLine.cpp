@@ -456,3 +456,18 @@ void GridLine::JoinHorizontal(GridNode* start)
 {
     Join(start);
 }
+
+void GridLine::OrderCoincident(GridNode* first, GridNode* second)
+{
+    if (!Contains(first) || !Contains(second) || first == second)
+        return;
+    // The line's own ends never move.
+    if (first == first_ || first == last_ || second == first_ || second == last_)
+        return;
+    if (first->X() != second->X() || first->Y() != second->Y())
+        return;
+    if (IsHorizontal())
+        first->PlaceRight(second);
+    else
+        first->PlaceBelow(second);
+}

@@ -62,6 +62,9 @@ public:
     // Joins the line that starts at the given node into this line, which ends at the same point.
     void JoinVertical(GridNode* start);
     void JoinHorizontal(GridNode* start);
+    // When the two nodes of this line lie at one point, puts the second directly after the first,
+    // restoring the order a blueprint recorded.
+    void OrderCoincident(GridNode* first, GridNode* second);
 
 private:
     friend class FrameGrid;

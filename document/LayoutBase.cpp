@@ -9,6 +9,7 @@ LayoutBase::LayoutBase(int32_t width, int32_t height) : grid_(new FrameGrid(widt
 LayoutBase::~LayoutBase()
 {
     DeleteGrid();
+    ring_.Unlink();
 }
 
 void LayoutBase::DeleteGrid()

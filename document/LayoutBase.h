@@ -1,8 +1,10 @@
 #pragma once
-// The owner of a frame grid: it makes, refreshes, copies and deletes the grid's frames. So far
-// only the part the grid calls; the frame ring and the layouts themselves come later.
+// The owner of a frame grid: it makes, refreshes, copies and deletes the grid's frames, and keeps
+// the ring of all of them.
 
 #include <cstdint>
+
+#include "document/FrameRing.h"
 
 class Frame;
 class FrameGrid;
@@ -20,7 +22,10 @@ public:
     ~LayoutBase();
 
     FrameGrid* Grid() const { return grid_; }
+    void SetGrid(FrameGrid* grid) { grid_ = grid; }
+    // Deletes every line, node and remaining frame of the grid.
     void DeleteGrid();
+    FrameRing* FrameRingHead() { return &ring_; }
 
     virtual void Noop();
     // A clone of the frame for the cell, or the default frame without one.
@@ -30,6 +35,7 @@ public:
     virtual Frame* NewDefaultFrame(GridNode* cell) = 0;
     // Answers the frame that the target's cell now holds.
     virtual Frame* CopyContent(Frame* source, Frame* target);
+    // A default frame that also gets what the sections using the layout need to show it.
     virtual Frame* NewPlacedFrame(GridNode* cell) = 0;
     virtual void GridResized();
     // The kind to store for a segment; the owner may choose another index than it was given.
@@ -38,4 +44,5 @@ public:
 
 protected:
     FrameGrid* grid_ = nullptr;
+    FrameRing ring_;
 };

@@ -16,6 +16,8 @@ WORD VersionFromSystem() {
 // Start-up has not been built yet, so the version is read as soon as the program loads.
 WORD WindowsVersion = VersionFromSystem();
 
+HWND MainFrameHandle = nullptr;
+
 // No message loop runs yet, so every shortage is one of start-up: the start-up message,
 // then the fatal end.
 void OnOutOfMemory() {

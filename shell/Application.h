@@ -12,3 +12,7 @@ void ReleaseApplication(BOOL fatal);
 
 // The Windows version as major * 256 + minor.
 extern WORD WindowsVersion;
+
+// The main window's handle, kept beside the main frame object; none until the main frame exists.
+// PLACEHOLDER until the main frame is built: it stays none, which the clipboard accepts as owner.
+extern HWND MainFrameHandle;

@@ -7,6 +7,20 @@
 #include "shell/Cursors.h"
 #include "shell/ViewMapping.h"
 
+namespace {
+Document* firstDocument = nullptr;
+}
+
+Document* GetFirstDocument()
+{
+    return firstDocument;
+}
+
+void SetFirstDocument(Document* document)
+{
+    firstDocument = document;
+}
+
 void RelayoutAllDocuments()
 {
     BeginBusy();

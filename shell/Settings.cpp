@@ -10,3 +10,5 @@ int ShowDollarFont = 0;
 int ShowTategakiFont = 0;
 int PrintQuality = 0;
 int GengoStart = 88;
+int DisplayMetafile = 0;
+int PrinterMetafile = 0;

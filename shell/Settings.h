@@ -20,3 +20,8 @@ extern int ShowTategakiFont;
 extern int PrintQuality;
 // gengo-start: the year since 1900 before the first year of the current era.
 extern int GengoStart;
+// display-metafile, printer-metafile: how metafiles are drawn on the screen and when printing:
+// 0 played directly, 1 through a bitmap at device size set as a DIB, 2 through a screen-size
+// bitmap stretched as a DIB, 3 through a bitmap compatible with the target.
+extern int DisplayMetafile;
+extern int PrinterMetafile;

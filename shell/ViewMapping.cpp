@@ -1,5 +1,7 @@
 #include "shell/ViewMapping.h"
 
+#include "platform/win32/User.h"
+
 #include <cstdint>
 #include <numeric>
 
@@ -20,10 +22,6 @@ constexpr ZoomStep ZoomTable[] = {
 };
 
 constexpr int FullZoomUnits = 36000;
-
-// PLACEHOLDER until the window manager offers ClientToScreen: no mapping has a window yet,
-// so every point is already where the brush is realised.
-void ClientPointToScreen(HWND, POINT*) {}
 
 } // namespace
 
@@ -157,7 +155,7 @@ int ViewMapping::DeviceStepY() const
 void ViewMapping::SetBrushOrigin(POINT point, HBRUSH brush)
 {
     if (HWND window = GetWindow())
-        ClientPointToScreen(window, &point);
+        ClientToScreen(window, &point);
     UnrealizeObject(brush);
     SetBrushOrgEx(GetDC(), point.x, point.y, nullptr);
 }

@@ -1,5 +1,6 @@
 // The clipboard calls over the layer's own store.
 #include "platform/controls/ClipboardStore.h"
+#include "platform/testing/ClipboardFaults.h"
 #include "platform/win32/Strings.h"
 
 using pn::controls::ClipboardStore;
@@ -45,3 +46,21 @@ HWND GetOpenClipboardWindow()
     ClipboardStore& store = ClipboardStore::Get();
     return store.IsOpen() ? store.Opener() : nullptr;
 }
+
+namespace ClipboardFaults {
+
+void FailOpen(bool fail) { ClipboardStore::Get().FailOpen(fail); }
+
+// Registered names stay: a program registers its formats once.
+void Reset()
+{
+    ClipboardStore& store = ClipboardStore::Get();
+    if (store.IsOpen()) store.Close();
+    store.FailOpen(false);
+    if (store.Open(nullptr)) {
+        store.Empty();
+        store.Close();
+    }
+}
+
+}  // namespace ClipboardFaults

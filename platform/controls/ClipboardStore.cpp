@@ -2,6 +2,7 @@
 
 #include "platform/win32/Gdi.h"
 #include "platform/win32/GlobalMemory.h"
+#include "platform/win32/Metafile.h"
 
 #include <strings.h>
 
@@ -22,7 +23,7 @@ ClipboardStore& ClipboardStore::Get()
 
 bool ClipboardStore::Open(HWND owner)
 {
-    if (open_ && opener_ != owner) return false;
+    if (open_ || failOpen_) return false;
     open_ = true;
     opener_ = owner;
     return true;
@@ -39,10 +40,18 @@ bool ClipboardStore::Close()
 void ClipboardStore::Free(const Entry& entry)
 {
     if (!entry.data) return;
-    if (entry.format == CF_BITMAP || entry.format == CF_PALETTE)
+    if (entry.format == CF_BITMAP || entry.format == CF_PALETTE) {
         DeleteObject(entry.data);
-    else
-        GlobalFree(static_cast<HGLOBAL>(entry.data));
+        return;
+    }
+    HGLOBAL handle = static_cast<HGLOBAL>(entry.data);
+    if (entry.format == CF_METAFILEPICT && GlobalSize(handle) >= sizeof(METAFILEPICT)) {
+        if (auto* picture = static_cast<METAFILEPICT*>(GlobalLock(handle))) {
+            if (picture->hMF) DeleteMetaFile(picture->hMF);
+            GlobalUnlock(handle);
+        }
+    }
+    GlobalFree(handle);
 }
 
 bool ClipboardStore::Empty()
@@ -104,6 +113,7 @@ void ClipboardStore::Reset()
     entries_.clear();
     names_.clear();
     open_ = false;
+    failOpen_ = false;
     opener_ = owner_ = nullptr;
 }
 

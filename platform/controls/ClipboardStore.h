@@ -29,6 +29,8 @@ public:
 
     // Everything freed and forgotten, registered names too.
     void Reset();
+    // While set, opening fails as when another program holds the clipboard.
+    void FailOpen(bool fail) { failOpen_ = fail; }
 
 private:
     struct Entry {
@@ -40,6 +42,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::string> names_;  // format 0xC000 + index
     bool open_ = false;
+    bool failOpen_ = false;
     HWND opener_ = nullptr;
     HWND owner_ = nullptr;
 };

@@ -28,7 +28,6 @@ struct ComboState {
 };
 
 ComboState* State(HWND hwnd) { return ControlSupport::StateOf<ComboState>(hwnd); }
-LONG Style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
@@ -196,6 +195,8 @@ LRESULT ComboBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_NCCREATE:
         ControlSupport::SetState(hwnd, new ComboState());
+        // The scroll bar and border of the style belong to the list; the combo box draws its own edge.
+        SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) & ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER));
         return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
         if (state && state->list && IsWindow(state->list)) DestroyWindow(state->list);

@@ -2,6 +2,7 @@
 
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/EditBuffer.h"
+#include "platform/dialogs/DialogManager.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/Fonts.h"
@@ -41,6 +42,25 @@ bool InCombo(HWND hwnd)
     char name[16];
     HWND parent = GetParent(hwnd);
     return parent && GetClassNameA(parent, name, sizeof name) && strcasecmp(name, "combobox") == 0;
+}
+
+bool InDialog(HWND hwnd)
+{
+    HWND parent = GetParent(hwnd);
+    return parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && pn::dialogs::DialogManager::StateOf(parent);
+}
+
+// Enter in a multi-line edit of a dialog: what Enter does in the dialog.
+void PressDefault(HWND dialog)
+{
+    LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+    int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+    HWND button = GetDlgItem(dialog, id);
+    if (button && !IsWindowEnabled(button)) {
+        MessageBeep(0);
+        return;
+    }
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 // A DC with the control's font, for measuring.
@@ -281,11 +301,14 @@ void OnChar(HWND hwnd, EditState* state, WPARAM wParam)
         }
         return;
     case '\r':
+        // In a dialog Enter is the default button's unless the edit wants returns.
+        if (state->multiLine && (!InDialog(hwnd) || (Style(hwnd) & ES_WANTRETURN))) TypeText(hwnd, state, "\r\n");
+        return;
     case '\n':
         if (state->multiLine) TypeText(hwnd, state, "\r\n");
         return;
     case '\t':
-        if (state->multiLine) TypeText(hwnd, state, "\t");
+        if (state->multiLine && !InDialog(hwnd)) TypeText(hwnd, state, "\t");
         return;
     default: break;
     }
@@ -347,6 +370,18 @@ bool OnKeyDown(HWND hwnd, EditState* state, WPARAM key)
         if (control) Copy(hwnd, state);
         if (shift) Paste(hwnd, state);
         return true;
+    case VK_RETURN:
+        if (!state->multiLine || !InDialog(hwnd) || (Style(hwnd) & ES_WANTRETURN) || control) return false;
+        PressDefault(GetParent(hwnd));
+        return true;
+    case VK_TAB:
+        if (!state->multiLine || !InDialog(hwnd)) return false;
+        SendMessageA(GetParent(hwnd), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+        return true;
+    case VK_ESCAPE:
+        if (!state->multiLine || !InDialog(hwnd)) return false;
+        PostMessageA(GetParent(hwnd), WM_CLOSE, 0, 0);
+        return true;
     default: return false;
     }
     Refresh(hwnd, state);
@@ -381,7 +416,7 @@ void Paint(HWND hwnd, HDC hdc, EditState* state)
         size_t start = starts[line], length = buffer.LineLength(line);
         int x = area.left - state->scrollX;
         // Up to three runs: before, inside and after the selection.
-        size_t cuts[4] = {start, start, start + length, start + length};
+        size_t cuts[4] = {start, start + length, start + length, start + length};
         if (showSelection) {
             cuts[1] = std::clamp(selStart, start, start + length);
             cuts[2] = std::clamp(selEnd, start, start + length);
@@ -451,11 +486,8 @@ LRESULT EditControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         auto* msg = reinterpret_cast<const MSG*>(lParam);
         bool keyDown = msg && msg->message == WM_KEYDOWN;
         if (state->multiLine) {
+            // Every key comes here; the edit itself passes Enter, Tab and Escape on to its dialog.
             code |= DLGC_WANTALLKEYS;
-            // Tab and Escape stay the dialog's; Enter too, unless the edit wants returns.
-            if (keyDown && (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE ||
-                            (msg->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN))))
-                code &= ~DLGC_WANTALLKEYS;
         } else if (keyDown && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) && InCombo(hwnd) &&
                    SendMessageA(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0)) {
             code |= DLGC_WANTMESSAGE;

@@ -37,9 +37,23 @@ int VisibleCount(HWND hwnd, ListBoxState* state)
     return std::max(1, int(client.bottom / ItemHeight(hwnd, state)));
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list shows whole items only: its height shrinks to fit them.
+void FitIntegralHeight(HWND hwnd, ListBoxState* state)
+{
+    if ((Style(hwnd) & LBS_NOINTEGRALHEIGHT) || state->owner) return;
+    RECT client, window;
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &window);
+    int height = ItemHeight(hwnd, state);
+    int extra = client.bottom % height;
+    if (extra == 0 || client.bottom < height) return;
+    SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void UpdateScrollBar(HWND hwnd, ListBoxState* state)
 {
-    if (!(Style(hwnd) & WS_VSCROLL) || state->redrawOff) return;
+    if (!state->hasScrollBar || state->redrawOff) return;
     int last = std::max(0, state->items.Count() - VisibleCount(hwnd, state));
     SetScrollRange(hwnd, SB_VERT, 0, last, FALSE);
     SetScrollPos(hwnd, SB_VERT, state->items.top, TRUE);
@@ -181,9 +195,13 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 {
     ListBoxState* state = State(hwnd);
     switch (message) {
-    case WM_NCCREATE:
-        ControlSupport::SetState(hwnd, new ListBoxState());
+    case WM_NCCREATE: {
+        auto* made = new ListBoxState();
+        auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        made->hasScrollBar = create && (DWORD(create->style) & WS_VSCROLL);
+        ControlSupport::SetState(hwnd, made);
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
     case WM_NCDESTROY:
         delete state;
         ControlSupport::SetState(hwnd, nullptr);
@@ -194,11 +212,15 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     ListItems& items = state->items;
     bool sorted = (Style(hwnd) & LBS_SORT) != 0;
     switch (message) {
-    case WM_CREATE: UpdateScrollBar(hwnd, state); return 0;
+    case WM_CREATE:
+        FitIntegralHeight(hwnd, state);
+        UpdateScrollBar(hwnd, state);
+        return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
         state->font = reinterpret_cast<HFONT>(wParam);
         state->itemHeight = 0;
+        FitIntegralHeight(hwnd, state);
         UpdateScrollBar(hwnd, state);
         if (lParam) Redraw(hwnd, state);
         return 0;
@@ -372,8 +394,12 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_LBUTTONUP:
         if (state->owner) {
+            // Released over the list: chosen. Released elsewhere (the press that dropped it): still open.
+            RECT client;
+            GetClientRect(hwnd, &client);
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             state->tracking = false;
-            state->owner(hwnd, -1, state->ownerContext);
+            if (PtInRect(&client, point)) state->owner(hwnd, -1, state->ownerContext);
             return 0;
         }
         if (state->tracking) {

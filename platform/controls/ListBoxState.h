@@ -16,6 +16,7 @@ struct ListBoxState {
     bool focused = false;
     bool tracking = false;
     bool redrawOff = false;
+    bool hasScrollBar = false;  // made with WS_VSCROLL; the bar shows only while needed
     // Codes: LBN_SELCHANGE while the mouse moves over items; -1 on release; -2 on a press outside.
     typedef void (*OwnerNotice)(HWND list, int code, void* context);
     OwnerNotice owner = nullptr;

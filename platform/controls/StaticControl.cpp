@@ -32,6 +32,9 @@ void Paint(HWND hwnd, HDC hdc, StaticState* state)
     GetClientRect(hwnd, &client);
     LONG style = Style(hwnd);
     LONG type = style & SS_TYPEMASK;
+    // Frames and rules show the parent's background inside.
+    if (type >= SS_BLACKFRAME && type <= SS_WHITEFRAME) FillRect(hdc, &client, ControlSupport::ParentBrush(hwnd, hdc, WM_CTLCOLORSTATIC));
+    if (type >= SS_ETCHEDHORZ && type <= SS_ETCHEDFRAME) FillRect(hdc, &client, ControlSupport::ParentBrush(hwnd, hdc, WM_CTLCOLORSTATIC));
     switch (type) {
     case SS_BLACKRECT: ControlSupport::Fill(hdc, client, GetSysColor(COLOR_WINDOWFRAME)); return;
     case SS_GRAYRECT: ControlSupport::Fill(hdc, client, GetSysColor(COLOR_BTNSHADOW)); return;

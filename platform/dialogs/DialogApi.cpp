@@ -87,7 +87,9 @@ LRESULT DefaultAnswer(HWND hwnd, DialogState* state, UINT message, WPARAM wParam
             HWND focus = GetFocus();
             if (focus && IsChild(hwnd, focus)) state->savedFocus = focus;
         } else if (!HIWORD(wParam)) {
-            RestoreFocus(hwnd, state);
+            // A focus the dialog already holds (set while it was hidden) stays.
+            HWND focus = GetFocus();
+            if (!focus || !IsChild(hwnd, focus)) RestoreFocus(hwnd, state);
         }
         return 0;
     case WM_SETFOCUS:

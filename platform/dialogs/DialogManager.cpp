@@ -2,11 +2,13 @@
 
 #include "platform/controls/StandardClasses.h"
 #include "platform/dialogs/DialogFont.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/WindowSystem.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Strings.h"
 
 #include <cctype>
+#include <strings.h>
 #include <memory>
 #include <unordered_map>
 
@@ -167,7 +169,9 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
     if (owner) owner = system.FromHandle(owner)->TopLevel()->handle;
 
     const DialogFont* font = DialogFont::For(t.fontFace, t.pointSize);
-    DWORD style = t.style & ~WS_VISIBLE;
+    // The layer draws every frame before any client is painted, so a dialog must not paint over
+    // the frames of its controls.
+    DWORD style = (t.style & ~WS_VISIBLE) | WS_CLIPCHILDREN;
     bool child = (style & WS_CHILD) != 0;
     // Menus arrive with the menu stage of the layer; until then a template's menu is not shown.
     HMENU menu = nullptr;
@@ -223,8 +227,15 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
     for (int i = 0; i < t.itemCount; ++i) {
         const PnDialogItem& item = t.items[i];
         LPCSTR itemClass = ControlClass(item.className);
-        HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass, item.text ? item.text : "",
-                                       (item.style | WS_CHILD) & ~WS_POPUP, font->ToPixelsX(item.x),
+        DWORD itemStyle = (item.style | WS_CHILD | WS_VISIBLE) & ~WS_POPUP;
+        DWORD itemExStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+        // The dialogs of the time draw bordered edits and lists sunken.
+        if ((itemStyle & WS_BORDER) && !IS_INTRESOURCE(itemClass) &&
+            (strcasecmp(itemClass, "edit") == 0 || strcasecmp(itemClass, "listbox") == 0)) {
+            itemStyle &= ~WS_BORDER;
+            itemExStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND control = CreateWindowExA(itemExStyle, itemClass, item.text ? item.text : "", itemStyle, font->ToPixelsX(item.x),
                                        font->ToPixelsY(item.y), font->ToPixelsX(item.cx), font->ToPixelsY(item.cy),
                                        hwnd, reinterpret_cast<HMENU>(INT_PTR(item.id)), instance, nullptr);
         if (!IsWindow(hwnd)) return nullptr;
@@ -237,6 +248,12 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
         if (!font->isSystem) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->font), FALSE);
     }
     if (!IsWindow(hwnd)) return nullptr;
+    // The template's default push button is the dialog's default until DM_SETDEFID says otherwise.
+    for (HWND child : Children(hwnd))
+        if (DlgCode(child, nullptr) & DLGC_DEFPUSHBUTTON) {
+            made->defId = GetDlgCtrlID(child);
+            break;
+        }
 
     HWND first = NextTabItem(hwnd, nullptr, false);
     LRESULT answer = SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
@@ -267,9 +284,13 @@ INT_PTR DialogManager::RunModal(HWND hwnd, HWND owner)
         if (!state || state->ended || !IsWindow(hwnd)) break;
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (WaitMessage()) continue;
+            if (pn::user::MessageQueue::Get().WaitForMessage(nullptr, 0, 0)) continue;
             // Nothing can ever arrive (a headless run nobody answers): the dialog is cancelled as
             // Escape would, and ended if it takes no notice.
+            if (state->hasStarvedAnswer) {
+                EndDialog(hwnd, state->starvedAnswer);
+                continue;
+            }
             if (!askedCancel) {
                 askedCancel = true;
                 SendCommand(hwnd, IDCANCEL, GetDlgItem(hwnd, IDCANCEL));

@@ -19,6 +19,9 @@ struct DialogState {
     INT_PTR result = 0;
     HWND savedFocus = nullptr;  // restored on activation
     int defId = 0;  // DM_SETDEFID; 0 for none set
+    // What a modal loop that nothing can ever reach again ends with; without one it cancels.
+    bool hasStarvedAnswer = false;
+    INT_PTR starvedAnswer = 0;
 };
 
 }  // namespace pn::dialogs

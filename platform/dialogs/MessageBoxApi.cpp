@@ -1,5 +1,6 @@
 // The system message box: a dialog of the layer with an icon, the message and the buttons of
 // its type, laid out from the message's size in the system font.
+#include "platform/backend/HeadlessBackend.h"
 #include "platform/dialogs/DialogFont.h"
 #include "platform/dialogs/DialogManager.h"
 #include "platform/win32/Dialogs.h"
@@ -17,12 +18,12 @@ namespace {
 constexpr int kIconId = 20;
 constexpr int kTextId = 0xFFFF;
 
-struct ButtonSpec {
+struct ButtonChoice {
     int id;
     LPCSTR text;
 };
 
-std::vector<ButtonSpec> ButtonsFor(UINT type)
+std::vector<ButtonChoice> ButtonsFor(UINT type)
 {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
@@ -71,7 +72,7 @@ INT_PTR BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
         if (LPCSTR icon = IconFor(context->type))
             SendDlgItemMessageA(hwnd, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
-        std::vector<ButtonSpec> buttons = ButtonsFor(context->type);
+        std::vector<ButtonChoice> buttons = ButtonsFor(context->type);
         size_t chosen = std::min<size_t>((context->type & MB_DEFMASK) >> 8, buttons.size() - 1);
         HWND focus = GetDlgItem(hwnd, buttons[chosen].id);
         SendMessageA(hwnd, DM_SETDEFID, WPARAM(buttons[chosen].id), 0);
@@ -83,11 +84,11 @@ INT_PTR BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         int id = LOWORD(wParam);
         if (id == IDCANCEL) {
             bool hasCancel = false;
-            for (const ButtonSpec& button : ButtonsFor(context->type)) hasCancel |= button.id == IDCANCEL;
+            for (const ButtonChoice& button : ButtonsFor(context->type)) hasCancel |= button.id == IDCANCEL;
             if (!hasCancel) id = EscapeAnswer(context->type);
         }
         if (id == 0) return TRUE;
-        for (const ButtonSpec& button : ButtonsFor(context->type))
+        for (const ButtonChoice& button : ButtonsFor(context->type))
             if (button.id == id) {
                 EndDialog(hwnd, id);
                 return TRUE;
@@ -115,7 +116,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     SelectObject(dc, old);
     DeleteDC(dc);
 
-    std::vector<ButtonSpec> buttons = ButtonsFor(type);
+    std::vector<ButtonChoice> buttons = ButtonsFor(type);
     bool icon = IconFor(type) != nullptr;
     const short margin = 7, buttonWidth = 50, buttonHeight = 14, gap = 4;
     short iconUnitsX = short(icon ? toUnitsX(GetSystemMetrics(SM_CXICON)) : 0);
@@ -147,8 +148,19 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.items = items.data();
     box.itemCount = int(items.size());
 
+    // Headless, the backend records the box and knows the answer a test chose for boxes that
+    // no input reaches.
+    bool headless = &pn::backend::Backend::Current() == &pn::backend::HeadlessBackend::Get();
+    int unattended = headless ? pn::backend::Backend::Current().MessageBox(owner, text, caption, type) : 0;
+
     BoxContext context{type};
     HWND dialog = DialogManager::Create(box, nullptr, owner, &BoxProc, reinterpret_cast<LPARAM>(&context), true);
     if (!dialog) return 0;
+    if (headless) {
+        if (pn::dialogs::DialogState* state = DialogManager::StateOf(dialog)) {
+            state->hasStarvedAnswer = true;
+            state->starvedAnswer = unattended;
+        }
+    }
     return int(DialogManager::RunModal(dialog, GetWindow(dialog, GW_OWNER)));
 }

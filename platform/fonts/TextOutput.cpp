@@ -2,6 +2,7 @@
 #include "platform/fonts/RealisedFont.h"
 #include "platform/fonts/TextDevice.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PaintSource.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
@@ -189,6 +190,10 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     DeviceContext* device = pn::gdi::FromHdc(dc);
     if (!device)
         return FALSE;
+    if (pn::gdi::MetafileRecorder* recorder = pn::gdi::MetafileRecorder::Find(dc)) {
+        recorder->RecordText(x, y, options, rect, text, int(count), advances);
+        return TRUE;
+    }
     return OutputText(device, x, y, options, rect, (const BYTE*)text, (int)count, advances, device->Current().textAlign);
 }
 
@@ -197,6 +202,10 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     DeviceContext* device = pn::gdi::FromHdc(dc);
     if (!device)
         return FALSE;
+    if (pn::gdi::MetafileRecorder* recorder = pn::gdi::MetafileRecorder::Find(dc)) {
+        recorder->RecordText(x, y, 0, nullptr, text, count, nullptr);
+        return TRUE;
+    }
     return OutputText(device, x, y, 0, nullptr, (const BYTE*)text, count, nullptr, device->Current().textAlign);
 }
 

@@ -49,6 +49,8 @@ int CoordinateMapping::SetMode(int mode)
         windowExt_ = {254, 254};
         viewportExt_ = {dpiX_, -dpiY_};
     }
+    requestedViewportExt_ = viewportExt_;
+    ApplyIsotropy();
     return previous;
 }
 
@@ -66,15 +68,19 @@ bool CoordinateMapping::SetViewportExt(int cx, int cy)
     if (mode_ != MM_ISOTROPIC && mode_ != MM_ANISOTROPIC) return true;
     if (cx == 0 || cy == 0) return false;
     viewportExt_ = {cx, cy};
+    requestedViewportExt_ = viewportExt_;
     ApplyIsotropy();
     return true;
 }
 
 // One logical unit must cover the same number of pixels both ways: the viewport extent of the
-// axis with the larger scale shrinks, keeping its sign.
+// axis with the larger scale shrinks, keeping its sign. The shrinking starts each time from the
+// extent last asked for, so that a viewport set before the window (as metafiles are played)
+// is fitted to the window that follows, not to the one before.
 void CoordinateMapping::ApplyIsotropy()
 {
     if (mode_ != MM_ISOTROPIC) return;
+    viewportExt_ = requestedViewportExt_;
     int64_t wx = std::llabs(windowExt_.cx), wy = std::llabs(windowExt_.cy);
     int64_t vx = std::llabs(viewportExt_.cx), vy = std::llabs(viewportExt_.cy);
     // Compare vx/wx with vy/wy on a pixel-aspect-corrected basis (dpiY/dpiX).

@@ -41,6 +41,7 @@ private:
     POINT viewportOrg_{0, 0};
     SIZE windowExt_{1, 1};
     SIZE viewportExt_{1, 1};
+    SIZE requestedViewportExt_{1, 1};
 };
 
 }  // namespace pn::gdi

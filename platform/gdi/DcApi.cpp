@@ -1,10 +1,13 @@
 // Device contexts and their state.
 #include "platform/gdi/Handles.h"
+#include "platform/gdi/MetafileRecorder.h"
+#include "platform/gdi/MetafileRecords.h"
 #include "platform/gdi/StockObjects.h"
 
 #include <strings.h>
 
 using namespace pn::gdi;
+namespace record = pn::gdi::metafile;
 
 namespace {
 
@@ -41,6 +44,7 @@ BOOL DeleteDC(HDC hdc)
 {
     DeviceContext* dc = FromHdc(hdc);
     if (!dc) return FALSE;
+    MetafileRecorder::Discard(hdc);
     delete dc;
     return TRUE;
 }
@@ -66,12 +70,14 @@ int ReleaseDC(HWND hwnd, HDC hdc)
 
 int SaveDC(HDC hdc)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::SaveDC, {});
     DeviceContext* dc = FromHdc(hdc);
     return dc ? dc->Save() : 0;
 }
 
 BOOL RestoreDC(HDC hdc, int savedDC)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::RestoreDC, {savedDC});
     DeviceContext* dc = FromHdc(hdc);
     return dc && dc->Restore(savedDC) ? TRUE : FALSE;
 }
@@ -88,6 +94,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
     DeviceContext* dc = FromHdc(hdc);
     GdiObject* target = GdiObject::FromHandle(object);
     if (!dc || !target) return nullptr;
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->RecordSelect(object);
     if (target->Kind() == ObjectKind::Region)
         return reinterpret_cast<HGDIOBJ>(INT_PTR(dc->SelectClip(&static_cast<GdiRegion*>(target)->Region())));
     return dc->Select(target);
@@ -146,11 +153,13 @@ COLORREF GetNearestColor(HDC hdc, COLORREF colour)
     return colour & 0xFFFFFF;
 }
 
-#define PN_DC_ATTRIBUTE(Type, Name, Field, Bad, Check)   \
+#define PN_DC_ATTRIBUTE(Type, Name, Field, Bad, Check, ...) \
     Type Set##Name(HDC hdc, Type value)                  \
     {                                                    \
         DeviceContext* dc = FromHdc(hdc);                \
         if (!dc || !(Check)) return Bad;                 \
+        if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) \
+            recorder->Record(record::Set##Name, {__VA_ARGS__}); \
         Type previous = Type(dc->Current().Field);       \
         dc->Current().Field = value;                     \
         return previous;                                 \
@@ -161,19 +170,20 @@ COLORREF GetNearestColor(HDC hdc, COLORREF colour)
         return dc ? Type(dc->Current().Field) : Bad;     \
     }
 
-PN_DC_ATTRIBUTE(COLORREF, TextColor, textColour, CLR_INVALID, true)
-PN_DC_ATTRIBUTE(COLORREF, BkColor, backgroundColour, CLR_INVALID, true)
-PN_DC_ATTRIBUTE(int, BkMode, backgroundMode, 0, value == TRANSPARENT || value == OPAQUE)
-PN_DC_ATTRIBUTE(int, ROP2, rop2, 0, value >= R2_BLACK && value <= R2_WHITE)
-PN_DC_ATTRIBUTE(int, StretchBltMode, stretchMode, 0, value >= BLACKONWHITE && value <= HALFTONE)
-PN_DC_ATTRIBUTE(int, PolyFillMode, polyFillMode, 0, value == ALTERNATE || value == WINDING)
-PN_DC_ATTRIBUTE(UINT, TextAlign, textAlign, GDI_ERROR, true)
+PN_DC_ATTRIBUTE(COLORREF, TextColor, textColour, CLR_INVALID, true, int(value & 0xFFFF), int(value >> 16))
+PN_DC_ATTRIBUTE(COLORREF, BkColor, backgroundColour, CLR_INVALID, true, int(value & 0xFFFF), int(value >> 16))
+PN_DC_ATTRIBUTE(int, BkMode, backgroundMode, 0, value == TRANSPARENT || value == OPAQUE, int(value))
+PN_DC_ATTRIBUTE(int, ROP2, rop2, 0, value >= R2_BLACK && value <= R2_WHITE, int(value))
+PN_DC_ATTRIBUTE(int, StretchBltMode, stretchMode, 0, value >= BLACKONWHITE && value <= HALFTONE, int(value))
+PN_DC_ATTRIBUTE(int, PolyFillMode, polyFillMode, 0, value == ALTERNATE || value == WINDING, int(value))
+PN_DC_ATTRIBUTE(UINT, TextAlign, textAlign, GDI_ERROR, true, int(value))
 #undef PN_DC_ATTRIBUTE
 
 // ---------------------------------------------------------------- coordinates
 
 int SetMapMode(HDC hdc, int mode)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::SetMapMode, {mode});
     DeviceContext* dc = FromHdc(hdc);
     return dc ? dc->Mapping().SetMode(mode) : 0;
 }
@@ -197,6 +207,7 @@ template <class F> BOOL WithMapping(HDC hdc, F f)
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::SetWindowOrg, {y, x});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
         if (old) *old = m.WindowOrg();
         m.SetWindowOrg(x, y);
@@ -211,6 +222,7 @@ BOOL GetWindowOrgEx(HDC hdc, LPPOINT org)
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::SetViewportOrg, {y, x});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
         if (old) *old = m.ViewportOrg();
         m.SetViewportOrg(x, y);
@@ -225,6 +237,7 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT org)
 
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::OffsetWindowOrg, {dy, dx});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
         POINT org = m.WindowOrg();
         if (old) *old = org;
@@ -235,6 +248,7 @@ BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::OffsetViewportOrg, {dy, dx});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
         POINT org = m.ViewportOrg();
         if (old) *old = org;
@@ -245,6 +259,7 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::SetWindowExt, {y, x});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
         if (old) *old = m.WindowExt();
         return m.SetWindowExt(x, y);
@@ -258,6 +273,7 @@ BOOL GetWindowExtEx(HDC hdc, LPSIZE ext)
 
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::SetViewportExt, {y, x});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
         if (old) *old = m.ViewportExt();
         return m.SetViewportExt(x, y);
@@ -310,6 +326,7 @@ int GetClipRgn(HDC hdc, HRGN region)
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::IntersectClipRect, {bottom, right, top, left});
     DeviceContext* dc = FromHdc(hdc);
     if (!dc) return ERROR;
     return dc->CombineClip(RectRegion::FromRect(dc->ToDeviceRect(RECT{left, top, right, bottom})), RectRegion::Op::And);
@@ -317,6 +334,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::ExcludeClipRect, {bottom, right, top, left});
     DeviceContext* dc = FromHdc(hdc);
     if (!dc) return ERROR;
     return dc->CombineClip(RectRegion::FromRect(dc->ToDeviceRect(RECT{left, top, right, bottom})), RectRegion::Op::Diff);

@@ -2,6 +2,7 @@
 #include "platform/gdi/Blitter.h"
 #include "platform/gdi/DibFormat.h"
 #include "platform/gdi/Handles.h"
+#include "platform/gdi/MetafileRecorder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -154,9 +155,14 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
 {
     DeviceContext* dc = FromHdc(hdc);
     DibFormat format;
-    if (!dc || !dc->HasPixels() || usage != DIB_RGB_COLORS || !format.Parse(info)) return 0;
+    if (!dc || usage != DIB_RGB_COLORS || !format.Parse(info)) return 0;
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0) return 0;
     if (!BitsFit(bits, format.ImageSize())) return 0;
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) {
+        recorder->RecordStretchDib(x, y, width, height, srcX, srcY, srcWidth, srcHeight, bits, info, usage, rop);
+        return format.Height();
+    }
+    if (!dc->HasPixels()) return 0;
     std::vector<uint32_t> image = DecodeRows(format, bits, 0, format.Height(), dc->IsMonochrome());
     int top = format.IsBottomUp() ? format.Height() - srcY - srcHeight : srcY;
     POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + width, y + height);

@@ -46,6 +46,8 @@ int NearestIndex(uint32_t pixel, const std::vector<uint32_t>& palette)
 
 void DibFormat::SetBlockExtentQuery(BlockExtentQuery query) { extentQuery = query; }
 
+DibFormat::BlockExtentQuery DibFormat::CurrentBlockExtentQuery() { return extentQuery; }
+
 size_t DibFormat::BlockExtent(const void* pointer) { return extentQuery ? extentQuery(pointer) : SIZE_MAX; }
 
 bool DibFormat::Parse(const void* info)

@@ -18,6 +18,7 @@ public:
     // memory registers its blocks' extents through SetBlockExtentQuery.
     typedef size_t (*BlockExtentQuery)(const void* pointer);
     static void SetBlockExtentQuery(BlockExtentQuery query);
+    static BlockExtentQuery CurrentBlockExtentQuery();
     static size_t BlockExtent(const void* pointer);
 
     // Reads a BITMAPINFO (40-byte or larger info header, or 12-byte core header with its

@@ -2,12 +2,15 @@
 #include "platform/gdi/Blitter.h"
 #include "platform/gdi/Coverage.h"
 #include "platform/gdi/Handles.h"
+#include "platform/gdi/MetafileRecorder.h"
+#include "platform/gdi/MetafileRecords.h"
 #include "platform/gdi/RasterOps.h"
 
 #include <algorithm>
 #include <vector>
 
 using namespace pn::gdi;
+namespace record = pn::gdi::metafile;
 
 namespace {
 
@@ -153,6 +156,10 @@ BOOL InvertRect(HDC hdc, const RECT* rect)
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) {
+        recorder->Record(record::PatBlt, {int(rop & 0xFFFF), int(rop >> 16), height, width, y, x});
+        return TRUE;
+    }
     DeviceContext* dc = FromHdc(hdc);
     uint8_t code = Rop3Code(rop);
     if (!dc || !dc->HasPixels() || Rop3UsesSource(code)) return FALSE;
@@ -186,6 +193,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::MoveTo, {y, x});
     DeviceContext* dc = FromHdc(hdc);
     if (!dc) return FALSE;
     if (old) *old = dc->Current().position;
@@ -207,6 +215,10 @@ BOOL LineTo(HDC hdc, int x, int y)
     if (!dc) return FALSE;
     POINT logical[2] = {dc->Current().position, POINT{x, y}};
     dc->Current().position = {x, y};
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) {
+        recorder->Record(record::LineTo, {y, x});
+        return TRUE;
+    }
     if (!dc->HasPixels()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     if (pen.none) return TRUE;
@@ -220,6 +232,10 @@ BOOL LineTo(HDC hdc, int x, int y)
 BOOL Polyline(HDC hdc, const POINT* points, int count)
 {
     DeviceContext* dc = FromHdc(hdc);
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc); recorder && points && count >= 2) {
+        recorder->RecordPoints(record::Polyline, points, count);
+        return TRUE;
+    }
     if (!dc || !points || count < 2 || !dc->HasPixels()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     if (pen.none) return TRUE;
@@ -233,6 +249,10 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
 BOOL Polygon(HDC hdc, const POINT* points, int count)
 {
     DeviceContext* dc = FromHdc(hdc);
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc); recorder && points && count >= 2) {
+        recorder->RecordPoints(record::Polygon, points, count);
+        return TRUE;
+    }
     if (!dc || !points || count < 2 || !dc->HasPixels()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     std::vector<POINT> device = ToDevicePoints(*dc, points, count);
@@ -245,6 +265,10 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
+    if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) {
+        recorder->Record(record::Rectangle, {bottom, right, top, left});
+        return TRUE;
+    }
     DeviceContext* dc = FromHdc(hdc);
     if (!dc || !dc->HasPixels()) return FALSE;
     RECT r = dc->ToDeviceRect(RECT{left, top, right, bottom});

@@ -1,5 +1,6 @@
 // Stock objects, pens, brushes and bitmaps.
 #include "platform/gdi/Handles.h"
+#include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/StockObjects.h"
 
 using namespace pn::gdi;
@@ -12,6 +13,7 @@ BOOL DeleteObject(HGDIOBJ object)
     if (!target || target->Kind() == ObjectKind::DeviceContext || target->Kind() == ObjectKind::Icon) return FALSE;
     // A bitmap in use by a DC cannot be deleted; it would leave the DC without pixels.
     if (target->Kind() == ObjectKind::Bitmap && target->IsReferenced() && !target->IsStock()) return FALSE;
+    MetafileRecorder::ForgetObject(object);
     return GdiObject::RequestDelete(target);
 }
 

@@ -51,8 +51,11 @@ LRESULT SetCursorDefault(Window* window, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     if (hit == HTCLIENT) {
-        if (window->windowClass && window->windowClass->cursor) {
-            SetCursor(window->windowClass->cursor);
+        // The class cursor of the window under the mouse, also when a parent answers for it.
+        Window* under = system.FromHandle(reinterpret_cast<HWND>(wParam));
+        WindowClass* windowClass = under ? under->windowClass : window->windowClass;
+        if (windowClass && windowClass->cursor) {
+            SetCursor(windowClass->cursor);
             return TRUE;
         }
         return FALSE;

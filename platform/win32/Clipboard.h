@@ -13,13 +13,14 @@
 #define CF_UNICODETEXT 13
 #define CF_ENHMETAFILE 14
 
-// Fails while another window holds it open.
+// Fails while it is open.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 // Only while open; the opener becomes the owner.
 BOOL EmptyClipboard();
-// The clipboard takes the global memory (or GDI object for CF_BITMAP and CF_PALETTE) over and frees
-// it when emptied; only while open.
+// The clipboard takes the handle over and frees it when emptied: a global memory object; a bitmap
+// for CF_BITMAP (a palette for CF_PALETTE); for CF_METAFILEPICT a global object holding a
+// METAFILEPICT, whose metafile goes with it. Only while open.
 HANDLE SetClipboardData(UINT format, HANDLE data);
 // Only while open; the handle stays the clipboard's.
 HANDLE GetClipboardData(UINT format);

@@ -13,7 +13,7 @@ struct PnDialogItem {
     LPCSTR className;  // "button", "static", "edit", "listbox", "combobox", "scrollbar" or a registered class
     int id;
     LPCSTR text;  // for SS_ICON the icon's resource name
-    DWORD style;  // WS_CHILD is implied
+    DWORD style;  // WS_CHILD and WS_VISIBLE are implied, as a resource compiler adds them
     short x, y, cx, cy;
     DWORD exStyle;
 };

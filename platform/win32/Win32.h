@@ -14,4 +14,5 @@
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/Menus.h"
 #include "platform/win32/Mdi.h"
+#include "platform/win32/Metafile.h"
 #include "platform/win32/Clipboard.h"

@@ -53,12 +53,12 @@ protected:
 
 TEST_F(DialogManagerTest, CreationSendsTheFontThenInitDialogWithTheFirstTabStop)
 {
-    HWND firstTab = nullptr;
+    int firstTab = 0;
     HFONT editFont = nullptr;
     bool ownerDisabledAtInit = true;
     proc.extra = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
         if (message != WM_INITDIALOG) return;
-        firstTab = reinterpret_cast<HWND>(wParam);
+        firstTab = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
         editFont = reinterpret_cast<HFONT>(SendDlgItemMessageA(hwnd, 301, WM_GETFONT, 0, 0));
         ownerDisabledAtInit = !IsWindowEnabled(main);
     };
@@ -75,20 +75,20 @@ TEST_F(DialogManagerTest, CreationSendsTheFontThenInitDialogWithTheFirstTabStop)
     ASSERT_LT(init, proc.heard.size());
     EXPECT_EQ(77, proc.heard[init].lParam);
     EXPECT_EQ(reinterpret_cast<HFONT>(proc.heard[0].wParam), editFont);
-    EXPECT_EQ(301, GetDlgCtrlID(firstTab));
+    EXPECT_EQ(301, firstTab);
     EXPECT_FALSE(ownerDisabledAtInit);
 }
 
 TEST_F(DialogManagerTest, InitDialogAnswerDecidesTheFocus)
 {
-    HWND focusShown = nullptr;
+    int focusShown = 0;
     Script script;
     script.Then([&] {
-        focusShown = GetFocus();
+        focusShown = GetDlgCtrlID(GetFocus());
         Press(VK_ESCAPE);
     });
     Run();
-    EXPECT_EQ(301, GetDlgCtrlID(focusShown));
+    EXPECT_EQ(301, focusShown);
 
     proc = ProcScript();
     proc.initAnswer = FALSE;
@@ -97,11 +97,11 @@ TEST_F(DialogManagerTest, InitDialogAnswerDecidesTheFocus)
     };
     Script again;
     again.Then([&] {
-        focusShown = GetFocus();
+        focusShown = GetDlgCtrlID(GetFocus());
         Press(VK_ESCAPE);
     });
     Run();
-    EXPECT_EQ(IDCANCEL, GetDlgCtrlID(focusShown));
+    EXPECT_EQ(IDCANCEL, focusShown);
 }
 
 TEST_F(DialogManagerTest, OwnerIsDisabledWhileModalAndActiveAgainAfter)
@@ -148,7 +148,7 @@ TEST_F(DialogManagerTest, EnterNeverPressesADisabledDefaultButton)
     script.Then([] { Press(VK_ESCAPE); });
     EXPECT_EQ(200, Run());
     EXPECT_EQ(std::vector<int>{IDCANCEL}, Commands(proc));
-    EXPECT_EQ(1, pn::backend::HeadlessBackend::Get().BeepCount());
+    EXPECT_EQ(1, pn::testing::BeepCount());
 }
 
 TEST_F(DialogManagerTest, EnterOnAFocusedPushButtonPressesIt)
@@ -354,7 +354,7 @@ TEST_F(DialogManagerTest, ModalLoopRunsTheMessageFilterAndTimers)
     };
     Script script;
     script.Then([] { Press(VK_F1); });
-    script.Then([] { pn::backend::HeadlessBackend::Get().Advance(2500); });
+    script.Then([] { pn::testing::AdvanceClock(2500); });
     script.Then([] { Press(VK_ESCAPE); });
     Run();
     UnhookWindowsHookEx(hook);
@@ -467,27 +467,43 @@ TEST_F(DialogManagerTest, DefDlgProcIsSafeOnAWindowThatIsNotADialog)
     UnregisterClassA("TestBar", nullptr);
 }
 
+struct BoxSeen {
+    HWND owner = nullptr;
+    bool dialogEnabled = true;
+} boxSeen;
+
 TEST_F(DialogManagerTest, NestedMessageBoxIsOwnedByTheDialog)
 {
-    HWND boxOwner = nullptr;
     int answer = 0;
     Script script;
     script.Then([&] {
-        // The box's own loop runs the next step while it shows.
-        answer = MessageBoxA(proc.hwnd, "確認", "見本", MB_OKCANCEL);
-        Press(VK_ESCAPE);
-    });
-    script.Then([&] {
-        HWND box = GetActiveWindow();
-        boxOwner = GetWindow(box, GW_OWNER);
-        EXPECT_FALSE(IsWindowEnabled(proc.hwnd));
-        EXPECT_FALSE(IsWindowEnabled(main));
+        // The box's own loop finds its input already queued.
+        static HWND dialog;
+        dialog = proc.hwnd;
+        static HHOOK hook;
+        hook = SetWindowsHookExA(
+            WH_MSGFILTER,
+            [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                auto* msg = reinterpret_cast<MSG*>(lParam);
+                if (code == MSGF_DIALOGBOX && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+                    HWND box = GetActiveWindow();
+                    if (box != dialog) {
+                        boxSeen.owner = GetWindow(box, GW_OWNER);
+                        boxSeen.dialogEnabled = IsWindowEnabled(dialog) != FALSE;
+                    }
+                }
+                return CallNextHookEx(hook, code, wParam, lParam);
+            },
+            nullptr, 0);
         Press(VK_RETURN);
+        answer = MessageBoxA(proc.hwnd, "確認", "見本", MB_OKCANCEL);
+        UnhookWindowsHookEx(hook);
+        Press(VK_ESCAPE);
     });
     EXPECT_EQ(200, Run());
     EXPECT_EQ(IDOK, answer);
-    EXPECT_EQ(proc.hwnd != nullptr, true);
-    EXPECT_NE(nullptr, boxOwner);
+    EXPECT_EQ(proc.hwnd, boxSeen.owner);
+    EXPECT_FALSE(boxSeen.dialogEnabled);
     EXPECT_TRUE(IsWindowEnabled(main));
 }
 

@@ -4,18 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/HeadlessBackend.h"
 #include "platform/controls/ClipboardStore.h"
 #include "platform/dialogs/DialogManager.h"
-#include "platform/user/HookChain.h"
-#include "platform/user/InputRouter.h"
-#include "platform/user/KeyboardState.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/TimerTable.h"
-#include "platform/user/WindowSystem.h"
+#include "platform/testing/Headless.h"
 #include "platform/win32/Win32.h"
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,64 +52,14 @@ inline INT_PTR TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 inline void Reset()
 {
-    using namespace pn::user;
-    WindowSystem::Get().Reset();
+    pn::testing::ResetWindowSystem();
     pn::dialogs::DialogManager::Reset();
-    MessageQueue::Get().Reset();
-    HookChain::Get().Reset();
-    TimerTable::Get().Reset();
-    KeyboardState::Get().Reset();
-    InputRouter::Get().Reset();
-    pn::backend::HeadlessBackend::Get().Reset();
     pn::controls::ClipboardStore::Get().Reset();
 }
 
-inline void KeyEvent(UINT key, bool down)
-{
-    pn::user::InputEvent event;
-    event.kind = pn::user::InputEvent::Kind::Key;
-    event.message = down ? WM_KEYDOWN : WM_KEYUP;
-    event.virtualKey = key;
-    pn::user::MessageQueue::Get().PostInput(event);
-}
-
-inline void Press(UINT key)
-{
-    KeyEvent(key, true);
-    KeyEvent(key, false);
-}
-
-inline void PressWith(UINT modifier, UINT key)
-{
-    KeyEvent(modifier, true);
-    Press(key);
-    KeyEvent(modifier, false);
-}
-
-// Characters typed as the input method delivers them: one CP932 character per key.
-inline void Type(const std::string& text)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        BYTE c = BYTE(text[i]);
-        WORD code = c;
-        if (IsDBCSLeadByte(c) && i + 1 < text.size()) code = WORD(c << 8 | BYTE(text[++i]));
-        pn::user::InputEvent event;
-        event.kind = pn::user::InputEvent::Kind::Key;
-        event.message = WM_KEYDOWN;
-        event.virtualKey = VK_PACKET;
-        event.character = code;
-        pn::user::MessageQueue::Get().PostInput(event);
-    }
-}
-
-inline void Mouse(UINT message, POINT screen)
-{
-    pn::user::InputEvent event;
-    event.kind = pn::user::InputEvent::Kind::Mouse;
-    event.message = message;
-    event.screen = screen;
-    pn::user::MessageQueue::Get().PostInput(event);
-}
+inline void Press(UINT key) { pn::testing::PressKey(key); }
+inline void PressWith(UINT modifier, UINT key) { pn::testing::PressKeyWith(key, {modifier}); }
+inline void Type(const std::string& text) { pn::testing::TypeText(text.c_str()); }
 
 inline POINT CentreOf(HWND hwnd)
 {
@@ -127,9 +70,8 @@ inline POINT CentreOf(HWND hwnd)
 
 inline void Click(POINT screen)
 {
-    Mouse(WM_MOUSEMOVE, screen);
-    Mouse(WM_LBUTTONDOWN, screen);
-    Mouse(WM_LBUTTONUP, screen);
+    pn::testing::MouseMove(screen);
+    pn::testing::Click(screen);
 }
 
 inline void Click(HWND hwnd) { Click(CentreOf(hwnd)); }
@@ -147,34 +89,26 @@ inline void Pump(HWND dialog = nullptr)
 }
 
 // Steps a modal loop takes, one each time it runs out of messages; then the loop is starved.
+// While a step runs no other step can start: a nested loop a step opens is given its input
+// before it opens.
 class Script {
 public:
-    Script()
+    Script& Then(std::function<void()> step)
     {
-        pn::backend::HeadlessBackend::Get().SetIdleHandler([this] {
-            if (steps_.empty()) return false;
-            auto step = std::move(steps_.front());
-            steps_.pop_front();
+        pn::testing::WhenIdle([step = std::move(step)] {
             step();
             return true;
         });
-    }
-    ~Script() { pn::backend::HeadlessBackend::Get().SetIdleHandler(nullptr); }
-    Script& Then(std::function<void()> step)
-    {
-        steps_.push_back(std::move(step));
         return *this;
     }
-
-private:
-    std::deque<std::function<void()>> steps_;
 };
 
+// The clicks and commands the dialog procedure heard (control notifications left out).
 inline std::vector<int> Commands(const ProcScript& script)
 {
     std::vector<int> ids;
     for (const Heard& h : script.heard)
-        if (h.message == WM_COMMAND) ids.push_back(LOWORD(h.wParam));
+        if (h.message == WM_COMMAND && HIWORD(h.wParam) == BN_CLICKED) ids.push_back(LOWORD(h.wParam));
     return ids;
 }
 

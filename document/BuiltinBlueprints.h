@@ -1,0 +1,18 @@
+#pragma once
+// The program's built-in page designs, made from the page defaults: the page-setup layout (paper
+// with header, footer and page body), the standard one-frame layout and the empty table.
+
+#include <cstdint>
+
+class LayoutBlueprint;
+
+// Makes the three from the current page defaults; the new set replaces the old.
+void BuiltinBlueprints();
+LayoutBlueprint* PageSetupBlueprint();
+LayoutBlueprint* StandardBlueprint();
+// Sets the table blueprint's grid size and border kinds in place and returns it.
+LayoutBlueprint* TableBlueprint(int32_t width, int32_t height, uint16_t lineKind);
+
+LayoutBlueprint* MakePageSetupBlueprint();
+LayoutBlueprint* MakeStandardBlueprint();
+LayoutBlueprint* MakeTableBlueprint();

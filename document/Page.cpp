@@ -1,0 +1,6 @@
+#include "document/Page.h"
+
+PageFrame* Page::FindPageFrame(TextFrame*) const
+{
+    return nullptr;
+}

@@ -1,0 +1,3 @@
+#include "document/PageFrame.h"
+
+PageFrame* PageFrame::CreateAfter(TextFrame*, PageFrame*, Page*) { return nullptr; }

@@ -1,0 +1,163 @@
+// MessageBoxA as a dialog of the layer: the buttons of each type, the default, Escape, and how
+// the box looks on the headless screen.
+#include "tests/platform/DialogTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace dialogtest;
+
+namespace {
+
+class MessageBoxTest : public DialogTest {
+protected:
+    // The ids of the buttons the box shows, left to right.
+    static std::vector<int> ShownButtons(HWND box)
+    {
+        std::vector<std::pair<int, int>> placed;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[16];
+            GetClassNameA(child, name, sizeof name);
+            if (std::string(name) != "button" || !IsWindowVisible(child)) continue;
+            RECT rect;
+            GetWindowRect(child, &rect);
+            placed.push_back({int(rect.left), GetDlgCtrlID(child)});
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<int> ids;
+        for (auto& p : placed) ids.push_back(p.second);
+        return ids;
+    }
+};
+
+TEST_F(MessageBoxTest, EachTypeShowsItsButtonsAndEnterAnswersTheFirst)
+{
+    struct Case {
+        UINT type;
+        std::vector<int> buttons;
+    } cases[] = {
+        {MB_OK, {IDOK}},
+        {MB_OKCANCEL, {IDOK, IDCANCEL}},
+        {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
+        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+        {MB_YESNO, {IDYES, IDNO}},
+        {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> shown;
+        pn::testing::WhenIdle([&] {
+            HWND box = GetActiveWindow();
+            shown = ShownButtons(box);
+            Press(VK_RETURN);
+            return true;
+        });
+        EXPECT_EQ(c.buttons.front(), MessageBoxA(nullptr, "本文", "題名", c.type)) << c.type;
+        EXPECT_EQ(c.buttons, shown) << c.type;
+    }
+}
+
+TEST_F(MessageBoxTest, DefaultButtonBitsMoveTheDefault)
+{
+    pn::testing::WhenIdle([] {
+        Press(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(IDNO, MessageBoxA(nullptr, "保存しますか?", "Pennaril", MB_YESNOCANCEL | MB_DEFBUTTON2));
+}
+
+TEST_F(MessageBoxTest, EscapeAnswersCancelOrNoOrOk)
+{
+    struct Case {
+        UINT type;
+        int answer;
+    } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, IDNO}};
+    for (const Case& c : cases) {
+        pn::testing::WhenIdle([] {
+            Press(VK_ESCAPE);
+            return true;
+        });
+        EXPECT_EQ(c.answer, MessageBoxA(nullptr, "本文", nullptr, c.type | MB_ICONQUESTION)) << c.type;
+    }
+}
+
+TEST_F(MessageBoxTest, MnemonicsAndClicksAnswer)
+{
+    pn::testing::WhenIdle([] {
+        Press('N');
+        return true;
+    });
+    EXPECT_EQ(IDNO, MessageBoxA(nullptr, "本文", nullptr, MB_YESNO));
+    pn::testing::WhenIdle([] {
+        HWND box = GetActiveWindow();
+        Click(GetDlgItem(box, IDCANCEL));
+        return true;
+    });
+    EXPECT_EQ(IDCANCEL, MessageBoxA(nullptr, "本文", nullptr, MB_OKCANCEL));
+}
+
+TEST_F(MessageBoxTest, UnattendedBoxesGiveTheTestsAnswerAndAreRecorded)
+{
+    pn::testing::AnswerMessageBoxes(IDNO);
+    EXPECT_EQ(IDNO, MessageBoxA(nullptr, "上書きしますか?", "確認", MB_YESNO));
+    std::vector<pn::testing::MessageBoxCall> calls = pn::testing::MessageBoxCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("上書きしますか?", calls[0].text);
+    EXPECT_EQ(UINT(MB_YESNO), calls[0].type);
+}
+
+TEST_F(MessageBoxTest, OwnerIsDisabledWhileTheBoxShows)
+{
+    WNDCLASSA owner{};
+    owner.lpfnWndProc = &DefWindowProcA;
+    owner.lpszClassName = "BoxOwner";
+    RegisterClassA(&owner);
+    HWND main = CreateWindowExA(0, "BoxOwner", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                nullptr, nullptr, nullptr);
+    bool enabledMeanwhile = true;
+    HWND boxOwner = nullptr;
+    pn::testing::WhenIdle([&] {
+        enabledMeanwhile = IsWindowEnabled(main) != FALSE;
+        boxOwner = GetWindow(GetActiveWindow(), GW_OWNER);
+        Press(VK_RETURN);
+        return true;
+    });
+    MessageBoxA(main, "本文", nullptr, MB_OK);
+    EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_EQ(main, boxOwner);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(main, GetActiveWindow());
+    DestroyWindow(main);
+    UnregisterClassA("BoxOwner", nullptr);
+}
+
+TEST_F(MessageBoxTest, DrawnOnTheHeadlessScreen)
+{
+    std::string path = (std::filesystem::temp_directory_path() / "pn-messagebox.png").string();
+    if (const char* root = std::getenv("PENNARIL_TEST_ROOT")) {
+        std::filesystem::create_directories(root);
+        path = std::string(root) + "/messagebox.png";
+    }
+    COLORREF face = 0;
+    RECT rect{};
+    pn::testing::WhenIdle([&] {
+        HWND box = GetActiveWindow();
+        GetWindowRect(box, &rect);
+        RECT client;
+        GetClientRect(box, &client);
+        POINT corner{2, 2};
+        ClientToScreen(box, &corner);
+        face = pn::testing::ScreenPixel(corner.x, corner.y);
+        EXPECT_TRUE(pn::testing::SaveScreen(path.c_str()));
+        Press(VK_RETURN);
+        return true;
+    });
+    MessageBoxA(nullptr, "「文書1」への変更を保存しますか?長い行は二重バイト文字の間で折り返されます。", "Pennaril",
+                MB_YESNOCANCEL | MB_ICONQUESTION);
+    // The box stands in the middle of the screen, on the face colour.
+    EXPECT_NEAR((rect.left + rect.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), face);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+}  // namespace
