@@ -102,10 +102,19 @@ int TextWidth(const std::string& text)
     return size.cx;
 }
 
+const TEXTMETRICA& FontMetrics()
+{
+    static TEXTMETRICA metrics = [] {
+        TEXTMETRICA m{};
+        GetTextMetricsA(MeasuringDc(), &m);
+        return m;
+    }();
+    return metrics;
+}
+
 void DrawLabelText(HDC hdc, int x, int top, int height, const Label& label, COLORREF colour)
 {
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(hdc, &metrics);
+    const TEXTMETRICA& metrics = FontMetrics();
     int y = top + (height - int(metrics.tmHeight)) / 2;
     SetTextColor(hdc, colour);
     TextOutA(hdc, x, y, label.text.data(), int(label.text.size()));
@@ -317,12 +326,6 @@ void MenuLook::DrawPopup(const Menu* menu, HDC hdc, const PopupLayout& layout, i
         bool grayed = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
         if (lit) Fill(hdc, r, COLOR_HIGHLIGHT);
         COLORREF colour = SystemLook::Colour(lit ? COLOR_HIGHLIGHTTEXT : grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        if (grayed && !lit) {
-            // Grayed items are drawn etched: a light copy one pixel down and right under the gray.
-            Label label = Split(item.text);
-            DrawLabelText(hdc, r.left + kCheckArea + 1, r.top + 1, r.bottom - r.top, label,
-                          SystemLook::Colour(COLOR_BTNHIGHLIGHT));
-        }
         Label label = Split(item.text);
         int cy = (r.top + r.bottom) / 2;
         if (item.flags & MF_CHECKED) DrawCheck(hdc, r.left + 6, cy - 1, colour);

@@ -33,6 +33,9 @@ struct Session {
     bool altInLoop = false;
     int pressedButton = -1;
     POINT lastPoint{0, 0};
+    DWORD lastPressTime = 0;
+    int lastPressItem = -1;
+    bool doubleClicked = false;  // on a maximised child's icon: handed to the owner as such
 };
 
 Session* current = nullptr;
@@ -281,9 +284,15 @@ void MouseDown(Session& s, POINT pt, bool rightButton)
             return;
         }
         if (hit.index == s.barSelected && !s.popups.empty()) {
+            DWORD now = GetMessageTime();
+            if (s.bar->items[size_t(hit.index)].childSystemMenu && s.lastPressItem == hit.index &&
+                now - s.lastPressTime <= GetDoubleClickTime())
+                s.doubleClicked = true;
             s.done = true;
             return;
         }
+        s.lastPressTime = GetMessageTime();
+        s.lastPressItem = hit.index;
         SelectOnBar(s, hit.index, true);
         OpenBarPopup(s, false);
         return;
@@ -496,6 +505,9 @@ UINT Run(Session& s, bool postCommand)
     Loop(s);
     Finish(s);
     current = nullptr;
+    if (s.doubleClicked && Lookup(s.owner))
+        PostMessageA(s.owner, WM_NCLBUTTONDBLCLK, HTMENU,
+                     MAKELPARAM(WORD(SHORT(s.lastPoint.x)), WORD(SHORT(s.lastPoint.y))));
     if (!s.chose) return 0;
     if (postCommand && Lookup(s.owner)) {
         if (s.systemRoot && !s.bar)

@@ -1,5 +1,7 @@
 #include "MenuFixture.h"
 
+#include "platform/menus/MenuTracker.h"
+
 #include <filesystem>
 
 using namespace pn::testing;
@@ -391,4 +393,19 @@ TEST_F(MdiTest, TheScreenShowsTheBarPopupsAndChildren)
     RunUntilIdle();
     std::string maximised = ScratchPath("menu-mdi-maximised.png");
     EXPECT_TRUE(SaveScreen(maximised.c_str()));
+}
+
+TEST_F(MdiTest, ADoubleClickOnTheMaximisedChildIconReachesTheFrame)
+{
+    NewChild("文書1", WS_MAXIMIZE);
+    POINT icon = BarItem(frame, 0);
+    Click(icon);
+    Click(icon);
+    RunUntilIdle();
+    const Delivered* doubled = Find(frame, WM_NCLBUTTONDBLCLK);
+    ASSERT_NE(doubled, nullptr);
+    EXPECT_EQ(doubled->wParam, WPARAM(HTMENU));
+    EXPECT_EQ(GET_X_LPARAM(doubled->lParam), icon.x);
+    EXPECT_TRUE(Commands(frame).empty());
+    EXPECT_FALSE(pn::menus::MenuTracker::InLoop());
 }
