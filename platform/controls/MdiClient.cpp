@@ -5,6 +5,7 @@
 #include "platform/user/NonClient.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowSystem.h"
+#include "platform/win32/Dialogs.h"
 #include "platform/win32/Strings.h"
 
 #include <algorithm>
@@ -42,7 +43,65 @@ bool IsMdiChild(const Window* window)
            Clients().count(window->parent->handle);
 }
 
+constexpr int kMoreList = 1000;
+
+// The list of every child, offered by the window menu's last entry when there are more than nine.
+const PnDialogItem kMoreItems[] = {
+    {"listbox", kMoreList, "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 7, 150, 80, 0},
+    {"button", IDOK, "○了解", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 51, 93, 50, 14, 0},
+    {"button", IDCANCEL, "×取消", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 107, 93, 50, 14, 0},
+};
+const PnDialogTemplate kMoreTemplate = {"PnMdiMoreWindows", "ウィンドウの選択", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                        0, 0, 0, 164, 114, "ＭＳ Ｐゴシック", 9, nullptr, nullptr, kMoreItems, 3};
+
+INT_PTR MoreWindowsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        auto* state = reinterpret_cast<MdiClient*>(lParam);
+        HWND list = GetDlgItem(dialog, kMoreList);
+        for (HWND child : state->children) {
+            char title[256] = "";
+            GetWindowTextA(child, title, int(sizeof(title)));
+            auto index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title));
+            SendMessageA(list, LB_SETITEMDATA, WPARAM(index), reinterpret_cast<LPARAM>(child));
+            if (child == state->active) SendMessageA(list, LB_SETCURSEL, WPARAM(index), 0);
+        }
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        UINT id = LOWORD(wParam);
+        if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        if (id == IDOK || (id == kMoreList && HIWORD(wParam) == LBN_DBLCLK)) {
+            HWND list = GetDlgItem(dialog, kMoreList);
+            auto index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+            EndDialog(dialog, index < 0 ? 0 : SendMessageA(list, LB_GETITEMDATA, WPARAM(index), 0));
+            return TRUE;
+        }
+        return FALSE;
+    }
+    default: return FALSE;
+    }
+}
+
 }  // namespace
+
+void MdiClient::ChooseFromAll()
+{
+    static bool registered = PnRegisterDialogTemplate(&kMoreTemplate) != FALSE;
+    if (!registered) return;
+    HWND client = this->client;
+    INT_PTR chosen = DialogBoxParamA(nullptr, kMoreTemplate.name, frame, &MoreWindowsProc, reinterpret_cast<LPARAM>(this));
+    MdiClient* state = OfClient(client);
+    auto child = reinterpret_cast<HWND>(chosen);
+    if (chosen <= 0 || state != this || OfChild(child) != this) return;
+    if (IsIconic(child)) ShowWindow(child, SW_RESTORE);
+    Activate(child);
+}
 
 void MdiClient::RegisterClass()
 {
@@ -533,7 +592,11 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
         switch (message) {
         case WM_COMMAND: {
             UINT id = LOWORD(wParam);
-            if (id >= state->firstChildId && id <= state->firstChildId + 9 && HIWORD(wParam) == 0) {
+            if (id == state->firstChildId + 9 && HIWORD(wParam) == 0 && state->children.size() > 9) {
+                state->ChooseFromAll();
+                return 0;
+            }
+            if (id >= state->firstChildId && id < state->firstChildId + 9 && HIWORD(wParam) == 0) {
                 size_t index = id - state->firstChildId;
                 if (index < state->children.size()) {
                     HWND child = state->children[index];

@@ -49,6 +49,8 @@ public:
     void FrameRetitled(LPCSTR text);
     void UpdateWindowMenu();
     void FitMaximised();
+    // The list of every child in a dialog; the chosen one is activated.
+    void ChooseFromAll();
 
 private:
     void ClearWindowList();

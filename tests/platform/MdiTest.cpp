@@ -262,6 +262,16 @@ TEST_F(MdiTest, TheWindowListChoosesAChildAndOffersMoreBeyondNine)
     EXPECT_EQ(list[9], "その他のウィンドウ(&M)...");
     SendMessageA(frame, WM_COMMAND, MAKEWPARAM(4098, 0), 0);
     EXPECT_EQ(Active(), children[2]);
+    // The last entry lists every child; choosing the eleventh activates it.
+    WhenWindowAppears(WC_DIALOG, "ウィンドウの選択", [](HWND dialog) {
+        HWND list = GetDlgItem(dialog, 1000);
+        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 11);
+        SendMessageA(list, LB_SETCURSEL, 10, 0);
+        EXPECT_TRUE(SaveScreen(ScratchPath("mdi-more-windows.png").c_str()));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    SendMessageA(frame, WM_COMMAND, MAKEWPARAM(4105, 0), 0);
+    EXPECT_EQ(Active(), children[10]);
 }
 
 TEST_F(MdiTest, MdiSystemKeysCloseAndStepThroughChildren)
@@ -372,6 +382,7 @@ TEST_F(MdiTest, TheScreenShowsTheBarPopupsAndChildren)
     NewChild("文書2");
     (void)a;
     RunUntilIdle();
+    EXPECT_TRUE(SaveScreen(ScratchPath("mdi-children.png").c_str()));
     HMENU file = GetSubMenu(GetMenu(frame), 0);
     std::string path = ScratchPath("menu-mdi-screen.png");
     Click(BarItem(frame, 0));
