@@ -19,7 +19,8 @@ Document::Document() : body_(nullptr), next_(GetFirstDocument())
 Document::~Document()
 {
     // The bookmarks hold positions in the body's text, so they go first.
-    TheMarkTable->RemoveDocument(this);
+    if (TheMarkTable)
+        TheMarkTable->RemoveDocument(this);
     delete body_;
     if (GetFirstDocument() == this)
     {

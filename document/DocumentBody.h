@@ -1,75 +1,209 @@
 #pragma once
-// PLACEHOLDER until the document body is built: the flow list, the object registry, the
-// once-per-body warnings, the section list and the page-setup section.
+// The content of one open document: its text flows, its sections of pages, the paper, the objects
+// anchored in the text, the undo history and the memo. It stacks the pages of all sections in
+// document coordinates, runs the background formatting one step at a time and warns once per
+// body when a hard limit is reached.
+
+#include <cstdint>
+
+#include "foundation/AvlSet.h"
 #include "foundation/CharCode.h"
 #include "foundation/PointerList.h"
 
-class TextFlow;
 class AnchoredLayout;
 class AnchoredObject;
+class BitSet;
+class BufferedStream;
+class ContentStream;
 class Document;
+class DocumentWindow;
 class Frame;
 class Layout;
+class Page;
 class PageFrame;
 class PageSetupSection;
+class PointerSet;
+class RecordStream;
 class Section;
+class SelectionList;
+class TextFlow;
 class UndoHistory;
+struct DocumentStatistics;
 
-class DocumentBody {
- public:
-  static constexpr WORD MaxObjectId = 4000;
+class DocumentBody
+{
+public:
+    static constexpr WORD MaxObjectId = 4000;
+    static constexpr WORD ObjectCodeBase = 0x1000;
+    static constexpr WORD ObjectIdMask = 0x0FFF;
+    // A quarter inch between two stacked pages.
+    static constexpr int32_t PageGap = 90;
 
-  explicit DocumentBody(Document* owner = nullptr);
-  virtual ~DocumentBody();
-  DocumentBody(const DocumentBody&) = delete;
-  DocumentBody& operator=(const DocumentBody&) = delete;
+    static constexpr uint16_t BodyTag = 0x6463;       // 'dc'
+    static constexpr uint16_t MemoTag = 0x6D65;       // 'me'
+    static constexpr uint16_t LayoutsTag = 0x7069;    // 'pi'
+    static constexpr uint16_t LayoutsVersion = 2;
+    static constexpr uint16_t FlowsTag = 0x7473;      // 'ts'
 
-  void AppendFlow(TextFlow* flow);
-  void UnlinkFlow(TextFlow* flow);
-  TextFlow* FirstFlow() const { return firstFlow_; }
-  TextFlow* GetLastFlow() const { return lastFlow_; }
-  TextFlow* FindFlowByNumber(DWORD n) const;
-  PageFrame* FindPageFrameOfFlow(TextFlow* flow) const;
-  bool NeedsFormatting() const { return needsFormatting_; }
-  UndoHistory* GetUndoHistory() const { return nullptr; }
+    static constexpr uint16_t CommandUndoOneStep = 0x2100;
+    static constexpr uint16_t CommandUndo = 0x2101;
+    static constexpr uint16_t CommandRedoOneStep = 0x2102;
+    static constexpr uint16_t CommandRedo = 0x2103;
 
-  bool CanAddObject();
-  WORD RegisterObject(AnchoredObject* object);
-  void UnregisterObject(AnchoredObject* object);
-  AnchoredObject* FindObject(WORD id) const;
-  WORD ObjectIdOf(const AnchoredObject* object) const;
-  CharCode ObjectCharCode(const AnchoredObject* object) const { return CharCode(ObjectIdOf(object) | 0x1000); }
-  int CountObjects() const;
+    explicit DocumentBody(Document* owner = nullptr);
+    DocumentBody(const DocumentBody&) = delete;
+    DocumentBody& operator=(const DocumentBody&) = delete;
+    ~DocumentBody();
 
-  Document* GetDocument() const { return owner_; }
+    // The paper, a layout from the standard blueprint and one section with one page.
+    void ResetToNew();
+    // The first new page.
+    Page* AddSectionOnLayout(Layout* layout, uint16_t pages);
+    // For a document that failed to open: the program-wide entries only.
+    void DropGlobalEntries();
 
-  // Sections are 1-based; the body owns them.
-  void AppendSection(Section* section);
-  void RemoveSection(Section* section);
-  int SectionCount() const { return sections_.Count(); }
-  Section* SectionAt(int n) const;
-  PageSetupSection* GetPageSetupSection() const { return pageSetup_; }
-  void SetPageSetupSection(PageSetupSection* section) { pageSetup_ = section; }
-  Frame* GetPageBodyFrame() const;
-  // The first anchored layout whose private section is on the layout; none while anchored
-  // layouts are not built.
-  AnchoredLayout* FindAnchoredLayoutFor(Layout* layout) const;
-  // Pages are not laid out while pages are not built.
-  void LayOutPages() {}
-  void UpdateVisiblePages() {}
+    // Sections, 1-based.
+    Section* NewSection(Layout* layout);
+    void AppendSection(Section* section);
+    // Unlinks without deleting.
+    void RemoveSection(Section* section);
+    // At the front when after is null.
+    void InsertSectionAfter(Section* section, Section* after);
+    Section* SectionAt(int n) const;
+    Section* NextSection(Section* section) const;
+    Section* PreviousSection(Section* section) const;
+    int SectionCount() const { return sectionCount_; }
+    Section* FirstSection() const { return SectionAt(1); }
+    Section* LastSection() const { return SectionAt(sectionCount_); }
 
-  void WarnParagraphFull();
-  void WarnObjectsFull();
-  bool ParagraphFullWarned() const { return paragraphFullWarned_; }
+    // Flows.
+    void AppendFlow(TextFlow* flow);
+    void UnlinkFlow(TextFlow* flow);
+    uint16_t CountFlows() const;
+    // 1-based, in list order.
+    TextFlow* FlowAtIndex(uint16_t n) const;
+    // The first flow whose saved number is n or is unset.
+    TextFlow* FindFlowByNumber(DWORD n) const;
+    // The first flow that is neither a header or footer flow nor inside an object; else the first.
+    TextFlow* FirstMainFlow() const;
+    TextFlow* FirstFlow() const { return firstFlow_; }
+    TextFlow* GetLastFlow() const { return lastFlow_; }
 
- private:
-  Document* owner_;
-  PointerList sections_;
-  PageSetupSection* pageSetup_ = nullptr;
-  TextFlow* firstFlow_;
-  TextFlow* lastFlow_;
-  bool needsFormatting_;
-  bool paragraphFullWarned_;
-  bool objectsFullWarned_;
-  AnchoredObject* objects_[MaxObjectId + 1];
+    // Pages.
+    Page* FirstPage() const;
+    Page* LastPage() const;
+    uint16_t CountPages() const;
+    uint16_t PageIndexOf(const Page* page) const;
+    Page* PageAtIndex(uint16_t index) const;
+    uint16_t GetFirstPageNumber() const;
+    void SetFirstPageNumber(uint16_t number);
+    uint16_t IndexToPageNumber(uint16_t index) const;
+    uint16_t PageNumberToIndex(uint16_t number) const;
+    uint16_t PageNumberOf(const Page* page) const;
+    Page* PageByNumber(uint16_t number) const;
+    Page* GetPaperPage() const;
+    Frame* GetPageBodyFrame() const;
+    PageSetupSection* GetPageSetupSection() const { return pageSetup_; }
+    void SetPageSetupSection(PageSetupSection* section) { pageSetup_ = section; }
+    Page* FirstPageShowingLayout(Layout* layout) const;
+    PageFrame* FindPageFrameOfFlow(TextFlow* flow) const;
+    uint16_t GetHeaderStartPage() const { return headerStartPage_; }
+    void SetHeaderStartPage(uint16_t page) { headerStartPage_ = page; }
+
+    // Objects anchored in the text, ids 1 to 4000.
+    WORD FreeObjectId() const;
+    bool CanAddObject();
+    void RegisterObject(AnchoredObject* object);
+    void UnregisterObject(AnchoredObject* object);
+    AnchoredObject* FindObject(WORD id) const;
+    WORD ObjectIdOf(const AnchoredObject* object) const;
+    int CountObjects() const;
+    // In ascending id order, 1-based; null past the end.
+    AnchoredObject* ObjectAt(int n) const;
+    AnchoredLayout* FindAnchoredLayoutFor(Layout* layout) const;
+    uint16_t CountObjectFlows() const;
+    CharCode ObjectCharCode(const AnchoredObject* object) const { return CharCodeOfId(ObjectIdOf(object)); }
+    static CharCode CharCodeOfId(WORD id) { return CharCode(id | ObjectCodeBase); }
+    static WORD ObjectIdOfCode(CharCode code) { return WORD(code & ObjectIdMask); }
+
+    // Views.
+    DocumentWindow* FirstWindow() const;
+    void UpdateVisiblePages();
+    void UpdateScrollBars();
+    void RelayoutViews();
+    void InvalidateAllPages();
+    void InvalidatePagesFrom(Section* section);
+
+    // The undo and redo commands; 0 for any other id.
+    int UndoCommand(uint16_t id, int code);
+
+    // Files.
+    void Write(ContentStream* stream);
+    void Read(ContentStream* stream);
+    void ReadMemoOnly(ContentStream* stream);
+    void ReadMemo(ContentStream* stream);
+    void InsertTextFile(BufferedStream* stream, int mode);
+    // Answers the stream error, 0 on success.
+    int32_t ExportText(BufferedStream* stream);
+    SelectionList* FindAll(const CharCode* text);
+    void MarkUsedAttributes(ContentStream* marks);
+    void CollectStatistics(DocumentStatistics* statistics);
+
+    // Variable text: 1 page numbers, 2 file names, 3 dates and times.
+    void RefreshVariables(int kind);
+    void RefreshPageNumbers() { RefreshVariables(1); }
+    void RefreshFileNames() { RefreshVariables(2); }
+    void RefreshDateTimes() { RefreshVariables(3); }
+
+    void WarnParagraphFull();
+    void WarnObjectsFull();
+    bool ParagraphFullWarned() const { return warnedParagraphFull_; }
+
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+    bool NeedsFormatting() const { return needsFormatting_; }
+    void SetNeedsFormatting(bool needs) { needsFormatting_ = needs; }
+    bool IsDestroying() const { return destroying_; }
+    Document* GetDocument() const { return owner_; }
+    UndoHistory* GetUndoHistory() const { return undoHistory_; }
+    const char* GetMemo() const { return memo_; }
+    // Takes a copy; null or empty clears the memo.
+    void SetMemo(const char* text);
+
+    // Formatting.
+    bool FormatIdleStep();
+    void FormatAll();
+    void LayOutPages();
+    int32_t GetDocumentWidth() const { return documentWidth_; }
+    int32_t GetDocumentHeight() const { return documentHeight_; }
+
+private:
+    void WriteLayoutsAndSections(ContentStream* stream);
+    void WriteFlows(ContentStream* stream);
+    void ReadLayoutsAndSections(ContentStream* stream);
+    void ReadFlows(ContentStream* stream);
+    void FinishLoadingPages();
+    void NumberFlows();
+    uint16_t CountFlowsOutsideObjects() const;
+    void RecountSections() { sectionCount_ = uint16_t(sections_.Count()); }
+    void DeleteSectionList();
+
+    Document* owner_;
+    TextFlow* firstFlow_ = nullptr;
+    TextFlow* lastFlow_ = nullptr;
+    PointerList sections_;
+    uint16_t sectionCount_ = 0;
+    bool modified_ = false;
+    UndoHistory* undoHistory_;
+    int32_t documentWidth_ = 0;
+    int32_t documentHeight_ = 0;
+    char* memo_ = nullptr;
+    AvlSet* objects_;
+    BitSet* objectIds_;
+    PageSetupSection* pageSetup_ = nullptr;
+    bool destroying_ = false;
+    bool needsFormatting_ = true;
+    bool warnedParagraphFull_ = false;
+    bool warnedObjectsFull_ = false;
+    uint16_t headerStartPage_ = 1;
 };

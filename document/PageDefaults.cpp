@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "document/BuiltinBlueprints.h"
+#include "shell/Settings.h"
+
 const PaperSizeRow PaperSizeTable[PaperSizeCount] = {
     {"A3", 4208, 5947},
     {"A4", 2973, 4208},
@@ -200,4 +203,28 @@ void FitMarginsToSize(FrameMargins* margins, PaperExtent size)
 {
     FitPair(size.height, &margins->top, &margins->bottom);
     FitPair(size.width, &margins->left, &margins->right);
+}
+
+int32_t TenthsMmToDocument(int32_t tenths)
+{
+    return (tenths * 360 + 127) / 254;
+}
+
+void ComputePageDefaults()
+{
+    PageDefaultValues values;
+    values.paperIndex = DefaultPaper >= 0 && DefaultPaper <= UserPaperIndex ? DefaultPaper : 1;
+    values.orientation = DefaultOrientation == OrientationLandscape ? OrientationLandscape : OrientationPortrait;
+    values.userWidth = std::clamp(TenthsMmToDocument(UserPageWidth), PaperSizeMin, PaperSizeMax);
+    values.userHeight = std::clamp(TenthsMmToDocument(UserPageHeight), PaperSizeMin, PaperSizeMax);
+    values.userMargins = FrameMargins(TenthsMmToDocument(UserTopMargin), TenthsMmToDocument(UserBottomMargin),
+                                      TenthsMmToDocument(UserLeftMargin), TenthsMmToDocument(UserRightMargin));
+    values.minimumMargins = FrameMargins(TenthsMmToDocument(MinTopMargin), TenthsMmToDocument(MinBottomMargin),
+                                         TenthsMmToDocument(MinLeftMargin), TenthsMmToDocument(MinRightMargin));
+    values.marginDivisor = std::max(DefaultMarginDiv, 3);
+    values.headerLimit = TenthsMmToDocument(DefaultHeaderSize);
+    values.footerLimit = TenthsMmToDocument(DefaultFooterSize);
+    FitMarginsToSize(&values.userMargins, PaperExtent{values.userWidth, values.userHeight});
+    PageDefaults = values;
+    BuiltinBlueprints();
 }

@@ -73,3 +73,8 @@ int32_t FooterLimit();
 
 // Shrinks margins that leave less than the least body extent between them.
 void FitMarginsToSize(FrameMargins* margins, PaperExtent size);
+
+// Tenths of a millimetre, as the settings hold them, in document units.
+int32_t TenthsMmToDocument(int32_t tenths);
+// Fills the page defaults from the settings, then rebuilds the built-in blueprints.
+void ComputePageDefaults();

@@ -1,3 +1,323 @@
 #include "document/PageFrame.h"
 
-PageFrame* PageFrame::CreateAfter(TextFrame*, PageFrame*, Page*) { return nullptr; }
+#include "document/DocumentBody.h"
+#include "document/Layout.h"
+#include "document/Page.h"
+#include "document/Section.h"
+#include "document/TextFrame.h"
+#include "document/TextLine.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+
+PageFrame::~PageFrame()
+{
+    FreeLines();
+    if (TextFlow* flow = FlowFromSection())
+        flow->ForgetPageFrame(this);
+    if (flags_ & FlagBeingDeleted)
+        return;
+    if (previousInChain_)
+        previousInChain_->nextInChain_ = nextInChain_;
+    if (nextInChain_)
+        nextInChain_->previousInChain_ = previousInChain_;
+    if (!page_)
+        return;
+    PageFrame* before = nullptr;
+    for (PageFrame* each = page_->GetFirstPageFrame(); each && each != this; each = each->nextOnPage_)
+        before = each;
+    if (before)
+        before->nextOnPage_ = nextOnPage_;
+    else if (page_->GetFirstPageFrame() == this)
+        page_->SetFirstPageFrame(nextOnPage_);
+    if (page_->GetLastPageFrame() == this)
+        page_->SetLastPageFrame(before);
+}
+
+void PageFrame::Init(TextFrame* frame, Page* page)
+{
+    previousInChain_ = nullptr;
+    nextInChain_ = nullptr;
+    nextOnPage_ = nullptr;
+    start_ = nullptr;
+    end_ = nullptr;
+    laidOutEnd_ = nullptr;
+    frame_ = frame;
+    page_ = page;
+    flags_ = (flags_ & ~FlagInitCleared) | FlagDirty;
+    if (PageFrame* last = page->GetLastPageFrame())
+        last->nextOnPage_ = this;
+    else
+        page->SetFirstPageFrame(this);
+    page->SetLastPageFrame(this);
+}
+
+PageFrame* PageFrame::CreateAfter(TextFrame* frame, PageFrame* previous, Page* page)
+{
+    PageFrame* pageFrame = new PageFrame;
+    pageFrame->Init(frame, page);
+    pageFrame->LinkAfter(previous);
+    pageFrame->SetUpLines();
+    return pageFrame;
+}
+
+PageFrame* PageFrame::CreateBefore(TextFrame* frame, Page* page, PageFrame* next)
+{
+    PageFrame* pageFrame = new PageFrame;
+    pageFrame->Init(frame, page);
+    pageFrame->LinkBefore(next);
+    pageFrame->SetUpLines();
+    return pageFrame;
+}
+
+void PageFrame::LinkAfter(PageFrame* previous)
+{
+    if (!previous)
+        return;
+    nextInChain_ = previous->nextInChain_;
+    if (nextInChain_)
+        nextInChain_->previousInChain_ = this;
+    previous->nextInChain_ = this;
+    previousInChain_ = previous;
+}
+
+void PageFrame::LinkBefore(PageFrame* next)
+{
+    if (!next)
+        return;
+    previousInChain_ = next->previousInChain_;
+    if (previousInChain_)
+        previousInChain_->nextInChain_ = this;
+    next->previousInChain_ = this;
+    nextInChain_ = next;
+}
+
+void PageFrame::SetUpLines()
+{
+    FreeLines();
+    lineRing_ = TextLine::Create(this, nullptr);
+    TextFlow* flow = FlowFromSection();
+    if (flow && flow->FirstParagraph())
+    {
+        start_ = flow->CreateStartPos();
+        end_ = flow->CreateStartPos();
+        laidOutEnd_ = flow->CreateStartPos();
+    }
+    MarkDirty(1);
+    flags_ |= FlagRepaintWhole;
+}
+
+void PageFrame::FreeLines()
+{
+    DestroyLineRing();
+    delete start_;
+    delete end_;
+    delete laidOutEnd_;
+    start_ = nullptr;
+    end_ = nullptr;
+    laidOutEnd_ = nullptr;
+}
+
+// Flow order
+
+PageFrame* PageFrame::NextInFlow() const
+{
+    if (nextInChain_)
+        return nextInChain_;
+    if (frame_->GetLayout()->Kind() != LayoutOrdinary)
+        return nullptr;
+    TextFlow* flow = page_->FlowOfPageFrame(this);
+    if (!flow)
+        return nullptr;
+    if (Page* next = page_->GetNext())
+        return next->PageFrameOfFlow(flow);
+    for (Section* section = page_->GetSection()->Next(); section; section = section->Next())
+        if (PageFrame* found = section->FindPageFrameOfFlow(flow))
+            return found;
+    return nullptr;
+}
+
+PageFrame* PageFrame::PreviousInFlow() const
+{
+    if (previousInChain_)
+        return previousInChain_;
+    if (frame_->GetLayout()->Kind() != LayoutOrdinary)
+        return nullptr;
+    TextFlow* flow = page_->FlowOfPageFrame(this);
+    if (!flow)
+        return nullptr;
+    if (Page* previous = page_->GetPrevious())
+        return previous->LastPageFrameOfFlow(flow);
+    for (Section* section = page_->GetSection()->Previous(); section; section = section->Previous())
+        if (PageFrame* found = section->LastPageFrameOfFlow(flow))
+            return found;
+    return nullptr;
+}
+
+PageFrame* PageFrame::NextInFlowOrNewPage()
+{
+    if (PageFrame* next = NextInFlow())
+        return next;
+    if (frame_->GetLayout()->Kind() != LayoutOrdinary)
+    {
+        if (TextFlow* flow = FlowFromSection())
+            flow->SetOverflow(true);
+        return nullptr;
+    }
+    Section* section = page_->GetSection();
+    Page* added = section->AppendPages(1);
+    PageFrame* next = NextInFlow();
+    if (added)
+        added->InvalidateInAllWindows();
+    if (Section* following = section->Next())
+        section->GetBody()->InvalidatePagesFrom(following);
+    return next;
+}
+
+void PageFrame::DropFollowingPages()
+{
+    if (PageFrame* next = NextInFlow())
+        Section::RemovePagesFrom(next->GetPage());
+}
+
+bool PageFrame::IsFlowHead() const
+{
+    return frame_->GetLayout()->FlowNumberOfHead(frame_) != 0;
+}
+
+TextFlow* PageFrame::FlowFromSection() const
+{
+    return page_ ? page_->FlowOfPageFrame(this) : nullptr;
+}
+
+bool PageFrame::IsFormattedEmpty() const
+{
+    return !(flags_ & FlagDirty) && (flags_ & FlagFlowEnds) && !FirstLine();
+}
+
+// Geometry
+
+IntRect PageFrame::GetFrameRect() const
+{
+    return IntRect(frame_->X(), frame_->Y(), frame_->X() + frame_->Width(), frame_->Y() + frame_->Height());
+}
+
+POINT PageFrame::GetOriginInDocument() const
+{
+    return page_->ToDocument(POINT{frame_->X(), frame_->Y()});
+}
+
+IntRect PageFrame::GetRectInDocument() const
+{
+    return page_->RectToDocument(GetFrameRect());
+}
+
+IntRect PageFrame::GetTextRectInDocument() const
+{
+    return page_->RectToDocument(InnerRect());
+}
+
+IntRect PageFrame::InnerRect() const
+{
+    IntRect rect = GetFrameRect();
+    if (GetTopMargin() > 0)
+        rect.top += GetTopMargin();
+    if (GetBottomMargin() > 0)
+        rect.bottom -= GetBottomMargin();
+    if (GetLeftMargin() > 0)
+        rect.left += GetLeftMargin();
+    if (GetRightMargin() > 0)
+        rect.right -= GetRightMargin();
+    if (rect.left > rect.right)
+        rect.left = rect.right = (rect.left + rect.right) / 2;
+    if (rect.top > rect.bottom)
+        rect.top = rect.bottom = (rect.top + rect.bottom) / 2;
+    return rect;
+}
+
+int32_t PageFrame::GetTopMargin() const
+{
+    return frame_->GetMargins().top;
+}
+
+int32_t PageFrame::GetBottomMargin() const
+{
+    return frame_->GetMargins().bottom;
+}
+
+int32_t PageFrame::GetLeftMargin() const
+{
+    return frame_->GetMargins().left;
+}
+
+int32_t PageFrame::GetRightMargin() const
+{
+    return frame_->GetMargins().right;
+}
+
+// Lines and formatting state
+
+void PageFrame::DestroyLineRing()
+{
+    if (!lineRing_)
+        return;
+    lineRing_->DeleteFollowing();
+    TextLine::Destroy(lineRing_);
+    lineRing_ = nullptr;
+}
+
+POINT PageFrame::LocalToPage(POINT local) const
+{
+    const IntRect rect = GetFrameRect();
+    TextFlow* flow = FlowFromSection();
+    if (flow && flow->IsVertical())
+        return POINT{rect.right - local.y, rect.top + local.x};
+    return POINT{rect.left + local.x, rect.top + local.y};
+}
+
+TextLine* PageFrame::FirstLine() const
+{
+    if (!lineRing_)
+        return nullptr;
+    TextLine* first = lineRing_->Next();
+    return first && !first->IsSentinel() ? first : nullptr;
+}
+
+void PageFrame::MarkDirty(int on)
+{
+    if (!on)
+    {
+        flags_ &= ~FlagDirty;
+        return;
+    }
+    flags_ |= FlagDirty;
+    // The flow waits for formatting, and so does the body that runs it.
+    if (TextFlow* flow = FlowFromSection())
+    {
+        flow->SetFlags(TextFlow::FlagNeedsFormatting, 0);
+        if (DocumentBody* body = flow->Body())
+            body->SetNeedsFormatting(true);
+    }
+}
+
+void PageFrame::Relayout()
+{
+    DestroyLineRing();
+    lineRing_ = TextLine::Create(this, nullptr);
+    MarkDirty(1);
+    flags_ |= FlagRepaintWhole;
+}
+
+void PageFrame::Reset()
+{
+    SetUpLines();
+}
+
+void PageFrame::MarkDirtyAndNext()
+{
+    MarkDirty(1);
+    if (PageFrame* next = NextInFlow())
+        next->Reset();
+    if (frame_->GetLayout()->Kind() != LayoutOrdinary)
+        if (PageFrame* previous = PreviousInFlow())
+            previous->Relayout();
+}

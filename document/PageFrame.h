@@ -1,26 +1,103 @@
 #pragma once
-// PLACEHOLDER until pages and page frames are built: only what the text model and the text frames
-// ask of a page frame.
+// The piece of a flow's text that falls into one text frame on one page. The page frames of a
+// flow's chain on a page are linked; the continuation onto the next page is computed.
+
+#include <cstdint>
+
+#include "foundation/IntRect.h"
 #include "platform/win32/Types.h"
 
 class Page;
+class TextFlow;
 class TextFrame;
 class TextLine;
+class TextPos;
 
-class PageFrame {
- public:
-  virtual ~PageFrame() = default;
-  virtual POINT GetOriginInDocument() const { return POINT{0, 0}; }
-  virtual TextLine* FirstLine() const { return nullptr; }
+class PageFrame
+{
+public:
+    static constexpr uint32_t FlagBeingDeleted = 0x01;
+    static constexpr uint32_t FlagRepaintWhole = 0x02;
+    static constexpr uint32_t FlagDirty = 0x04;
+    static constexpr uint32_t FlagBehindFront = 0x08;
+    static constexpr uint32_t FlagPreviousEnded = 0x10;
+    static constexpr uint32_t FlagFlowEnds = 0x20;
+    static constexpr uint32_t FlagHasPageNumber = 0x40;
+    static constexpr uint32_t FlagInitCleared = 0x01 | 0x10 | 0x20 | 0x80 | 0x100;
 
-  // A page frame for the text frame behind the previous one of its chain; none is made while
-  // pages are not built.
-  static PageFrame* CreateAfter(TextFrame* frame, PageFrame* previous, Page* page);
-  void MarkDirty(int dirty) { dirty_ = dirty != 0; }
-  // Its lines are laid out again.
-  void Relayout() {}
-  bool IsDirty() const { return dirty_; }
+    PageFrame() = default;
+    PageFrame(const PageFrame&) = delete;
+    PageFrame& operator=(const PageFrame&) = delete;
+    ~PageFrame();
 
- private:
-  bool dirty_ = true;
+    void Init(TextFrame* frame, Page* page);
+    // Behind the previous one of its chain (which may be null), at the end of the page's list.
+    static PageFrame* CreateAfter(TextFrame* frame, PageFrame* previous, Page* page);
+    static PageFrame* CreateBefore(TextFrame* frame, Page* page, PageFrame* next);
+
+    PageFrame* NextInFlow() const;
+    PageFrame* PreviousInFlow() const;
+    PageFrame* NextInFlowOrNewPage();
+    void DropFollowingPages();
+
+    PageFrame* GetPreviousInChain() const { return previousInChain_; }
+    PageFrame* GetNextInChain() const { return nextInChain_; }
+    PageFrame* GetNextOnPage() const { return nextOnPage_; }
+    void SetNextOnPage(PageFrame* pageFrame) { nextOnPage_ = pageFrame; }
+    TextFrame* GetTextFrame() const { return frame_; }
+    Page* GetPage() const { return page_; }
+    bool IsFlowHead() const;
+    // The flow shown, from the page's section.
+    TextFlow* FlowFromSection() const;
+
+    uint32_t Flags() const { return flags_; }
+    void SetFlags(uint32_t set, uint32_t clear) { flags_ = (flags_ & ~clear) | set; }
+    bool IsFormattedEmpty() const;
+
+    // Geometry in document units.
+    IntRect GetFrameRect() const;
+    POINT GetOriginInDocument() const;
+    IntRect GetRectInDocument() const;
+    IntRect GetTextRectInDocument() const;
+    IntRect InnerRect() const;
+    int32_t GetTopMargin() const;
+    int32_t GetBottomMargin() const;
+    int32_t GetLeftMargin() const;
+    int32_t GetRightMargin() const;
+
+    // Lines: the ring's sentinel, null before the lines are set up.
+    TextLine* LineRing() const { return lineRing_; }
+    // The first line; null while the ring holds none.
+    TextLine* FirstLine() const;
+    // A frame-local point {along, cross} of the lines in page coordinates.
+    POINT LocalToPage(POINT local) const;
+    TextPos* StartPos() const { return start_; }
+    TextPos* EndPos() const { return end_; }
+    TextPos* LaidOutEnd() const { return laidOutEnd_; }
+
+    void MarkDirty(int on);
+    // The lines are cleared and laid out again.
+    void Relayout();
+    // New lines and positions at the start of the flow, dirty and to be repainted whole.
+    void Reset();
+    // Marks the frame dirty and resets the frame that follows it in the flow.
+    void MarkDirtyAndNext();
+
+private:
+    void LinkAfter(PageFrame* previous);
+    void LinkBefore(PageFrame* next);
+    void SetUpLines();
+    void FreeLines();
+    void DestroyLineRing();
+
+    PageFrame* previousInChain_ = nullptr;
+    PageFrame* nextInChain_ = nullptr;
+    PageFrame* nextOnPage_ = nullptr;
+    TextFrame* frame_ = nullptr;
+    Page* page_ = nullptr;
+    TextLine* lineRing_ = nullptr;
+    TextPos* start_ = nullptr;
+    TextPos* end_ = nullptr;
+    TextPos* laidOutEnd_ = nullptr;
+    uint32_t flags_ = 0;
 };

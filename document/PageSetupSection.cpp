@@ -1,20 +1,63 @@
 #include "document/PageSetupSection.h"
 
+#include <algorithm>
+
 #include "document/BuiltinBlueprints.h"
+#include "document/DocumentBody.h"
 #include "document/Frame.h"
+#include "document/FrameGrid.h"
 #include "document/GridIterator.h"
+#include "document/GridLine.h"
 #include "document/Layout.h"
+#include "document/Page.h"
+#include "foundation/ContentStream.h"
 #include "foundation/TextFlow.h"
 
-PageSetupSection::PageSetupSection(DocumentBody* body) : Section(body, NewLayout(body))
+namespace {
+
+void PutInt16(uint8_t* bytes, int32_t value)
 {
+    bytes[0] = uint8_t(value & 0xFF);
+    bytes[1] = uint8_t((value >> 8) & 0xFF);
+}
+
+int32_t GetInt16(const uint8_t* bytes)
+{
+    return int16_t(uint16_t(bytes[0] | bytes[1] << 8));
+}
+
+} // namespace
+
+PageSetupSection::PageSetupSection(DocumentBody* body) : Section(body)
+{
+    if (Layout* layout = NewLayout(body))
+        Reinit(body, layout);
     for (int slot = 1; slot <= SlotCount(); ++slot)
     {
         TextFlow* flow = new TextFlow(body);
         flow->CreateFirstParagraph();
         SetFlowAt(slot, flow);
     }
+    if (GetLayout())
+        paperPage_ = AppendPages(1);
+    InitDefaults();
     LookUpBodyFrame();
+}
+
+PageSetupSection::PageSetupSection(DocumentBody* body, ForReading) : Section(body)
+{
+    InitDefaults();
+}
+
+void PageSetupSection::InitDefaults()
+{
+    paperIndex_ = PageDefaults.paperIndex;
+    orientation_ = PageDefaults.orientation;
+    const PaperExtent size = DefaultPaperSize();
+    width_ = size.width;
+    height_ = size.height;
+    margins_ = DefaultPaperMargins();
+    firstPageNumber_ = 1;
 }
 
 Layout* PageSetupSection::NewLayout(DocumentBody* body)
@@ -22,10 +65,19 @@ Layout* PageSetupSection::NewLayout(DocumentBody* body)
     return Layout::LayoutFromBlueprint(body, PageSetupBlueprint(), LayoutPageSetup, nullptr);
 }
 
+void PageSetupSection::FinishReading()
+{
+    // The paper is one sheet, whatever page count the record gave.
+    SetPageCount(1);
+    CreateStoredPages();
+    paperPage_ = GetFirstPage();
+    LookUpBodyFrame();
+}
+
 void PageSetupSection::LookUpBodyFrame()
 {
     bodyFrame_ = nullptr;
-    if (!GetLayout()->Grid())
+    if (!GetLayout() || !GetLayout()->Grid())
         return;
     GridFrameIterator frames(GetLayout()->Grid());
     while (Frame* frame = frames.Next())
@@ -36,4 +88,165 @@ void PageSetupSection::LookUpBodyFrame()
             return;
         }
     }
+}
+
+int32_t PageSetupSection::GetBodyLeft() const
+{
+    return bodyFrame_ ? bodyFrame_->GetRect().left : margins_.left;
+}
+
+int32_t PageSetupSection::GetBodyTop() const
+{
+    return bodyFrame_ ? bodyFrame_->GetRect().top : margins_.top;
+}
+
+void PageSetupSection::SetPaperIndex(int index, int orientation)
+{
+    SetPaper(index, orientation, PaperSize(index, orientation), margins_);
+}
+
+void PageSetupSection::SetPaper(int index, int orientation, PaperExtent size, FrameMargins margins)
+{
+    paperIndex_ = index;
+    orientation_ = orientation;
+    width_ = size.width;
+    height_ = size.height;
+    margins_ = margins;
+    FitMarginsToSize(&margins_, size);
+    if (bodyFrame_ && GetLayout()->Grid())
+    {
+        GridLine* top = nullptr;
+        GridLine* bottom = nullptr;
+        GridLine* left = nullptr;
+        GridLine* right = nullptr;
+        bodyFrame_->CellLines(&top, &bottom, &left, &right);
+        GetLayout()->Grid()->Remap(width_, height_, margins_.top, height_ - margins_.bottom, margins_.left,
+                                   width_ - margins_.right, top, bottom, left, right);
+    }
+    GetBody()->LayOutPages();
+    GetBody()->UpdateVisiblePages();
+}
+
+void PageSetupSection::MarginsFromBodyFrame()
+{
+    if (!bodyFrame_)
+        return;
+    GridLine* top = nullptr;
+    GridLine* bottom = nullptr;
+    GridLine* left = nullptr;
+    GridLine* right = nullptr;
+    bodyFrame_->CellLines(&top, &bottom, &left, &right);
+    margins_.top = top->Position();
+    margins_.bottom = height_ - bottom->Position();
+    margins_.left = left->Position();
+    margins_.right = width_ - right->Position();
+}
+
+void PageSetupSection::BodyFrameChanged()
+{
+    if (bodyFrame_)
+        bodyFrame_->OnChanged();
+    GetBody()->LayOutPages();
+    GetBody()->UpdateVisiblePages();
+}
+
+void PageSetupSection::PlaceAt(int32_t x, int32_t y)
+{
+    if (paperPage_)
+        paperPage_->SetOrigin(x - GetBodyLeft(), y - GetBodyTop());
+}
+
+void PageSetupSection::MarginsToRecord(uint8_t bytes[8]) const
+{
+    PutInt16(bytes, margins_.top);
+    PutInt16(bytes + 2, margins_.bottom);
+    PutInt16(bytes + 4, margins_.left);
+    PutInt16(bytes + 6, margins_.right);
+}
+
+void PageSetupSection::Write(ContentStream* stream, PointerSet* layouts)
+{
+    stream->BeginChunk(ChunkTagPs, ChunkVersionPs);
+    Section::Write(stream, layouts);
+    if (stream->Error())
+        return;
+    uint8_t bytes[8];
+    PutInt16(bytes, paperIndex_);
+    stream->WriteBlob(bytes, 2);
+    PutInt16(bytes, orientation_);
+    stream->WriteBlob(bytes, 2);
+    PutInt16(bytes, width_);
+    PutInt16(bytes + 2, height_);
+    stream->WriteBlob(bytes, 4);
+    MarginsToRecord(bytes);
+    stream->WriteBlob(bytes, 8);
+    PutInt16(bytes, firstPageNumber_);
+    stream->WriteBlob(bytes, 2);
+    if (stream->Error())
+        return;
+    stream->EndChunk();
+}
+
+PageSetupSection* PageSetupSection::Read(ContentStream* stream, DocumentBody* body, PointerSet* layouts)
+{
+    uint16_t version = 0;
+    stream->EnterChunk(ChunkTagPs, &version);
+    if (stream->Error())
+        return nullptr;
+    if (version != ChunkVersionPs)
+    {
+        stream->SetError(StreamBadVersion);
+        return nullptr;
+    }
+    PageSetupSection* section = new PageSetupSection(body, ForReading());
+    if (!Section::Read(section, stream, body, layouts, nullptr))
+    {
+        delete section;
+        return nullptr;
+    }
+    uint8_t bytes[8] = {};
+    stream->ReadBlob(bytes, 2);
+    section->paperIndex_ = GetInt16(bytes);
+    stream->ReadBlob(bytes, 2);
+    section->orientation_ = GetInt16(bytes);
+    stream->ReadBlob(bytes, 4);
+    section->width_ = GetInt16(bytes);
+    section->height_ = GetInt16(bytes + 2);
+    stream->ReadBlob(bytes, 8);
+    section->margins_ = FrameMargins(GetInt16(bytes), GetInt16(bytes + 2), GetInt16(bytes + 4), GetInt16(bytes + 6));
+    stream->ReadBlob(bytes, 2);
+    section->firstPageNumber_ = uint16_t(GetInt16(bytes));
+    if (!stream->Error())
+    {
+        section->LookUpBodyFrame();
+        // Later code places every body page on the body frame of a page-setup layout.
+        if (section->GetLayout()->Kind() != LayoutPageSetup || !section->GetBodyFrame())
+            stream->SetError(StreamOutOfRange);
+    }
+    if (!stream->Error())
+        stream->LeaveChunk();
+    if (stream->Error())
+    {
+        // The flows belong to the body; the record alone is thrown away.
+        section->ForgetFlows();
+        delete section;
+        return nullptr;
+    }
+    section->MendPaperValues();
+    return section;
+}
+
+void PageSetupSection::MendPaperValues()
+{
+    if (paperIndex_ < 0 || paperIndex_ > UserPaperIndex)
+        paperIndex_ = UserPaperIndex;
+    if (orientation_ != OrientationPortrait && orientation_ != OrientationLandscape)
+        orientation_ = OrientationPortrait;
+    width_ = std::clamp(width_, PaperSizeMin, PaperSizeMax);
+    height_ = std::clamp(height_, PaperSizeMin, PaperSizeMax);
+    margins_.top = std::max(margins_.top, int32_t(0));
+    margins_.bottom = std::max(margins_.bottom, int32_t(0));
+    margins_.left = std::max(margins_.left, int32_t(0));
+    margins_.right = std::max(margins_.right, int32_t(0));
+    FitMarginsToSize(&margins_, PaperExtent{width_, height_});
 }

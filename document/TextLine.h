@@ -1,22 +1,120 @@
 #pragma once
-// PLACEHOLDER until text lines are built: the stepping and hit test cursor motion uses.
-// No line exists before formatting does, so nothing here is reached yet.
+// One laid-out line of text in a page frame. The lines of a page frame form a ring in text order,
+// closed by a sentinel line without a start position. Coordinates are document units measured
+// from the start edges of the frame rectangle: along the text on the line axis, across the lines
+// on the cross axis. Lines are recomputed from the text and never stored.
+
+#include <cstdint>
+
+#include "document/CharPosition.h"
+#include "document/LineSegment.h"
 #include "platform/win32/Types.h"
 
-class TextPos;
+class AnchoredObject;
+class Page;
 class PageFrame;
+class TextPos;
 
-class TextLine {
- public:
-  virtual ~TextLine() = default;
-  virtual bool IsSentinel() const { return true; }
-  virtual TextPos* StartPos() const { return nullptr; }
-  virtual int CharCount() const { return 0; }
-  virtual TextLine* Next() const { return nullptr; }
-  virtual TextLine* PrevAcrossFrames() const { return nullptr; }
-  virtual TextLine* NextAcrossFrames() const { return nullptr; }
-  virtual PageFrame* Frame() const { return nullptr; }
-  virtual void HitTest(POINT point, TextPos* out) const { (void)point; (void)out; }
+class TextLine
+{
+public:
+    static constexpr uint32_t FlagNeedsFormat = 0x01;
+    static constexpr uint32_t FlagTextChanged = 0x02;
+    static constexpr uint32_t FlagHasObject = 0x04;
+    static constexpr uint32_t FlagHasPageNumber = 0x08;
+    static constexpr uint32_t FlagEndsParagraph = 0x10;
+    static constexpr uint32_t FlagOverflow = 0x20;
+    static constexpr uint32_t FlagBorderGroupStart = 0x40;
+    static constexpr uint32_t FlagHasCharLine = 0x80;
+
+    // Records come from a free list refilled from permanent memory, which is never given back.
+    static TextLine* TakeFromPool();
+    static void ReturnToPool(TextLine* line);
+
+    // A one-line ring owned by frame; without pos the line is a ring sentinel. Null when no
+    // memory is left.
+    static TextLine* Create(PageFrame* frame, const TextPos* pos);
+    static void Destroy(TextLine* line);
+    // Links this line into other's ring just before other.
+    void InsertBefore(TextLine* other);
+    // Destroys every line after this one up to the sentinel.
+    void DeleteFollowing();
+
+    // Null at the sentinel; Next also stops at an Overflow line.
+    TextLine* Prev() const;
+    TextLine* Next() const;
+    // These may format the following frames and add pages; at the ends of the flow they answer a
+    // sentinel.
+    TextLine* PrevAcrossFrames() const;
+    TextLine* NextAcrossFrames() const;
+
+    TextPos* StartPos() const { return start; }
+    bool IsSentinel() const { return start == nullptr; }
+    PageFrame* Frame() const { return owner; }
+    TextLine* RingPrev() const { return prev; }
+    TextLine* RingNext() const { return next; }
+    int CharCount() const { return charCount; }
+    int GetHeight() const { return ascent + descent; }
+    int Baseline() const { return top + ascent; }
+    int GetSpaceAfter() const { return borderBelow; }
+    int EndX() const;
+
+    uint32_t Flags() const { return flags; }
+    bool GetFlag(uint32_t flag) const { return (flags & flag) != 0; }
+    void SetFlag(uint32_t flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
+    bool NeedsFormat() const { return GetFlag(FlagNeedsFormat); }
+    void SetNeedsFormat(bool on) { SetFlag(FlagNeedsFormat, on); }
+    bool TextChanged() const { return GetFlag(FlagTextChanged); }
+    void SetTextChanged(bool on) { SetFlag(FlagTextChanged, on); }
+    bool HasObject() const { return GetFlag(FlagHasObject); }
+    void SetHasObject(bool on) { SetFlag(FlagHasObject, on); }
+    bool HasPageNumber() const { return GetFlag(FlagHasPageNumber); }
+    void SetHasPageNumber(bool on) { SetFlag(FlagHasPageNumber, on); }
+    bool EndsParagraph() const { return GetFlag(FlagEndsParagraph); }
+    void SetEndsParagraph(bool on) { SetFlag(FlagEndsParagraph, on); }
+    bool IsOverflow() const { return GetFlag(FlagOverflow); }
+    void SetOverflow(bool on) { SetFlag(FlagOverflow, on); }
+    bool BorderGroupStart() const { return GetFlag(FlagBorderGroupStart); }
+    void SetBorderGroupStart(bool on) { SetFlag(FlagBorderGroupStart, on); }
+    bool HasCharLine() const { return GetFlag(FlagHasCharLine); }
+    void SetHasCharLine(bool on) { SetFlag(FlagHasCharLine, on); }
+
+    // The text span of the line's paragraph inside [low, high] on the line axis.
+    void IndentLimits(int low, int high, int* firstStart, int* startOut, int* end) const;
+    // The same on the owner's inner rectangle in page coordinates; lineStart is the first-line
+    // start on a paragraph's first line.
+    int IndentSpan(int* lineStart, int* end) const;
+
+    // The text position nearest to a document point; outObjectPage receives the page of an inline
+    // object hit on the line. Either output may be null.
+    void HitTest(POINT point, TextPos* outPos, Page** outObjectPage = nullptr);
+    // A new position at the boundary nearest to v, measured from the x origin of the line's page.
+    TextPos* PositionAt(int v);
+    void PlaceInlineObject(AnchoredObject* object, int along);
+    void MoveInlineObject(AnchoredObject* object, POINT point) const;
+
+    CharPosition* AcquirePositions();
+    void ReleasePositions(CharPosition* entries);
+    void DropPositions();
+    // Frees the segments after the inline first one.
+    void FreeSegments();
+
+    PageFrame* owner;
+    TextLine* prev;
+    TextLine* next;
+    TextPos* start;
+    int length;
+    int readLength;
+    int charCount;
+    int startOffset;
+    int top;
+    int borderAbove;
+    int borderBelow;
+    int ascent;
+    int descent;
+    LineSegment segments;
+    uint8_t cacheSlot;
+    uint32_t flags;
 };
 
 // The last visible line of the position's frame that starts at or before it; null while unformatted.

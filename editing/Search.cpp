@@ -26,3 +26,28 @@ SelectionList* FindNextInFlow(TextFlow* flow, const CharCode* text, bool backwar
     else at.SetToParagraphStart(next);
   }
 }
+
+SelectionList* FindAllInFlow(TextFlow* flow, const CharCode* text) {
+  // PLACEHOLDER until search is built: repeated forward searches from the flow's start.
+  int length = 0;
+  while (text[length]) ++length;
+  if (length == 0) return nullptr;
+  SelectionList* all = nullptr;
+  for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next()) {
+    int offset = 0;
+    for (;;) {
+      TextPos at(paragraph, paragraph->RawOfOffset(offset));
+      TextPos* match = paragraph->FindString(text, &at, false);
+      if (!match) break;
+      TextPos matchEnd(*match);
+      matchEnd.Advance(length);
+      offset = matchEnd.Offset();
+      Selection* selection = new Selection();
+      selection->InitSpan(match, &matchEnd);
+      delete match;
+      if (!all) all = new SelectionList();
+      all->Append(selection);
+    }
+  }
+  return all;
+}

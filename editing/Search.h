@@ -8,3 +8,7 @@ class SelectionList;
 
 // The first match of a 0-terminated text in the flow from a position, as a one-range list; null when none.
 SelectionList* FindNextInFlow(TextFlow* flow, const CharCode* text, bool backward, TextPos* from);
+
+// Every match of a 0-terminated text in the flow, in document order with the first match
+// current; null when none.
+SelectionList* FindAllInFlow(TextFlow* flow, const CharCode* text);

@@ -1,9 +1,26 @@
 #pragma once
-// PLACEHOLDER until the undo history is built: a body has none yet, so nothing refers to a flow.
+// PLACEHOLDER until the undo history is built: nothing is recorded, so nothing refers to a flow
+// and there is never anything to undo or redo.
+class DocumentBody;
 class TextFlow;
 
 class UndoHistory {
  public:
+  explicit UndoHistory(DocumentBody* owner = nullptr) : owner_(owner) {}
   virtual ~UndoHistory() = default;
   virtual void DropObjectChanges(TextFlow* flow) { (void)flow; }
+
+  // A state query (code 7) answers 1, grayed: the history is always empty. A command does nothing.
+  int UndoCommand(int code, bool oneStep) {
+    (void)oneStep;
+    return code == 7 ? 1 : 0;
+  }
+  int RedoCommand(int code, bool oneStep) {
+    (void)oneStep;
+    return code == 7 ? 1 : 0;
+  }
+  DocumentBody* GetOwner() const { return owner_; }
+
+ private:
+  DocumentBody* owner_;
 };

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<BufferedStream> OpenFile(FILE* file);
 
     int32_t Error() const { return error_; }
+    // Readers set 0 to accept an expected error: 12 for a missing optional trailing field, 9 at the
+    // end of plain text.
+    void SetError(int32_t code) { error_ = code; }
     void SetLimit(uint32_t limit, StreamLimitCallback callback) { stream_->SetLimit(limit, callback); }
 
     // Reading.

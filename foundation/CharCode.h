@@ -23,6 +23,13 @@ inline WORD ObjectIdFromCode(CharCode code) { return code & 0x0FFF; }
 
 const CharCode LineFeedCode = 10;
 
+// Codes made from the bytes of plain text.
+inline CharCode SingleByteCharCode(unsigned b) { return CharCode(b & 0xFF); }
+// A byte from 0x80 up that begins no double-byte pair.
+inline CharCode HalfWidthCharCode(unsigned b) { return CharCode((b & 0xFF) | 0x100); }
+inline CharCode DoubleByteCharCode(unsigned lead, unsigned trail) { return CharCode((lead & 0xFF) << 8 | (trail & 0xFF)); }
+inline CharCode CombineCharCode(unsigned a, unsigned b) { return CharCode(a | b); }
+
 const AttrWord AttrDerivMask = 0x3FFF;
 const AttrWord AttrCurrentHighlight = 0x8000;
 const AttrWord AttrOtherHighlight = 0x4000;

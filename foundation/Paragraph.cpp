@@ -12,6 +12,7 @@
 #include "foundation/MemoryManager.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "foundation/VariableTextValue.h"
 
 namespace {
 const LONG KeyStepAppend = 511;
@@ -421,7 +422,7 @@ SelectionList* Paragraph::CollectVariableTexts(int from, int to) {
   ForEachRawIn(this, from, to, [&](int raw) {
     if (!IsObjectCode(codes_[raw])) return;
     AnchoredObject* object = ObjectOfCode(codes_[raw]);
-    if (!object || object->Kind() != VariableTextObject::Kind5) return;
+    if (!object || object->Kind() != VariableTextObject::KindVariableText) return;
     Selection* selection = new Selection();
     selection->InitAt(object->Anchor());
     if (!list) list = new SelectionList();
@@ -434,11 +435,11 @@ void Paragraph::UpdateVariableTexts(int from, int to, int* found, int* changed) 
   ForEachRawIn(this, from, to, [&](int raw) {
     if (!IsObjectCode(codes_[raw])) return;
     AnchoredObject* object = ObjectOfCode(codes_[raw]);
-    if (!object || object->Kind() != VariableTextObject::Kind5) return;
+    if (!object || object->Kind() != VariableTextObject::KindVariableText) return;
     // The kind says what the object is: no run-time type check is needed.
     VariableTextObject* text = static_cast<VariableTextObject*>(object);
     ++*found;
-    if (text->ValueKind() != VariableTextObject::PageNumberValueKind && text->Update(false)) {
+    if (text->ValueKind() != VariableTextValue::PageNumberKind && text->Update(false)) {
       ++*changed;
       text->RelayoutParagraph();
     }

@@ -27,9 +27,6 @@ public:
     static std::unique_ptr<RecordStream> OpenMemory(MemoryBlock** block);
     static std::unique_ptr<RecordStream> OpenFile(FILE* file);
 
-    // Readers set 0 to accept an expected 12 (an optional trailing field that is missing).
-    void SetError(int32_t code) { error_ = code; }
-
     // Integers, written in their smallest form. The reader must use the signedness of the writer.
     void WriteSignedItem(int32_t value, bool isString);
     void WriteUnsignedItem(uint32_t value, bool isString);

@@ -43,6 +43,13 @@ class TextFlow {
   PageFrame* FirstPageFrame();
   void ForgetPageFrame(PageFrame* frame);
 
+  // Formatting of the flow into its page frames.
+  void FormatStep();
+  void FormatAll();
+  // Computed on first use from the page of the flow's first page frame.
+  bool InPageSetupLayout();
+  bool InInlineObject();
+
   void MarkUsedAttributes(ContentStream* stream);
   void Write(ContentStream* stream);
   void Read(ContentStream* stream);

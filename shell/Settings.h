@@ -20,6 +20,38 @@ extern int ShowTategakiFont;
 extern int PrintQuality;
 // gengo-start: the year since 1900 before the first year of the current era.
 extern int GengoStart;
+
+// The page defaults of new documents. Lengths in tenths of a millimetre.
+extern int DefaultPaper;        // default-paper: a paper index, 27 the user size
+extern int DefaultOrientation;  // default-orientation: 0 portrait, 1 landscape
+extern int DefaultMarginDiv;    // default-margin-div: margins are this part of the paper
+extern int DefaultHeaderSize;   // default-header-size
+extern int DefaultFooterSize;   // default-footer-size
+extern int MinTopMargin;        // min-top-margin
+extern int MinBottomMargin;     // min-bottom-margin
+extern int MinLeftMargin;       // min-left-margin
+extern int MinRightMargin;      // min-right-margin
+extern int UserPageWidth;       // user-page-width
+extern int UserPageHeight;      // user-page-height
+extern int UserTopMargin;       // user-top-margin
+extern int UserBottomMargin;    // user-bottom-margin
+extern int UserLeftMargin;      // user-left-margin
+extern int UserRightMargin;     // user-right-margin
+
+// read-high-ansi: plain text from files and the clipboard is read as single-byte European
+// characters instead of Shift-JIS and half-width katakana.
+extern int ReadHighAnsi;
+
+// show-hidden-text: 1 (Yes) lays hidden text out and shows it.
+extern int ShowHiddenText;
+// char-over-space, char-under-space: the least gap between a character and its over- or
+// under-line, in tenths of a millimetre.
+extern int CharOverSpace;
+extern int CharUnderSpace;
+// no-decimal-tab-chars: characters that, besides the digits, belong to a number a decimal tab
+// aligns.
+extern const char* NoDecimalTabChars;
+
 // display-metafile, printer-metafile: how metafiles are drawn on the screen and when printing:
 // 0 played directly, 1 through a bitmap at device size set as a DIB, 2 through a screen-size
 // bitmap stretched as a DIB, 3 through a bitmap compatible with the target.

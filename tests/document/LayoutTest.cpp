@@ -126,8 +126,13 @@ TEST_F(LayoutTest, AFailedReadLeavesNoLayoutInTheCatalog)
         ContentReader reader(c.bytes);
         EXPECT_EQ(nullptr, Layout::Read(&reader.stream, body()));
         EXPECT_NE(0, reader.stream.Error());
-        EXPECT_EQ(entries, LayoutCatalog::Count());
+        // The layout made on the way was deleted: its entry is at most a saved copy, which goes
+        // with the document that failed to open.
+        for (int index = entries; index < LayoutCatalog::Count(); ++index)
+            EXPECT_FALSE(LayoutCatalog::IsOwnLiveEntry(body(), index));
     }
+    LayoutCatalog::DropDocument(body());
+    EXPECT_EQ(entries, LayoutCatalog::Count());
 }
 
 TEST_F(LayoutTest, NamesAreCutToThirtyTwoBytesWithoutSplittingACharacter)

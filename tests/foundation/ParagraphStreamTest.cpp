@@ -112,7 +112,7 @@ TEST_F(ParagraphStreamTest, WriteTextBytes) {
   AddObject(&pos);
   ContentWriter writer(0);
   First()->WriteText(&writer.stream, 0, First()->EndIndex());
-  EXPECT_EQ(writer.Bytes(), Hex("41 0D 0A 82 A0 B1 5B 5D"));
+  EXPECT_EQ(writer.Bytes(), Hex("41 0D 0A 82 A0 B1 34 32"));
 }
 
 TEST_F(ParagraphStreamTest, RunWithCountZeroFailsAndInsertsNothing) {

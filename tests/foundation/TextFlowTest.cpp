@@ -135,9 +135,9 @@ TEST_F(TextFlowTest, FlowsJoinAndLeaveTheBodyList) {
 }
 
 namespace {
-class MarkingObject : public FakeObject {
+class MarkingObject : public AnchoredObject {
  public:
-  using FakeObject::FakeObject;
+  MarkingObject(DocumentBody* body, TextPos* anchor) : AnchoredObject(body, anchor, 0, 0) {}
   void MarkUsedAttributes(ContentStream* stream) const override { marked = stream; }
   mutable ContentStream* marked = reinterpret_cast<ContentStream*>(1);
 };

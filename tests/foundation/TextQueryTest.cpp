@@ -2,7 +2,10 @@
 
 #include "TextStreamSupport.h"
 #include "tests/foundation/AttributeTestSupport.h"
+#include "document/Document.h"
 #include "document/VariableTextObject.h"
+#include "foundation/DateTimeValue.h"
+#include "foundation/FileNameValue.h"
 #include "editing/SelectionList.h"
 
 namespace {
@@ -30,19 +33,6 @@ std::vector<std::pair<int, int>> SpanOffsets(SelectionList* list) {
   return spans;
 }
 
-class ChangingText : public VariableTextObject {
- public:
-  ChangingText(DocumentBody* body, TextPos* anchor, int valueKind, bool changes)
-      : VariableTextObject(body, anchor), valueKind_(valueKind), changes_(changes) {}
-  int ValueKind() const override { return valueKind_; }
-  bool Update(bool) override { return changes_; }
-  void RelayoutParagraph() override { ++relayouts; }
-  int relayouts = 0;
-
- private:
-  int valueKind_;
-  bool changes_;
-};
 }  // namespace
 
 using TextQueryTest = TextStreamTest;
@@ -102,25 +92,30 @@ TEST_F(TextQueryTest, FindWalksTheFlowFromThePosition) {
 
 TEST_F(TextQueryTest, VariableTextsAreCollectedAndUpdated) {
   Build("abc");
+  Document document;
+  document.SetPath("a.pn");
   TextPos pos(First(), First()->RawOfOffset(1));
-  ChangingText* objects[3];
-  const int valueKinds[] = {2, 1, 3};
-  const bool changes[] = {true, true, false};
+  VariableTextValue* values[] = {new FileNameValue(&document), new PageNumberValue(&document, NumberFormHalfWidth),
+                                 new DateTimeValue(DateTimeValue::YearPart, NumberFormHalfWidth)};
+  VariableTextObject* objects[3];
   for (int i = 0; i < 3; ++i) {
-    objects[i] = new ChangingText(&body, &pos, valueKinds[i], changes[i]);
+    objects[i] = VariableTextObject::Create(&body, &pos, values[i]);
     CharCode code = body.ObjectCharCode(objects[i]);
     pos.Insert(&code, 1, 0);
     objects[i]->Anchor()->Assign(pos);
   }
+  objects[1]->Update(7);
   SelectionList* carets = First()->CollectVariableTexts(0, First()->EndIndex());
   ASSERT_NE(carets, nullptr);
   EXPECT_EQ(SpanOffsets(carets), (std::vector<std::pair<int, int>>{{104, 104}, {103, 103}, {102, 102}}));
   delete carets;
+  document.SetPath("bc.pn");
   int found = 0, changed = 0;
   First()->UpdateVariableTexts(0, First()->EndIndex(), &found, &changed);
   EXPECT_EQ(found, 3);
-  EXPECT_EQ(changed, 1) << "page numbers are left to the layout";
-  EXPECT_EQ(objects[0]->relayouts, 1);
-  EXPECT_EQ(objects[1]->relayouts, 0);
+  EXPECT_EQ(changed, 1) << "the file name changed, the year did not, page numbers are left to the layout";
+  const CharCode* name = objects[0]->CachedText();
+  EXPECT_EQ(std::vector<CharCode>(name, name + 5), (std::vector<CharCode>{'b', 'c', '.', 'p', 'n'}));
+  EXPECT_EQ(objects[1]->CachedText()[0], '7');
   EXPECT_EQ(First()->CollectVariableTexts(0, First()->RawOfOffset(1)), nullptr);
 }

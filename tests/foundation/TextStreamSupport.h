@@ -1,10 +1,12 @@
 #pragma once
-// Content streams over bytes for the paragraph and flow tests, and an anchored object that
-// writes a small record of its own and is read back by the object reader.
+// Content streams over bytes for the paragraph and flow tests, and page-number variable texts as
+// the anchored objects in their text.
 #include "TextModelFixture.h"
-#include "document/AnchoredObject.h"
+#include "document/VariableTextObject.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/ContentStream.h"
+#include "foundation/PageNumberValue.h"
+#include "foundation/VariableNumberText.h"
 #include "tests/foundation/StreamTestSupport.h"
 
 // Each stream starts its own numbering of table references, as every document stream does.
@@ -29,32 +31,9 @@ struct ContentReader {
   ContentStream stream;
 };
 
-class FakeObject : public AnchoredObject {
- public:
-  static constexpr WORD Mark = 0x706E;
-  FakeObject(DocumentBody* body, TextPos* anchor) : AnchoredObject(body, anchor, 0, 0) {}
-  void Write(ContentStream* stream) const override {
-    stream->WriteUnsigned(Mark);
-    stream->WriteUnsigned(42);
-  }
-  void WriteText(BufferedStream* stream) const override {
-    stream->PutByte('[');
-    stream->PutByte(']');
-  }
-  static AnchoredObject* Reader(DocumentBody* body, TextPos* anchor, ContentStream* stream) {
-    if (stream->ReadUInt16() != Mark || stream->Error()) return nullptr;
-    if (stream->ReadUInt16() != 42 || stream->Error()) return nullptr;
-    return new FakeObject(body, anchor);
-  }
-};
-
 class TextStreamTest : public TextModelTest {
  protected:
-  TextStreamTest() { AnchoredObject::placeholderReader = FakeObject::Reader; }
-  ~TextStreamTest() override {
-    delete scratchFlow;
-    AnchoredObject::placeholderReader = nullptr;
-  }
+  ~TextStreamTest() override { delete scratchFlow; }
 
   // A flow outside the body with one fresh paragraph to write pieces from.
   void TearDownParagraphScratch() {
@@ -67,10 +46,14 @@ class TextStreamTest : public TextModelTest {
   TextFlow* scratchFlow = nullptr;
   Paragraph* scratch = nullptr;
 
+  // A page number showing 42 (its text is "42" in plain-text export).
   CharCode AddObject(TextPos* pos) {
-    FakeObject* object = new FakeObject(&objectBody(pos), pos);
+    VariableTextObject* object =
+        VariableTextObject::Create(&objectBody(pos), pos, new PageNumberValue(nullptr, NumberFormHalfWidth));
+    object->Update(42);
     CharCode code = object->GetBody()->ObjectCharCode(object);
     pos->Insert(&code, 1, 0);
+    object->Anchor()->Assign(*pos);
     return code;
   }
   DocumentBody& objectBody(TextPos* pos) { return *pos->Flow()->Body(); }

@@ -80,21 +80,24 @@ TEST(Kernel, TickCountFollowsAnInstalledClock)
 
 TEST(Kernel, LocalTimeMatchesTheRunTimeLibrary)
 {
+    // time() may read a coarser clock than the one behind GetLocalTime, so the two can straddle a
+    // second: the local time must fall within a second of the run-time library's reading.
     time_t before = time(nullptr);
     SYSTEMTIME now;
     GetLocalTime(&now);
     time_t after = time(nullptr);
-    struct tm local;
-    localtime_r(&before, &local);
-    if (before != after)
-        GTEST_SKIP() << "the second changed while reading";
-    EXPECT_EQ(now.wYear, local.tm_year + 1900);
-    EXPECT_EQ(now.wMonth, local.tm_mon + 1);
-    EXPECT_EQ(now.wDay, local.tm_mday);
+    struct tm local = {};
+    local.tm_year = now.wYear - 1900;
+    local.tm_mon = now.wMonth - 1;
+    local.tm_mday = now.wDay;
+    local.tm_hour = now.wHour;
+    local.tm_min = now.wMinute;
+    local.tm_sec = now.wSecond;
+    local.tm_isdst = -1;
+    time_t reported = mktime(&local);
+    EXPECT_GE(reported, before - 1);
+    EXPECT_LE(reported, after + 1);
     EXPECT_EQ(now.wDayOfWeek, local.tm_wday);
-    EXPECT_EQ(now.wHour, local.tm_hour);
-    EXPECT_EQ(now.wMinute, local.tm_min);
-    EXPECT_EQ(now.wSecond, local.tm_sec);
     EXPECT_LT(now.wMilliseconds, 1000);
 }
 

@@ -1,0 +1,131 @@
+#include "document/PlainTextImport.h"
+
+#include "foundation/BufferedStream.h"
+#include "foundation/MemoryManager.h"
+#include "foundation/SjisText.h"
+#include "foundation/TextPos.h"
+#include "shell/Settings.h"
+
+namespace {
+// The buffer is one 4096-byte block of the pools.
+constexpr int ImportBufferClass = 12;
+static_assert((1 << ImportBufferClass) == ImportBufferCodes * int(sizeof(CharCode)));
+
+constexpr int CarriageReturn = 13;
+constexpr int LineFeed = 10;
+constexpr int Tab = 9;
+
+BufferedStream* importSource = nullptr;
+// A separate flag: a zero byte after CR is a byte like any other, not "no look-ahead".
+int lookAhead = 0;
+bool lookAheadPresent = false;
+
+// A paragraph end at the position. Text imported into the middle of a paragraph must keep that
+// paragraph's tail behind it: the first break moves the tail into a paragraph of its own, later
+// breaks come before that paragraph, and the end of the import joins the last line to it again.
+// So the tail moves twice, whatever the number of lines.
+void BreakParagraph(TextPos* position, Paragraph** tailParagraph) {
+  if (!*tailParagraph && !position->AtParagraphEnd()) {
+    TextPos from(*position);
+    TextPos tailStart(*position);
+    *tailParagraph = tailStart.NewParagraphAfter();
+    MoveParagraphTail(&tailStart, &from);
+  }
+  position->NewParagraphAfter();
+}
+
+void JoinTail(TextPos* position, Paragraph* tailParagraph) {
+  if (!tailParagraph) return;
+  TextPos tailStart(tailParagraph, 0);
+  DeleteRange(position, &tailStart);
+}
+}  // namespace
+
+void SetImportSource(BufferedStream* stream) {
+  importSource = stream;
+  lookAhead = 0;
+  lookAheadPresent = false;
+}
+
+int NextImportByte() {
+  int byte;
+  if (lookAheadPresent) {
+    lookAheadPresent = false;
+    byte = lookAhead;
+  } else {
+    byte = importSource->ReadByte();
+  }
+  if (byte != CarriageReturn) return byte;
+  int following = importSource->ReadByte();
+  if (following != LineFeed && importSource->Error() == StreamOk) {
+    lookAhead = following;
+    lookAheadPresent = true;
+  }
+  return LineFeed;
+}
+
+void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAtZeroByte, CharCode* buffer) {
+  SetImportSource(stream);
+  WORD derivation = position->AttrForTyping(true);
+  bool highAnsi = ReadHighAnsi != 0;
+  int count = 0;
+  Paragraph* tailParagraph = nullptr;
+  auto insertBuffered = [&]() {
+    if (count > 0) position->Insert(buffer, count, derivation);
+    count = 0;
+  };
+  int d = NextImportByte();
+  while (stream->Error() == StreamOk) {
+    if (d >= 0x80) {
+      if (highAnsi) {
+        buffer[count++] = SingleByteCharCode(d);
+      } else if (IsSjisLeadByte((unsigned char)d)) {
+        // The trail byte is taken as it stands: it is never a line end.
+        int trail = stream->ReadByte();
+        if (stream->Error() != StreamOk) break;
+        buffer[count++] = DoubleByteCharCode(d, trail);
+      } else {
+        buffer[count++] = HalfWidthCharCode(d);
+      }
+      d = NextImportByte();
+    } else if (d >= 0x20 || d == Tab) {
+      buffer[count++] = CharCode(d);
+      d = NextImportByte();
+    } else if (d == LineFeed) {
+      if (mode == LineBreaksToLines) {
+        buffer[count++] = LineFeedCode;
+        d = NextImportByte();
+      } else if (mode == DoubleBreaksToParagraphsDropSingle || mode == DoubleBreaksToParagraphsKeepSingle) {
+        d = NextImportByte();
+        if (stream->Error() != StreamOk) {
+          if (mode == DoubleBreaksToParagraphsKeepSingle) buffer[count++] = LineFeedCode;
+          break;
+        }
+        if (d == LineFeed) {
+          insertBuffered();
+          BreakParagraph(position, &tailParagraph);
+          d = NextImportByte();
+        } else if (mode == DoubleBreaksToParagraphsKeepSingle) {
+          buffer[count++] = LineFeedCode;
+        }
+      } else {
+        insertBuffered();
+        BreakParagraph(position, &tailParagraph);
+        d = NextImportByte();
+      }
+    } else {
+      if (d == 0 && stopAtZeroByte) break;
+      d = NextImportByte();
+    }
+    if (count >= ImportBufferCodes) insertBuffered();
+  }
+  insertBuffered();
+  JoinTail(position, tailParagraph);
+}
+
+void ImportTextAt(TextPos* position, BufferedStream* stream, int mode, bool stopAtZeroByte) {
+  CharCode* buffer = static_cast<CharCode*>(PopFreeBlock(ImportBufferClass));
+  ImportText(position, stream, mode, stopAtZeroByte, buffer);
+  PushFreeBlock(buffer, ImportBufferClass);
+  if (stream->Error() == StreamEndsEarly) stream->SetError(StreamOk);
+}

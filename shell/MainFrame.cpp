@@ -1,0 +1,37 @@
+#include "shell/MainFrame.h"
+
+#include <cstdarg>
+
+#include "platform/win32/Strings.h"
+
+namespace {
+
+char LastText[256];
+
+void Show(const char* format, va_list arguments)
+{
+    wvsprintfA(LastText, format, arguments);
+}
+
+} // namespace
+
+const char* MessageBarText()
+{
+    return LastText;
+}
+
+void MessageBarPrintf(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    Show(format, arguments);
+    va_end(arguments);
+}
+
+void MessageBarPrintfSticky(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    Show(format, arguments);
+    va_end(arguments);
+}

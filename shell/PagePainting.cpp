@@ -1,0 +1,3 @@
+#include "shell/PagePainting.h"
+
+Page* PaperPagePlacedAt = nullptr;

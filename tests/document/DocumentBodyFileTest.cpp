@@ -1,0 +1,191 @@
+#include "tests/document/BodyTestSupport.h"
+
+#include "document/LayoutCatalog.h"
+
+namespace {
+
+constexpr uint32_t FileFlags = 15;
+
+class DocumentBodyFileTest : public BodyTest
+{
+protected:
+    static std::string TextOf(TextFlow* flow)
+    {
+        std::string text;
+        for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
+            for (int n = 0; n < paragraph->Length(); ++n)
+                text += char(paragraph->CodeAt(n));
+        return text;
+    }
+
+    ByteList Written(DocumentBody* source)
+    {
+        ContentWriter writer(FileFlags);
+        source->Write(&writer.stream);
+        EXPECT_EQ(0, writer.stream.Error());
+        return writer.Bytes();
+    }
+};
+
+TEST_F(DocumentBodyFileTest, ABodyReadsBackWithItsSectionsPaperFlowsAndMemo)
+{
+    body()->ResetToNew();
+    InsertText(body()->SectionAt(1)->FlowAt(1), "main text");
+    body()->SectionAt(1)->AppendPages(1);
+    body()->SectionAt(1)->GetLastPage()->SetHeaderFlag(false);
+    Section* second = AddSection(ChainLayout(2, LayoutOrdinary, false), 1);
+    second->SetFlowAt(1, body()->SectionAt(1)->FlowAt(1));
+    InsertText(second->FlowAt(2), "side");
+    InsertText(body()->GetPageSetupSection()->FlowAt(1), "header");
+    body()->GetPageSetupSection()->SetPaperIndex(4, OrientationLandscape);
+    body()->SetFirstPageNumber(4);
+    body()->SetHeaderStartPage(3);
+    body()->SetMemo("覚え書き");
+    body()->SetModified(true);
+    const ByteList bytes = Written(body());
+    EXPECT_TRUE(body()->IsModified()) << "writing alone does not make the document saved";
+    EXPECT_EQ(Hex("24 63 64 24 65 6D"), ByteList(bytes.begin(), bytes.begin() + 6));
+
+    Document copy;
+    DocumentBody* read = copy.GetBody();
+    ContentReader reader(bytes, FileFlags);
+    read->SetModified(true);
+    read->Read(&reader.stream);
+    ASSERT_EQ(0, reader.stream.Error());
+    EXPECT_FALSE(read->IsModified());
+    EXPECT_STREQ("覚え書き", read->GetMemo());
+    EXPECT_EQ(3, read->GetHeaderStartPage());
+    EXPECT_EQ(4, read->GetFirstPageNumber());
+    ASSERT_EQ(2, read->SectionCount());
+    EXPECT_EQ(2, read->SectionAt(1)->GetPageCount());
+    EXPECT_FALSE(read->SectionAt(1)->GetLastPage()->GetHeaderFlag());
+    EXPECT_TRUE(read->SectionAt(1)->GetFirstPage()->GetHeaderFlag());
+    EXPECT_STREQ("標準", read->SectionAt(1)->GetLayout()->Name());
+    EXPECT_EQ(2, read->SectionAt(2)->SlotCount());
+    EXPECT_EQ("main text", TextOf(read->SectionAt(1)->FlowAt(1)));
+    EXPECT_EQ(read->SectionAt(1)->FlowAt(1), read->SectionAt(2)->FlowAt(1)) << "the shared flow is one flow";
+    EXPECT_EQ("side", TextOf(read->SectionAt(2)->FlowAt(2)));
+    EXPECT_EQ("header", TextOf(read->GetPageSetupSection()->FlowAt(1)));
+    EXPECT_EQ(body()->CountFlows(), read->CountFlows());
+
+    PageSetupSection* paper = read->GetPageSetupSection();
+    EXPECT_EQ(4, paper->GetPaperIndex());
+    EXPECT_EQ(OrientationLandscape, paper->GetOrientation());
+    EXPECT_EQ(3643, paper->GetPaperWidth());
+    ASSERT_NE(nullptr, paper->GetPaperPage());
+    EXPECT_EQ(paper->GetBodyTop(), read->FirstPage()->GetOrigin().y);
+    EXPECT_EQ(3 * (2577 + DocumentBody::PageGap), read->GetDocumentHeight());
+    EXPECT_EQ(LayoutCatalog::Count(), LayoutCatalog::IndexOfLayout(nullptr));
+}
+
+TEST_F(DocumentBodyFileTest, TheMemoAloneCanBeRead)
+{
+    body()->ResetToNew();
+    body()->SetMemo("memo");
+    const ByteList bytes = Written(body());
+    Document copy;
+    ContentReader reader(bytes, FileFlags);
+    copy.GetBody()->ReadMemoOnly(&reader.stream);
+    EXPECT_EQ(0, reader.stream.Error());
+    EXPECT_STREQ("memo", copy.GetBody()->GetMemo());
+    EXPECT_EQ(0, copy.GetBody()->SectionCount());
+}
+
+// A body chunk whose one section names the given layout of its 'pi' list.
+class BadBodyTest : public DocumentBodyFileTest
+{
+protected:
+    // The layouts as listed; the paper record and the one section name them by 1-based index.
+    ByteList BodyWith(std::vector<Layout*> layouts, int paperLayout, int sectionLayout)
+    {
+        ContentWriter writer(FileFlags);
+        ContentStream& stream = writer.stream;
+        stream.BeginChunkTagged(DocumentBody::BodyTag);
+        stream.BeginChunkTagged(DocumentBody::MemoTag);
+        stream.WriteString(nullptr);
+        stream.EndChunk();
+        stream.BeginChunk(DocumentBody::LayoutsTag, DocumentBody::LayoutsVersion);
+        stream.WriteUInt16(0);
+        stream.WriteUInt16(uint16_t(layouts.size()));
+        for (Layout* layout : layouts)
+            layout->Write(&stream);
+        stream.BeginChunk(PageSetupSection::ChunkTagPs, 1);
+        stream.BeginChunk(Section::ChunkTagPm, 1);
+        stream.WriteUInt16(uint16_t(paperLayout));
+        stream.WriteUInt16(1);
+        stream.WriteUInt16(0);
+        stream.EndChunk();
+        const uint8_t values[] = {1, 0, 0, 0, 0x9D, 0x0B, 0x70, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+        stream.WriteBlob(values, 2);
+        stream.WriteBlob(values + 2, 2);
+        stream.WriteBlob(values + 4, 4);
+        stream.WriteBlob(values + 8, 8);
+        stream.WriteBlob(values + 16, 2);
+        stream.EndChunk();
+        stream.WriteUInt16(1);
+        stream.BeginChunk(Section::ChunkTagPm, 1);
+        stream.WriteUInt16(uint16_t(sectionLayout));
+        stream.WriteUInt16(1);
+        stream.WriteUInt16(0);
+        stream.EndChunk();
+        stream.WriteUInt16(1);
+        stream.EndChunk();
+        stream.BeginChunkTagged(DocumentBody::FlowsTag);
+        stream.WriteUInt16(0);
+        stream.EndChunk();
+        stream.EndChunk();
+        return writer.Bytes();
+    }
+
+    int32_t ReadInto(Document* target, const ByteList& bytes)
+    {
+        ContentReader reader(bytes, FileFlags);
+        target->GetBody()->Read(&reader.stream);
+        return reader.stream.Error();
+    }
+};
+
+TEST_F(BadBodyTest, ASoundBodyWithoutFlowsReadsAndShowsItsPages)
+{
+    body()->ResetToNew();
+    Document target;
+    EXPECT_EQ(0, ReadInto(&target, BodyWith({body()->GetPageSetupSection()->GetLayout(),
+                                             body()->SectionAt(1)->GetLayout()},
+                                            1, 2)));
+    DocumentBody* read = target.GetBody();
+    ASSERT_EQ(1, read->SectionCount());
+    // The empty slots got flows of their own, so every page frame shows a flow.
+    EXPECT_NE(nullptr, read->SectionAt(1)->FlowAt(1));
+    EXPECT_NE(nullptr, read->FirstPage()->PageFrameOfSlot(1)->FlowFromSection());
+    EXPECT_NE(nullptr, read->FirstMainFlow());
+    EXPECT_TRUE(read->FormatIdleStep() || !read->NeedsFormatting());
+}
+
+TEST_F(BadBodyTest, LayoutsOfTheWrongKindOrAPaperWithoutBodyAreRefused)
+{
+    body()->ResetToNew();
+    Layout* paper = body()->GetPageSetupSection()->GetLayout();
+    Layout* ordinary = body()->SectionAt(1)->GetLayout();
+    Layout* paperWithoutBody = ChainLayout(1, LayoutPageSetup);
+    paperWithoutBody->AddUse();
+    struct Case
+    {
+        const char* what;
+        std::vector<Layout*> layouts;
+        int paperLayout, sectionLayout;
+    } cases[] = {
+        {"a section on the paper layout", {paper, ordinary}, 1, 1},
+        {"a section layout index past the list", {paper, ordinary}, 1, 3},
+        {"a paper on an ordinary layout", {ordinary, paper}, 1, 1},
+        {"a paper without page body", {paperWithoutBody, ordinary}, 1, 2},
+        {"a paper layout index of 0", {paper, ordinary}, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        Document target;
+        EXPECT_EQ(StreamOutOfRange, ReadInto(&target, BodyWith(c.layouts, c.paperLayout, c.sectionLayout))) << c.what;
+    }
+    paperWithoutBody->Release();
+}
+
+} // namespace
