@@ -420,3 +420,44 @@ TEST_F(MdiTest, ADoubleClickOnTheMaximisedChildIconReachesTheFrame)
     EXPECT_TRUE(Commands(frame).empty());
     EXPECT_FALSE(pn::menus::MenuTracker::InLoop());
 }
+
+TEST_F(MdiTest, AltMinusOpensTheActiveChildSystemMenu)
+{
+    auto altMinus = [&] {
+        KeyDown(VK_MENU);
+        PressKey(VK_SUBTRACT);
+        KeyUp(VK_MENU);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (TranslateMDISysAccel(gClient, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    };
+    HWND child = NewChild("文書1");
+    HMENU system = GetSystemMenu(child, FALSE);
+    WhenIdle([] {
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    altMinus();
+    const Delivered* opened = Find(child, WM_INITMENUPOPUP);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->wParam, reinterpret_cast<WPARAM>(system));
+    EXPECT_EQ(HIWORD(opened->lParam), 1);
+
+    // Maximised, the same key opens it on the frame's bar.
+    SendMessageA(gClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    log.clear();
+    WhenIdle([] {
+        PressKey('C');  // 閉じる
+        return true;
+    });
+    altMinus();
+    RunUntilIdle();
+    const Delivered* onBar = Find(frame, WM_INITMENUPOPUP);
+    ASSERT_NE(onBar, nullptr);
+    EXPECT_EQ(onBar->wParam, reinterpret_cast<WPARAM>(system));
+    EXPECT_EQ(Commands(frame), std::vector<WPARAM>{MAKEWPARAM(SC_CLOSE, 0)});
+    EXPECT_FALSE(IsWindow(child));
+}
