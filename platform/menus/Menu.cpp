@@ -12,6 +12,8 @@ namespace {
 struct MenuTable {
     std::unordered_map<HMENU, Menu*> menus;
     std::unordered_map<HWND, HMENU> bars;
+    bool hold = false;
+    std::vector<Menu*> held;
     uintptr_t nextHandle = 0x30000;
 };
 
@@ -49,9 +51,19 @@ void Menu::Destroy(Menu* menu)
     Table().menus.erase(menu->handle);
     for (MenuItem& item : menu->items) {
         // A popup shared by two items is destroyed once.
-        if (item.popup && FromHandle(item.popup->handle)) Destroy(item.popup);
+        if (item.popup && item.popup->IsAlive()) Destroy(item.popup);
     }
-    delete menu;
+    if (Table().hold) Table().held.push_back(menu);
+    else delete menu;
+}
+
+void Menu::HoldDestroyed(bool hold)
+{
+    MenuTable& table = Table();
+    table.hold = hold;
+    if (hold) return;
+    for (Menu* menu : table.held) delete menu;
+    table.held.clear();
 }
 
 void Menu::NoteBar(HWND hwnd, HMENU menu)

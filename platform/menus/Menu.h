@@ -33,6 +33,10 @@ public:
     // those of windows that are gone are destroyed at the next sweep.
     static void NoteBar(HWND hwnd, HMENU menu);
     static void SweepBars();
+    // While the menu loop runs, destroyed menus lose their handles at once but their memory is
+    // kept until the loop lets go, so that the loop never reads a freed menu.
+    static void HoldDestroyed(bool hold);
+    bool IsAlive() const { return FromHandle(handle) == this; }
 
     HMENU handle;
     bool isPopup;

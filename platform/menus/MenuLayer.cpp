@@ -19,7 +19,7 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT paint;
         HDC hdc = BeginPaint(hwnd, &paint);
         auto* view = reinterpret_cast<MenuTracker::Level*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (view && Menu::FromHandle(view->menu->handle))
+        if (view && view->menu->IsAlive())
             MenuLook::DrawPopup(view->menu, hdc, view->layout, view->selected);
         EndPaint(hwnd, &paint);
         return 0;

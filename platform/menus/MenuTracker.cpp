@@ -40,6 +40,16 @@ struct Session {
 
 Session* current = nullptr;
 
+// A menu destroyed by the owner while it is shown ends the loop.
+bool MenusAlive(const Session& s)
+{
+    if (s.bar && !s.bar->IsAlive()) return false;
+    for (const auto& level : s.popups)
+        if (!level->menu->IsAlive()) return false;
+    return true;
+}
+
+
 Window* Lookup(HWND hwnd) { return WindowSystem::Get().FromHandle(hwnd); }
 
 LRESULT Notify(Session& s, UINT message, WPARAM wParam, LPARAM lParam)
@@ -129,7 +139,7 @@ bool OpenPopup(Session& s, Menu* popup, int indexInParent, bool system, RECT anc
     if (!(s.tpmFlags & TPM_NONOTIFY))
         Notify(s, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup->handle),
                MAKELPARAM(WORD(indexInParent < 0 ? 0 : indexInParent), system ? 1 : 0));
-    if (s.done || !Menu::FromHandle(popup->handle) || popup->items.empty()) return false;
+    if (s.done || !popup->IsAlive() || !MenusAlive(s) || popup->items.empty()) return false;
     auto level = std::make_unique<Level>();
     level->menu = popup;
     level->layout = MenuLook::LayoutPopup(popup);
@@ -194,6 +204,7 @@ void Choose(Session& s, UINT id)
 void Activate(Session& s, size_t levelIndex, int index, bool byKey)
 {
     Level& level = *s.popups[levelIndex];
+    if (index < 0 || size_t(index) >= level.menu->items.size()) return;
     MenuItem& item = level.menu->items[size_t(index)];
     if (item.popup) {
         if (item.flags & (MF_GRAYED | MF_DISABLED)) return;
@@ -221,7 +232,7 @@ Hit HitAt(Session& s, POINT pt)
                    level.origin.y + level.layout.size.cy};
         if (!pn::user::Contains(whole, pt)) continue;
         hit.level = k;
-        for (size_t i = 0; i < level.layout.items.size(); ++i)
+        for (size_t i = 0; i < level.layout.items.size() && i < level.menu->items.size(); ++i)
             if (pn::user::Contains(ScreenOf(level, int(i)), pt)) hit.index = int(i);
         return hit;
     }
@@ -230,7 +241,7 @@ Hit HitAt(Session& s, POINT pt)
         if (!pn::user::Contains(bar, pt)) return hit;
         hit.level = -1;
         MenuLook::BarLayout layout = MenuLook::LayoutBar(s.bar, bar);
-        for (size_t i = 0; i < layout.items.size(); ++i)
+        for (size_t i = 0; i < layout.items.size() && i < s.bar->items.size(); ++i)
             if (pn::user::Contains(layout.items[i], pt) && !s.bar->items[i].IsSeparator()) hit.index = int(i);
         for (int b = 0; b < 3; ++b)
             if (pn::user::Contains(layout.buttons[b], pt)) hit.button = b;
@@ -251,7 +262,8 @@ void MouseMove(Session& s, POINT pt, bool buttonDown)
     if (hit.level < 0) {
         if (!s.popups.empty()) {
             Level& deepest = *s.popups.back();
-            if (deepest.selected >= 0 && !deepest.menu->items[size_t(deepest.selected)].popup)
+            if (deepest.selected >= 0 && size_t(deepest.selected) < deepest.menu->items.size() &&
+                !deepest.menu->items[size_t(deepest.selected)].popup)
                 SelectInPopup(s, s.popups.size() - 1, -1, true);
         }
         return;
@@ -266,6 +278,7 @@ void MouseMove(Session& s, POINT pt, bool buttonDown)
     bool opensShown = s.popups.size() > k + 1 && s.popups[k + 1]->menu == level.menu->items[size_t(hit.index)].popup;
     if (!opensShown) CloseFrom(s, k + 1);
     SelectInPopup(s, k, hit.index, true);
+    if (s.done || !MenusAlive(s) || s.popups.size() <= k || size_t(hit.index) >= level.menu->items.size()) return;
     MenuItem& item = level.menu->items[size_t(hit.index)];
     if (item.popup && !opensShown && !(item.flags & (MF_GRAYED | MF_DISABLED)))
         OpenPopup(s, item.popup, hit.index, IsSystemLevel(s, k), ScreenOf(level, hit.index), true, false);
@@ -348,7 +361,8 @@ void KeyDown(Session& s, UINT key)
     case VK_RIGHT:
         if (depth > 0) {
             Level& level = *s.popups.back();
-            if (level.selected >= 0 && level.menu->items[size_t(level.selected)].popup) {
+            if (level.selected >= 0 && size_t(level.selected) < level.menu->items.size() &&
+                level.menu->items[size_t(level.selected)].popup) {
                 Activate(s, depth - 1, level.selected, true);
                 break;
             }
@@ -480,7 +494,7 @@ void Loop(Session& s)
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        if (!Lookup(s.owner)) s.done = true;
+        if (!Lookup(s.owner) || !MenusAlive(s)) s.done = true;
     }
 }
 
@@ -505,6 +519,7 @@ UINT Run(Session& s, bool postCommand)
     Loop(s);
     Finish(s);
     current = nullptr;
+    Menu::HoldDestroyed(false);
     if (s.doubleClicked && Lookup(s.owner))
         PostMessageA(s.owner, WM_NCLBUTTONDBLCLK, HTMENU,
                      MAKELPARAM(WORD(SHORT(s.lastPoint.x)), WORD(SHORT(s.lastPoint.y))));
@@ -527,6 +542,7 @@ void RunSystemMenu(Window* window, bool byKey)
     s.owner = window->handle;
     s.systemRoot = true;
     current = &s;
+    Menu::HoldDestroyed(true);
     Notify(s, WM_ENTERMENULOOP, FALSE, 0);
     Notify(s, WM_INITMENU, reinterpret_cast<WPARAM>(menu->handle), 0);
     pn::user::NonClient::Layout layout = pn::user::NonClient::LayoutOf(window);
@@ -624,6 +640,7 @@ void MenuTracker::RunForWindow(HWND hwnd, WPARAM command, LPARAM lParam)
     s.barWindow = window->handle;
     s.bar = bar;
     current = &s;
+    Menu::HoldDestroyed(true);
     Notify(s, WM_ENTERMENULOOP, FALSE, 0);
     Notify(s, WM_INITMENU, reinterpret_cast<WPARAM>(bar->handle), 0);
     if (!s.done && Menu::FromHandle(bar->handle) && window->menu == bar->handle) {
@@ -657,6 +674,7 @@ UINT MenuTracker::TrackPopup(Menu* menu, UINT flags, POINT at, HWND owner)
     s.tpmFlags = flags;
     s.systemRoot = menu->systemOwner != nullptr;
     current = &s;
+    Menu::HoldDestroyed(true);
     if (!(flags & TPM_NONOTIFY)) {
         Notify(s, WM_ENTERMENULOOP, TRUE, 0);
         Notify(s, WM_INITMENU, reinterpret_cast<WPARAM>(menu->handle), 0);

@@ -387,3 +387,26 @@ TEST_F(MenuTest, AMenuChangedWhileClosedShowsTheChangeWhenItOpens)
     RunUntilIdle();
     EXPECT_EQ(Commands(frame), std::vector<WPARAM>{MAKEWPARAM(150, 0)});
 }
+
+TEST_F(MenuTest, AMenuDestroyedWhileItIsShownEndsTheLoop)
+{
+    HWND frame = Frame();
+    HMENU bar = GetMenu(frame);
+    // The owner replaces its menu as soon as an item is highlighted.
+    answers[WM_MENUSELECT] = [](HWND hwnd, WPARAM wParam, LPARAM) {
+        if (HIWORD(wParam) != 0xFFFF && GetMenu(hwnd)) {
+            HMENU old = GetMenu(hwnd);
+            SetMenu(hwnd, nullptr);
+            DestroyMenu(old);
+        }
+        return LRESULT(0);
+    };
+    PressKeyWith('F', {VK_MENU});
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    RunUntilIdle();
+    EXPECT_FALSE(IsMenu(bar));
+    EXPECT_FALSE(pn::menus::MenuTracker::InLoop());
+    EXPECT_TRUE(FindWindowsOf("#32768").empty());
+    EXPECT_TRUE(Commands(frame).empty());
+}
