@@ -224,10 +224,7 @@ BOOL InsertMenuA(HMENU handle, UINT position, UINT flags, UINT_PTR idOrPopup, LP
         index = position >= menu->items.size() ? int(menu->items.size()) : int(position);
     } else {
         index = menu->Locate(position, flags, &owner);
-        if (index < 0) {
-            owner = menu;
-            index = int(menu->items.size());
-        }
+        if (index < 0) return FALSE;
     }
     owner->items.insert(owner->items.begin() + index, std::move(item));
     return TRUE;

@@ -42,6 +42,7 @@ TEST_F(MenuTest, MenusBuiltAtRunTimeChangeByPositionAndByCommand)
     EXPECT_TRUE(AppendMenuA(popup, MF_STRING, 10, "一"));
     EXPECT_TRUE(AppendMenuA(popup, MF_STRING | MF_GRAYED | MF_DISABLED, 12, "三"));
     EXPECT_TRUE(InsertMenuA(popup, 12, MF_BYCOMMAND, 11, "二"));  // before the item with id 12
+    EXPECT_FALSE(InsertMenuA(popup, 99, MF_BYCOMMAND, 13, "無"));  // no item 99 to insert before
     EXPECT_TRUE(InsertMenuA(popup, UINT(-1), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr));
     ASSERT_EQ(GetMenuItemCount(popup), 4);
     EXPECT_EQ(GetMenuItemID(popup, 1), 11u);
