@@ -51,7 +51,8 @@ void Menu::Destroy(Menu* menu)
     Table().menus.erase(menu->handle);
     for (MenuItem& item : menu->items) {
         // A popup shared by two items is destroyed once.
-        if (item.popup && item.popup->IsAlive()) Destroy(item.popup);
+        // A maximised MDI child's system menu on a bar stays the child's.
+        if (item.popup && !item.childSystemMenu && item.popup->IsAlive()) Destroy(item.popup);
     }
     if (Table().hold) Table().held.push_back(menu);
     else delete menu;

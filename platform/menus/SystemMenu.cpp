@@ -10,10 +10,24 @@ namespace pn::menus {
 
 namespace {
 
-std::unordered_map<HWND, Menu*>& Menus()
+std::unordered_map<HWND, HMENU>& Menus()
 {
-    static auto& menus = *new std::unordered_map<HWND, Menu*>;
+    static auto& menus = *new std::unordered_map<HWND, HMENU>;
     return menus;
+}
+
+// No bar keeps showing a system menu that goes.
+void Unlink(Menu* system)
+{
+    for (pn::user::Window* top : pn::user::WindowSystem::Get().TopLevels()) {
+        Menu* bar = Menu::FromHandle(top->menu);
+        if (!bar) continue;
+        for (size_t i = 0; i < bar->items.size();) {
+            if (bar->items[i].popup == system) bar->items.erase(bar->items.begin() + long(i));
+            else ++i;
+        }
+        if (bar->maximisedChild == system->systemOwner) bar->maximisedChild = nullptr;
+    }
 }
 
 // Menus of windows that are gone are let go.
@@ -21,8 +35,12 @@ void Sweep()
 {
     auto& menus = Menus();
     for (auto it = menus.begin(); it != menus.end();) {
-        if (!pn::user::WindowSystem::Get().FromHandle(it->first) || !Menu::FromHandle(it->second->handle)) {
-            if (Menu::FromHandle(it->second->handle)) Menu::Destroy(it->second);
+        Menu* menu = Menu::FromHandle(it->second);
+        if (!pn::user::WindowSystem::Get().FromHandle(it->first) || !menu) {
+            if (menu) {
+                Unlink(menu);
+                Menu::Destroy(menu);
+            }
             it = menus.erase(it);
         } else {
             ++it;
@@ -66,11 +84,12 @@ Menu* SystemMenu::For(HWND hwnd, bool create)
     if (!window) return nullptr;
     auto& menus = Menus();
     auto it = menus.find(hwnd);
-    if (it != menus.end() && Menu::FromHandle(it->second->handle)) return it->second;
+    if (it != menus.end())
+        if (Menu* existing = Menu::FromHandle(it->second)) return existing;
     if (!create || !(window->style & WS_SYSMENU)) return nullptr;
     Sweep();
     Menu* menu = Build(window);
-    menus[hwnd] = menu;
+    menus[hwnd] = menu->handle;
     return menu;
 }
 
@@ -79,7 +98,10 @@ void SystemMenu::Revert(HWND hwnd)
     auto& menus = Menus();
     auto it = menus.find(hwnd);
     if (it == menus.end()) return;
-    Menu::Destroy(it->second);
+    if (Menu* menu = Menu::FromHandle(it->second)) {
+        Unlink(menu);
+        Menu::Destroy(menu);
+    }
     menus.erase(it);
 }
 

@@ -461,3 +461,24 @@ TEST_F(MdiTest, AltMinusOpensTheActiveChildSystemMenu)
     EXPECT_EQ(Commands(frame), std::vector<WPARAM>{MAKEWPARAM(SC_CLOSE, 0)});
     EXPECT_FALSE(IsWindow(child));
 }
+
+TEST_F(MdiTest, AMaximisedChildDestroyedDirectlyLeavesTheFrameAsItWas)
+{
+    HWND a = NewChild("文書1");
+    HWND b = NewChild("文書2", WS_MAXIMIZE);
+    ASSERT_EQ(GetMenuItemCount(GetMenu(frame)), 4);
+    DestroyWindow(b);
+    EXPECT_EQ(Active(), a);
+    EXPECT_TRUE(IsZoomed(a));  // the maximised state passed on
+    DestroyWindow(a);
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 3);
+    EXPECT_EQ(FrameTitle(), "Pennaril");
+    EXPECT_TRUE(WindowList().empty());
+    // The bar opens and draws without the children.
+    PressKeyWith('F', {VK_MENU});
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    RunUntilIdle();
+    EXPECT_EQ(Count(frame, WM_INITMENUPOPUP), 1);
+}
