@@ -1,6 +1,7 @@
 #include "platform/menus/Menu.h"
 
 #include "platform/user/WindowSystem.h"
+#include "platform/win32/Gdi.h"
 #include "platform/win32/Strings.h"
 
 #include <unordered_map>
@@ -53,6 +54,10 @@ void Menu::Destroy(Menu* menu)
         // A popup shared by two items is destroyed once.
         // A maximised MDI child's system menu on a bar stays the child's.
         if (item.popup && !item.childSystemMenu && item.popup->IsAlive()) Destroy(item.popup);
+    }
+    if (menu->painted) {
+        DeleteObject(menu->painted);
+        menu->painted = nullptr;
     }
     if (Table().hold) Table().held.push_back(menu);
     else delete menu;

@@ -45,6 +45,10 @@ public:
     HWND systemOwner = nullptr;
     // A bar that shows a maximised MDI child's buttons at its right.
     HWND maximisedChild = nullptr;
+    // The popup as last drawn without a highlight, and what it showed then: a popup opened again
+    // unchanged is copied instead of drawn.
+    HBITMAP painted = nullptr;
+    std::string paintedLook;
 
     // The position of an item given by position or by command; by command the search goes into
     // popups, and `owner` is the menu that holds the item found.

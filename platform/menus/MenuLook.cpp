@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace pn::menus {
 
@@ -302,29 +303,98 @@ MenuLook::PopupLayout MenuLook::LayoutPopup(const Menu* menu)
     return layout;
 }
 
-void MenuLook::DrawPopup(const Menu* menu, HDC hdc, const PopupLayout& layout, int selected)
+namespace {
+
+void DrawPopupItem(HDC hdc, const MenuItem& item, const RECT& r, bool lit);
+
+// What a popup shows, to know whether its last drawing can be copied.
+std::string LookOf(const Menu* menu, const MenuLook::PopupLayout& layout)
+{
+    std::string look = std::to_string(layout.size.cx) + "x" + std::to_string(layout.size.cy);
+    for (int colour : {COLOR_MENU, COLOR_MENUTEXT, COLOR_GRAYTEXT, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT})
+        look += ":" + std::to_string(SystemLook::Colour(colour));
+    for (const MenuItem& item : menu->items) {
+        look += '\x01';
+        look += std::to_string(item.flags) + (item.popup ? "p" : "") + "|" + item.text;
+    }
+    return look;
+}
+
+void DrawPopupPlain(const Menu* menu, HDC hdc, const MenuLook::PopupLayout& layout)
 {
     RECT whole{0, 0, layout.size.cx, layout.size.cy};
     Fill(hdc, whole, COLOR_MENU);
     Raised(hdc, whole);
-    SelectObject(hdc, Font());
+    SelectObject(hdc, MenuLook::Font());
     SetBkMode(hdc, TRANSPARENT);
     for (int x : layout.columnLines) {
         VLine(hdc, x, kBorder, layout.size.cy - kBorder, COLOR_BTNSHADOW);
         VLine(hdc, x + 1, kBorder, layout.size.cy - kBorder, COLOR_BTNHIGHLIGHT);
     }
-    for (size_t i = 0; i < menu->items.size() && i < layout.items.size(); ++i) {
-        const MenuItem& item = menu->items[i];
-        const RECT& r = layout.items[i];
+    for (size_t i = 0; i < menu->items.size() && i < layout.items.size(); ++i)
+        DrawPopupItem(hdc, menu->items[i], layout.items[i], false);
+}
+
+}  // namespace
+
+void MenuLook::DrawPopup(const Menu* menu, HDC hdc, const PopupLayout& layout, int selected)
+{
+    auto* cache = const_cast<Menu*>(menu);
+    std::string look = LookOf(menu, layout);
+    if (!cache->painted || cache->paintedLook != look) {
+        if (cache->painted) DeleteObject(cache->painted);
+        // Only the popups drawn last keep their pictures.
+        static std::deque<HMENU>& recent = *new std::deque<HMENU>;
+        recent.erase(std::remove(recent.begin(), recent.end(), menu->handle), recent.end());
+        recent.push_back(menu->handle);
+        while (recent.size() > 8) {
+            if (Menu* old = Menu::FromHandle(recent.front()); old && old->painted) {
+                DeleteObject(old->painted);
+                old->painted = nullptr;
+                old->paintedLook.clear();
+            }
+            recent.pop_front();
+        }
+        cache->painted = CreateCompatibleBitmap(hdc, layout.size.cx, layout.size.cy);
+        cache->paintedLook.clear();
+        HDC memory = cache->painted ? CreateCompatibleDC(hdc) : nullptr;
+        if (memory) {
+            HGDIOBJ old = SelectObject(memory, cache->painted);
+            DrawPopupPlain(menu, memory, layout);
+            SelectObject(memory, old);
+            DeleteDC(memory);
+            cache->paintedLook = look;
+        }
+    }
+    if (!cache->paintedLook.empty()) {
+        HDC memory = CreateCompatibleDC(hdc);
+        HGDIOBJ old = SelectObject(memory, cache->painted);
+        BitBlt(hdc, 0, 0, layout.size.cx, layout.size.cy, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    } else {
+        DrawPopupPlain(menu, hdc, layout);
+    }
+    if (selected >= 0 && size_t(selected) < menu->items.size() && size_t(selected) < layout.items.size()) {
+        SelectObject(hdc, Font());
+        SetBkMode(hdc, TRANSPARENT);
+        DrawPopupItem(hdc, menu->items[size_t(selected)], layout.items[size_t(selected)], true);
+    }
+}
+
+namespace {
+
+void DrawPopupItem(HDC hdc, const MenuItem& item, const RECT& r, bool lit)
+{
+    {
         if (item.IsSeparator()) {
             int y = (r.top + r.bottom) / 2 - 1;
             HLine(hdc, r.left + 1, r.right - 1, y, COLOR_BTNSHADOW);
             HLine(hdc, r.left + 1, r.right - 1, y + 1, COLOR_BTNHIGHLIGHT);
-            continue;
+            return;
         }
-        bool lit = int(i) == selected;
         bool grayed = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-        if (lit) Fill(hdc, r, COLOR_HIGHLIGHT);
+        Fill(hdc, r, lit ? COLOR_HIGHLIGHT : COLOR_MENU);
         COLORREF colour = SystemLook::Colour(lit ? COLOR_HIGHLIGHTTEXT : grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
         Label label = Split(item.text);
         int cy = (r.top + r.bottom) / 2;
@@ -339,5 +409,7 @@ void MenuLook::DrawPopup(const Menu* menu, HDC hdc, const PopupLayout& layout, i
         if (item.popup) DrawArrow(hdc, r.right - 2, cy, colour);
     }
 }
+
+}  // namespace
 
 }  // namespace pn::menus

@@ -411,3 +411,41 @@ TEST_F(MenuTest, AMenuDestroyedWhileItIsShownEndsTheLoop)
     EXPECT_TRUE(FindWindowsOf("#32768").empty());
     EXPECT_TRUE(Commands(frame).empty());
 }
+
+TEST_F(MenuTest, APopupOpenedAgainShowsWhatChangedSinceItWasLastDrawn)
+{
+    HWND frame = Frame();
+    HMENU edit = GetSubMenu(GetMenu(frame), 1);
+    auto darkInCheckArea = [&](int position) {
+        RECT r{};
+        GetMenuItemRect(frame, edit, UINT(position), &r);
+        HDC screen = GetDC(nullptr);
+        int dark = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.left + 16; ++x)
+                if (GetPixel(screen, x, y) == RGB(0, 0, 0)) ++dark;
+        ReleaseDC(nullptr, screen);
+        return dark;
+    };
+    std::vector<int> seen;
+    auto openAndLook = [&] {
+        AdvanceClock(1000);  // not a double click
+        Click(BarItem(frame, 1));
+        WhenIdle([&] {
+            seen.push_back(darkInCheckArea(0));
+            PressKey(VK_ESCAPE);
+            PressKey(VK_ESCAPE);
+            return true;
+        });
+        RunUntilIdle();
+    };
+    openAndLook();
+    CheckMenuItem(edit, 201, MF_BYCOMMAND | MF_CHECKED);
+    openAndLook();
+    CheckMenuItem(edit, 201, MF_BYCOMMAND | MF_UNCHECKED);
+    openAndLook();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_GT(seen[1], 5);
+    EXPECT_EQ(seen[2], 0);
+}
