@@ -1,42 +1,162 @@
 #pragma once
-// PLACEHOLDER until documents are built: one open document as the variable texts, the bookmarks
-// and the body see it, with its title, its path, its body and its place in the list of open
-// documents. Titles are not made unique yet; there is no window, mouse-mode context or save.
+// One open document: its title and path, its body, its windows, the state of the mouse modes
+// and the handler of its page and frame commands. It creates, opens, reverts, saves and closes
+// itself, and answers the document-level commands.
 
+#include <cstdint>
+
+#include "foundation/CharCode.h"
+#include "platform/win32/Types.h"
+
+class BufferedStream;
+class ContentStream;
 class DocumentBody;
 class DocumentWindow;
+class LayoutCommands;
 class MouseModeContext;
+class SelectionList;
+class WindowList;
+
+// The print dialog's answers; an "empty" flag tells that its field was left blank.
+struct PrintRange
+{
+    bool selectionOnly = false;
+    int from = 0;
+    bool fromEmpty = false;
+    int to = 0;
+    bool toEmpty = false;
+    int copies = 1;
+    bool copiesEmpty = false;
+};
 
 class Document
 {
 public:
+    // A path must fit this field with its 0; a longer one is refused, never cut, since a cut path
+    // names another file.
     static constexpr int PathCapacity = 273;
     static constexpr int MaxPathBytes = 271;
 
-    // Joins the front of the list of open documents with a new, empty body.
+    static constexpr uint16_t CommandClose = 0x2002;
+    static constexpr uint16_t CommandSave = 0x2003;
+    static constexpr uint16_t CommandSaveAs = 0x2004;
+    static constexpr uint16_t CommandRevert = 0x2005;
+    static constexpr uint16_t CommandPrint = 0x2006;
+    static constexpr uint16_t CommandSearchBackward = 0x221d;
+    static constexpr uint16_t CommandSearchForward = 0x221e;
+    static constexpr uint16_t CommandSearchFromDialog = 0x2221;
+
+    // The document head chunk and its block of save-version numbers.
+    static constexpr uint16_t HeadTag = 0x766B;   // 'vk'
+    static constexpr uint16_t HeadVersion = 2;
+    static constexpr uint32_t HeadBlockSize = 64;
+
+    // Line-break modes of text files; also the answers of the text-import dialogs.
+    static constexpr int LineBreakEveryParagraph = 353;
+    static constexpr int TextImportUntitled = 358;
+    static constexpr int TextImportKeepText = 359;
+
+    // Joins the list of open documents with an empty body and no path.
     Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
     ~Document();
 
-    // The path (cut on a whole character); the title is its file-name part, "無名" without one.
-    void SetPath(const char* path);
-    void MakeUntitled() { SetPath(""); }
+    // Factories: the new document, or null after a failure (already reported).
+    static Document* CreateNew();
+    static Document* Open(const char* path);
+    static Document* Reopen(Document* old);
+    static Document* OpenForMemo(const char* path);
+    // Throws away the program-wide entries and windows of a document that failed to open.
+    void DiscardFailed();
 
+    // False, changing nothing, when the path does not fit the path field.
+    bool SetPath(const char* path);
+    void MakeUntitled() { SetPath(""); }
     const char* GetTitle() const { return title_; }
     const char* GetPath() const { return path_; }
     DocumentBody* GetBody() const { return body_; }
-    // The next open document.
+    WindowList* GetWindowList() const { return windows_; }
+    DocumentWindow* GetFirstWindow() const;
+    void ActivateFirstWindow();
+    // A fresh empty body in place of the old one.
+    void ResetBody();
+    MouseModeContext* GetMouseModeContext() const { return mouseModes_; }
+    LayoutCommands* GetLayoutCommands() const { return layoutCommands_; }
     Document* NextLink() const { return next_; }
-    MouseModeContext* GetMouseModeContext() const { return nullptr; }
-    DocumentWindow* GetFirstWindow() const { return nullptr; }
+    void SetNextLink(Document* next) { next_ = next; }
+
+    bool GetError() const { return error_; }
+    void SetError(bool error) { error_ = error; }
     bool IsSaveAsText() const { return saveAsText_; }
     void SetSaveAsText(bool saveAsText) { saveAsText_ = saveAsText; }
+    int GetLineBreakMode() const { return lineBreakMode_; }
+    void SetLineBreakMode(int mode) { lineBreakMode_ = mode; }
+    bool IsSaving() const { return saving_; }
+    const int32_t* GetSaveVersion() const { return saveVersion_; }
+
+    // 1 to go on (saved, not modified, or the user said No), 0 to stop.
+    int ConfirmSave(int styleFlag, int ask);
+    void Close();
+
+    // A state query (code 7) answers 0 enabled or 1 grayed; an execution answers 0 unless the
+    // command says otherwise.
+    int HandleCommand(int code, uint16_t id);
+
+    void ReformatAll();
+    SelectionList* FindAll(const CharCode* text);
+    void ShowRanges(SelectionList* ranges);
+    SelectionList* RangesUsingStyle(WORD style);
+    void RefreshStyleUsers(WORD style);
+    void ReapplyStyleWithUndo(WORD style);
+
+    // The print dialog's answers brought inside the document's pages first .. first + count - 1.
+    static void ClampPrintRange(PrintRange* range, int first, int count);
+
+    // The file.
+    void Load(bool revert);
+    void LoadBusy(bool revert);
+    void LoadMemo();
+    void Save();
+    void SaveBusy();
+    void WriteContents(ContentStream* stream);
+    void ReadContents(ContentStream* stream);
+    void WriteHead(ContentStream* stream);
+    void ReadHead(ContentStream* stream, uint16_t* version);
+    void ReadText(BufferedStream* stream);
+    int32_t WriteText(BufferedStream* stream);
+    void ReadMemoOnly(ContentStream* stream);
+    void ResetToEmpty();
+    void ReportBadVersion(int version);
+
+private:
+    // False when the user cancelled.
+    bool AskTextImport();
+    bool EnsureWindow();
+    int SaveCommand();
+    int SaveAsCommand();
+    void PrintCommand();
+    // The save-as dialog with the path as its initial name; the chosen name comes back in path.
+    bool RunSaveAsDialog(char* path, int capacity, const char* filter);
+
+public:
+    // Searching, with the search.
+    void Search(const char* text, bool backward, bool all);
+    int SearchAgain(bool isQuery, bool backward);
+    // Printing the chosen pages, with the printing.
+    void Print(bool selectionPages, int from, int to, int copies, bool reverse);
 
 private:
     char title_[PathCapacity];
     char path_[PathCapacity];
-    DocumentBody* body_;
     Document* next_;
+    bool error_ = false;
+    WindowList* windows_;
+    DocumentBody* body_;
     bool saveAsText_ = false;
+    int lineBreakMode_ = LineBreakEveryParagraph;
+    MouseModeContext* mouseModes_;
+    LayoutCommands* layoutCommands_;
+    bool saving_ = false;
+    int32_t saveVersion_[4];
 };

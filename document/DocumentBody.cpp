@@ -735,6 +735,10 @@ void DocumentBody::ReadFlows(ContentStream* stream)
     if (stream->Error())
         return;
     const uint16_t count = stream->ReadUInt16();
+    // Only the flows made so far take a 'tf': a larger count would read text into the flows of
+    // the objects that reading paragraphs appends behind them.
+    if (!stream->Error() && count > CountFlows())
+        stream->SetError(StreamOutOfRange);
     TextFlow* flow = firstFlow_;
     for (uint16_t n = 0; n < count && flow && !stream->Error(); ++n, flow = flow->NextFlow())
         flow->Read(stream);

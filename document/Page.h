@@ -12,6 +12,7 @@ class Document;
 class DocumentBody;
 class Layout;
 class PageFrame;
+class DocumentWindow;
 class Section;
 class TextFlow;
 class TextFrame;
@@ -85,6 +86,10 @@ public:
     // The paper page placed around this page: none for inline pages, the page itself for the
     // paper page.
     Page* GetPlacedPaperPage();
+    // Before work inside the page: an inline object's page is placed at its anchor's caret point;
+    // the paper page moves to the window's current page. Without a window, the current one.
+    void LocateInView(DocumentWindow* window);
+    void LocateInView();
 
 private:
     void RenumberFollowing(int delta);

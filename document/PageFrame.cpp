@@ -1,5 +1,6 @@
 #include "document/PageFrame.h"
 
+#include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/Layout.h"
 #include "document/Page.h"
@@ -8,9 +9,11 @@
 #include "document/TextLine.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "shell/WindowList.h"
 
 PageFrame::~PageFrame()
 {
+    ForgetParagraphHolders();
     FreeLines();
     if (TextFlow* flow = FlowFromSection())
         flow->ForgetPageFrame(this);
@@ -175,7 +178,11 @@ PageFrame* PageFrame::NextInFlowOrNewPage()
 
 void PageFrame::DropFollowingPages()
 {
-    if (PageFrame* next = NextInFlow())
+    // Frames of the chain on this page are not "following pages": the page itself must stay.
+    PageFrame* next = NextInFlow();
+    while (next && next->GetPage() == page_)
+        next = next->NextInFlow();
+    if (next)
         Section::RemovePagesFrom(next->GetPage());
 }
 
@@ -284,19 +291,102 @@ TextLine* PageFrame::FirstLine() const
 
 void PageFrame::MarkDirty(int on)
 {
-    if (!on)
-    {
+    TextFlow* flow = FlowFromSection();
+    if (on)
+        flags_ |= FlagDirty;
+    else
         flags_ &= ~FlagDirty;
+    if (!flow)
+        return;
+    flow->SetOverflow(false);
+    PageFrame* previous = PreviousInFlow();
+    if (on)
+    {
+        flow->MarkNeedsFormat();
+        if (!previous || !(previous->flags_ & FlagBehindFront))
+            flow->SetResumeFrame(previous);
+        MarkBehindFrontFromHere();
         return;
     }
-    flags_ |= FlagDirty;
-    // The flow waits for formatting, and so does the body that runs it.
-    if (TextFlow* flow = FlowFromSection())
+    if (previous && (previous->flags_ & FlagBehindFront))
     {
-        flow->SetFlags(TextFlow::FlagNeedsFormatting, 0);
-        if (DocumentBody* body = flow->Body())
-            body->SetNeedsFormatting(true);
+        MarkBehindFrontFromHere();
+        return;
     }
+    // The front advances over this frame and the clean frames after it; their paragraphs now
+    // know where they start.
+    PageFrame* last = this;
+    for (PageFrame* frame = this; frame;)
+    {
+        frame->flags_ &= ~FlagBehindFront;
+        frame->RecordParagraphHolders();
+        last = frame;
+        PageFrame* next = frame->NextInFlow();
+        if (!next || (next->flags_ & FlagDirty))
+            break;
+        frame = next;
+    }
+    flow->SetResumeFrame(last);
+    if (DocumentBody* body = flow->Body())
+        if (Document* document = body->GetDocument())
+            document->GetWindowList()->DeferCaretUpdates();
+}
+
+void PageFrame::MarkBehindFrontFromHere()
+{
+    for (PageFrame* frame = this; frame && !(frame->flags_ & FlagBehindFront); frame = frame->NextInFlow())
+        frame->flags_ |= FlagBehindFront;
+}
+
+void PageFrame::RecordParagraphHolders()
+{
+    if (!lineRing_)
+        return;
+    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel() && !line->IsOverflow(); line = line->RingNext())
+        if (line->StartPos()->AtParagraphStart())
+            line->StartPos()->Paragraph()->SetStartFrame(this);
+}
+
+void PageFrame::ForgetParagraphHolders()
+{
+    if (!lineRing_)
+        return;
+    // A body that is going away takes its paragraphs with it.
+    TextFlow* flow = FlowFromSection();
+    if (!flow || !flow->Body() || flow->Body()->IsDestroying())
+        return;
+    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel(); line = line->RingNext())
+        if (line->StartPos()->Paragraph()->StartFrame() == this)
+            line->StartPos()->Paragraph()->SetStartFrame(nullptr);
+}
+
+void PageFrame::ClearLines()
+{
+    if (!lineRing_)
+        lineRing_ = TextLine::Create(this, nullptr);
+    else
+        lineRing_->DeleteFollowing();
+}
+
+bool PageFrame::RingIsEmpty() const
+{
+    return lineRing_ && lineRing_->RingNext() == lineRing_;
+}
+
+POINT PageFrame::PageToLocal(POINT point) const
+{
+    const IntRect rect = GetFrameRect();
+    TextFlow* flow = FlowFromSection();
+    if (flow && flow->IsVertical())
+        return POINT{point.y - rect.top, rect.right - point.x};
+    return POINT{point.x - rect.left, point.y - rect.top};
+}
+
+int32_t PageFrame::BlockToPage(int32_t cross) const
+{
+    const IntRect rect = GetFrameRect();
+    TextFlow* flow = FlowFromSection();
+    return flow && flow->IsVertical() ? rect.right - cross : rect.top + cross;
 }
 
 void PageFrame::Relayout()

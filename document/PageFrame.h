@@ -69,13 +69,24 @@ public:
     TextLine* LineRing() const { return lineRing_; }
     // The first line; null while the ring holds none.
     TextLine* FirstLine() const;
-    // A frame-local point {along, cross} of the lines in page coordinates.
+    // A frame-local point {along, cross} of the lines in page coordinates, and back; a cross
+    // value alone. In vertical writing cross runs leftward from the frame's right edge.
     POINT LocalToPage(POINT local) const;
+    POINT PageToLocal(POINT point) const;
+    int32_t BlockToPage(int32_t cross) const;
+    // The ring exists and holds no line.
+    bool RingIsEmpty() const;
+    // Destroys every line, or makes the sentinel when there is none.
+    void ClearLines();
     TextPos* StartPos() const { return start_; }
     TextPos* EndPos() const { return end_; }
     TextPos* LaidOutEnd() const { return laidOutEnd_; }
 
+    // Dirty or clean, moving the flow's formatting front.
     void MarkDirty(int on);
+    // Formats the frame when it is dirty, and again when it shows page-number text of a page-setup
+    // or inline layout.
+    void EnsureFormatted();
     // The lines are cleared and laid out again.
     void Relayout();
     // New lines and positions at the start of the flow, dirty and to be repainted whole.
@@ -89,6 +100,9 @@ private:
     void SetUpLines();
     void FreeLines();
     void DestroyLineRing();
+    void MarkBehindFrontFromHere();
+    void RecordParagraphHolders();
+    void ForgetParagraphHolders();
 
     PageFrame* previousInChain_ = nullptr;
     PageFrame* nextInChain_ = nullptr;

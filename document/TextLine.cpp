@@ -366,8 +366,3 @@ void TextLine::DropPositions()
 {
     ThePositionCache.Drop(this);
 }
-
-TextLine* LineOfPosition(TextPos*)
-{
-    return nullptr;
-}

@@ -117,5 +117,7 @@ public:
     uint32_t flags;
 };
 
-// The last visible line of the position's frame that starts at or before it; null while unformatted.
+// The last visible line of the position's frame that starts at or before it (formatting on the
+// way); the frame's ring sentinel when the position precedes its first line, null when the
+// position has no frame.
 TextLine* LineOfPosition(TextPos* pos);

@@ -2,6 +2,8 @@
 // PLACEHOLDER until the undo history is built: nothing is recorded, so nothing refers to a flow
 // and there is never anything to undo or redo.
 class DocumentBody;
+class Selection;
+class SelectionList;
 class TextFlow;
 
 class UndoHistory {
@@ -19,6 +21,10 @@ class UndoHistory {
     (void)oneStep;
     return code == 7 ? 1 : 0;
   }
+  // Groups and changes: nothing is recorded yet.
+  void BeginGroup(int kind, SelectionList* selection) { (void)kind; (void)selection; }
+  void RecordChange(int type, Selection* range) { (void)type; (void)range; }
+  void EndGroup() {}
   DocumentBody* GetOwner() const { return owner_; }
 
  private:

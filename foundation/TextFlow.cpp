@@ -49,6 +49,8 @@ PageFrame* TextFlow::FirstPageFrame() {
 
 void TextFlow::ForgetPageFrame(PageFrame* frame) {
   if (firstFrame_ == frame) firstFrame_ = nullptr;
+  // Formatting then resumes from the first frame, which is always sound.
+  if (resumeFrame_ == frame) resumeFrame_ = nullptr;
 }
 
 void TextFlow::MarkUsedAttributes(ContentStream* stream) {

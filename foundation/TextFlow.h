@@ -43,9 +43,14 @@ class TextFlow {
   PageFrame* FirstPageFrame();
   void ForgetPageFrame(PageFrame* frame);
 
-  // Formatting of the flow into its page frames.
+  // Formatting of the flow into its page frames: one dirty frame with step, else up to the end.
+  void Format(bool step);
   void FormatStep();
   void FormatAll();
+  // The frame from which formatting resumes: the last trusted frame, else the first frame.
+  PageFrame* FormatStartFrame();
+  // The flow and its body wait for formatting.
+  void MarkNeedsFormat();
   // Computed on first use from the page of the flow's first page frame.
   bool InPageSetupLayout();
   bool InInlineObject();

@@ -1,5 +1,6 @@
 #include "shell/DocumentList.h"
 
+#include "document/Document.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/FontPair.h"
@@ -11,6 +12,8 @@ namespace {
 Document* firstDocument = nullptr;
 }
 
+Document* CurrentDocument = nullptr;
+
 Document* GetFirstDocument()
 {
     return firstDocument;
@@ -20,6 +23,40 @@ void SetFirstDocument(Document* document)
 {
     firstDocument = document;
 }
+
+Document* AddDocument(Document* document)
+{
+    if (document && document->GetError())
+    {
+        delete document;
+        return nullptr;
+    }
+    return document;
+}
+
+void RemoveDocument(Document* document)
+{
+    for (Document* each = firstDocument; each; each = each->NextLink())
+    {
+        if (each == document)
+        {
+            delete document;
+            return;
+        }
+    }
+}
+
+void RevertDocument(Document* document)
+{
+    Document* copy = AddDocument(Document::Reopen(document));
+    if (!copy)
+        return;
+    RemoveDocument(document);
+    // The copy was titled while the old document still held the title; it takes it over.
+    copy->SetPath(copy->GetPath());
+}
+
+void RememberRecentFile(const char*) {}
 
 void RelayoutAllDocuments()
 {
@@ -37,4 +74,8 @@ void RelayoutAllDocuments()
     EndBusy();
 }
 
-void ReformatAllDocuments() {}
+void ReformatAllDocuments()
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->ReformatAll();
+}

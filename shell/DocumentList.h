@@ -1,14 +1,27 @@
 #pragma once
 // PLACEHOLDER until the document list is built: the open documents, linked through
-// `Document::NextLink` from the first; relayout refreshes only the program-wide attribute and
-// font tables. The document-list work replaces it.
+// `Document::NextLink` from the first. A document joins the list when it is made and leaves it
+// when it is deleted; relayout refreshes only the program-wide attribute and font tables. The
+// document-list work replaces it.
 
 class Document;
+
+// The document of the active window; null when none.
+extern Document* CurrentDocument;
 
 Document* GetFirstDocument();
 void SetFirstDocument(Document* document);
 
+// A document whose error flag is set is deleted and null answered; else the document.
+Document* AddDocument(Document* document);
+// Unlinks and deletes a document of the list; one not in the list is left alone.
+void RemoveDocument(Document* document);
+// A fresh copy read from the file takes the document's place; on failure nothing changes.
+void RevertDocument(Document* document);
+// No recent-file history is kept yet.
+void RememberRecentFile(const char* path);
+
 // After the measuring device or the system fonts changed.
 void RelayoutAllDocuments();
-// Placeholder: no document is reformatted yet.
+// Every flow of every open document is laid out again.
 void ReformatAllDocuments();

@@ -17,6 +17,8 @@ public:
     // Scrolls to the window's current origin again.
     void ScrollToOrigin() {}
     void InvalidatePageRect(Page*) {}
+    // The page the window shows at its caret or top.
+    Page* GetCurrentPage() const { return nullptr; }
     EditController* GetEditController() const { return nullptr; }
 };
 

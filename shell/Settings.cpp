@@ -27,8 +27,7 @@ int UserBottomMargin = 300;
 int UserLeftMargin = 200;
 int UserRightMargin = 200;
 int ReadHighAnsi = 0;
-
-
+int MakeBackup = 1;
 int ShowHiddenText = 0;
 int CharOverSpace = 0;
 int CharUnderSpace = 0;

@@ -42,6 +42,9 @@ extern int UserRightMargin;     // user-right-margin
 // characters instead of Shift-JIS and half-width katakana.
 extern int ReadHighAnsi;
 
+// make-backup: 1 (Yes) keeps the previous file as ".pn$" when a document is saved.
+extern int MakeBackup;
+
 // show-hidden-text: 1 (Yes) lays hidden text out and shows it.
 extern int ShowHiddenText;
 // char-over-space, char-under-space: the least gap between a character and its over- or

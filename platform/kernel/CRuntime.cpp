@@ -1,5 +1,6 @@
 #include "platform/win32/CRuntime.h"
 
+#include "platform/kernel/FileFaults.h"
 #include "platform/kernel/HostPath.h"
 
 #include <fcntl.h>
@@ -156,7 +157,10 @@ FILE* _fopen(const char* path, const char* mode)
     int descriptor = OpenHostFile(host, hostFlags, 0666);
     if (descriptor < 0)
         return nullptr;
-    return StreamOnDescriptor(descriptor, hostMode);
+    FILE* stream = StreamOnDescriptor(descriptor, hostMode);
+    if (mode[0] != 'r' && std::strchr(mode, '+') == nullptr)
+        stream = pn::kernel::ApplyWriteFault(stream);
+    return stream;
 }
 
 int _open(const char* path, int flags, int permission)
@@ -237,6 +241,8 @@ int _rename(const char* oldPath, const char* newPath)
     std::string newHost;
     if (!MapPath(oldPath, oldHost) || !MapPath(newPath, newHost))
         return FailWith(kWinENOENT, -1);
+    if (pn::kernel::RenameFaultDue())
+        return FailWith(kWinEACCES, -1);
     if (rename(oldHost.c_str(), newHost.c_str()) != 0)
         return FailWithHostErrno(-1);
     return 0;
@@ -247,6 +253,8 @@ int _remove(const char* path)
     std::string host;
     if (!MapPath(path, host))
         return FailWith(kWinENOENT, -1);
+    if (pn::kernel::RemoveFaultDue())
+        return FailWith(kWinEACCES, -1);
     if (unlink(host.c_str()) != 0) {
         // Windows answers a folder with "access denied".
         if (errno == EISDIR || errno == EPERM) {
@@ -309,7 +317,7 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
         return FailWithHostErrno<FILE*>(nullptr);
     }
     std::memcpy(name, programName.c_str(), programName.size() + 1);
-    return stream;
+    return pn::kernel::ApplyWriteFault(stream);
 }
 
 int _chdir(const char* path)

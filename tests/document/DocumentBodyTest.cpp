@@ -303,7 +303,7 @@ TEST_F(DocumentBodyTest, StatisticsCountFlowsAndPages)
     DocumentStatistics statistics;
     body()->CollectStatistics(&statistics);
     EXPECT_EQ(body()->CountFlows(), statistics.flows);
-    EXPECT_EQ(3, statistics.pages);
+    EXPECT_EQ(1, statistics.pages) << "formatting first drops the pages the empty text does not reach";
     EXPECT_EQ(0, BusyCount);
 }
 

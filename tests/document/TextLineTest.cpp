@@ -169,8 +169,8 @@ TEST_F(FrameLineTest, AtTheEndOfAnOrdinaryLayoutWhoseFlowGoesOnAPageIsAdded)
     TextLine* next = last->NextAcrossFrames();
     EXPECT_EQ(pagesBefore + 1, int(section_->GetPageCount()));
     ASSERT_NE(next, nullptr);
-    // Without frame layout the new frame holds no line; its sentinel ends the walk.
-    EXPECT_TRUE(next->IsSentinel());
+    // The new frame is laid out on the way: the walk goes on into it.
+    EXPECT_EQ(next->Frame()->GetPage(), section_->GetLastPage());
 }
 
 TEST_F(FrameLineTest, HitsAreClampedIntoTheFrameAndSnapToTheNearestBoundary)

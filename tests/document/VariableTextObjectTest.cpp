@@ -41,8 +41,7 @@ ByteList Record(const std::function<void(ContentStream*)>& write)
         write(&stream);
         stream.Flush();
         EXPECT_EQ(StreamOk, stream.Error());
-        const uint8_t* data = static_cast<const uint8_t*>(block->Data());
-        bytes.assign(data, data + memory.Position());
+        bytes = WrittenBytes(block, memory);
     }
     delete block;
     return bytes;
@@ -51,14 +50,16 @@ ByteList Record(const std::function<void(ContentStream*)>& write)
 TEST_F(VariableTextObjectTest, UpdatesTellWhetherTheTextChanged)
 {
     TextPos pos(MainParagraph(), 0);
-    document.SetPath("first.pn");
-    VariableTextObject* name = VariableTextObject::Create(body(), &pos, new FileNameValue(&document));
+    // The name of another document: a new path refreshes only its own document's texts.
+    Document named;
+    named.SetPath("first.pn");
+    VariableTextObject* name = VariableTextObject::Create(body(), &pos, new FileNameValue(&named));
     EXPECT_EQ(Codes("first.pn"), Codes(name->CachedText()));
     EXPECT_FALSE(name->Update(0)) << "the same name";
-    document.SetPath("second.pn");
+    named.SetPath("second.pn");
     EXPECT_TRUE(name->Update(0));
     EXPECT_EQ(Codes("second.pn"), Codes(name->CachedText()));
-    document.SetPath("thirds.pn");
+    named.SetPath("thirds.pn");
     EXPECT_TRUE(name->Update(0)) << "the same length, other codes";
 
     VariableTextObject* page = VariableTextObject::Create(body(), &pos, new PageNumberValue(&document, NumberFormHalfWidth));

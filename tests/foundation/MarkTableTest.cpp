@@ -208,7 +208,7 @@ TEST_F(MarkTableTest, RenamingTheDocumentChangesItsMenuTexts)
     document.SetPath("C:\\文書\\報告.pn");
     TheMarkTable->RefreshMenuTexts(&document);
     EXPECT_EQ(MenuText(mine), "[報告.pn] a");
-    EXPECT_EQ(MenuText(theirs), "[無名] b");
+    EXPECT_EQ(MenuText(theirs), "[無名<2>] b") << "two untitled documents have distinct titles";
 }
 
 TEST_F(MarkTableTest, DeletedFlowTakesItsRangesAndEmptiedBookmarksAway)
@@ -279,7 +279,7 @@ TEST_F(MarkTableTest, ReadBackGivesTheSameNamesAndRanges)
     EXPECT_EQ(Describe(ranges), "1:1-3");
     EXPECT_EQ(Flow(copy), ranges->First()->Anchor()->Flow());
     EXPECT_EQ(Describe(TheMarkTable->Lookup(two, nullptr)), "2:0-4 1:5-6");
-    EXPECT_EQ(MenuText(two), "[無名] 二つ目");
+    EXPECT_EQ(MenuText(two), "[無名<2>] 二つ目") << "the fixture's document is 無名";
 }
 
 TEST_F(MarkTableTest, ReadReplacesABookmarkOfTheSameName)

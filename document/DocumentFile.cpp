@@ -1,0 +1,400 @@
+#include "document/DocumentFile.h"
+
+#include "document/Document.h"
+#include "document/DocumentBody.h"
+#include "foundation/BaseTableCore.h"
+#include "foundation/BufferedStream.h"
+#include "foundation/ContentStream.h"
+#include "foundation/PathName.h"
+#include "foundation/SjisText.h"
+#include "platform/win32/CRuntime.h"
+#include "platform/win32/Strings.h"
+#include "platform/win32/User.h"
+#include "shell/BusyCursor.h"
+#include "shell/MainFrame.h"
+#include "shell/PennMsg.h"
+#include "shell/Settings.h"
+#include "shell/TextForm.h"
+#include "shell/TextIn.h"
+#include "shell/WindowList.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Characters, character attributes, table entries inline at first use, paragraph attributes.
+constexpr uint32_t DocumentContent = 15;
+constexpr int WindowsENOENT = 2;
+constexpr UINT StyleHand = MB_ICONHAND;
+const char BackupExtension[] = ".pn$";
+const char ReadOnlyText[] = "「%s」は読込み専用のため保存できません。";
+
+uint32_t Little32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+} // namespace
+
+void ReportReadFailure()
+{
+    ShowMessage("ファイルの読み込みに失敗しました。", StyleHand);
+}
+
+void ReportOpenOrSaveFailure(const char* path, bool saving)
+{
+    MessageBeep(MB_OK);
+    ShowMessageF(saving ? "「%s」の保存に失敗しました。" : "「%s」のオープンに失敗しました。",
+                 MB_ICONEXCLAMATION, path);
+}
+
+void ShowPathOnMessageBar(Document* document, const char* format)
+{
+    char text[324];
+    wnsprintfA(text, int(sizeof text), format, document->GetTitle());
+    MessageBarPrintfSticky("%s", text);
+}
+
+bool CheckWritable(const char* path, bool opening)
+{
+    if (path[0] == 0 || _access(path, 0) != 0 || _access(path, 2) == 0)
+        return true;
+    if (opening)
+        return ShowMessageF(ReadOnlyText, MB_OKCANCEL | MB_ICONEXCLAMATION, FindFileNamePart(path)) == IDOK;
+    ShowMessageF(ReadOnlyText, MB_OK | MB_ICONEXCLAMATION, FindFileNamePart(path));
+    return false;
+}
+
+// Contents
+
+void Document::WriteHead(ContentStream* stream)
+{
+    stream->BeginChunk(HeadTag, HeadVersion);
+    // Whatever the document was read with, this program writes its own numbers.
+    uint8_t block[HeadBlockSize] = {};
+    block[0] = 3;
+    block[8] = 6;
+    stream->WriteBlob(block, HeadBlockSize);
+}
+
+void Document::ReadHead(ContentStream* stream, uint16_t* version)
+{
+    *version = 0;
+    stream->EnterChunk(HeadTag, version);
+    if (stream->Error())
+        return;
+    if (*version != HeadVersion)
+    {
+        stream->SetError(StreamBadVersion);
+        return;
+    }
+    uint8_t block[HeadBlockSize];
+    stream->ReadBlob(block, HeadBlockSize);
+    if (stream->Error())
+        return;
+    for (int n = 0; n < 4; ++n)
+        saveVersion_[n] = int32_t(Little32(block + 4 * n));
+}
+
+void Document::WriteContents(ContentStream* stream)
+{
+    ResetTableMarks();
+    WriteHead(stream);
+    if (!stream->Error())
+        body_->Write(stream);
+    if (!stream->Error())
+        windows_->Write(stream);
+    if (!stream->Error())
+        stream->EndChunk();
+    ResetTableMarks();
+}
+
+void Document::ReadContents(ContentStream* stream)
+{
+    ResetTableMarks();
+    body_->Read(stream);
+    if (!stream->Error())
+        windows_->Read(stream);
+    if (!stream->Error())
+        ResetTableMarks();
+}
+
+void Document::ReadText(BufferedStream* stream)
+{
+    body_->ResetToNew();
+    body_->InsertTextFile(stream, lineBreakMode_);
+}
+
+int32_t Document::WriteText(BufferedStream* stream)
+{
+    return body_->ExportText(stream);
+}
+
+void Document::ReadMemoOnly(ContentStream* stream)
+{
+    body_->ReadMemoOnly(stream);
+}
+
+void Document::ReportBadVersion(int version)
+{
+    // The head chunk has one version number; the second place shows 0.
+    ShowMessageF("バージョン %i.%i のファイルは読み込めません。", StyleHand, version, 0);
+}
+
+// Loading
+
+bool Document::AskTextImport()
+{
+    lineBreakMode_ = LineBreakEveryParagraph;
+    char message[256];
+    wnsprintfA(message, int(sizeof message), "「%s」はPennaril形式のファイルではありません。", title_);
+    TextIn question(message);
+    const int choice = question.RunModal();
+    if (choice == 0)
+        return false;
+    saveAsText_ = choice != TextImportUntitled;
+    if (choice == TextImportUntitled)
+    {
+        TextForm form;
+        const int mode = form.RunModal();
+        if (mode == 0)
+            return false;
+        lineBreakMode_ = mode;
+    }
+    return true;
+}
+
+void Document::Load(bool revert)
+{
+    error_ = false;
+    if (!CheckWritable(path_, true))
+    {
+        error_ = true;
+        return;
+    }
+    FILE* file = _fopen(path_, "rb");
+    if (!file)
+    {
+        ReportOpenOrSaveFailure(path_, false);
+        error_ = true;
+        return;
+    }
+    std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
+    stream->ReadStreamHeader();
+    if (stream->Error())
+    {
+        // Not a document file: it may be read as plain text.
+        if (!revert && !AskTextImport())
+        {
+            error_ = true;
+        }
+        else
+        {
+            rewind(file);
+            ShowPathOnMessageBar(this, "「%s」 読み込み中...");
+            std::unique_ptr<BufferedStream> text = BufferedStream::OpenFile(file);
+            ReadText(text.get());
+            if (text->Error())
+            {
+                ReportReadFailure();
+                error_ = true;
+            }
+            else if (!saveAsText_)
+            {
+                MakeUntitled();
+            }
+        }
+    }
+    else
+    {
+        ShowPathOnMessageBar(this, "「%s」 読み込み中...");
+        uint16_t version = 0;
+        ReadHead(stream.get(), &version);
+        if (stream->Error() == StreamBadVersion)
+        {
+            ReportBadVersion(int16_t(version));
+            error_ = true;
+        }
+        else
+        {
+            if (!stream->Error())
+                ReadContents(stream.get());
+            if (!stream->Error())
+                stream->FinishReading();
+            if (stream->Error())
+            {
+                ReportReadFailure();
+                error_ = true;
+            }
+        }
+    }
+    stream.reset();
+    fclose(file);
+    MessageBarPrintf("");
+}
+
+void Document::LoadBusy(bool revert)
+{
+    BeginBusy();
+    Load(revert);
+    EndBusy();
+}
+
+void Document::LoadMemo()
+{
+    BeginBusy();
+    FILE* file = _fopen(path_, "rb");
+    if (!file)
+    {
+        ReportOpenOrSaveFailure(path_, false);
+        error_ = true;
+    }
+    else
+    {
+        std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
+        stream->ReadStreamHeader();
+        uint16_t version = 0;
+        if (!stream->Error())
+            ReadHead(stream.get(), &version);
+        // Nothing after the memo is wanted. Skipping it would have to step over strings, whose
+        // bytes follow a plain length item and cannot be skipped without reading them.
+        if (!stream->Error())
+            ReadMemoOnly(stream.get());
+        if (stream->Error())
+            error_ = true;
+        stream.reset();
+        fclose(file);
+    }
+    MessageBarPrintf("");
+    EndBusy();
+}
+
+// Saving
+
+namespace {
+
+// Writes the whole document into the open temporary file and closes it; the stream error, or 3
+// when the run-time could not hand the last bytes to the disk.
+int32_t WriteDocumentFile(Document* document, FILE* file)
+{
+    int32_t result;
+    if (document->IsSaveAsText())
+    {
+        std::unique_ptr<BufferedStream> stream = BufferedStream::OpenFile(file);
+        document->WriteText(stream.get());
+        stream->Close();
+        result = stream->Error();
+    }
+    else
+    {
+        std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
+        stream->WriteStreamHeader();
+        document->WriteContents(stream.get());
+        // The end of the envelope and the flush belong to the file: a disk that fills up here
+        // has to fail the save as well.
+        stream->FinishWriting();
+        result = stream->Error();
+    }
+    if (fclose(file) != 0 && result == StreamOk)
+        result = StreamReadWriteFailed;
+    return result;
+}
+
+} // namespace
+
+void Document::Save()
+{
+    error_ = false;
+    if (!CheckWritable(path_, false))
+    {
+        error_ = true;
+        return;
+    }
+    ShowPathOnMessageBar(this, "「%s」 書き込み中...");
+
+    // Every derived name is built in full before any file is touched: a cut name could be
+    // another file, which the backup step would remove.
+    char directory[PathCapacity];
+    char backup[PathCapacity + sizeof BackupExtension];
+    char temporary[PathCapacity + 16];
+    lstrcpynA(backup, path_, int(sizeof backup));
+    if (!CopyDirectoryPart(directory, int(sizeof directory), path_) ||
+        !ReplaceExtension(backup, int(sizeof backup), BackupExtension))
+    {
+        ReportOpenOrSaveFailure(path_, true);
+        error_ = true;
+        MessageBarPrintf("");
+        return;
+    }
+
+    // The temporary file is made in the document's own directory, so that the renames below
+    // stay on one volume.
+    FILE* file = _tempfopen(directory, "pn", temporary, int(sizeof temporary));
+    if (!file)
+    {
+        ReportOpenOrSaveFailure(path_, true);
+        error_ = true;
+        MessageBarPrintf("");
+        return;
+    }
+
+    const char* message = nullptr;
+    const char* argument = nullptr;
+    if (WriteDocumentFile(this, file) != StreamOk)
+    {
+        _remove(temporary);
+        message = "ファイル「%s」の書き込みに失敗しました。";
+        argument = path_;
+    }
+    else
+    {
+        // A document opened from its own backup has the backup's name: it is replaced directly.
+        const bool ownBackup = lstrcmpiA(backup, path_) == 0;
+        bool backedUp = false;
+        if (!ownBackup)
+        {
+            _remove(backup);
+            if (_rename(path_, backup) == 0)
+            {
+                backedUp = true;
+            }
+            else if (errno != WindowsENOENT)
+            {
+                message = "「%s」のバックアップファイル作成に失敗しました。";
+                argument = path_;
+            }
+        }
+        // The old file stays where it is until the new one replaces it, so a refused rename
+        // leaves it intact.
+        if (_rename(temporary, path_) != 0)
+        {
+            // The saved data stays in the temporary file, the old one in the backup.
+            message = "「%s」の名前変更中にエラーが発生しました。";
+            argument = temporary;
+        }
+        else if (backedUp && !MakeBackup)
+        {
+            _remove(backup);
+        }
+    }
+    if (message)
+    {
+        ShowMessageF(message, StyleHand, argument);
+        error_ = true;
+    }
+    else
+    {
+        body_->SetModified(false);
+    }
+    MessageBarPrintf("");
+}
+
+void Document::SaveBusy()
+{
+    if (error_)
+        return;
+    BeginBusy();
+    Save();
+    EndBusy();
+}

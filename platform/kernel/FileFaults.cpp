@@ -1,0 +1,86 @@
+#include "platform/kernel/FileFaults.h"
+
+#include "platform/testing/FileFaults.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+long writeBudget = -1;
+int renameCountdown = 0;
+int removeCountdown = 0;
+
+// What a faulty file still may take, shared by every file opened while the budget was set.
+struct FaultyFile {
+    FILE* inner;
+};
+
+ssize_t WriteWithBudget(void* cookie, const char* buffer, size_t size)
+{
+    FaultyFile* file = static_cast<FaultyFile*>(cookie);
+    size_t allowed = writeBudget < 0 ? size : (size_t(writeBudget) < size ? size_t(writeBudget) : size);
+    size_t written = allowed > 0 ? fwrite(buffer, 1, allowed, file->inner) : 0;
+    if (writeBudget >= 0)
+        writeBudget -= long(written);
+    if (written < size) {
+        errno = ENOSPC;
+        return written > 0 ? ssize_t(written) : -1;
+    }
+    return ssize_t(written);
+}
+
+int CloseInner(void* cookie)
+{
+    FaultyFile* file = static_cast<FaultyFile*>(cookie);
+    int result = fclose(file->inner);
+    delete file;
+    return result;
+}
+
+bool CountDown(int& countdown)
+{
+    if (countdown <= 0)
+        return false;
+    return --countdown == 0;
+}
+
+}  // namespace
+
+namespace pn::testing {
+
+void FailFileWritesAfter(long bytes) { writeBudget = bytes; }
+void FailRename(int nth) { renameCountdown = nth; }
+void FailRemove(int nth) { removeCountdown = nth; }
+
+void ResetFileFaults()
+{
+    writeBudget = -1;
+    renameCountdown = 0;
+    removeCountdown = 0;
+}
+
+}  // namespace pn::testing
+
+namespace pn::kernel {
+
+FILE* ApplyWriteFault(FILE* stream)
+{
+    if (stream == nullptr || writeBudget < 0)
+        return stream;
+    // The inner stream passes each chunk straight on, so the budget sees every byte.
+    setvbuf(stream, nullptr, _IONBF, 0);
+    cookie_io_functions_t functions = {nullptr, WriteWithBudget, nullptr, CloseInner};
+    FaultyFile* file = new FaultyFile{stream};
+    FILE* wrapped = fopencookie(file, "w", functions);
+    if (wrapped == nullptr) {
+        delete file;
+        return stream;
+    }
+    return wrapped;
+}
+
+bool RenameFaultDue() { return CountDown(renameCountdown); }
+bool RemoveFaultDue() { return CountDown(removeCountdown); }
+
+}  // namespace pn::kernel

@@ -1,0 +1,14 @@
+#pragma once
+// The run-time file calls' side of the test failure switches (platform/testing/FileFaults.h).
+
+#include <cstdio>
+
+namespace pn::kernel {
+
+// The stream itself, or a stream over it that runs into the write budget when one is set.
+FILE* ApplyWriteFault(FILE* stream);
+// True when this call is the one a test asked to fail.
+bool RenameFaultDue();
+bool RemoveFaultDue();
+
+}  // namespace pn::kernel

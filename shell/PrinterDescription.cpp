@@ -1,0 +1,4 @@
+#include "shell/PrinterDescription.h"
+
+PrinterDescription CurrentPrinter;
+bool PrintReverseOrder = false;

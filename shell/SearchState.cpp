@@ -1,0 +1,6 @@
+#include "shell/SearchState.h"
+
+SearchState* GetSearchState()
+{
+    return nullptr;
+}

@@ -1,0 +1,41 @@
+#include "shell/WindowList.h"
+
+#include "foundation/RecordStream.h"
+
+void WindowList::Write(RecordStream* stream)
+{
+    stream->BeginChunkTagged(WindowsTag);
+    stream->EndChunk();
+}
+
+void WindowList::Read(RecordStream* stream)
+{
+    uint16_t version = 0;
+    stream->EnterChunk(WindowsTag, &version);
+    if (stream->Error() == StreamChunkEnd)
+    {
+        // The file ends its document before any window list: one default window.
+        stream->SetError(StreamOk);
+        EnsureWindow();
+        return;
+    }
+    if (stream->Error())
+        return;
+    const uint16_t count = stream->ReadUInt16();
+    if (stream->Error() == StreamChunkEnd)
+    {
+        stream->SetError(StreamOk);
+        stream->ClearEndFlag();
+        EnsureWindow();
+        return;
+    }
+    if (stream->Error())
+        return;
+    if (count == 0)
+    {
+        stream->SetError(StreamOutOfRange);
+        return;
+    }
+    EnsureWindow();
+    stream->LeaveChunk();
+}

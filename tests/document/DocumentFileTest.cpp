@@ -1,0 +1,345 @@
+// Document files: the bytes written, the round trip, the tolerated and refused files, the text
+// import questions, and saves that fail at each step without losing the old file.
+
+#include "tests/document/DocumentTestSupport.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+const char WriteFailure[] = "ファイル「%s」の書き込みに失敗しました。";
+
+std::string Formatted(const char* format, const std::string& argument)
+{
+    char text[512];
+    snprintf(text, sizeof text, format, argument.c_str());
+    return text;
+}
+
+// The offset of a chunk head with the tag (either head form), searched from the end.
+size_t FindChunk(const std::string& bytes, char first, char second)
+{
+    for (size_t at = bytes.size() - 3; at-- > 0;)
+        if ((bytes[at] == '\x24' || bytes[at] == '\x26') && bytes[at + 1] == second && bytes[at + 2] == first)
+            return at;
+    return std::string::npos;
+}
+
+class DocumentFileTest : public DocumentTest
+{
+protected:
+    // A titled document with text, saved once under the name.
+    Document* SavedDocument(const std::string& name, const char* text = "あいう\nabc")
+    {
+        Document* document = NewDocumentWith(text);
+        EXPECT_TRUE(document->SetPath(folder.Program(name).c_str()));
+        document->GetBody()->SetMemo("メモ");
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        return document;
+    }
+
+    // Changed text, so that a second save writes different bytes.
+    static void Edit(Document* document)
+    {
+        TextPos* end = document->GetBody()->FirstMainFlow()->CreateEndPos();
+        CharCode code = 'z';
+        end->Insert(&code, 1, 0);
+        delete end;
+        document->GetBody()->SetModified(true);
+    }
+};
+
+TEST_F(DocumentFileTest, AFileBeginsWithTheEnvelopeTheHeadAndTheMemo)
+{
+    Document* document = SavedDocument("a.pn");
+    std::string bytes = folder.ReadBytes("a.pn");
+    std::string expected("\x26\x73\x70\x00\x01" "\x26\x6B\x76\x02\x00" "\x51\x40", 12);
+    expected += std::string("\x03\x00\x00\x00\x00\x00\x00\x00\x06\x00\x00\x00\x00\x00\x00\x00", 16);
+    expected += std::string(48, '\0');
+    expected += "\x24\x63\x64\x24\x65\x6D";
+    ASSERT_GE(bytes.size(), expected.size());
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+    EXPECT_EQ(bytes.back(), '\x21');
+    EXPECT_FALSE(document->GetBody()->IsModified());
+}
+
+TEST_F(DocumentFileTest, ARoundTripKeepsTextMemoAndSaveVersion)
+{
+    SavedDocument("a.pn", "一行目\n\nthird 三");
+    Document* loaded = Document::Open(folder.Program("a.pn").c_str());
+    ASSERT_NE(loaded, nullptr) << LastMessage();
+    EXPECT_EQ(MainText(loaded), "一行目\n\nthird 三");
+    EXPECT_STREQ(loaded->GetBody()->GetMemo(), "メモ");
+    EXPECT_FALSE(loaded->GetBody()->IsModified());
+    EXPECT_FALSE(loaded->IsSaveAsText());
+    const int32_t* version = loaded->GetSaveVersion();
+    EXPECT_EQ(version[0], 3);
+    EXPECT_EQ(version[2], 6);
+    EXPECT_STREQ(loaded->GetTitle(), "a.pn<2>") << "the saved document is still open";
+
+    Document* memo = Document::OpenForMemo(folder.Program("a.pn").c_str());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_STREQ(memo->GetBody()->GetMemo(), "メモ");
+    EXPECT_EQ(memo->GetBody()->FirstFlow(), nullptr) << "the memo preview reads nothing else";
+}
+
+TEST_F(DocumentFileTest, HeadNumbersAreKeptOnReadingAndNotWritten)
+{
+    SavedDocument("a.pn");
+    std::string bytes = folder.ReadBytes("a.pn");
+    bytes[12] = 7;  // the first save-version number
+    folder.WriteBytes("b.pn", bytes);
+    Document* loaded = Document::Open(folder.Program("b.pn").c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetSaveVersion()[0], 7);
+    loaded->GetBody()->SetModified(true);
+    loaded->SaveBusy();
+    EXPECT_EQ(folder.ReadBytes("b.pn")[12], 3);
+}
+
+TEST_F(DocumentFileTest, AFileEndingAfterItsFlowsOpens)
+{
+    SavedDocument("a.pn");
+    std::string bytes = folder.ReadBytes("a.pn");
+    size_t marks = FindChunk(bytes, 'm', 't');
+    ASSERT_NE(marks, std::string::npos);
+    // Without the bookmark list and the window list: the ends of 'dc', 'vk' and 'ps'.
+    folder.WriteBytes("short.pn", bytes.substr(0, marks) + "\x21\x21\x21");
+    Document* loaded = Document::Open(folder.Program("short.pn").c_str());
+    ASSERT_NE(loaded, nullptr) << LastMessage();
+    EXPECT_EQ(MainText(loaded), "あいう\nabc");
+}
+
+TEST_F(DocumentFileTest, DamagedFilesAreRefusedWithTheirMessage)
+{
+    SavedDocument("a.pn");
+    const std::string good = folder.ReadBytes("a.pn");
+    const std::string readFailure = "ファイルの読み込みに失敗しました。";
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    };
+    std::string headV3 = good;
+    headV3[8] = 3;
+    std::string flowCount = good;
+    size_t flows = FindChunk(good, 't', 's');
+    ASSERT_NE(flows, std::string::npos);
+    ASSERT_EQ(flowCount[flows + 3] & 0xF0, 0x60) << "the flow count as a small integer";
+    flowCount[flows + 3] = char(flowCount[flows + 3] + 1);
+    std::string wrongHeadTag = good;
+    wrongHeadTag[6] = 'x';
+    const Case cases[] = {
+        {"head version 3", headV3, "バージョン 3.0 のファイルは読み込めません。"},
+        {"truncated", good.substr(0, good.size() / 2), readFailure},
+        {"more flows than announced", flowCount, readFailure},
+        {"another head tag", wrongHeadTag, readFailure},
+        {"only the envelope", good.substr(0, 5), readFailure},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        ClearMessages();
+        folder.WriteBytes("bad.pn", each.bytes);
+        EXPECT_EQ(Document::Open(folder.Program("bad.pn").c_str()), nullptr);
+        EXPECT_EQ(LastMessage(), each.message);
+    }
+    EXPECT_EQ(GetFirstDocument()->NextLink(), nullptr) << "failed documents do not stay open";
+}
+
+TEST_F(DocumentFileTest, AnEnvelopeOfAnotherVersionIsOfferedAsText)
+{
+    SavedDocument("a.pn");
+    std::string bytes = folder.ReadBytes("a.pn");
+    bytes[3] = 1;  // version 0x0101
+    folder.WriteBytes("odd.pn", bytes);
+    AnswerMessages(IDCANCEL);
+    EXPECT_EQ(Document::Open(folder.Program("odd.pn").c_str()), nullptr);
+    EXPECT_TRUE(WasShown("「odd.pn」はPennaril形式のファイルではありません。"));
+}
+
+TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
+{
+    folder.WriteBytes("memo.txt", "first\r\n二行目\r\n");
+
+    // The first buttons: an untitled document, every line break a paragraph.
+    Document* untitled = Document::Open(folder.Program("memo.txt").c_str());
+    ASSERT_NE(untitled, nullptr);
+    EXPECT_STREQ(untitled->GetPath(), "");
+    EXPECT_STREQ(untitled->GetTitle(), "無名");
+    EXPECT_TRUE(untitled->GetBody()->IsModified());
+    EXPECT_FALSE(untitled->IsSaveAsText());
+    EXPECT_EQ(MainText(untitled), "first\n二行目\n");
+
+    AnswerMessages(IDNO);
+    Document* text = Document::Open(folder.Program("memo.txt").c_str());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetPath(), folder.Program("memo.txt"));
+    EXPECT_FALSE(text->GetBody()->IsModified());
+    EXPECT_TRUE(text->IsSaveAsText());
+    EXPECT_EQ(text->GetLineBreakMode(), 353);
+
+    Edit(text);
+    text->SaveBusy();
+    EXPECT_FALSE(text->GetError());
+    EXPECT_EQ(folder.ReadBytes("memo.txt"), "first\r\n二行目\r\nz");
+
+    AnswerMessages(IDCANCEL);
+    EXPECT_EQ(Document::Open(folder.Program("memo.txt").c_str()), nullptr);
+}
+
+TEST_F(DocumentFileTest, ABackupIsKeptOnlyWhenAsked)
+{
+    for (int makeBackup : {0, 1})
+    {
+        SCOPED_TRACE(makeBackup);
+        MakeBackup = makeBackup;
+        std::string name = "doc" + std::to_string(makeBackup) + ".pn";
+        std::string backup = "doc" + std::to_string(makeBackup) + ".pn$";
+        Document* document = SavedDocument(name);
+        EXPECT_FALSE(folder.Exists(backup)) << "the first save has no old file";
+        const std::string first = folder.ReadBytes(name);
+        Edit(document);
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        EXPECT_NE(folder.ReadBytes(name), first);
+        EXPECT_EQ(folder.Exists(backup), makeBackup == 1);
+        if (makeBackup)
+            EXPECT_EQ(folder.ReadBytes(backup), first);
+    }
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"doc0.pn", "doc1.pn", "doc1.pn$"}))
+        << "no temporary file is left";
+}
+
+TEST_F(DocumentFileTest, AnOpenedBackupIsSavedUnderItsOwnName)
+{
+    MakeBackup = 0;
+    Document* document = SavedDocument("old.pn$");
+    Edit(document);
+    document->SaveBusy();
+    EXPECT_FALSE(document->GetError()) << LastMessage();
+    ASSERT_TRUE(folder.Exists("old.pn$"));
+    Document* loaded = Document::Open(folder.Program("old.pn$").c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+}
+
+TEST_F(DocumentFileTest, ALongPathGetsItsWholeBackupName)
+{
+    // 271 bytes in all: the backup name is one byte longer than any path. The folder's name takes
+    // what the scratch folder's own path leaves, short of 20 bytes for the file name.
+    const long room = 271L - long(folder.Program().size()) - 2 - 20;
+    if (room < 1)
+        GTEST_SKIP() << "the scratch folder's path is too long";
+    std::string directory(size_t(std::min(room, 240L)), 'd');
+    std::filesystem::create_directory(folder.Host(directory));
+    const std::string prefix = folder.Program(directory) + "\\";
+    std::string name(271 - prefix.size() - 3, 'n');
+    name += ".pn";
+    ASSERT_EQ(prefix.size() + name.size(), 271u);
+    // A file that a backup name cut to fewer bytes would have hit.
+    folder.WriteBytes(directory + "/" + name.substr(0, name.size() - 3) + ".pn", "");
+    Document* document = NewDocumentWith("x");
+    ASSERT_TRUE(document->SetPath((prefix + name).c_str()));
+    document->SaveBusy();
+    Edit(document);
+    document->SaveBusy();
+    EXPECT_FALSE(document->GetError()) << LastMessage();
+    EXPECT_TRUE(folder.Exists(directory + "/" + name + "$"));
+}
+
+TEST_F(DocumentFileTest, AWriteErrorLeavesTheOldFileAndNoTemporary)
+{
+    Document* document = SavedDocument("a.pn");
+    const std::string saved = folder.ReadBytes("a.pn");
+    const std::string path = folder.Program("a.pn");
+    // Cut off early, and at the very last byte, which only the final flush hands down.
+    for (long budget : {20L, long(saved.size()) - 1})
+    {
+        SCOPED_TRACE(budget);
+        Edit(document);
+        pn::testing::FailFileWritesAfter(budget);
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
+        pn::testing::ResetFileFaults();
+        EXPECT_EQ(LastMessage(), Formatted(WriteFailure, path));
+        EXPECT_EQ(folder.ReadBytes("a.pn"), saved);
+        EXPECT_TRUE(document->GetBody()->IsModified());
+        EXPECT_FALSE(document->GetError()) << "the command clears the flag it answered by";
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.pn"});
+    }
+}
+
+TEST_F(DocumentFileTest, ARefusedRenameKeepsTheOldFileAsBackupAndTheNewOneAsTemporary)
+{
+    MakeBackup = 0;
+    Document* document = SavedDocument("a.pn");
+    const std::string saved = folder.ReadBytes("a.pn");
+    Edit(document);
+    pn::testing::FailRename(2);  // the temporary file onto the document's name
+    document->SaveBusy();
+    ASSERT_TRUE(document->GetError());
+    EXPECT_TRUE(document->GetBody()->IsModified());
+    std::vector<std::string> names = FolderNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "a.pn$");
+    EXPECT_EQ(folder.ReadBytes("a.pn$"), saved);
+    EXPECT_EQ(names[1].substr(0, 2), "pn");
+    EXPECT_EQ(LastMessage(), Formatted("「%s」の名前変更中にエラーが発生しました。", folder.Program(names[1])));
+}
+
+TEST_F(DocumentFileTest, ARefusedBackupReportsFailureButPutsTheNewFileInPlace)
+{
+    Document* document = SavedDocument("a.pn");
+    Edit(document);
+    pn::testing::FailRename(1);  // the document onto the backup name
+    document->SaveBusy();
+    EXPECT_TRUE(document->GetError());
+    EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
+    EXPECT_TRUE(document->GetBody()->IsModified());
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.pn"});
+    Document* loaded = Document::Open(folder.Program("a.pn").c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+}
+
+TEST_F(DocumentFileTest, NoTemporaryFileMeansNoSave)
+{
+    Document* document = NewDocumentWith("x");
+    ASSERT_TRUE(document->SetPath(folder.Program("missing\\a.pn").c_str()));
+    document->SaveBusy();
+    EXPECT_TRUE(document->GetError());
+    EXPECT_EQ(LastMessage(), Formatted("「%s」の保存に失敗しました。", folder.Program("missing\\a.pn")));
+    EXPECT_GE(pn::testing::BeepCount(), 1);
+}
+
+TEST_F(DocumentFileTest, AReadOnlyFileAsksOnOpeningAndRefusesSaving)
+{
+    Document* document = SavedDocument("ro.pn");
+    const std::string saved = folder.ReadBytes("ro.pn");
+    chmod(folder.Host("ro.pn").c_str(), 0444);
+    const std::string question = "「ro.pn」は読込み専用のため保存できません。";
+
+    Edit(document);
+    document->SaveBusy();
+    EXPECT_TRUE(document->GetError());
+    EXPECT_EQ(LastMessage(), question);
+    EXPECT_EQ(ShownMessages().back().type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(folder.ReadBytes("ro.pn"), saved);
+
+    AnswerMessages(IDCANCEL);
+    EXPECT_EQ(Document::Open(folder.Program("ro.pn").c_str()), nullptr);
+    AnswerMessages(IDOK);
+    EXPECT_NE(Document::Open(folder.Program("ro.pn").c_str()), nullptr);
+    EXPECT_EQ(ShownMessages().back().type, UINT(MB_OKCANCEL | MB_ICONEXCLAMATION));
+}
+
+TEST_F(DocumentFileTest, AMissingFileCannotBeOpened)
+{
+    EXPECT_EQ(Document::Open(folder.Program("none.pn").c_str()), nullptr);
+    EXPECT_EQ(LastMessage(), Formatted("「%s」のオープンに失敗しました。", folder.Program("none.pn")));
+    EXPECT_EQ(Document::OpenForMemo(folder.Program("none.pn").c_str()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,362 @@
+// Frames filled with lines and text reflowed across frames and pages, on the fixed-metrics
+// device. A frame is 720 wide (margins of 60 each side) and five lines high; the characters a
+// line holds (C) and a line's height (H) are measured first.
+
+#include "tests/document/LineTestSupport.h"
+
+#include "document/FlowFormatting.h"
+#include "document/TextFrame.h"
+#include "shell/Invalidation.h"
+
+namespace {
+
+std::vector<IntRect> recorded;
+
+void Record(PageFrame*, const IntRect& band)
+{
+    recorded.push_back(band);
+}
+
+class FlowFormattingTest : public LineTest
+{
+protected:
+    void SetUp() override
+    {
+        LineTest::SetUp();
+        std::string probe;
+        for (int n = 0; n < 40; ++n)
+            probe += "あ";
+        Append(probe.c_str());
+        TextLine* line = Format(0, 0, 600);
+        C = line->length;
+        H = line->GetHeight();
+        ASSERT_GT(C, 2);
+        ASSERT_GT(H, 20);
+    }
+
+    void TearDown() override
+    {
+        SetInvalidationRecorder(nullptr);
+        recorded.clear();
+        LineTest::TearDown();
+    }
+
+    // A section of one page whose layout holds `frames` frames side by side in one chain.
+    void MakeSection(int frames = 1, int placement = 4, int32_t kind = LayoutOrdinary)
+    {
+        LayoutBlueprint blueprint;
+        blueprint.AddItem(TextItem(placement));
+        const int16_t width = int16_t(720 * frames);
+        blueprint.AddStep(new BlueprintStep(StepMakeGrid, width, int16_t(5 * H)));
+        for (int n = 1; n < frames; ++n)
+            blueprint.AddStep(new BlueprintStep(StepAddLine, 1, 4, int16_t(720 * n)));
+        blueprint.AddStep(new BlueprintStep(StepPlaceFrame, 2, 1, 1));
+        for (int n = 1; n < frames; ++n)
+            blueprint.AddStep(new BlueprintStep(StepCopyCell, int16_t(n == 1 ? 2 : 3 + n), 1, int16_t(4 + n), 1, 1));
+        Layout* layout = Layout::LayoutFromBlueprint(body(), &blueprint, kind, "reflow");
+        ASSERT_NE(layout, nullptr);
+        section = AddSection(layout, 1);
+        text = section->FlowAt(1);
+        ASSERT_NE(text, nullptr);
+    }
+
+    // Paragraphs of double-byte characters, `counts` characters each.
+    void Fill(std::vector<int> counts)
+    {
+        for (size_t n = 0; n < counts.size(); ++n)
+        {
+            std::string sjis;
+            for (int c = 0; c < counts[n]; ++c)
+                sjis += "あ";
+            TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
+            if (n > 0)
+            {
+                end.SplitParagraph();
+                end.SetToParagraphEnd(text->LastParagraph());
+            }
+            std::vector<CharCode> codes = Codes(sjis.c_str());
+            end.Insert(codes.data(), int(codes.size()), plain);
+        }
+        ReformatWholeFlow(text);
+    }
+
+    Paragraph* ParagraphAt(int n)
+    {
+        Paragraph* paragraph = text->FirstParagraph();
+        while (n-- > 1 && paragraph)
+            paragraph = paragraph->Next();
+        return paragraph;
+    }
+
+    std::vector<PageFrame*> Frames()
+    {
+        std::vector<PageFrame*> frames;
+        for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
+            frames.push_back(frame);
+        return frames;
+    }
+
+    static std::vector<int> Tops(PageFrame* frame)
+    {
+        std::vector<int> tops;
+        for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
+             line = line->RingNext())
+            tops.push_back(line->top);
+        return tops;
+    }
+
+    // Paragraph number and offset of each frame's visible lines' starts.
+    std::vector<std::pair<int, int>> Starts(PageFrame* frame)
+    {
+        std::vector<std::pair<int, int>> starts;
+        for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
+             line = line->RingNext())
+        {
+            int number = 1;
+            for (Paragraph* p = text->FirstParagraph(); p && p != line->StartPos()->Paragraph(); p = p->Next())
+                ++number;
+            starts.push_back({number, line->StartPos()->Offset()});
+        }
+        return starts;
+    }
+
+    int IdleStepsUntilDone()
+    {
+        int steps = 0;
+        while (body()->FormatIdleStep() && steps < 1000)
+            ++steps;
+        return steps;
+    }
+
+    using Starts_ = std::vector<std::pair<int, int>>;
+
+    Section* section = nullptr;
+    TextFlow* text = nullptr;
+    int C = 0;
+    int H = 0;
+};
+
+TEST_F(FlowFormattingTest, TextFillsFramesAndPagesAndTheLastFrameIsTopAligned)
+{
+    MakeSection();
+    Fill({2 * C + 1, 2 * C + 1, 2 * C + 1});  // 3 lines each
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(section->GetPageCount(), 2);
+    EXPECT_EQ(Starts(frames[0]), (Starts_{{1, 0}, {1, C}, {1, 2 * C}, {2, 0}, {2, C}}));
+    EXPECT_EQ(Starts(frames[1]), (Starts_{{2, 2 * C}, {3, 0}, {3, C}, {3, 2 * C}}));
+    EXPECT_EQ(Tops(frames[0]), (std::vector<int>{0, H, 2 * H, 3 * H, 4 * H}));
+    EXPECT_EQ(Tops(frames[1]), (std::vector<int>{0, H, 2 * H, 3 * H})) << "the flow ends here: top-aligned";
+    EXPECT_TRUE(frames[1]->Flags() & PageFrame::FlagFlowEnds);
+    EXPECT_FALSE(frames[0]->Flags() & PageFrame::FlagFlowEnds);
+    EXPECT_FALSE(text->Flags() & TextFlow::FlagNeedsFormatting);
+    EXPECT_EQ(ParagraphAt(2)->StartFrame(), frames[0]);
+    EXPECT_EQ(ParagraphAt(3)->StartFrame(), frames[1]);
+    EXPECT_EQ(CountVisibleLines(frames[0]), 5);
+
+    TextPos inSecondFrame(ParagraphAt(3), 0);
+    EXPECT_EQ(FindFrameOfPosition(&inSecondFrame), frames[1]);
+    EXPECT_EQ(PageOfPosition(&inSecondFrame), frames[1]->GetPage());
+    inSecondFrame.SetOffset(C + 1);
+    TextLine* line = LineOfPosition(&inSecondFrame);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->StartPos()->Offset(), C);
+    const int y = frames[1]->GetPage()->GetOrigin().y + frames[1]->GetTextFrame()->Y() + 2 * H + H / 2;
+    EXPECT_EQ(NearestLine(frames[1], y)->StartPos()->Offset(), C);
+}
+
+TEST_F(FlowFormattingTest, IdleStepsGrowAndShrinkThePages)
+{
+    MakeSection();
+    Fill({C - 1});
+    text->FormatAll();
+    ASSERT_EQ(section->GetPageCount(), 1);
+
+    // Twelve more lines of text at the end.
+    TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
+    TextPos from(end);
+    std::string more;
+    for (int n = 0; n < 12 * C; ++n)
+        more += "い";
+    std::vector<CharCode> codes = Codes(more.c_str());
+    end.Insert(codes.data(), int(codes.size()), plain);
+    MarkFramesDirtyBetween(text, &from, &end);
+    EXPECT_GE(IdleStepsUntilDone(), 3) << "one frame a step";
+    EXPECT_EQ(section->GetPageCount(), 3);
+    EXPECT_FALSE(body()->FormatIdleStep());
+
+    // Back to one line: the pages the text no longer reaches go.
+    TextPos cut(text->FirstParagraph(), 0);
+    cut.SetOffset(C - 1);
+    TextPos stop(text->LastParagraph(), text->LastParagraph()->EndIndex());
+    DeleteRange(&cut, &stop);
+    MarkFramesDirtyBetween(text, &cut, &cut);
+    IdleStepsUntilDone();
+    EXPECT_EQ(section->GetPageCount(), 1);
+    EXPECT_EQ(Starts(Frames()[0]), (Starts_{{1, 0}}));
+}
+
+TEST_F(FlowFormattingTest, TheFirstLineOfAFrameGetsNoSpacing)
+{
+    MakeSection();
+    Fill({4 * C - 1, C - 1, C - 1});
+    SetParagraphValues(ParagraphAt(2), {{ParaAttr::ParaSpacing, 20}, {ParaAttr::LineSpacing, 5}});
+    SetParagraphValues(ParagraphAt(3), {{ParaAttr::ParaSpacing, 20}});
+    ReformatWholeFlow(text);
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    // With its 25 before it the second paragraph's line does not fit as the fifth: it starts the
+    // next frame, and there without spacing.
+    EXPECT_EQ(Starts(frames[0]).size(), 4u);
+    EXPECT_EQ(Starts(frames[1]).front(), (std::pair<int, int>{2, 0}));
+    EXPECT_EQ(Tops(frames[1]), (std::vector<int>{0, H + 20})) << "the third paragraph keeps its 20";
+}
+
+TEST_F(FlowFormattingTest, APageStartParagraphLeavesTheRestOfThePageEmpty)
+{
+    MakeSection(2, 1);
+    Fill({C - 1, C - 1});
+    SetParagraphValues(ParagraphAt(2), {{ParaAttr::Placement, PlacementPageStart}});
+    ReformatWholeFlow(text);
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(Starts(frames[0]).size(), 1u);
+    EXPECT_TRUE(Starts(frames[1]).empty()) << "the page's second frame stays empty";
+    EXPECT_EQ(Starts(frames[2]), (Starts_{{2, 0}}));
+    EXPECT_NE(frames[2]->GetPage(), frames[0]->GetPage());
+}
+
+TEST_F(FlowFormattingTest, AFrameStartParagraphBeginsTheNextFrame)
+{
+    MakeSection(2, 1);
+    Fill({C - 1, C - 1});
+    SetParagraphValues(ParagraphAt(2), {{ParaAttr::Placement, PlacementFrameStart}});
+    ReformatWholeFlow(text);
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(Starts(frames[1]), (Starts_{{2, 0}}));
+    EXPECT_EQ(frames[1]->GetPage(), frames[0]->GetPage());
+}
+
+TEST_F(FlowFormattingTest, AKeptTogetherParagraphMovesWholeUnlessItIsTheFrameFirst)
+{
+    MakeSection(1, 1);
+    Fill({3 * C - 1, 3 * C - 1, 8 * C - 1});
+    SetParagraphValues(ParagraphAt(2), {{ParaAttr::DontSplit, 1}});
+    SetParagraphValues(ParagraphAt(3), {{ParaAttr::DontSplit, 1}});
+    ReformatWholeFlow(text);
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(Starts(frames[0]).size(), 3u) << "the second paragraph would be split: it moves";
+    EXPECT_EQ(Starts(frames[1]), (Starts_{{2, 0}, {2, C}, {2, 2 * C}})) << "and so does the third";
+    EXPECT_EQ(Starts(frames[2]).size(), 5u) << "as the frame's first paragraph it is split";
+    EXPECT_EQ(Starts(frames[2]).front(), (std::pair<int, int>{3, 0}));
+    EXPECT_EQ(Starts(frames[3]).size(), 3u);
+}
+
+TEST_F(FlowFormattingTest, PlacementsAcrossTheLines)
+{
+    struct Case {
+        int placement;
+        std::vector<int> tops;
+    };
+    // Two lines in five: three lines to spare.
+    const Case cases[] = {{1, {0, H}}, {2, {3 * H / 2, 3 * H / 2 + H}}, {3, {3 * H, 4 * H}}, {4, {0, H}}};
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.placement);
+        MakeSection(1, each.placement);
+        Fill({2 * C - 1});
+        text->FormatAll();
+        EXPECT_EQ(Tops(Frames()[0]), each.tops);
+    }
+}
+
+TEST_F(FlowFormattingTest, AdjustedPlacementSpreadsAFullFrame)
+{
+    MakeSection(1, 4);
+    // With a line spacing of 10 a fifth line does not fit: four lines fill the frame and the room
+    // left over is shared out among them.
+    Fill({10 * C - 1});
+    SetParagraphValues(ParagraphAt(1), {{ParaAttr::LineSpacing, 10}});
+    ReformatWholeFlow(text);
+    text->FormatAll();
+    std::vector<int> tops = Tops(Frames()[0]);
+    ASSERT_EQ(tops.size(), 4u);
+    EXPECT_GT(tops.front(), 0);
+    EXPECT_GT(tops[3] + H, 4 * H + 30);
+    EXPECT_LE(tops[3] + H, 5 * H);
+    EXPECT_GT(tops[1] - tops[0], H + 10);
+}
+
+TEST_F(FlowFormattingTest, VerticalLinesRunFromTheRightEdgeLeftward)
+{
+    MakeSection(1, 1);
+    text->SetVertical(true);
+    Fill({3 * C - 1});
+    text->FormatAll();
+    PageFrame* frame = Frames()[0];
+    const IntRect inner = frame->InnerRect();
+    std::vector<int> tops = Tops(frame);
+    ASSERT_GE(tops.size(), 2u);
+    const POINT first = frame->LocalToPage(POINT{0, tops[0]});
+    const POINT second = frame->LocalToPage(POINT{0, tops[1]});
+    EXPECT_EQ(first.x, inner.right);
+    EXPECT_LT(second.x, first.x);
+    const POINT back = frame->PageToLocal(first);
+    EXPECT_EQ(back.y, tops[0]);
+    EXPECT_EQ(frame->BlockToPage(tops[1]), second.x);
+}
+
+TEST_F(FlowFormattingTest, AOneLineEditRepaintsOnlyThatLinesBand)
+{
+    MakeSection(1, 1);
+    Fill({3 * C - 1});
+    text->FormatAll();
+    SetInvalidationRecorder(Record);
+    // Another character in place of one on the middle line keeps every line start where it was.
+    TextPos at(text->FirstParagraph(), 0);
+    at.SetOffset(C + 3);
+    CharCode code = 0x82A2;
+    TextPos next(at);
+    next.Advance(1);
+    DeleteRange(&at, &next);
+    at.Insert(&code, 1, plain);
+    at.SetOffset(C + 3);
+    TextPos after(at);
+    after.Forward();
+    MarkFramesDirtyBetween(text, &at, &after);
+    text->FormatStep();
+    ASSERT_EQ(recorded.size(), 1u);
+    const IntRect frame = Frames()[0]->GetFrameRect();
+    // From the middle of the first line to the middle of the third.
+    EXPECT_EQ(recorded[0].top, frame.top + H / 2);
+    EXPECT_EQ(recorded[0].bottom, frame.top + 2 * H + H / 2);
+}
+
+TEST_F(FlowFormattingTest, AnEditCoveringAFrameRepaintsItWhole)
+{
+    MakeSection();
+    Fill({C - 1, 6 * C - 1, C - 1});
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    SetInvalidationRecorder(Record);
+    TextPos from(ParagraphAt(1), 0);
+    TextPos to(ParagraphAt(3), ParagraphAt(3)->EndIndex());
+    MarkFramesDirtyBetween(text, &from, &to);
+    EXPECT_TRUE(frames[0]->Flags() & PageFrame::FlagDirty);
+    text->FormatAll();
+    ASSERT_FALSE(recorded.empty());
+    const IntRect whole = frames[0]->GetFrameRect();
+    EXPECT_EQ(recorded.front().top, whole.top);
+    EXPECT_EQ(recorded.front().bottom, whole.bottom);
+    EXPECT_EQ(recorded.front().left, whole.left);
+}
+
+} // namespace

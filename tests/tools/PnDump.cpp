@@ -1,0 +1,241 @@
+// pn-dump [--vertical] [--printer NAME] [--save OUT.pn] INPUT
+// Imports INPUT as Shift-JIS text (CR LF, LF or CR end paragraphs), or loads it when it is a
+// ".pn" document; sets the main flow vertical when asked; formats every page on the 360-dpi test
+// printer; saves when asked; and prints one line per formatted text line: page number, frame on
+// the page, line in the frame, paragraph number, offset, length and the line's characters in
+// UTF-8 (objects as U+FFFC), separated by tabs; last "pages N". A damaged input gets its message
+// on standard error and exit status 1.
+
+#include "document/Document.h"
+#include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
+#include "document/Page.h"
+#include "document/PageDefaults.h"
+#include "document/PageFrame.h"
+#include "document/TextLine.h"
+#include "foundation/AttributeAccess.h"
+#include "foundation/BufferedStream.h"
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+#include "platform/win32/CRuntime.h"
+#include "platform/win32/Fonts.h"
+#include "shell/DocumentList.h"
+#include "shell/ViewMapping.h"
+
+#include <iconv.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char TestPrinter[] = "360-dpi test printer";
+
+// A host path in the program's form: Z: is the host root.
+std::string ProgramPath(const char* host)
+{
+    char absolute[PATH_MAX];
+    std::string path = realpath(host, absolute) ? absolute : host;
+    if (path.empty() || path[0] != '/')
+    {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd))
+            path = std::string(cwd) + "/" + path;
+    }
+    std::string program = "Z:" + path;
+    for (char& c : program)
+        if (c == '/')
+            c = '\\';
+    return program;
+}
+
+std::string Utf8(const std::string& sjis)
+{
+    iconv_t converter = iconv_open("UTF-8", "CP932");
+    if (converter == iconv_t(-1))
+        return sjis;
+    std::string out(sjis.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(sjis.data());
+    size_t inLeft = sjis.size();
+    char* to = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0 && iconv(converter, &in, &inLeft, &to, &outLeft) == size_t(-1))
+    {
+        // A byte the converter does not know is shown as a question mark.
+        ++in;
+        --inLeft;
+        if (outLeft > 0)
+        {
+            *to++ = '?';
+            --outLeft;
+        }
+    }
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string LineText(TextLine* line)
+{
+    std::string text;
+    Paragraph* paragraph = line->StartPos()->Paragraph();
+    const int from = line->StartPos()->Offset();
+    const int to = std::min(from + line->length, paragraph->Length());
+    std::string run;
+    auto flush = [&]() {
+        text += Utf8(run);
+        run.clear();
+    };
+    for (int n = from; n < to; ++n)
+    {
+        const CharCode code = paragraph->CodeAt(n);
+        if (code >= 0x1000 && code < 0x2000)
+        {
+            flush();
+            text += "\xEF\xBF\xBC";
+            continue;
+        }
+        if (code == '\t' || code == '\n' || code == '\r')
+        {
+            flush();
+            text += ' ';
+            continue;
+        }
+        if (code >= 0x8000)
+            run += char(code >> 8);
+        run += char(code & 0xFF);
+    }
+    flush();
+    return text;
+}
+
+Document* ImportText(const std::string& path)
+{
+    FILE* file = _fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    Document* document = new Document();
+    document->SetPath(path.c_str());
+    std::unique_ptr<BufferedStream> stream = BufferedStream::OpenFile(file);
+    document->ReadText(stream.get());
+    const bool failed = stream->Error() != StreamOk;
+    stream.reset();
+    fclose(file);
+    if (failed)
+    {
+        delete document;
+        return nullptr;
+    }
+    document->MakeUntitled();
+    return document;
+}
+
+bool EndsWith(const std::string& text, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    if (text.size() < n)
+        return false;
+    for (size_t k = 0; k < n; ++k)
+        if (std::tolower((unsigned char)text[text.size() - n + k]) != tail[k])
+            return false;
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: pn-dump [--vertical] [--printer NAME] [--save OUT.pn] INPUT\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool vertical = false;
+    const char* printer = TestPrinter;
+    const char* save = nullptr;
+    const char* input = nullptr;
+    for (int n = 1; n < argc; ++n)
+    {
+        if (std::strcmp(argv[n], "--vertical") == 0)
+            vertical = true;
+        else if (std::strcmp(argv[n], "--printer") == 0 && n + 1 < argc)
+            printer = argv[++n];
+        else if (std::strcmp(argv[n], "--save") == 0 && n + 1 < argc)
+            save = argv[++n];
+        else if (!input && argv[n][0] != '-')
+            input = argv[n];
+        else
+            return Usage();
+    }
+    if (!input)
+        return Usage();
+    if (std::strcmp(printer, TestPrinter) != 0)
+    {
+        std::fprintf(stderr, "pn-dump: no printer \"%s\"; only the %s exists\n", printer, TestPrinter);
+        return 1;
+    }
+
+    CreateStandardEntries();
+    ComputePageDefaults();
+    HDC dc = PnCreateFixedMetricsIC();
+    MeasuringMapping.AttachDC(dc);
+    RelayoutAllDocuments();
+
+    const std::string path = ProgramPath(input);
+    Document* document = EndsWith(path, ".pn") ? Document::Open(path.c_str()) : ImportText(path);
+    if (!document)
+    {
+        std::fprintf(stderr, "pn-dump: %s cannot be read\n", input);
+        return 1;
+    }
+    DocumentBody* body = document->GetBody();
+    TextFlow* main = body->FirstMainFlow();
+    if (vertical && main)
+    {
+        main->SetVertical(true);
+        ReformatWholeFlow(main);
+    }
+    body->FormatAll();
+
+    for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
+    {
+        int frameIndex = 0;
+        for (PageFrame* frame = page->GetFirstPageFrame(); frame; frame = frame->GetNextOnPage())
+        {
+            ++frameIndex;
+            if (!frame->LineRing())
+                continue;
+            int lineIndex = 0;
+            for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
+                 line = line->RingNext())
+                std::printf("%d\t%d\t%d\t%ld\t%d\t%d\t%s\n", int(body->PageNumberOf(page)), frameIndex, ++lineIndex,
+                            long(line->StartPos()->Paragraph()->Number()), line->StartPos()->Offset(), line->length,
+                            LineText(line).c_str());
+        }
+    }
+    std::printf("pages %d\n", int(body->CountPages()));
+
+    int status = 0;
+    if (save)
+    {
+        document->SetSaveAsText(false);
+        if (!document->SetPath(ProgramPath(save).c_str()))
+            status = 1;
+        else
+        {
+            body->SetModified(true);
+            document->SaveBusy();
+            if (document->GetError())
+                status = 1;
+        }
+    }
+    delete document;
+    MeasuringMapping.ForgetDC();
+    DeleteDC(dc);
+    return status;
+}
