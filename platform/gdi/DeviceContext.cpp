@@ -326,7 +326,19 @@ void DeviceContext::FillDeviceRect(const RECT& rect, const PaintSource& source, 
     int left = std::max(rect.left, box.left), right = std::min(rect.right, box.right);
     if (left >= right) return;
     BeginPixels();
-    for (int y = top; y < bottom; ++y) FillSpan(y, left, right, source, rop3);
+    if (source.IsSolid() || !Rop3UsesPattern(rop3)) {
+        // A solid fill goes clip rectangle by clip rectangle, rows addressed from one surface
+        // look-up, instead of searching the clip for every row.
+        PixelImage image = Surface()->Pixels();
+        for (const RECT& clip : ClipRects()) {
+            int t = std::max(top, int(clip.top)), b = std::min(bottom, int(clip.bottom));
+            int l = std::max(left, int(clip.left)), r = std::min(right, int(clip.right));
+            for (int y = t; y < b && l < r; ++y)
+                ApplyRop3(rop3, image.Row(y + origin_.y) + (l + origin_.x), nullptr, nullptr, source.SolidPixel(), r - l);
+        }
+    } else {
+        for (int y = top; y < bottom; ++y) FillSpan(y, left, right, source, rop3);
+    }
     EndPixels();
 }
 

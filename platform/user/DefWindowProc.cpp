@@ -1,4 +1,5 @@
 // The default answers to messages, from the layer's non-client layout.
+#include "platform/user/MessageQueue.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/SystemLoops.h"
 #include "platform/user/SystemLook.h"
@@ -206,7 +207,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSKEYUP:
-        if ((wParam == VK_MENU && altAlone) || wParam == VK_F10) {
+        // A key consumed on the way (an accelerator) never reaches the window; the queue saw it.
+        if ((wParam == VK_MENU && altAlone && MessageQueue::Get().LastKeyDown() == VK_MENU) || wParam == VK_F10) {
             altAlone = false;
             return system.Send(window->TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

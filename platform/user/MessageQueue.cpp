@@ -132,6 +132,7 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMa
         *msg = cooked_->msg;
         if (removing) {
             if (cooked_->keyChanged) KeyboardState::Get().SetSync(cooked_->keyChanged, cooked_->keyDown);
+            if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) lastKeyDown_ = LOWORD(msg->wParam);
             cooked_.reset();
         }
         last_ = *msg;
@@ -200,6 +201,7 @@ void MessageQueue::Reset()
     quitPending_ = false;
     quitCode_ = 0;
     last_ = MSG{};
+    lastKeyDown_ = 0;
 }
 
 }  // namespace pn::user

@@ -29,6 +29,9 @@ public:
     void Reset();
 
     const MSG& LastMessage() const { return last_; }
+    // The key of the last WM_KEYDOWN or WM_SYSKEYDOWN retrieved: Alt opens the menu bar only
+    // when no other key went down while it was held.
+    UINT LastKeyDown() const { return lastKeyDown_; }
 
 private:
     struct CookedInput {
@@ -45,6 +48,7 @@ private:
     bool quitPending_ = false;
     int quitCode_ = 0;
     MSG last_{};
+    UINT lastKeyDown_ = 0;
 };
 
 DWORD CurrentTime();

@@ -1,6 +1,7 @@
 #include "platform/user/WindowClass.h"
 
 #include "platform/controls/StandardClasses.h"
+#include "platform/menus/MenuLayer.h"
 
 #include <memory>
 #include <strings.h>
@@ -28,6 +29,7 @@ void RegisterSystemClasses()
     if (table.systemDone) return;
     table.systemDone = true;
     pn::controls::RegisterStandardClasses();
+    pn::menus::InstallMenuLayer();
     for (WindowClass::SystemClassRegistrar registrar : table.registrars) registrar();
 }
 
