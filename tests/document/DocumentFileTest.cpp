@@ -206,8 +206,9 @@ TEST_F(DocumentFileTest, ABackupIsKeptOnlyWhenAsked)
         EXPECT_FALSE(document->GetError()) << LastMessage();
         EXPECT_NE(folder.ReadBytes(name), first);
         EXPECT_EQ(folder.Exists(backup), makeBackup == 1);
-        if (makeBackup)
+        if (makeBackup) {
             EXPECT_EQ(folder.ReadBytes(backup), first);
+        }
     }
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"doc0.pn", "doc1.pn", "doc1.pn$"}))
         << "no temporary file is left";
