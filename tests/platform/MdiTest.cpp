@@ -86,7 +86,7 @@ protected:
     HWND NewChild(const char* title, DWORD style = 0, LPARAM object = 0)
     {
         MDICREATESTRUCTA cs{"PnTestMdiChild", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | style, object};
+                            CW_USEDEFAULT, static_cast<DWORD>(WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | style), object};
         return reinterpret_cast<HWND>(SendMessageA(gClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&cs)));
     }
     HWND Active(BOOL* maximised = nullptr)
@@ -145,8 +145,11 @@ TEST_F(MdiTest, CreatingChildrenActivatesEachNewOneInWin32Order)
             EXPECT_EQ(d.wParam, reinterpret_cast<WPARAM>(first));
             EXPECT_EQ(d.lParam, reinterpret_cast<LPARAM>(second));
         }
-    for (const Delivered& d : log)
-        if (d.message == WM_NCACTIVATE) EXPECT_EQ(d.wParam != 0, d.hwnd == second);
+    for (const Delivered& d : log) {
+        if (d.message == WM_NCACTIVATE) {
+            EXPECT_EQ(d.wParam != 0, d.hwnd == second);
+        }
+    }
     EXPECT_EQ(WindowList(), (std::vector<std::string>{"&1 文書1", "&2 文書2 *"}));
 
     // Activating through the client goes both ways.
