@@ -97,7 +97,9 @@ private:
     LoadedAttributes loaded[2];
 
     void NextCode(CharCode* code, WORD* derivation);
+    bool ReadCommonChar();
     void LoadAttributes();
+    void TakeLoaded(const LoadedAttributes& slot);
     bool SkipHidden(CharCode* code, WORD* derivation);
     void MeasureObject();
     void StartExpansion(VariableTextObject* text);
