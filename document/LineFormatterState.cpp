@@ -212,20 +212,20 @@ inline void LineFormatterState::TakeLoaded(const LoadedAttributes& slot)
 
 // Most characters are read in place and keep the derivation of the character before, or go back
 // to one of the two fonts already loaded for the line: they need no attribute lookup. Answers
-// false, having changed nothing, for every other character, which the full reader reads.
-inline bool LineFormatterState::ReadCommonChar()
+// NotCommon, having changed nothing, for every other character, which the full reader reads.
+inline LineFormatterState::CommonRead LineFormatterState::ReadCommonChar()
 {
     FormatterChar& c = current;
     if (expanding || loadForced || c.breakClass == BreakObject)
-        return false;
+        return NotCommon;
     const Paragraph* p = paragraph;
     const int next = index + 1;
     if (next < 0 || next >= p->Length())
-        return false;
+        return NotCommon;
     const int raw = next < p->GapStart() ? next : next + (p->GapEnd() - p->GapStart());
     const CharCode code = p->RawCode(raw);
     if (code == 0 || IsObject(code) || (code >= 0xE0 && code <= 0xFF))
-        return false;
+        return NotCommon;
     const WORD derivation = WORD(p->RawAttr(raw) & AttrDerivMask);
     const bool doubleByte = code >= 0x100;
     const LoadedAttributes* slot = nullptr;
@@ -234,7 +234,7 @@ inline bool LineFormatterState::ReadCommonChar()
         slot = &loaded[doubleByte ? 1 : 0];
         if (!slot->valid || slot->derivation != derivation ||
             (slot->values[CharAttr::Hidden] != 0 && !ShowHiddenText))
-            return false;
+            return NotCommon;
     }
     index = next;
     previous = c;
@@ -252,7 +252,7 @@ inline bool LineFormatterState::ReadCommonChar()
     c.width = c.font ? c.font->CharWidth(code) : 0;
     if (previous.code == TabCode)
         previous.spacing = 0;
-    return true;
+    return slot ? LoadedAgain : SameAttributes;
 }
 
 Page* LineFormatterState::PageForNumbers()
@@ -285,7 +285,7 @@ void LineFormatterState::StartExpansion(VariableTextObject* text)
 
 void LineFormatterState::ReadChar()
 {
-    if (ReadCommonChar())
+    if (ReadCommonChar() != NotCommon)
         return;
     previous = current;
     FormatterChar& c = current;
@@ -379,7 +379,8 @@ void LineFormatterState::ReadNextChar()
         noteObject = true;
     if (expanding && expansionPageNumber)
         notePageNumber = true;
-    if (!ReadCommonChar())
+    const CommonRead read = ReadCommonChar();
+    if (read == NotCommon)
         ReadChar();
     if (--remaining < 0)
     {
@@ -388,6 +389,10 @@ void LineFormatterState::ReadNextChar()
         capHit = true;
         return;
     }
+    // A character with the metrics of the one before, whose metrics are already in the maxima,
+    // cannot raise them.
+    if (read == SameAttributes && previous.code != 0)
+        return;
     if (current.code != 0)
     {
         maxAscent = std::max(maxAscent, current.ascent);
@@ -515,8 +520,11 @@ void LineFormatterState::PlaceLineUnits(bool decimal)
         }
         else if (x < lineEnd || firstUnit)
         {
-            MergeLineUnit(&textRun, &pendingSpaces);
-            pendingSpaces = LineUnit();
+            if (!pendingSpaces.IsEmpty())
+            {
+                MergeLineUnit(&textRun, &pendingSpaces);
+                pendingSpaces = LineUnit();
+            }
             MergeLineUnit(&textRun, &unit);
         }
         else

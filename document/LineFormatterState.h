@@ -97,7 +97,8 @@ private:
     LoadedAttributes loaded[2];
 
     void NextCode(CharCode* code, WORD* derivation);
-    bool ReadCommonChar();
+    enum CommonRead { NotCommon, SameAttributes, LoadedAgain };
+    CommonRead ReadCommonChar();
     void LoadAttributes();
     void TakeLoaded(const LoadedAttributes& slot);
     bool SkipHidden(CharCode* code, WORD* derivation);
