@@ -19,6 +19,7 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "shell/ViewMapping.h"
+#include "tests/support/FontRequest.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ const int Measure = 40 * 60; // forty 12-point double-byte characters
 
 int InternFont(const char* face, BYTE charset)
 {
-    LOGFONTA font = {};
-    font.lfHeight = -60;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = charset;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return TheFontTable.Intern(FontEntry::FromLogFont(font, TRUETYPE_FONTTYPE));
+    return TheFontTable.Intern(FontEntry::FromLogFont(FontRequest(face, -60, charset), TRUETYPE_FONTTYPE));
 }
 
 // Kana and kanji with punctuation, a Latin word now and then and a tab in each sentence.

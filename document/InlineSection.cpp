@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "document/BuiltinBlueprints.h"
+#include "document/DibPicture.h"
 #include "document/FrameGrid.h"
 #include "document/GridIterator.h"
 #include "document/Layout.h"
 #include "document/MetafileFrame.h"
+#include "document/MetafilePicture.h"
 #include "document/Page.h"
 #include "document/PictureFrame.h"
 #include "document/TextFrame.h"

@@ -100,8 +100,6 @@ void Layout::SetName(const char* text)
 
 TextFrame* Layout::FlowHead(int n) const
 {
-    if (n < 1 || n > flowHeads_.Count())
-        return nullptr;
     return static_cast<TextFrame*>(flowHeads_.ItemAt(n));
 }
 
@@ -217,6 +215,18 @@ void Layout::GridResized()
     height_ = extent.y;
 }
 
+bool Layout::PageBodyLines(GridLine** top, GridLine** bottom, GridLine** left, GridLine** right) const
+{
+    *top = *bottom = *left = *right = nullptr;
+    if (!IsPageSetup() || !body_)
+        return false;
+    Frame* bodyFrame = body_->GetPageBodyFrame();
+    if (!bodyFrame)
+        return false;
+    bodyFrame->CellLines(top, bottom, left, right);
+    return true;
+}
+
 uint16_t Layout::VerticalSegmentKind(GridNode* node, uint16_t kind)
 {
     if (kind == 0)
@@ -227,20 +237,16 @@ uint16_t Layout::VerticalSegmentKind(GridNode* node, uint16_t kind)
         return WithSides(kind, LineEnd);
     if (arms == GridNode::kTopRightCorner)
         return WithSides(kind, LineStart);
-    if (IsPageSetup() && body_)
+    GridLine* top;
+    GridLine* bottom;
+    GridLine* left;
+    GridLine* right;
+    if (PageBodyLines(&top, &bottom, &left, &right))
     {
-        if (Frame* bodyFrame = body_->GetPageBodyFrame())
-        {
-            GridLine* top = nullptr;
-            GridLine* bottom = nullptr;
-            GridLine* left = nullptr;
-            GridLine* right = nullptr;
-            bodyFrame->CellLines(&top, &bottom, &left, &right);
-            if (line == left)
-                return WithSides(kind, LineStart);
-            if (line == right)
-                return WithSides(kind, LineEnd);
-        }
+        if (line == left)
+            return WithSides(kind, LineStart);
+        if (line == right)
+            return WithSides(kind, LineEnd);
     }
     return kind;
 }
@@ -255,20 +261,16 @@ uint16_t Layout::HorizontalSegmentKind(GridNode* node, uint16_t kind)
         return WithSides(kind, LineBelow);
     if (arms == GridNode::kBottomLeftCorner)
         return WithSides(kind, LineAbove);
-    if (IsPageSetup() && body_)
+    GridLine* top;
+    GridLine* bottom;
+    GridLine* left;
+    GridLine* right;
+    if (PageBodyLines(&top, &bottom, &left, &right))
     {
-        if (Frame* bodyFrame = body_->GetPageBodyFrame())
-        {
-            GridLine* top = nullptr;
-            GridLine* bottom = nullptr;
-            GridLine* left = nullptr;
-            GridLine* right = nullptr;
-            bodyFrame->CellLines(&top, &bottom, &left, &right);
-            if (line == top)
-                return WithSides(kind, LineAbove);
-            if (line == bottom)
-                return WithSides(kind, LineBelow);
-        }
+        if (line == top)
+            return WithSides(kind, LineAbove);
+        if (line == bottom)
+            return WithSides(kind, LineBelow);
     }
     return kind;
 }

@@ -10,6 +10,7 @@
 
 class ContentStream;
 class DocumentBody;
+class GridLine;
 class LayoutBlueprint;
 class TextFrame;
 
@@ -84,6 +85,8 @@ public:
 private:
     Layout(DocumentBody* body, int32_t kind);
     ~Layout();
+    // The lines around the page-body frame; false unless this is a page-setup layout that has one.
+    bool PageBodyLines(GridLine** top, GridLine** bottom, GridLine** left, GridLine** right) const;
 
     DocumentBody* body_;
     int32_t width_ = 0;

@@ -97,8 +97,6 @@ public:
 private:
     GridLine* Line(int n) const
     {
-        if (n < 1 || n > numbering_.Count())
-            return nullptr;
         return static_cast<GridLine*>(numbering_.ItemAt(n));
     }
 
@@ -316,8 +314,6 @@ void LayoutBlueprint::AddStep(BlueprintStep* step)
 
 BlueprintStep* LayoutBlueprint::StepAt(int n) const
 {
-    if (n < 1 || n > steps_.Count())
-        return nullptr;
     return static_cast<BlueprintStep*>(steps_.ItemAt(n));
 }
 
@@ -328,8 +324,6 @@ void LayoutBlueprint::AddItem(BlueprintItem* item)
 
 BlueprintItem* LayoutBlueprint::BlueprintItemAt(int n) const
 {
-    if (n < 1 || n > items_.Count())
-        return nullptr;
     return static_cast<BlueprintItem*>(items_.ItemAt(n));
 }
 

@@ -38,6 +38,7 @@ public:
     int Count() const;
     void* First() const { return first_->item; }
     int IndexOf(void* item) const;
+    // Null for a position outside 1..Count().
     void* ItemAt(int n) const;
     void* ItemAtZeroBased(int n) const { return ItemAt(n + 1); }
     void SetAt(int n, void* item);

@@ -107,10 +107,8 @@ void PaintOwnerDrawn(HWND hwnd, HDC hdc, ButtonState* state)
     SendMessageA(GetParent(hwnd), WM_DRAWITEM, WPARAM(item.CtlID), reinterpret_cast<LPARAM>(&item));
 }
 
-void Paint(HWND hwnd, HDC hdc)
+void Paint(HWND hwnd, HDC hdc, ButtonState* state)
 {
-    ButtonState* state = State(hwnd);
-    if (!state) return;
     LONG type = Type(hwnd);
     RECT client;
     GetClientRect(hwnd, &client);
@@ -268,13 +266,7 @@ LRESULT ButtonControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_ENABLE: Redraw(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        Paint(hwnd, hdc);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+    case WM_PAINT: return ControlSupport::PaintClient(hwnd, state, Paint);
     case BM_GETCHECK: return IsCheck(type) || IsRadio(type) ? state->check : 0;
     case BM_SETCHECK: {
         if (!IsCheck(type) && !IsRadio(type)) return 0;

@@ -13,6 +13,16 @@ public:
     template <class T> static T* StateOf(HWND hwnd) { return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, 0)); }
     static void SetState(HWND hwnd, void* state) { SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(state)); }
 
+    // WM_PAINT: each control draws its whole client area itself (which is why it skips WM_ERASEBKGND).
+    template <class T> static LRESULT PaintClient(HWND hwnd, T* state, void (*paint)(HWND, HDC, T*))
+    {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        paint(hwnd, hdc, state);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+
     static void Notify(HWND control, int code);
     // The brush the parent gives for painting (WM_CTLCOLOR...), with the DC's colours set.
     static HBRUSH ParentBrush(HWND control, HDC hdc, UINT message);

@@ -452,13 +452,7 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_ENABLE: Redraw(hwnd, state); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        Paint(hwnd, hdc, state);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+    case WM_PAINT: return ControlSupport::PaintClient(hwnd, state, Paint);
     default: break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -211,13 +211,7 @@ LRESULT ScrollBarControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        Paint(hwnd, hdc, state);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+    case WM_PAINT: return ControlSupport::PaintClient(hwnd, state, Paint);
     default: break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -294,8 +294,7 @@ TEST_F(AnchoredLayoutTest, SectionRecordsMustNameTheCellFlowsInSlotOrder)
                 table->PrivateSection()->FlowAt(slot)->Write(&stream);
             stream.Flush();
             ASSERT_EQ(StreamOk, stream.Error());
-            const uint8_t* data = static_cast<const uint8_t*>(block->Data());
-            bytes.assign(data, data + memory.Position());
+            bytes = WrittenBytes(block, memory);
         }
         delete block;
         const int objectsBefore = body()->CountObjects();
@@ -446,8 +445,7 @@ TEST_F(AnchoredLayoutTest, RecordsOfOtherKindsOrMarksGiveNoObject)
             stream.WriteInt16(c.kind);
             stream.WriteUInt16(AnchoredLayout::RecordMark);
             stream.Flush();
-            ByteList bytes(static_cast<const uint8_t*>(block->Data()),
-                           static_cast<const uint8_t*>(block->Data()) + memory.Position());
+            ByteList bytes = WrittenBytes(block, memory);
             BytesSource source(bytes);
             ContentStream reader(&source, DocumentFlags);
             TextPos anchor(MainParagraph(), MainParagraph()->EndIndex());

@@ -39,9 +39,7 @@ protected:
             paragraph->Write(&stream, 0, paragraph->EndIndex());
             stream.Flush();
             EXPECT_EQ(StreamOk, stream.Error());
-            const uint8_t* data = block ? static_cast<const uint8_t*>(block->Data()) : nullptr;
-            if (data)
-                bytes.assign(data, data + memory.Position());
+            bytes = WrittenBytes(block, memory);
         }
         delete block;
         return bytes;

@@ -7,34 +7,6 @@
 
 namespace {
 
-struct LinedGrid
-{
-    LinedGrid(int32_t width, int32_t height, std::vector<int32_t> xs, std::vector<int32_t> ys)
-        : layout(width, height)
-    {
-        FrameGrid* grid = layout.grid();
-        for (int32_t x : xs)
-            columns.push_back(grid->AddLine(grid->TopBorder(), grid->BottomBorder(), x, 0));
-        for (int32_t y : ys)
-            rows.push_back(grid->AddLine(grid->LeftBorder(), grid->RightBorder(), y, 0));
-    }
-
-    FrameGrid* grid() { return layout.grid(); }
-    CellRange Range(GridLine* top, GridLine* bottom, GridLine* left, GridLine* right)
-    {
-        CellRange range;
-        range.top = top;
-        range.bottom = bottom;
-        range.left = left;
-        range.right = right;
-        return range;
-    }
-
-    TestLayout layout;
-    std::vector<GridLine*> columns;
-    std::vector<GridLine*> rows;
-};
-
 TEST(CellRangeTest, ValidityCellsAndUnions)
 {
     LinedGrid lined(300, 300, {100, 200}, {100, 200});

@@ -8,25 +8,6 @@
 
 namespace {
 
-// A grid of full-length lines at the given positions.
-struct LinedGrid
-{
-    LinedGrid(int32_t width, int32_t height, std::vector<int32_t> xs, std::vector<int32_t> ys)
-        : layout(width, height)
-    {
-        FrameGrid* grid = layout.grid();
-        for (int32_t x : xs)
-            columns.push_back(grid->AddLine(grid->TopBorder(), grid->BottomBorder(), x, 0));
-        for (int32_t y : ys)
-            rows.push_back(grid->AddLine(grid->LeftBorder(), grid->RightBorder(), y, 0));
-    }
-
-    TestLayout layout;
-    FrameGrid* grid() { return layout.grid(); }
-    std::vector<GridLine*> columns;
-    std::vector<GridLine*> rows;
-};
-
 TEST(FrameGridTest, AddingALineAcrossThreeColumnsSplitsEachCell)
 {
     LinedGrid lined(300, 200, {100, 200}, {});

@@ -1,6 +1,6 @@
 #pragma once
-// A small layout and frame of the tests' own, a checker of the grid's invariants and a readable
-// dump of a grid.
+// A small layout and frame of the tests' own, a grid of full-length lines, a checker of the grid's
+// invariants and a readable dump of a grid.
 
 #include <cstdint>
 #include <set>
@@ -250,3 +250,32 @@ inline std::string CheckGrid(const FrameGrid* grid, const TestLayout* layout = n
         return "frames were lost or leaked";
     return "";
 }
+
+// A grid of full-length lines at the given positions.
+struct LinedGrid
+{
+    LinedGrid(int32_t width, int32_t height, std::vector<int32_t> xs, std::vector<int32_t> ys)
+        : layout(width, height)
+    {
+        FrameGrid* grid = layout.grid();
+        for (int32_t x : xs)
+            columns.push_back(grid->AddLine(grid->TopBorder(), grid->BottomBorder(), x, 0));
+        for (int32_t y : ys)
+            rows.push_back(grid->AddLine(grid->LeftBorder(), grid->RightBorder(), y, 0));
+    }
+
+    FrameGrid* grid() { return layout.grid(); }
+    CellRange Range(GridLine* top, GridLine* bottom, GridLine* left, GridLine* right)
+    {
+        CellRange range;
+        range.top = top;
+        range.bottom = bottom;
+        range.left = left;
+        range.right = right;
+        return range;
+    }
+
+    TestLayout layout;
+    std::vector<GridLine*> columns;
+    std::vector<GridLine*> rows;
+};

@@ -35,8 +35,7 @@ struct ContentWriter
     ByteList Bytes()
     {
         stream.Flush();
-        const uint8_t* data = block != nullptr ? static_cast<const uint8_t*>(block->Data()) : nullptr;
-        return data != nullptr ? ByteList(data, data + memory.Position()) : ByteList();
+        return WrittenBytes(block, memory);
     }
 
     MemoryBlock* block = nullptr;

@@ -41,8 +41,7 @@ ByteList Record(const std::function<void(ContentStream*)>& write)
         write(&stream);
         stream.Flush();
         EXPECT_EQ(StreamOk, stream.Error());
-        const uint8_t* data = static_cast<const uint8_t*>(block->Data());
-        bytes.assign(data, data + memory.Position());
+        bytes = WrittenBytes(block, memory);
     }
     delete block;
     return bytes;

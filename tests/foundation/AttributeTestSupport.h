@@ -25,8 +25,7 @@ struct TableStreamWriter
     ByteList Bytes()
     {
         stream.Flush();
-        const uint8_t* data = block ? static_cast<const uint8_t*>(block->Data()) : nullptr;
-        return data ? ByteList(data, data + memory.Position()) : ByteList();
+        return WrittenBytes(block, memory);
     }
     MemoryBlock* block = nullptr;
     MemoryStream memory;

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the stream tests: byte lists written as hex text, a source that ends exactly where
-// its bytes end, and a record stream writing into a memory block.
+// its bytes end, what a memory stream wrote, and a record stream writing into a memory block.
 
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
@@ -69,6 +69,13 @@ private:
     ByteList bytes_;
 };
 
+// What a memory stream has written into its block (nothing while it has no block).
+inline ByteList WrittenBytes(const MemoryBlock* block, const MemoryStream& memory)
+{
+    const uint8_t* data = block != nullptr ? static_cast<const uint8_t*>(block->Data()) : nullptr;
+    return data != nullptr ? ByteList(data, data + memory.Position()) : ByteList();
+}
+
 // A record stream over given bytes.
 struct RecordReader
 {
@@ -86,8 +93,7 @@ struct RecordWriter
     ByteList Bytes()
     {
         stream.Flush();
-        const uint8_t* data = block != nullptr ? static_cast<const uint8_t*>(block->Data()) : nullptr;
-        return data != nullptr ? ByteList(data, data + memory.Position()) : ByteList();
+        return WrittenBytes(block, memory);
     }
 
     MemoryBlock* block = nullptr;

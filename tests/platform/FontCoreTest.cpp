@@ -1,6 +1,7 @@
 // The font core on the installed faces: catalog, substitution, realised metrics, advances and vertical forms.
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/RealisedFont.h"
+#include "tests/support/FontRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,9 @@
 
 namespace {
 
-LOGFONTA Request(const char* face, LONG height, BYTE charset = SHIFTJIS_CHARSET)
-{
-    LOGFONTA font = {};
-    font.lfHeight = height;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = charset;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return font;
-}
-
 RealisedFont* Realise(const char* face, LONG height, int dpi = 96, BYTE charset = SHIFTJIS_CHARSET)
 {
-    return RealisedFont::Realise(Request(face, height, charset), dpi, dpi);
+    return RealisedFont::Realise(FontRequest(face, height, charset), dpi, dpi);
 }
 
 int Extent(RealisedFont* font, const char* text)
@@ -102,7 +93,7 @@ TEST(FontCatalog, RequestsResolveToInstalledFacesOfTheSameKind)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.requested);
-        LOGFONTA request = Request(row.requested, -16, row.charset);
+        LOGFONTA request = FontRequest(row.requested, -16, row.charset);
         request.lfPitchAndFamily = row.pitchAndFamily;
         RealisedFont* font = RealisedFont::Realise(request, 96, 96);
         ASSERT_NE(font, nullptr);
@@ -280,7 +271,7 @@ TEST(RealisedFont, VerticalTwinUsesVerticalFormsAndAdvances)
 
 TEST(RealisedFont, NonZeroWidthStretchesTheGlyphs)
 {
-    LOGFONTA request = Request("IPA明朝", -40);
+    LOGFONTA request = FontRequest("IPA明朝", -40);
     RealisedFont* natural = RealisedFont::Realise(request, 96, 96);
     request.lfWidth = natural->Metrics().tmAveCharWidth * 2;
     RealisedFont* wide = RealisedFont::Realise(request, 96, 96);

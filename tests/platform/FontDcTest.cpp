@@ -2,6 +2,7 @@
 // information context, and text drawn on a memory bitmap.
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
+#include "tests/support/FontRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@
 #include <vector>
 
 namespace {
-
-LOGFONTA Description(const char* face, LONG height, BYTE charset = SHIFTJIS_CHARSET)
-{
-    LOGFONTA font = {};
-    font.lfHeight = height;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = charset;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return font;
-}
 
 int Collect(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM data)
 {
@@ -211,7 +202,7 @@ TEST(FontSelection, FreshContextsStartWithTheSystemFont)
     EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
 
     // Selecting returns the previous font; the deselected font can be deleted.
-    LOGFONTA mincho = Description("ＭＳ 明朝", -50);
+    LOGFONTA mincho = FontRequest("ＭＳ 明朝", -50);
     HFONT font = CreateFontIndirectA(&mincho);
     EXPECT_EQ(SelectObject(printer, font), system);
     EXPECT_EQ(SelectObject(printer, system), (HGDIOBJ)font);
@@ -233,7 +224,7 @@ TEST(FontSelection, FreshContextsStartWithTheSystemFont)
 
 TEST(FontSelection, GetObjectGivesBackTheDescription)
 {
-    LOGFONTA description = Description("@ＭＳ ゴシック", -42);
+    LOGFONTA description = FontRequest("@ＭＳ ゴシック", -42);
     description.lfEscapement = description.lfOrientation = 2700;
     HFONT font = CreateFontIndirectA(&description);
     LOGFONTA back = {};
@@ -253,13 +244,13 @@ TEST(FontSelection, TextFaceIsTheFaceReallyUsed)
         {"", "IPAゴシック"},
     };
     for (const Row& row : rows) {
-        SelectedFont selected(printer, Description(row.requested, -100));
+        SelectedFont selected(printer, FontRequest(row.requested, -100));
         char face[LF_FACESIZE] = {};
         EXPECT_EQ(GetTextFaceA(printer, sizeof face, face), (int)std::strlen(row.used) + 1);
         EXPECT_STREQ(face, row.used);
     }
     // A short buffer keeps whole characters only.
-    SelectedFont selected(printer, Description("IPA明朝", -100));
+    SelectedFont selected(printer, FontRequest("IPA明朝", -100));
     char shortFace[5] = {};
     EXPECT_EQ(GetTextFaceA(printer, sizeof shortFace, shortFace), 4);
     EXPECT_STREQ(shortFace, "IPA");
@@ -273,7 +264,7 @@ TEST(TextMetrics, EmHeightMatchesTheRequestAtEveryResolution)
     for (HDC dc : {screen, printer}) {
         for (LONG height : {-14, -50, -88, -105}) {
             for (const char* face : {"ＭＳ 明朝", "@ＭＳ 明朝", "ＭＳ Ｐゴシック", "Arial"}) {
-                SelectedFont selected(dc, Description(face, height, face[0] == 'A' ? ANSI_CHARSET : SHIFTJIS_CHARSET));
+                SelectedFont selected(dc, FontRequest(face, height, face[0] == 'A' ? ANSI_CHARSET : SHIFTJIS_CHARSET));
                 TEXTMETRICA tm = {};
                 ASSERT_TRUE(GetTextMetricsA(dc, &tm));
                 EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -height) << face;
@@ -288,7 +279,7 @@ TEST(TextMetrics, EmHeightMatchesTheRequestAtEveryResolution)
 TEST(TextMetrics, WeightItalicAndStrikeOutAreReported)
 {
     HDC printer = PrinterContext();
-    LOGFONTA description = Description("ＭＳ 明朝", -60);
+    LOGFONTA description = FontRequest("ＭＳ 明朝", -60);
     description.lfWeight = FW_BOLD;
     description.lfItalic = 1;
     description.lfStrikeOut = 1;
@@ -312,7 +303,7 @@ TEST(TextExtent, AddsUpPerCharacterWithCharacterExtra)
             SetTextCharacterExtra(dc, extra);
             for (const char* face : {"ＭＳ Ｐ明朝", "@ＭＳ Ｐ明朝", "Arial"}) {
                 for (LONG height : {-13, -21, -88}) {
-                    SelectedFont selected(dc, Description(face, height, face[0] == 'A' ? ANSI_CHARSET : SHIFTJIS_CHARSET));
+                    SelectedFont selected(dc, FontRequest(face, height, face[0] == 'A' ? ANSI_CHARSET : SHIFTJIS_CHARSET));
                     for (const char* sample : samples) {
                         // 0xE9 is a lead byte in CP932: a European letter only in the Latin code page.
                         if ((BYTE)sample[0] == 0xE9 && face[0] != 'A')
@@ -335,7 +326,7 @@ TEST(TextExtent, DecodesBytesByTheSelectedCharset)
     const std::string bytes = "\x82\xA0";  // "あ" in CP932, two letters in CP1252
     LONG japanese, latin, latinFirst, latinSecond;
     {
-        SelectedFont selected(printer, Description("IPAゴシック", -100));
+        SelectedFont selected(printer, FontRequest("IPAゴシック", -100));
         japanese = Extent(printer, bytes);
         EXPECT_EQ(japanese, 100);
         SIZE size = {};
@@ -350,7 +341,7 @@ TEST(TextExtent, DecodesBytesByTheSelectedCharset)
         EXPECT_EQ(widths[1], 50);
     }
     {
-        SelectedFont selected(printer, Description("DejaVu Sans", -100, ANSI_CHARSET));
+        SelectedFont selected(printer, FontRequest("DejaVu Sans", -100, ANSI_CHARSET));
         latin = Extent(printer, bytes);
         latinFirst = Extent(printer, bytes.substr(0, 1));
         latinSecond = Extent(printer, bytes.substr(1, 1));
@@ -364,7 +355,7 @@ TEST(TextExtent, DecodesBytesByTheSelectedCharset)
 TEST(TextExtent, BytesThatDoNotDecodeMeasureAsOneDefaultCharacterEach)
 {
     HDC printer = PrinterContext();
-    SelectedFont selected(printer, Description("IPAゴシック", -100));
+    SelectedFont selected(printer, FontRequest("IPAゴシック", -100));
     // Exact-size heap copies, so that reading past the count is caught.
     std::vector<char> lone = {'a', '\x82'};
     SIZE size = {};
@@ -384,7 +375,7 @@ TEST(TextExtent, BytesThatDoNotDecodeMeasureAsOneDefaultCharacterEach)
 TEST(TextOut, DrawsFromTheReferencePointByTheAlignment)
 {
     Canvas canvas(200, 100);
-    SelectedFont selected(canvas.Dc(), Description("IPAゴシック", -40));
+    SelectedFont selected(canvas.Dc(), FontRequest("IPAゴシック", -40));
     TEXTMETRICA tm = {};
     GetTextMetricsA(canvas.Dc(), &tm);
     SetTextColor(canvas.Dc(), RGB(0, 0, 0));
@@ -398,7 +389,7 @@ TEST(TextOut, DrawsFromTheReferencePointByTheAlignment)
     EXPECT_GT(ink.right - ink.left, 25);
 
     Canvas baseline(200, 100);
-    SelectedFont again(baseline.Dc(), Description("IPAゴシック", -40));
+    SelectedFont again(baseline.Dc(), FontRequest("IPAゴシック", -40));
     SetTextAlign(baseline.Dc(), TA_BASELINE | TA_RIGHT);
     TextOutA(baseline.Dc(), 100, 60, "田", 2);
     RECT right = baseline.Ink();
@@ -411,7 +402,7 @@ TEST(TextOut, DrawsFromTheReferencePointByTheAlignment)
 TEST(TextOut, UpdatesTheCurrentPosition)
 {
     Canvas canvas(300, 60);
-    SelectedFont selected(canvas.Dc(), Description("IPAゴシック", -20));
+    SelectedFont selected(canvas.Dc(), FontRequest("IPAゴシック", -20));
     SetTextAlign(canvas.Dc(), TA_UPDATECP);
     MoveToEx(canvas.Dc(), 5, 5, nullptr);
     TextOutA(canvas.Dc(), 0, 0, "あいう", 6);
@@ -426,7 +417,7 @@ TEST(TextOut, UpdatesTheCurrentPosition)
 TEST(ExtTextOut, OpaqueAndClippedRectangles)
 {
     Canvas canvas(200, 60);
-    SelectedFont selected(canvas.Dc(), Description("IPAゴシック", -40));
+    SelectedFont selected(canvas.Dc(), FontRequest("IPAゴシック", -40));
     SetBkColor(canvas.Dc(), RGB(0, 0, 255));
     SetTextColor(canvas.Dc(), RGB(255, 0, 0));
     RECT rect = {10, 10, 40, 50};
@@ -444,7 +435,7 @@ TEST(ExtTextOut, AdvancesPlaceEachCharacter)
 {
     // One entry per byte; a lead byte carries 0 and its trail byte the character's advance.
     Canvas spaced(300, 60);
-    SelectedFont selected(spaced.Dc(), Description("IPAゴシック", -20));
+    SelectedFont selected(spaced.Dc(), FontRequest("IPAゴシック", -20));
     const INT advances[] = {0, 100, 0, 100};
     ASSERT_TRUE(ExtTextOutA(spaced.Dc(), 10, 10, 0, nullptr, "田田", 4, advances));
     RECT ink = spaced.Ink();
@@ -459,7 +450,7 @@ TEST(ExtTextOut, AdvancesPlaceEachCharacter)
 TEST(ExtTextOut, OpaqueBackgroundModeFillsTheCell)
 {
     Canvas canvas(200, 60);
-    SelectedFont selected(canvas.Dc(), Description("IPAゴシック", -20));
+    SelectedFont selected(canvas.Dc(), FontRequest("IPAゴシック", -20));
     TEXTMETRICA tm = {};
     GetTextMetricsA(canvas.Dc(), &tm);
     SetBkMode(canvas.Dc(), OPAQUE);
@@ -480,7 +471,7 @@ TEST(TextOut, BoldUnderlineAndStrikeOutAddInk)
         TextOutA(canvas.Dc(), 10, 10, "文字", 4);
         return canvas.InkCount();
     };
-    LOGFONTA plain = Description("IPA明朝", -30);
+    LOGFONTA plain = FontRequest("IPA明朝", -30);
     LOGFONTA bold = plain;
     bold.lfWeight = FW_BOLD;
     LOGFONTA underlined = plain;
@@ -496,7 +487,7 @@ TEST(TextOut, BoldUnderlineAndStrikeOutAddInk)
 TEST(TextOut, VerticalFaceRunsDownward)
 {
     Canvas canvas(100, 300);
-    LOGFONTA description = Description("@ＭＳ 明朝", -40);
+    LOGFONTA description = FontRequest("@ＭＳ 明朝", -40);
     description.lfEscapement = description.lfOrientation = 2700;
     SelectedFont selected(canvas.Dc(), description);
     TEXTMETRICA tm = {};
@@ -515,7 +506,7 @@ TEST(TextOut, VerticalFaceRunsDownward)
 TEST(DrawText, AlignsAndMeasuresLines)
 {
     Canvas canvas(300, 100);
-    SelectedFont selected(canvas.Dc(), Description("IPAゴシック", -20));
+    SelectedFont selected(canvas.Dc(), FontRequest("IPAゴシック", -20));
     TEXTMETRICA tm = {};
     GetTextMetricsA(canvas.Dc(), &tm);
     RECT calc = {0, 0, 0, 0};
@@ -530,7 +521,7 @@ TEST(DrawText, AlignsAndMeasuresLines)
     EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 50, 4);
 
     Canvas right(300, 100);
-    SelectedFont again(right.Dc(), Description("IPAゴシック", -20));
+    SelectedFont again(right.Dc(), FontRequest("IPAゴシック", -20));
     DrawTextA(right.Dc(), "田", -1, &box, DT_RIGHT | DT_SINGLELINE);
     EXPECT_LE(right.Ink().right, 300);
     EXPECT_GE(right.Ink().left, 280);
@@ -539,7 +530,7 @@ TEST(DrawText, AlignsAndMeasuresLines)
 TEST(DrawText, WordBreakWrapsBetweenDoubleByteCharactersAndAtBlanks)
 {
     HDC printer = PrinterContext();
-    SelectedFont selected(printer, Description("IPAゴシック", -10));
+    SelectedFont selected(printer, FontRequest("IPAゴシック", -10));
     struct Row { const char* text; int width; int lines; LONG widest; };
     const Row rows[] = {
         {"あいうえおかきくけこ", 50, 2, 50},
@@ -589,7 +580,7 @@ TEST(FixedMetricsDevice, MetricsCanBeComputedByHand)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.face);
-        SelectedFont selected(fixed, Description(row.face, row.height, row.charset));
+        SelectedFont selected(fixed, FontRequest(row.face, row.height, row.charset));
         TEXTMETRICA tm = {};
         ASSERT_TRUE(GetTextMetricsA(fixed, &tm));
         EXPECT_EQ(tm.tmAscent, row.ascent);
@@ -618,11 +609,11 @@ TEST(TextOut, SavesASample)
     Canvas canvas(420, 340);
     SetTextColor(canvas.Dc(), RGB(0, 0, 0));
     {
-        SelectedFont selected(canvas.Dc(), Description("ＭＳ 明朝", -24));
+        SelectedFont selected(canvas.Dc(), FontRequest("ＭＳ 明朝", -24));
         TextOutA(canvas.Dc(), 10, 10, "「横書き」ー。、ぁっ ABC", 24);
     }
     {
-        LOGFONTA description = Description("ＭＳ ゴシック", -24);
+        LOGFONTA description = FontRequest("ＭＳ ゴシック", -24);
         description.lfWeight = FW_BOLD;
         description.lfItalic = 1;
         description.lfUnderline = 1;
@@ -630,7 +621,7 @@ TEST(TextOut, SavesASample)
         TextOutA(canvas.Dc(), 10, 50, "太字斜体 Bold", 13);
     }
     {
-        LOGFONTA description = Description("@ＭＳ 明朝", -24);
+        LOGFONTA description = FontRequest("@ＭＳ 明朝", -24);
         description.lfEscapement = description.lfOrientation = 2700;
         SelectedFont selected(canvas.Dc(), description);
         TEXTMETRICA tm = {};
