@@ -190,6 +190,12 @@ void LineFormatterState::LoadAttributes()
             }
         }
     }
+    TakeLoaded(slot);
+}
+
+inline void LineFormatterState::TakeLoaded(const LoadedAttributes& slot)
+{
+    FormatterChar& c = current;
     c.font = slot.font;
     c.metricsChanged =
         slot.ascent != previous.ascent || slot.descent != previous.descent || slot.overhang != previous.overhang;
@@ -202,6 +208,51 @@ void LineFormatterState::LoadAttributes()
     c.underRoom = slot.underRoom;
     if (slot.charLine)
         noteCharLine = true;
+}
+
+// Most characters are read in place and keep the derivation of the character before, or go back
+// to one of the two fonts already loaded for the line: they need no attribute lookup. Answers
+// NotCommon, having changed nothing, for every other character, which the full reader reads.
+inline LineFormatterState::CommonRead LineFormatterState::ReadCommonChar()
+{
+    FormatterChar& c = current;
+    if (expanding || loadForced || c.breakClass == BreakObject)
+        return NotCommon;
+    const Paragraph* p = paragraph;
+    const int next = index + 1;
+    if (next < 0 || next >= p->Length())
+        return NotCommon;
+    const int raw = next < p->GapStart() ? next : next + (p->GapEnd() - p->GapStart());
+    const CharCode code = p->RawCode(raw);
+    if (code == 0 || IsObject(code) || (code >= 0xE0 && code <= 0xFF))
+        return NotCommon;
+    const WORD derivation = WORD(p->RawAttr(raw) & AttrDerivMask);
+    const bool doubleByte = code >= 0x100;
+    const LoadedAttributes* slot = nullptr;
+    if (derivation != c.derivation || doubleByte != c.doubleByte)
+    {
+        slot = &loaded[doubleByte ? 1 : 0];
+        if (!slot->valid || slot->derivation != derivation ||
+            (slot->values[CharAttr::Hidden] != 0 && !ShowHiddenText))
+            return NotCommon;
+    }
+    index = next;
+    previous = c;
+    c.code = code;
+    c.derivation = derivation;
+    c.breakClass = BreakClassOf(code);
+    c.doubleByte = doubleByte;
+    c.metricsChanged = false;
+    c.isObject = false;
+    if (slot)
+    {
+        c.values = slot->values;
+        TakeLoaded(*slot);
+    }
+    c.width = c.font ? c.font->CharWidth(code) : 0;
+    if (previous.code == TabCode)
+        previous.spacing = 0;
+    return slot ? LoadedAgain : SameAttributes;
 }
 
 Page* LineFormatterState::PageForNumbers()
@@ -234,6 +285,8 @@ void LineFormatterState::StartExpansion(VariableTextObject* text)
 
 void LineFormatterState::ReadChar()
 {
+    if (ReadCommonChar() != NotCommon)
+        return;
     previous = current;
     FormatterChar& c = current;
     CharCode code = c.code;
@@ -326,7 +379,9 @@ void LineFormatterState::ReadNextChar()
         noteObject = true;
     if (expanding && expansionPageNumber)
         notePageNumber = true;
-    ReadChar();
+    const CommonRead read = ReadCommonChar();
+    if (read == NotCommon)
+        ReadChar();
     if (--remaining < 0)
     {
         current.code = 0;
@@ -334,6 +389,10 @@ void LineFormatterState::ReadNextChar()
         capHit = true;
         return;
     }
+    // A character with the metrics of the one before, whose metrics are already in the maxima,
+    // cannot raise them.
+    if (read == SameAttributes && previous.code != 0)
+        return;
     if (current.code != 0)
     {
         maxAscent = std::max(maxAscent, current.ascent);
@@ -461,8 +520,11 @@ void LineFormatterState::PlaceLineUnits(bool decimal)
         }
         else if (x < lineEnd || firstUnit)
         {
-            MergeLineUnit(&textRun, &pendingSpaces);
-            pendingSpaces = LineUnit();
+            if (!pendingSpaces.IsEmpty())
+            {
+                MergeLineUnit(&textRun, &pendingSpaces);
+                pendingSpaces = LineUnit();
+            }
             MergeLineUnit(&textRun, &unit);
         }
         else

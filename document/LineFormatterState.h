@@ -97,7 +97,10 @@ private:
     LoadedAttributes loaded[2];
 
     void NextCode(CharCode* code, WORD* derivation);
+    enum CommonRead { NotCommon, SameAttributes, LoadedAgain };
+    CommonRead ReadCommonChar();
     void LoadAttributes();
+    void TakeLoaded(const LoadedAttributes& slot);
     bool SkipHidden(CharCode* code, WORD* derivation);
     void MeasureObject();
     void StartExpansion(VariableTextObject* text);

@@ -87,27 +87,6 @@ constinit std::array<uint8_t, 256> SingleByteBreakClasses = MakeSingleByteClasse
 constinit std::array<uint8_t, 256> HalfWidthBreakClasses = MakeHalfWidthClasses();
 constinit std::array<uint8_t, DoubleByteCount> DoubleByteBreakClasses = MakeDoubleByteClasses();
 
-int BreakClassOf(CharCode code)
-{
-    switch (CodeKindOf(code))
-    {
-    case CodeKindSingleByte:
-        return SingleByteBreakClasses[code];
-    case CodeKindHalfWidth:
-        return HalfWidthBreakClasses[code & 0xFF];
-    case CodeKindObject:
-        return BreakObject;
-    case CodeKindDoubleByte:
-        if (code < FirstTabledDoubleByte)
-            return BreakOrdinary;
-        if (code <= LastTabledDoubleByte)
-            return DoubleByteBreakClasses[code - FirstTabledDoubleByte];
-        return code <= 0x889E ? BreakLetter : BreakKanji;
-    default:
-        return BreakOrdinary;
-    }
-}
-
 void ApplySoftZenkakuSpaceOff()
 {
     DoubleByteBreakClasses[0x8140 - FirstTabledDoubleByte] = BreakOrdinary;

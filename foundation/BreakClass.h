@@ -36,7 +36,27 @@ extern std::array<uint8_t, 256> SingleByteBreakClasses;             // by the co
 extern std::array<uint8_t, 256> HalfWidthBreakClasses;              // by the low byte
 extern std::array<uint8_t, DoubleByteCount> DoubleByteBreakClasses; // from FirstTabledDoubleByte
 
-int BreakClassOf(CharCode code);
+// Inline: the line breaker asks once for every character it lays out.
+inline int BreakClassOf(CharCode code)
+{
+    switch (CodeKindOf(code))
+    {
+    case CodeKindSingleByte:
+        return SingleByteBreakClasses[code];
+    case CodeKindHalfWidth:
+        return HalfWidthBreakClasses[code & 0xFF];
+    case CodeKindObject:
+        return BreakObject;
+    case CodeKindDoubleByte:
+        if (code < FirstTabledDoubleByte)
+            return BreakOrdinary;
+        if (code <= LastTabledDoubleByte)
+            return DoubleByteBreakClasses[code - FirstTabledDoubleByte];
+        return code <= 0x889E ? BreakLetter : BreakKanji;
+    default:
+        return BreakOrdinary;
+    }
+}
 
 // With soft-zenkaku-space off, the full-width space and the half-width space 0xA0 break like ordinary
 // characters.

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint16_t FirstDoubleByteWidthCode = 0x200;
 constexpr uint16_t DoubleByteFlag = 0x8000;
 constexpr int FaceRoomForAt = LF_FACESIZE - 1; // the "@" face must still fit with its NUL
 
@@ -57,7 +56,7 @@ int CachedFont::MeasureChar(uint16_t code)
     return ExtentOf(dc, text, 2 * length) - ExtentOf(dc, text, length);
 }
 
-int CachedFont::CharWidth(uint16_t code)
+int CachedFont::MeasureCharWidth(uint16_t code)
 {
     if (code >= FirstDoubleByteWidthCode)
     {

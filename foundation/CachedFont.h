@@ -20,8 +20,26 @@ public:
     HDC Select();
     // Device width of a character, its overhang cancelled: the character twice minus once.
     int MeasureChar(uint16_t code);
-    // Document width of a character.
-    int CharWidth(uint16_t code);
+    // Document width of a character. The fixed and already measured widths are answered inline:
+    // the line breaker asks for every character it lays out.
+    int CharWidth(uint16_t code)
+    {
+        if (code >= FirstDoubleByteWidthCode)
+        {
+            if (fixedDoubleWidth != 0)
+                return fixedDoubleWidth;
+        }
+        else if (fixedWidth != 0)
+        {
+            return fixedWidth;
+        }
+        else if (const int32_t* page = widthPages[code < 0x80 ? 0 : code < 0x100 ? 1 : 2])
+        {
+            if (const int32_t width = page[code & 0x7F])
+                return width;
+        }
+        return MeasureCharWidth(code);
+    }
     // The description to draw with on a view's device, so that screen text keeps the measuring
     // device's metrics.
     LOGFONTA LogFontForView(const ViewMapping& view) const;
@@ -51,4 +69,10 @@ public:
     uint8_t strikeOut;
     uint8_t charset;
     uint8_t pitchAndFamily;
+
+private:
+    static constexpr uint16_t FirstDoubleByteWidthCode = 0x200;
+
+    // The width CharWidth does not hold yet, measured (and kept when the font allows it).
+    int MeasureCharWidth(uint16_t code);
 };
