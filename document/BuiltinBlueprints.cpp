@@ -57,23 +57,28 @@ LayoutBlueprint* MakePageSetupBlueprint()
     blueprint->AddItem(new BlueprintItem(ContentPageBody));
     blueprint->AddItem(TextItem(OrdinaryDefaultMargins));
 
+    // A zero margin makes no line (it would lie on the paper's edge), but its step keeps the line
+    // numbers; the edge then bounds the body, header and footer, so the paper keeps its page body.
+    const int left = margins.left > 0 ? 5 : 2;
+    const int right = margins.right > 0 ? 6 : 3;
+    const int top = margins.top > 0 ? 7 : 1;
     Step(blueprint, StepMakeGrid, w, h);
     Step(blueprint, StepAddLine, 1, 4, margins.left);       // 5
     Step(blueprint, StepAddLine, 1, 4, w - margins.right);  // 6
     Step(blueprint, StepAddLine, 2, 3, margins.top);        // 7
     Step(blueprint, StepAddLine, 2, 3, h - margins.bottom); // 8
-    Step(blueprint, StepAddLine, 5, 6, headerY);            // 9
-    Step(blueprint, StepAddLine, 5, 6, footerY);            // 10
+    Step(blueprint, StepAddLine, left, right, headerY);     // 9
+    Step(blueprint, StepAddLine, left, right, footerY);     // 10
     Step(blueprint, StepPlaceFrame, 2, 1, 1);
-    Step(blueprint, StepPlaceFrame, 5, 1, 1);
-    Step(blueprint, StepPlaceFrame, 5, 9, 3);
+    Step(blueprint, StepPlaceFrame, left, 1, 1);
+    Step(blueprint, StepPlaceFrame, left, 9, 3);
     Step(blueprint, StepPlaceFrame, 6, 1, 1);
     Step(blueprint, StepPlaceFrame, 2, 7, 1);
-    Step(blueprint, StepPlaceFrame, 5, 7, 2);
+    Step(blueprint, StepPlaceFrame, left, top, 2);
     Step(blueprint, StepPlaceFrame, 6, 7, 1);
     Step(blueprint, StepPlaceFrame, 2, 8, 1);
-    Step(blueprint, StepPlaceFrame, 5, 8, 3);
-    Step(blueprint, StepPlaceFrame, 5, 10, 1);
+    Step(blueprint, StepPlaceFrame, left, 8, 3);
+    Step(blueprint, StepPlaceFrame, left, 10, 1);
     Step(blueprint, StepPlaceFrame, 6, 8, 1);
     return blueprint;
 }

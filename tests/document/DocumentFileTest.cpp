@@ -5,6 +5,10 @@
 
 #include <sys/stat.h>
 
+#include "document/BuiltinBlueprints.h"
+#include "document/Frame.h"
+#include "document/PageSetupSection.h"
+
 namespace {
 
 const char WriteFailure[] = "ファイル「%s」の書き込みに失敗しました。";
@@ -109,6 +113,53 @@ TEST_F(DocumentFileTest, AFileEndingAfterItsFlowsOpens)
     Document* loaded = Document::Open(folder.Program("short.pn").c_str());
     ASSERT_NE(loaded, nullptr) << LastMessage();
     EXPECT_EQ(MainText(loaded), "あいう\nabc");
+}
+
+// Papers whose margins or header and footer room are zero: each document saved must open again,
+// with its text and its page body where it was, once the program's defaults have changed.
+TEST_F(DocumentFileTest, PapersWithZeroMarginsOrNoHeaderRoomOpenAgain)
+{
+    struct Case {
+        const char* what;
+        PageDefaultValues defaults;
+    };
+    PageDefaultValues noHeaderRoom;
+    noHeaderRoom.paperIndex = 1;
+    noHeaderRoom.marginDivisor = 10;
+    PageDefaultValues userPaper;
+    userPaper.paperIndex = UserPaperIndex;
+    userPaper.userWidth = 2000;
+    userPaper.userHeight = 3000;
+    userPaper.userMargins = FrameMargins(300, 0, 0, 200);
+    userPaper.headerLimit = 100;
+    const Case cases[] = {
+        {"defaults never computed", PageDefaultValues()},
+        {"zero header and footer limits", noHeaderRoom},
+        {"zero left and bottom margins", userPaper},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PageDefaults = c.defaults;
+        BuiltinBlueprints();
+        Document* document = SavedDocument("zero.pn", "本文\nbody");
+        const Frame* bodyFrame = document->GetBody()->GetPageSetupSection()->GetBodyFrame();
+        ASSERT_NE(bodyFrame, nullptr);
+        const IntRect bodyRect = bodyFrame->GetRect();
+        delete document;
+        ComputePageDefaults();
+
+        Document* loaded = Document::Open(folder.Program("zero.pn").c_str());
+        ASSERT_NE(loaded, nullptr) << LastMessage();
+        EXPECT_EQ(MainText(loaded), "本文\nbody");
+        const Frame* loadedBody = loaded->GetBody()->GetPageSetupSection()->GetBodyFrame();
+        ASSERT_NE(loadedBody, nullptr);
+        EXPECT_EQ(loadedBody->GetRect().left, bodyRect.left);
+        EXPECT_EQ(loadedBody->GetRect().top, bodyRect.top);
+        EXPECT_EQ(loadedBody->GetRect().right, bodyRect.right);
+        EXPECT_EQ(loadedBody->GetRect().bottom, bodyRect.bottom);
+        delete loaded;
+    }
 }
 
 TEST_F(DocumentFileTest, DamagedFilesAreRefusedWithTheirMessage)
