@@ -13,21 +13,12 @@
 #include "foundation/FontTable.h"
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
+#include "tests/support/FontRequest.h"
 
 namespace {
 
 constexpr uint16_t HiraganaA = 0x82A0; // "あ"
 constexpr uint16_t KanjiOne = 0x88EA;  // "一"
-
-LOGFONTA Request(const char* face, BYTE charset, LONG height)
-{
-    LOGFONTA font = {};
-    font.lfHeight = height;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = charset;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return font;
-}
 
 // Text is measured on a device bound to the measuring mapping, as start-up binds the printer.
 class MeasuringTest : public testing::Test
@@ -63,8 +54,8 @@ class FixedMeasuringTest : public MeasuringTest
 protected:
     void SetUp() override { Bind(PnCreateFixedMetricsIC()); }
 
-    CachedFont* Mincho(LONG height = -60) { return FindOrCreateCachedFont(Request("Fixed Mincho", SHIFTJIS_CHARSET, height)); }
-    CachedFont* Latin(LONG height = -60) { return FindOrCreateCachedFont(Request("Fixed Latin", ANSI_CHARSET, height)); }
+    CachedFont* Mincho(LONG height = -60) { return FindOrCreateCachedFont(FontRequest("Fixed Mincho", height)); }
+    CachedFont* Latin(LONG height = -60) { return FindOrCreateCachedFont(FontRequest("Fixed Latin", height, ANSI_CHARSET)); }
 };
 
 // The real fonts, on the printer's information context.
@@ -81,7 +72,7 @@ protected:
 
 TEST_F(FixedMeasuringTest, RequestsThatDifferOnlyInEscapementOrientationOrUnderlineShareANode)
 {
-    LOGFONTA plain = Request("Fixed Mincho", SHIFTJIS_CHARSET, -60);
+    LOGFONTA plain = FontRequest("Fixed Mincho", -60);
     CachedFont* font = FindOrCreateCachedFont(plain);
     LOGFONTA turned = plain;
     turned.lfEscapement = 2700;
@@ -196,7 +187,7 @@ TEST_F(FixedMeasuringTest, SelectingCreatesAFontObjectOnlyWhenTheFontChanges)
 
 TEST_F(FixedMeasuringTest, ScreenViewsGetTheMeasuredSizeInTheirPixels)
 {
-    LOGFONTA request = Request("Fixed Mincho", SHIFTJIS_CHARSET, -60);
+    LOGFONTA request = FontRequest("Fixed Mincho", -60);
     request.lfWeight = FW_BOLD;
     request.lfOutPrecision = OUT_STROKE_PRECIS;
     CachedFont* font = FindOrCreateCachedFont(request);
@@ -323,7 +314,7 @@ TEST_F(ScreenMeasuringTest, WidthsAndMetricsComeBackInDocumentUnits)
 {
     ASSERT_EQ(MeasuringMapping.logPixelsY, 96);
     // 12 points: 60 document units, 16 pixels.
-    CachedFont* font = FindOrCreateCachedFont(Request("IPAゴシック", SHIFTJIS_CHARSET, -16));
+    CachedFont* font = FindOrCreateCachedFont(FontRequest("IPAゴシック", -16));
     EXPECT_EQ(font->emHeight, 60);
     EXPECT_EQ(font->fixedDoubleWidth, 60);
     EXPECT_EQ(font->CharWidth(KanjiOne), 60);
@@ -332,8 +323,8 @@ TEST_F(ScreenMeasuringTest, WidthsAndMetricsComeBackInDocumentUnits)
 
 TEST_F(PrinterMeasuringTest, ProportionalShiftJisFontsMeasureEveryDoubleByteCharacter)
 {
-    CachedFont* proportional = FindOrCreateCachedFont(Request("IPA P明朝", SHIFTJIS_CHARSET, -100));
-    CachedFont* fixed = FindOrCreateCachedFont(Request("IPA明朝", SHIFTJIS_CHARSET, -100));
+    CachedFont* proportional = FindOrCreateCachedFont(FontRequest("IPA P明朝", -100));
+    CachedFont* fixed = FindOrCreateCachedFont(FontRequest("IPA明朝", -100));
     EXPECT_STREQ(proportional->actualFace, "IPA P明朝");
     EXPECT_NE(proportional->pitchAndFamily & TMPF_FIXED_PITCH, 0);
     EXPECT_EQ(proportional->fixedDoubleWidth, 0);
@@ -358,7 +349,7 @@ TEST_F(PrinterMeasuringTest, ProportionalShiftJisFontsMeasureEveryDoubleByteChar
 
 TEST_F(PrinterMeasuringTest, TheVerticalVariantFollowsTheFaceReallySelected)
 {
-    CachedFont* font = FindOrCreateCachedFont(Request("ＭＳ 明朝", SHIFTJIS_CHARSET, -100));
+    CachedFont* font = FindOrCreateCachedFont(FontRequest("ＭＳ 明朝", -100));
     CachedFont* vertical = font->GetVerticalFont();
     ASSERT_NE(vertical, font);
     EXPECT_EQ(std::string("@") + font->actualFace, vertical->actualFace);
@@ -367,7 +358,7 @@ TEST_F(PrinterMeasuringTest, TheVerticalVariantFollowsTheFaceReallySelected)
 
 TEST_F(PrinterMeasuringTest, MetricsAreConvertedFromTheDevicesUnits)
 {
-    CachedFont* font = FindOrCreateCachedFont(Request("IPAゴシック", SHIFTJIS_CHARSET, -200));
+    CachedFont* font = FindOrCreateCachedFont(FontRequest("IPAゴシック", -200));
     TEXTMETRICA metrics = {};
     GetTextMetricsA(font->Select(), &metrics);
     ASSERT_NE(MeasuringMapping.logPixelsY, 360);
@@ -390,8 +381,8 @@ protected:
     void SetUp() override
     {
         FixedMeasuringTest::SetUp();
-        LOGFONTA mincho = Request("Fixed Mincho", SHIFTJIS_CHARSET, -60);
-        LOGFONTA latin = Request("Fixed Latin", ANSI_CHARSET, -60);
+        LOGFONTA mincho = FontRequest("Fixed Mincho", -60);
+        LOGFONTA latin = FontRequest("Fixed Latin", -60, ANSI_CHARSET);
         minchoFont_ = TheFontTable.Intern(FontEntry::FromLogFont(mincho, TRUETYPE_FONTTYPE));
         latinFont_ = TheFontTable.Intern(FontEntry::FromLogFont(latin, TRUETYPE_FONTTYPE));
     }
