@@ -25,6 +25,7 @@
 #include "foundation/SjisText.h"
 #include "shell/ViewMapping.h"
 #include "tests/document/BodyTestSupport.h"
+#include "tests/support/FontRequest.h"
 
 // An anchored object of a fixed size and no kind of its own, standing in for a table or picture.
 class LineBoxObject : public AnchoredObject
@@ -65,12 +66,7 @@ protected:
 
     static int InternFont(const char* face, BYTE charset)
     {
-        LOGFONTA font = {};
-        font.lfHeight = -60;
-        font.lfWeight = FW_NORMAL;
-        font.lfCharSet = charset;
-        std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-        return TheFontTable.Intern(FontEntry::FromLogFont(font, TRUETYPE_FONTTYPE));
+        return TheFontTable.Intern(FontEntry::FromLogFont(FontRequest(face, -60, charset), TRUETYPE_FONTTYPE));
     }
 
     // A character derivation on the fixed faces at 12 points, with further values.
