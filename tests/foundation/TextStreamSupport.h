@@ -15,8 +15,7 @@ struct ContentWriter {
   ~ContentWriter() { delete block; }
   ByteList Bytes() {
     stream.Flush();
-    const uint8_t* data = block ? static_cast<const uint8_t*>(block->Data()) : nullptr;
-    return data ? ByteList(data, data + memory.Position()) : ByteList();
+    return WrittenBytes(block, memory);
   }
   MemoryBlock* block = nullptr;
   MemoryStream memory;
