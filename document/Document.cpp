@@ -137,13 +137,7 @@ Document* Document::Open(const char* path)
         if (!document->error_)
             document->EnsureWindow();
     }
-    if (document->error_)
-    {
-        document->DiscardFailed();
-        delete document;
-        return nullptr;
-    }
-    return document;
+    return KeepUnlessFailed(document);
 }
 
 Document* Document::Reopen(Document* old)
@@ -157,13 +151,7 @@ Document* Document::Reopen(Document* old)
         document->LoadBusy(true);
     if (!document->error_)
         document->EnsureWindow();
-    if (document->error_)
-    {
-        document->DiscardFailed();
-        delete document;
-        return nullptr;
-    }
-    return document;
+    return KeepUnlessFailed(document);
 }
 
 Document* Document::OpenForMemo(const char* path)
@@ -173,19 +161,22 @@ Document* Document::OpenForMemo(const char* path)
         document->LoadMemo();
     else
         document->error_ = true;
-    if (document->error_)
-    {
-        document->DiscardFailed();
-        delete document;
-        return nullptr;
-    }
-    return document;
+    return KeepUnlessFailed(document);
 }
 
 void Document::DiscardFailed()
 {
     body_->DropGlobalEntries();
     windows_->DestroyAllWindows();
+}
+
+Document* Document::KeepUnlessFailed(Document* document)
+{
+    if (!document->error_)
+        return document;
+    document->DiscardFailed();
+    delete document;
+    return nullptr;
 }
 
 // Naming

@@ -130,6 +130,8 @@ public:
     void ReportBadVersion(int version);
 
 private:
+    // The document, or null once a failed one is discarded and deleted.
+    static Document* KeepUnlessFailed(Document* document);
     // False when the user cancelled.
     bool AskTextImport();
     bool EnsureWindow();
