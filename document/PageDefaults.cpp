@@ -133,14 +133,24 @@ void MinHorizontalMargins(int index, int orientation, int32_t* left, int32_t* ri
                 left, right);
 }
 
+namespace
+{
+
+// A default margin is the user's or the divided paper length, but never below the paper's minimum.
+int32_t DefaultMargin(int index, int32_t userMargin, int32_t paperLength, int32_t minimum)
+{
+    const int32_t margin = index == UserPaperIndex ? userMargin : DividedMargin(paperLength);
+    return std::max(margin, minimum);
+}
+
+} // namespace
+
 int32_t DefaultTopMargin(int index, int orientation)
 {
     int32_t top = 0;
     int32_t bottom = 0;
     MinVerticalMargins(index, orientation, &top, &bottom);
-    const int32_t margin =
-        index == UserPaperIndex ? PageDefaults.userMargins.top : DividedMargin(PaperHeight(index, orientation));
-    return std::max(margin, top);
+    return DefaultMargin(index, PageDefaults.userMargins.top, PaperHeight(index, orientation), top);
 }
 
 int32_t DefaultBottomMargin(int index, int orientation)
@@ -148,9 +158,7 @@ int32_t DefaultBottomMargin(int index, int orientation)
     int32_t top = 0;
     int32_t bottom = 0;
     MinVerticalMargins(index, orientation, &top, &bottom);
-    const int32_t margin =
-        index == UserPaperIndex ? PageDefaults.userMargins.bottom : DividedMargin(PaperHeight(index, orientation));
-    return std::max(margin, bottom);
+    return DefaultMargin(index, PageDefaults.userMargins.bottom, PaperHeight(index, orientation), bottom);
 }
 
 int32_t DefaultLeftMargin(int index, int orientation)
@@ -158,9 +166,7 @@ int32_t DefaultLeftMargin(int index, int orientation)
     int32_t left = 0;
     int32_t right = 0;
     MinHorizontalMargins(index, orientation, &left, &right);
-    const int32_t margin =
-        index == UserPaperIndex ? PageDefaults.userMargins.left : DividedMargin(PaperWidth(index, orientation));
-    return std::max(margin, left);
+    return DefaultMargin(index, PageDefaults.userMargins.left, PaperWidth(index, orientation), left);
 }
 
 int32_t DefaultRightMargin(int index, int orientation)
@@ -168,9 +174,7 @@ int32_t DefaultRightMargin(int index, int orientation)
     int32_t left = 0;
     int32_t right = 0;
     MinHorizontalMargins(index, orientation, &left, &right);
-    const int32_t margin =
-        index == UserPaperIndex ? PageDefaults.userMargins.right : DividedMargin(PaperWidth(index, orientation));
-    return std::max(margin, right);
+    return DefaultMargin(index, PageDefaults.userMargins.right, PaperWidth(index, orientation), right);
 }
 
 FrameMargins DefaultMargins(int index, int orientation)

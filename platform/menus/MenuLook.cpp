@@ -1,5 +1,6 @@
 #include "platform/menus/MenuLook.h"
 
+#include "platform/user/LookDrawing.h"
 #include "platform/user/SystemLook.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
@@ -26,15 +27,10 @@ constexpr int kShortcutGap = 18;
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 14;
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-void Fill(HDC hdc, RECT r, int colour)
-{
-    if (!IsEmpty(r)) FillRect(hdc, &r, SystemLook::ColourBrush(colour));
-}
-
-void HLine(HDC hdc, int left, int right, int y, int colour) { Fill(hdc, RECT{left, y, right, y + 1}, colour); }
-void VLine(HDC hdc, int x, int top, int bottom, int colour) { Fill(hdc, RECT{x, top, x + 1, bottom}, colour); }
+using pn::user::look::Fill;
+using pn::user::look::HLine;
+using pn::user::look::IsEmpty;
+using pn::user::look::VLine;
 
 void Raised(HDC hdc, const RECT& r)
 {

@@ -1,5 +1,6 @@
 #include "platform/user/NonClient.h"
 
+#include "platform/user/LookDrawing.h"
 #include "platform/user/SystemLook.h"
 #include "platform/user/WindowPainter.h"
 #include "platform/user/WindowSystem.h"
@@ -18,15 +19,10 @@ constexpr int kButtonHeight = 14;  // SM_CYSIZE - 4
 constexpr int kBarWidth = 16;      // SM_CXVSCROLL
 constexpr int kMinimumThumb = 8;
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-void Fill(HDC hdc, RECT r, int colour)
-{
-    if (!IsEmpty(r)) FillRect(hdc, &r, SystemLook::ColourBrush(colour));
-}
-
-void HLine(HDC hdc, int left, int right, int y, int colour) { Fill(hdc, RECT{left, y, right, y + 1}, colour); }
-void VLine(HDC hdc, int x, int top, int bottom, int colour) { Fill(hdc, RECT{x, top, x + 1, bottom}, colour); }
+using look::Fill;
+using look::HLine;
+using look::IsEmpty;
+using look::VLine;
 
 // Two-pixel bevel: raised for buttons and frames, sunken for client edges.
 void Bevel(HDC hdc, const RECT& r, bool raised)
