@@ -13,6 +13,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <cairo.h>
 #include <X11/keysym.h>
 
 #include <cstring>
@@ -464,6 +466,74 @@ TEST_F(X11BackendTest, MessageBeepRingsTheXBell)
         if (!rang) RunUntil([] { return false; }, 20);
     }
     EXPECT_TRUE(rang);
+}
+
+// A 16 x 16 picture cursor: an opaque red square with a transparent border of 4 pixels.
+std::vector<BYTE> CursorPng()
+{
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    cairo_rectangle(cr, 4, 4, 8, 8);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<BYTE> png;
+    cairo_surface_write_to_png_stream(
+        picture,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<std::vector<BYTE>*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(picture);
+    return png;
+}
+
+TEST_F(X11BackendTest, SetCursorShowsTheShapeAsTheXCursor)
+{
+    std::vector<BYTE> png = CursorPng();
+    ASSERT_TRUE(PnRegisterPicture(PN_PICTURE_CURSOR, "PNTESTCURSOR", png.data(), png.size(), 3, 5));
+    HCURSOR chosen = LoadCursorA(nullptr, IDC_IBEAM);
+    answers[WM_SETCURSOR] = [&](HWND, WPARAM, LPARAM) {
+        SetCursor(chosen);
+        return LRESULT(TRUE);
+    };
+    HWND frame = ShowMainFrame("Cursor");
+    POINT inside = pn::testing::ScreenPoint(frame, 200, 200);
+    auto shownAfter = [&](HCURSOR cursor) {
+        chosen = cursor;
+        MoveTo(POINT{inside.x, inside.y});
+        inside.x ^= 1;
+        Settle();
+        return XFixesGetCursorImage(person_);
+    };
+    XFixesCursorImage* beam = shownAfter(LoadCursorA(nullptr, IDC_IBEAM));
+    XFixesCursorImage* arrow = shownAfter(LoadCursorA(nullptr, IDC_ARROW));
+    ASSERT_TRUE(beam && arrow);
+    EXPECT_NE(beam->cursor_serial, arrow->cursor_serial);
+    EXPECT_TRUE(beam->width != arrow->width || beam->xhot != arrow->xhot || beam->yhot != arrow->yhot ||
+                std::memcmp(beam->pixels, arrow->pixels, sizeof(unsigned long) * beam->width * beam->height) != 0);
+    XFree(beam);
+    XFree(arrow);
+
+    XFixesCursorImage* own = shownAfter(LoadCursorA(nullptr, "PNTESTCURSOR"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->width, 16);
+    EXPECT_EQ(own->height, 16);
+    EXPECT_EQ(own->xhot, 3);
+    EXPECT_EQ(own->yhot, 5);
+    EXPECT_EQ(own->pixels[0] & 0xFFFFFFFF, 0u) << "transparent border";
+    EXPECT_EQ(own->pixels[8 * 16 + 8] & 0xFFFFFFFF, 0xFFFF0000u) << "opaque red inside";
+    XFree(own);
+
+    // SetCursor(NULL) hides the pointer.
+    XFixesCursorImage* none = shownAfter(nullptr);
+    ASSERT_NE(none, nullptr);
+    bool anyVisible = false;
+    for (int i = 0; i < none->width * none->height; ++i) anyVisible = anyVisible || (none->pixels[i] >> 24) != 0;
+    EXPECT_FALSE(anyVisible);
+    XFree(none);
 }
 
 // ---------------------------------------------------------------- pixels
