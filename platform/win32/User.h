@@ -185,6 +185,15 @@ typedef SCROLLINFO* LPSCROLLINFO;
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MDIACTIVATE 0x0222
 #define WM_USER 0x0400
+#define WM_NOTIFY 0x004E
+
+// WM_NOTIFY: every notice starts with this header; the lParam points at it.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+typedef NMHDR* LPNMHDR;
 
 // WM_ACTIVATE
 #define WA_INACTIVE 0
