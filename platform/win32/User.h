@@ -323,6 +323,8 @@ typedef NMHDR* LPNMHDR;
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_CLIENTEDGE 0x00000200L
+// A child whose own controls take part in its parent dialog's Tab order and keys.
+#define WS_EX_CONTROLPARENT 0x00010000L
 
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002

@@ -432,4 +432,234 @@ TEST_F(FileDialogTest, CancelAndAnUnansweredDialogGiveFalse)
     EXPECT_FALSE(GetOpenFileNameA(&wrong));
 }
 
+// The caller's part of the dialog: a memo preview below the standard part, and a check box
+// with a button, as the program's templates give them.
+const PnDialogItem kPreviewItems[] = {
+    {"static", stc32, "", SS_LEFT, 0, 0, 286, 38, 0},
+    {"static", -1, "ﾒﾓ:", SS_LEFT, 6, 39, 40, 8, 0},
+    {"edit", 9, "", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL, 6, 49, 272, 98, 0},
+};
+const PnDialogTemplate kPreview = {"TestFileOpen", nullptr, WS_CHILD | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL, 0,
+                                   0, 0, 286, 154, "ＭＳ Ｐゴシック", 9, nullptr, nullptr, kPreviewItems, 3};
+const PnDialogItem kSaveItems[] = {
+    {"static", stc32, "", SS_LEFT, 0, 0, 286, 38, 0},
+    {"button", 1040, "ﾃｷｽﾄﾌｧｲﾙとして保存", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 39, 120, 10, 0},
+    {"button", 9, "ﾒﾓ >>", BS_PUSHBUTTON | WS_TABSTOP, 227, 38, 50, 14, 0},
+};
+const PnDialogTemplate kSave = {"TestSaveAs", nullptr, WS_CHILD | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL, 0,
+                                0, 0, 286, 58, "ＭＳ Ｐゴシック", 9, nullptr, nullptr, kSaveItems, 3};
+const PnDialogItem kMemoItems[] = {
+    {"button", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 7, 50, 14, 0},
+};
+const PnDialogTemplate kMemo = {"TestMemo", "メモ", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0,
+                                0, 0, 64, 28, "ＭＳ Ｐゴシック", 9, nullptr, nullptr, kMemoItems, 1};
+
+struct HookRecord {
+    UINT message;
+    UINT code;  // of WM_NOTIFY; the control id of WM_COMMAND
+    LPARAM lParam;
+    std::string path;  // what CDM_GETFILEPATH gave on CDN_SELCHANGE
+    LRESULT length;
+    DWORD filterIndex;
+};
+
+class FileDialogHookTest : public FileDialogTest {
+protected:
+    void SetUp() override
+    {
+        FileDialogTest::SetUp();
+        Register(&kPreview);
+        Register(&kSave);
+        Register(&kMemo);
+        heard.clear();
+        hookWindow = nullptr;
+        ofn.Flags |= OFN_EXPLORER | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
+        ofn.lpfnHook = &Hook;
+        ofn.lCustData = 1234;
+    }
+
+    static UINT_PTR Hook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message) {
+        case WM_INITDIALOG:
+            hookWindow = hwnd;
+            SetWindowLongPtrA(hwnd, DWL_USER, lParam);
+            heard.push_back({message, 0, lParam, "", 0, 0});
+            return TRUE;
+        case WM_NOTIFY: {
+            auto* notice = reinterpret_cast<OFNOTIFYA*>(lParam);
+            HookRecord record{message, notice->hdr.code, 0, "", 0, notice->lpOFN->nFilterIndex};
+            if (notice->hdr.code == CDN_SELCHANGE) {
+                char path[261];
+                record.length = SendMessageA(GetParent(hwnd), CDM_GETFILEPATH, sizeof path, reinterpret_cast<LPARAM>(path));
+                if (record.length > 0 && record.length <= LRESULT(sizeof path)) record.path = path;
+            }
+            heard.push_back(record);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            heard.push_back({message, LOWORD(wParam), 0, "", 0, 0});
+            if (LOWORD(wParam) == 9 && HIWORD(wParam) == BN_CLICKED) {
+                DialogBoxParamA(nullptr, "TestMemo", hwnd, &TestProc, 0);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_DESTROY:
+            heard.push_back({message, IsDlgButtonChecked(hwnd, 1040), 0, "", 0, 0});
+            return TRUE;
+        default: return FALSE;
+        }
+    }
+    static std::vector<HookRecord> Notices(UINT code)
+    {
+        std::vector<HookRecord> out;
+        for (const HookRecord& record : heard)
+            if (record.message == WM_NOTIFY && record.code == code) out.push_back(record);
+        return out;
+    }
+    static RECT ScreenRect(HWND hwnd)
+    {
+        RECT rect;
+        GetWindowRect(hwnd, &rect);
+        return rect;
+    }
+
+    static inline std::vector<HookRecord> heard;
+    static inline HWND hookWindow = nullptr;
+};
+
+TEST_F(FileDialogHookTest, ThePreviewTemplateSitsBelowTheStandardPartAndHearsTheSelection)
+{
+    ofn.lpTemplateName = "TestFileOpen";
+    ofn.Flags |= OFN_ALLOWMULTISELECT;
+    const char* keep = std::getenv("PN_SCREEN_DIR");
+    std::string png = keep ? std::string(keep) + "/file-open-memo.png" : scratch.Host("file-open-memo.png");
+    HWND parent = nullptr, dialog = nullptr;
+    RECT memo{}, cancel{}, list{}, client{};
+    Script()
+        .Then([&] {
+            dialog = Dialog();
+            parent = GetParent(hookWindow);
+            memo = ScreenRect(GetDlgItem(hookWindow, 9));
+            cancel = ScreenRect(Control(IDCANCEL));
+            list = ScreenRect(List());
+            GetClientRect(dialog, &client);
+            MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            ClickRow("a.pn");
+        })
+        .Then([] { ClickRow("B.pn", {VK_CONTROL}); })
+        .Then([] {
+            PressWith(VK_MENU, 'T');
+            Press(VK_DOWN);
+        })
+        .Then([] {
+            PressWith(VK_MENU, 'T');
+            Press(VK_UP);
+        })
+        .Then([&] {
+            SetDlgItemTextA(hookWindow, 9, "メモの下見がここに出ます。");
+            EXPECT_TRUE(pn::testing::SaveScreen(png.c_str()));
+            Click(Control(IDOK));
+        });
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(dialog, parent) << "the template is a child of the file dialog";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(UINT(WM_INITDIALOG), heard.front().message);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(&ofn), heard.front().lParam);
+    EXPECT_EQ(UINT(WM_DESTROY), heard.back().message);
+    // The standard part takes the marked place; the memo moved below it.
+    EXPECT_GT(memo.top, cancel.bottom);
+    EXPECT_GE(list.left, client.left + 7);
+    EXPECT_LE(memo.bottom, client.bottom);
+
+    std::vector<HookRecord> selections = Notices(CDN_SELCHANGE);
+    ASSERT_EQ(2u, selections.size());
+    EXPECT_EQ(scratch.Program("a.pn"), selections[0].path);
+    EXPECT_EQ(LRESULT(selections[0].path.size() + 1), selections[0].length);
+    EXPECT_NE(std::string::npos, selections[1].path.find('"')) << selections[1].path;
+    std::vector<HookRecord> types = Notices(CDN_TYPECHANGE);
+    ASSERT_EQ(2u, types.size());
+    EXPECT_EQ(2u, types[0].filterIndex) << "the index is the new one when the hook hears of it";
+    EXPECT_EQ(1u, types[1].filterIndex);
+    EXPECT_EQ((std::vector<std::string>{folder, "a.pn", "B.pn"}), Parts());
+}
+
+TEST_F(FileDialogHookTest, TheSaveTemplateHearsItsControlsAndItsDialogIsOwnedByTheFileDialog)
+{
+    ofn.lpTemplateName = "TestSaveAs";
+    ofn.Flags |= OFN_OVERWRITEPROMPT;
+    const char* keep = std::getenv("PN_SCREEN_DIR");
+    std::string png = keep ? std::string(keep) + "/save-as.png" : scratch.Host("save-as.png");
+    HWND fileDialog = nullptr, owner = nullptr;
+    BOOL enabledMeanwhile = TRUE;
+    Script()
+        .Then([&] {
+            fileDialog = Dialog();
+            Click(GetDlgItem(hookWindow, 1040));
+        })
+        .Then([&] {
+            EXPECT_TRUE(pn::testing::SaveScreen(png.c_str()));
+            Click(GetDlgItem(hookWindow, 9));
+        })
+        .Then([&] {
+            owner = GetWindow(GetActiveWindow(), GW_OWNER);
+            enabledMeanwhile = IsWindowEnabled(fileDialog);
+            Press(VK_RETURN);
+        })
+        .Then([] {
+            TypeName("new.txt");
+            Press(VK_RETURN);
+        });
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(scratch.Program("new.txt"), std::string(file));
+    EXPECT_EQ(fileDialog, owner);
+    EXPECT_FALSE(enabledMeanwhile);
+    std::vector<UINT> commands;
+    for (const HookRecord& record : heard)
+        if (record.message == WM_COMMAND) commands.push_back(record.code);
+    EXPECT_EQ((std::vector<UINT>{1040, 9}), commands);
+    EXPECT_EQ(UINT(WM_DESTROY), heard.back().message);
+    EXPECT_EQ(UINT(BST_CHECKED), heard.back().code) << "the check box still stands when the hook is told";
+}
+
+TEST_F(FileDialogHookTest, AMissingTemplateFails)
+{
+    ofn.lpTemplateName = "NoSuchTemplate";
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(FileDialogHookTest, TheTemplateControlsTakeTheirTurnInTheTabOrder)
+{
+    ofn.lpTemplateName = "TestSaveAs";
+    std::vector<int> focused;
+    auto note = [&] { focused.push_back(GetDlgCtrlID(GetFocus())); };
+    Script()
+        .Then([&] {
+            note();
+            Press(VK_TAB);
+        })
+        .Then([&] {
+            note();
+            Press(VK_TAB);
+            Press(VK_TAB);
+            Press(VK_TAB);
+        })
+        .Then([&] {
+            note();
+            Press(VK_SPACE);
+        })
+        .Then([&] {
+            note();
+            PressWith(VK_SHIFT, VK_TAB);
+        })
+        .Then([&] {
+            note();
+            Press(VK_ESCAPE);
+        });
+    EXPECT_FALSE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ((std::vector<int>{FileDialog::kNameId, FileDialog::kTypeId, 1040, 1040, IDCANCEL}), focused);
+    EXPECT_EQ(UINT(BST_CHECKED), heard.back().code) << "Space checked the box";
+}
+
 }  // namespace
