@@ -556,8 +556,8 @@ TEST_F(FileDialogHookTest, ThePreviewTemplateSitsBelowTheStandardPartAndHearsThe
             PressWith(VK_MENU, 'T');
             Press(VK_UP);
         })
+        .Then([] { SetDlgItemTextA(hookWindow, 9, "メモの下見がここに出ます。"); })
         .Then([&] {
-            SetDlgItemTextA(hookWindow, 9, "メモの下見がここに出ます。");
             EXPECT_TRUE(pn::testing::SaveScreen(png.c_str()));
             Click(Control(IDOK));
         });
@@ -660,6 +660,47 @@ TEST_F(FileDialogHookTest, TheTemplateControlsTakeTheirTurnInTheTabOrder)
     EXPECT_FALSE(GetSaveFileNameA(&ofn));
     EXPECT_EQ((std::vector<int>{FileDialog::kNameId, FileDialog::kTypeId, 1040, 1040, IDCANCEL}), focused);
     EXPECT_EQ(UINT(BST_CHECKED), heard.back().code) << "Space checked the box";
+}
+
+TEST_F(FileDialogHookTest, DraggingTheCornerGrowsTheListAndMovesWhatIsBelowAndRight)
+{
+    ofn.lpTemplateName = "TestFileOpen";
+    RECT list0{}, ok0{}, memo0{}, frame0{}, list1{}, ok1{}, memo1{}, frame2{};
+    auto drag = [](POINT from, POINT to) {
+        pn::testing::MouseMove(from);
+        pn::testing::MouseDown(from);
+        pn::testing::MouseMove(to);
+        pn::testing::MouseUp(to);
+    };
+    Script()
+        .Then([&] {
+            frame0 = ScreenRect(Dialog());
+            list0 = ScreenRect(List());
+            ok0 = ScreenRect(Control(IDOK));
+            memo0 = ScreenRect(GetDlgItem(hookWindow, 9));
+            drag(POINT{frame0.right - 2, frame0.bottom - 2}, POINT{frame0.right + 98, frame0.bottom + 58});
+        })
+        .Then([&] {
+            list1 = ScreenRect(List());
+            ok1 = ScreenRect(Control(IDOK));
+            memo1 = ScreenRect(GetDlgItem(hookWindow, 9));
+            RECT frame = ScreenRect(Dialog());
+            drag(POINT{frame.right - 2, frame.bottom - 2}, POINT{frame0.left + 20, frame0.top + 20});
+        })
+        .Then([&] {
+            frame2 = ScreenRect(Dialog());
+            Press(VK_ESCAPE);
+        });
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(list0.right - list0.left + 100, list1.right - list1.left);
+    EXPECT_EQ(list0.bottom - list0.top + 60, list1.bottom - list1.top);
+    EXPECT_EQ(ok0.left + 100, ok1.left);
+    EXPECT_EQ(ok0.top + 60, ok1.top);
+    EXPECT_EQ(memo0.top + 60, memo1.top);
+    EXPECT_EQ(memo0.left, memo1.left);
+    // No smaller than it opened.
+    EXPECT_EQ(frame0.right - frame0.left, frame2.right - frame2.left);
+    EXPECT_EQ(frame0.bottom - frame0.top, frame2.bottom - frame2.top);
 }
 
 }  // namespace
