@@ -299,7 +299,7 @@ bool FileDialog::Initialise()
 
     if ((ofn_->Flags & (OFN_ENABLETEMPLATE | OFN_ENABLEHOOK)) && !MakeChild()) return false;
     PlaceAll();
-    SetWindowTextA(Item(hwnd_, kPathId), folder_.c_str());
+    ShowFolder();
     Refill();
     if (DialogState* state = DialogManager::StateOf(hwnd_)) state->savedFocus = Item(hwnd_, kNameId);
     if (child_) {
@@ -445,9 +445,17 @@ void FileDialog::FollowSize()
 void FileDialog::ChangeFolder(const std::string& folder)
 {
     folder_ = folder;
-    SetWindowTextA(Item(hwnd_, kPathId), folder_.c_str());
+    ShowFolder();
     Refill();
     Notify(CDN_FOLDERCHANGE);
+}
+
+// A long path shows its end, the folder the list is of.
+void FileDialog::ShowFolder()
+{
+    HWND path = Item(hwnd_, kPathId);
+    SetWindowTextA(path, folder_.c_str());
+    SendMessageA(path, EM_SETSEL, folder_.size(), LPARAM(folder_.size()));
 }
 
 // The list anew from the host's folder; a folder that cannot be read shows empty, with a beep.

@@ -47,6 +47,7 @@ private:
     void PlaceAll();
     void FollowSize();
     void ChangeFolder(const std::string& folder);
+    void ShowFolder();
     void Refill();
     void SelectionChanged();
     void TypeChanged();

@@ -134,7 +134,14 @@ TEST_F(FileDialogTest, LooksLikeTheDialogsOfItsTime)
     std::string path = keep ? std::string(keep) + "/file-open.png" : scratch.Host("file-open.png");
     COLORREF face = 0;
     RECT list{}, ok{}, cancel{}, name{}, dialog{};
-    Script().Then([] { ClickRow("B.pn"); }).Then([&] {
+    // A long folder shows its end beside the label.
+    std::string deep = "sub/" + Utf8(u8"とても長い名前のフォルダ") + "/" + Utf8(u8"さらに奥のフォルダ");
+    std::filesystem::create_directories(scratch.Host(deep));
+    scratch.WriteBytes(deep + "/b.pn", "x");
+    scratch.WriteBytes(deep + "/a.pn", "x");
+    std::string start = scratch.Program("sub\\とても長い名前のフォルダ\\さらに奥のフォルダ");
+    ofn.lpstrInitialDir = start.c_str();
+    Script().Then([] { ClickRow("b.pn"); }).Then([&] {
         GetWindowRect(Dialog(), &dialog);
         GetWindowRect(List(), &list);
         GetWindowRect(Control(IDOK), &ok);
