@@ -187,6 +187,32 @@ TEST_F(FileDialogTest, ATypedNameOrAClickedFileGivesItsFullPath)
     EXPECT_EQ(scratch.Program("文書.pn"), std::string(file));
 }
 
+TEST_F(FileDialogTest, TheListAnswersTheKeyboardAndADoubleClickOpens)
+{
+    std::string name;
+    std::vector<std::string> inSub;
+    Script()
+        .Then([] { ClickRow(".."); })
+        .Then([] {
+            Press(VK_DOWN);
+            Press(VK_DOWN);
+            Press(VK_DOWN);
+        })
+        .Then([&] {
+            name = TextOf(Control(FileDialog::kNameId));
+            Type("s");
+        })
+        .Then([] { Press(VK_RETURN); })
+        .Then([&] {
+            inSub = Listed();
+            DoubleClickRow("inner.pn");
+        });
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ("a.pn", name);
+    EXPECT_EQ((std::vector<std::string>{"..", "inner.pn"}), inSub);
+    EXPECT_EQ(scratch.Program("sub\\inner.pn"), std::string(file));
+}
+
 TEST_F(FileDialogTest, FoldersOpenByDoubleClickByEnterAndByTheirButtons)
 {
     std::string home = scratch.Host("home");
@@ -708,6 +734,34 @@ TEST_F(FileDialogHookTest, DraggingTheCornerGrowsTheListAndMovesWhatIsBelowAndRi
     // No smaller than it opened.
     EXPECT_EQ(frame0.right - frame0.left, frame2.right - frame2.left);
     EXPECT_EQ(frame0.bottom - frame0.top, frame2.bottom - frame2.top);
+}
+
+TEST_F(FileDialogHookTest, TheHookMayRefuseTheAnswerAndRunsWithoutATemplate)
+{
+    ofn.Flags &= ~DWORD(OFN_ENABLETEMPLATE);
+    ofn.lpfnHook = [](HWND hwnd, UINT message, WPARAM, LPARAM lParam) -> UINT_PTR {
+        if (message == WM_INITDIALOG) hookWindow = hwnd;
+        if (message != WM_NOTIFY || reinterpret_cast<OFNOTIFYA*>(lParam)->hdr.code != CDN_FILEOK) return FALSE;
+        // The first answer is refused, and the caller's buffer already holds it meanwhile.
+        auto* chosen = reinterpret_cast<OFNOTIFYA*>(lParam)->lpOFN;
+        heard.push_back({message, CDN_FILEOK, 0, chosen->lpstrFile, 0, 0});
+        SetWindowLongPtrA(hwnd, DWL_MSGRESULT, heard.size() == 1 ? 1 : 0);
+        return TRUE;
+    };
+    Script()
+        .Then([] {
+            TypeName("a.pn");
+            Press(VK_RETURN);
+        })
+        .Then([] {
+            TypeName("B.pn");
+            Press(VK_RETURN);
+        });
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    ASSERT_EQ(2u, heard.size());
+    EXPECT_EQ(scratch.Program("a.pn"), heard[0].path);
+    EXPECT_EQ(scratch.Program("B.pn"), std::string(file));
+    EXPECT_NE(nullptr, hookWindow);
 }
 
 }  // namespace
