@@ -122,11 +122,7 @@ FileDialog::FileDialog(OPENFILENAMEA* ofn, bool save)
 BOOL FileDialog::Run(OPENFILENAMEA* ofn, bool save)
 {
     if (!ofn || ofn->lStructSize != sizeof(OPENFILENAMEA) || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-    const PnDialogTemplate* extension = nullptr;
-    if (ofn->Flags & OFN_ENABLETEMPLATE) {
-        extension = TemplateTable::Find(ofn->lpTemplateName);
-        if (!extension) return FALSE;
-    }
+    if ((ofn->Flags & OFN_ENABLETEMPLATE) && !TemplateTable::Find(ofn->lpTemplateName)) return FALSE;
     FileList::RegisterClass();
     FileDialog dialog(ofn, save);
     dialog.ChooseStart();
