@@ -88,10 +88,20 @@ protected:
         std::string shown;
         for (int n = 0; n < paragraph->Length(); ++n)
         {
-            const WORD bits = paragraph->AttrAt(n) & AttrHighlightMask;
+            const WORD bits = paragraph->RawAttr(paragraph->RawOfOffset(n)) & AttrHighlightMask;
             shown += bits == 0 ? '.' : bits == AttrCurrentHighlight ? 'C' : bits == AttrOtherHighlight ? 'O' : 'B';
         }
         return shown;
+    }
+
+    // Gives the characters from one offset to another the derivation, keeping their highlight.
+    static void SetDerivations(Paragraph* paragraph, int from, int to, WORD derivation)
+    {
+        for (int n = from; n < to; ++n)
+        {
+            const int raw = paragraph->RawOfOffset(n);
+            paragraph->SetRawAttr(raw, AttrWord((paragraph->RawAttr(raw) & AttrHighlightMask) | derivation));
+        }
     }
 
     // The selection's start and end as "paragraph:offset-paragraph:offset".
