@@ -82,14 +82,15 @@ protected:
         return TextPos(p, p->RawOfOffset(offset));
     }
 
-    // One letter per character of the paragraph: '.' plain, 'C' current highlight, 'O' other.
+    // One letter per character of the paragraph: '.' plain, 'C' current highlight (which wins
+    // over the other bit a range promoted to current still carries), 'O' other.
     static std::string Highlights(const Paragraph* paragraph)
     {
         std::string shown;
         for (int n = 0; n < paragraph->Length(); ++n)
         {
             const WORD bits = paragraph->RawAttr(paragraph->RawOfOffset(n)) & AttrHighlightMask;
-            shown += bits == 0 ? '.' : bits == AttrCurrentHighlight ? 'C' : bits == AttrOtherHighlight ? 'O' : 'B';
+            shown += (bits & AttrCurrentHighlight) ? 'C' : bits ? 'O' : '.';
         }
         return shown;
     }
