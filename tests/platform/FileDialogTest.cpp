@@ -94,6 +94,12 @@ protected:
         SendMessageA(Control(FileDialog::kNameId), EM_SETSEL, 0, -1);
         Type(name);
     }
+    // Where a look test saves the screen: PN_SCREEN_DIR keeps the pictures for a person to open.
+    std::string ScreenPath(const std::string& name) const
+    {
+        const char* keep = std::getenv("PN_SCREEN_DIR");
+        return keep ? std::string(keep) + "/" + name : scratch.Host(name);
+    }
     // The multiple-selection answer as its parts.
     std::vector<std::string> Parts() const
     {
@@ -130,8 +136,7 @@ TEST_F(FileDialogTest, ListsFoldersThenFilesOfTheTypeSortedWithoutCase)
 
 TEST_F(FileDialogTest, LooksLikeTheDialogsOfItsTime)
 {
-    const char* keep = std::getenv("PN_SCREEN_DIR");
-    std::string path = keep ? std::string(keep) + "/file-open.png" : scratch.Host("file-open.png");
+    std::string path = ScreenPath("file-open.png");
     COLORREF face = 0;
     RECT list{}, ok{}, cancel{}, name{}, dialog{};
     // A long folder shows its end beside the label.
@@ -565,8 +570,7 @@ TEST_F(FileDialogHookTest, ThePreviewTemplateSitsBelowTheStandardPartAndHearsThe
 {
     ofn.lpTemplateName = "TestFileOpen";
     ofn.Flags |= OFN_ALLOWMULTISELECT;
-    const char* keep = std::getenv("PN_SCREEN_DIR");
-    std::string png = keep ? std::string(keep) + "/file-open-memo.png" : scratch.Host("file-open-memo.png");
+    std::string png = ScreenPath("file-open-memo.png");
     HWND parent = nullptr, dialog = nullptr;
     RECT memo{}, cancel{}, list{}, client{};
     Script()
@@ -621,8 +625,7 @@ TEST_F(FileDialogHookTest, TheSaveTemplateHearsItsControlsAndItsDialogIsOwnedByT
 {
     ofn.lpTemplateName = "TestSaveAs";
     ofn.Flags |= OFN_OVERWRITEPROMPT;
-    const char* keep = std::getenv("PN_SCREEN_DIR");
-    std::string png = keep ? std::string(keep) + "/save-as.png" : scratch.Host("save-as.png");
+    std::string png = ScreenPath("save-as.png");
     HWND fileDialog = nullptr, owner = nullptr;
     BOOL enabledMeanwhile = TRUE;
     Script()
