@@ -97,6 +97,8 @@ Printer QueueFrom(ipp_t* response, ipp_attribute_t*& attribute)
 std::vector<Printer> ReadCupsQueues()
 {
     std::vector<Printer> queues;
+    // Forget the server found before, so that the environment is read again.
+    cupsSetServer(nullptr);
     http_t* server = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
     if (!server) return queues;
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
