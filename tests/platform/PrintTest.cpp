@@ -1,6 +1,8 @@
 // Printers, print jobs and their output, checked with the real tools: pdftotext and pdftoppm read
 // the PDFs back, and a private CUPS server takes a job.
 #include "ScratchFolder.h"
+#include "GdiTestSupport.h"
+#include "WindowFixture.h"
 
 #include "platform/print/Printer.h"
 #include "platform/testing/FileFaults.h"
@@ -437,4 +439,55 @@ TEST_F(Printing, ACupsQueueGetsThePdf)
     EXPECT_NE(text.find(Utf8(u8"縦書きと横書きの日本語文書")), std::string::npos)
         << RunAndRead("ls -la '" + root + "/out'") << cups.Log();
     pn::print::PrinterList::Refresh();
+}
+
+class PrinterProperties : public WindowTest {};
+
+TEST_F(PrinterProperties, ThePromptShowsPaperOrientationAndCopies)
+{
+    using namespace pn::testing;
+    ScratchFolder scratch;
+    HWND owner = CreateWindowExA(0, kClass, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                                 nullptr, nullptr);
+    LPSTR device = const_cast<LPSTR>("Pennaril Test 360");
+    DEVMODEA settings{};
+    DocumentPropertiesA(owner, nullptr, device, &settings, nullptr, DM_OUT_BUFFER);
+
+    static int beeps;
+    beeps = BeepCount();
+    WhenWindowAppears(WC_DIALOG, "Pennaril Test 360 のプロパティ", [](HWND dialog) {
+        HWND papers = GetDlgItem(dialog, 100);
+        EXPECT_EQ(SendMessageA(papers, CB_GETCOUNT, 0, 0), 7);
+        char paper[32] = "";
+        GetWindowTextA(papers, paper, sizeof paper);
+        EXPECT_STREQ(paper, "A4");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 101), UINT(BST_CHECKED));
+        SendMessageA(papers, CB_SETCURSEL, 4, 0);  // B5
+        SendDlgItemMessageA(dialog, 102, BM_CLICK, 0, 0);
+        SetDlgItemTextA(dialog, 103, "0");
+        SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
+        EXPECT_TRUE(IsWindow(dialog)) << "no copies is refused";
+        EXPECT_EQ(BeepCount(), beeps + 1);
+        SetDlgItemTextA(dialog, 103, "2");
+        UpdateWindow(dialog);
+        EXPECT_TRUE(SaveScreen(ScratchPath("printer-properties.png").c_str()));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    DEVMODEA chosen{};
+    EXPECT_EQ(DocumentPropertiesA(owner, nullptr, device, &chosen, &settings, DM_IN_BUFFER | DM_OUT_BUFFER | DM_PROMPT),
+              IDOK);
+    EXPECT_EQ(chosen.dmPaperSize, DMPAPER_B5);
+    EXPECT_EQ(chosen.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(chosen.dmCopies, 2);
+
+    // Cancelling leaves the output as it was.
+    WhenWindowAppears(WC_DIALOG, "Pennaril Test 360 のプロパティ", [](HWND dialog) {
+        SendDlgItemMessageA(dialog, 101, BM_CLICK, 0, 0);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    DEVMODEA untouched = chosen;
+    EXPECT_EQ(DocumentPropertiesA(owner, nullptr, device, &untouched, &chosen, DM_IN_BUFFER | DM_OUT_BUFFER | DM_PROMPT),
+              IDCANCEL);
+    EXPECT_EQ(untouched.dmOrientation, DMORIENT_LANDSCAPE);
+    DestroyWindow(owner);
 }
