@@ -240,7 +240,11 @@ TEST_F(Printing, PdfKeepsTheTextAndMatchesTheTestPrintersPages)
 
     std::string text = RunAndRead("pdftotext -enc UTF-8 '" + scratch.Host("out.pdf") + "' -");
     EXPECT_NE(text.find(Utf8(u8"縦書きと横書きの日本語文書")), std::string::npos) << text;
-    EXPECT_NE(text.find(Utf8(u8"縦")), std::string::npos);
+    // The vertical column reads back in its order, whatever breaks the tool puts between its characters.
+    std::string joined;
+    for (char c : text)
+        if (c != '\n' && c != ' ') joined += c;
+    EXPECT_NE(joined.find(Utf8(u8"縦書き「かな」ー。")), std::string::npos) << text;
     EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";
     std::string fonts = RunAndRead("pdffonts '" + scratch.Host("out.pdf") + "'");
     EXPECT_NE(fonts.find("+IPAMincho"), std::string::npos) << "embedded as a subset:\n" << fonts;
