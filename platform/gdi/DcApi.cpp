@@ -357,7 +357,7 @@ int GetClipBox(HDC hdc, LPRECT box)
 {
     DeviceContext* dc = FromHdc(hdc);
     if (!dc || !box) return ERROR;
-    RECT device = dc->HasPixels() ? dc->ClipBox() : dc->Bounds();
+    RECT device = dc->CanDraw() ? dc->ClipBox() : dc->Bounds();
     const std::vector<RECT>& rects = dc->ClipRects();
     // Reported in logical coordinates.
     POINT a = dc->Mapping().ToLogical(POINT{device.left, device.top});

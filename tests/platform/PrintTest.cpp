@@ -274,16 +274,22 @@ TEST_F(Printing, FailedOrCancelledJobsLeaveNoFile)
 {
     std::string output = scratch.Program() + "\\out.pdf";
     // A full disk.
+    static std::vector<int> codes;
     pn::testing::FailFileWritesAfter(2000);
     HDC dc = CreateDCA(nullptr, "Pennaril PDF", nullptr, nullptr);
-    EXPECT_LT(PrintPages(dc, "t", output.c_str(), 3), 0);
+    SetAbortProc(dc, [](HDC, int code) -> BOOL {
+        codes.push_back(code);
+        return TRUE;
+    });
+    EXPECT_EQ(PrintPages(dc, "t", output.c_str(), 3), SP_OUTOFDISK);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), SP_OUTOFDISK) << "the abort procedure hears of the error";
     DeleteDC(dc);
     pn::testing::ResetFileFaults();
     EXPECT_EQ(FilesIn(scratch.Host()), std::vector<std::string>());
 
     // The abort procedure says stop on its fourth call: the second page's EndPage.
     static int calls;
-    static std::vector<int> codes;
     calls = 0;
     codes.clear();
     for (const char* device : {"Pennaril PDF", "Pennaril Test 360"}) {
@@ -388,7 +394,9 @@ public:
                                      "/log/access_log\nPageLog " + root + "/log/page_log\n"
                                      "User lp\nGroup lp\nSystemGroup root\n");
         Write("printers.conf", "<Printer PnQueue>\nDeviceURI pnfile:" + root +
-                                   "/out/printed.pdf\nState Idle\nAccepting Yes\nShared No\n</Printer>\n");
+                                   "/out/printed.pdf\nState Idle\nAccepting Yes\nShared No\n</Printer>\n"
+                                   "<Printer PnRefusing>\nDeviceURI pnfile:" + root +
+                                   "/out/refused.pdf\nState Stopped\nAccepting No\nShared No\n</Printer>\n");
         pid_ = fork();
         if (pid_ == 0) {
             execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (root + "/cupsd.conf").c_str(), "-s",
@@ -442,6 +450,17 @@ TEST_F(Printing, ACupsQueueGetsThePdf)
     }
     EXPECT_NE(text.find(Utf8(u8"縦書きと横書きの日本語文書")), std::string::npos)
         << RunAndRead("ls -la '" + root + "/out'") << cups.Log();
+
+    // A queue that takes no jobs: the job fails, and its spool file is gone.
+    std::string spool = scratch.Host("spool");
+    std::filesystem::create_directory(spool);
+    setenv("TMPDIR", spool.c_str(), 1);
+    dc = CreateDCA("pennaril", "PnRefusing", "CUPS:", nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(PrintPages(dc, "refused", nullptr, 1), SP_ERROR);
+    DeleteDC(dc);
+    unsetenv("TMPDIR");
+    EXPECT_EQ(FilesIn(spool), std::vector<std::string>());
     pn::print::PrinterList::Refresh();
 }
 
@@ -494,4 +513,57 @@ TEST_F(PrinterProperties, ThePromptShowsPaperOrientationAndCopies)
               IDCANCEL);
     EXPECT_EQ(untouched.dmOrientation, DMORIENT_LANDSCAPE);
     DestroyWindow(owner);
+}
+
+TEST_F(Printing, PatternsAndBlitsReachThePage)
+{
+    HDC dc = CreateDCA(nullptr, "Pennaril Test 360", nullptr, nullptr);
+    DOCINFOA info{20, "t", nullptr, nullptr, 0};
+    std::string output = scratch.Program() + "\\p.png";
+    info.lpszOutput = output.c_str();
+    ASSERT_GT(StartDocA(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    // A checkerboard pattern brush: 0 bits in the text colour, 1 bits in the background colour.
+    WORD rows[8];
+    for (int i = 0; i < 8; ++i) rows[i] = (i % 2) ? 0x55 : 0xAA;
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    SetTextColor(dc, RGB(0, 0, 255));
+    SetBkColor(dc, RGB(255, 255, 0));
+    RECT area{0, 0, 100, 100};
+    FillRect(dc, &area, brush);
+    // A blit of a green memory bitmap.
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 50, 50);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT all{0, 0, 50, 50};
+    FillRect(memory, &all, green);
+    EXPECT_TRUE(BitBlt(dc, 200, 200, 50, 50, memory, 0, 0, SRCCOPY));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(green);
+    DeleteObject(brush);
+    DeleteObject(pattern);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+
+    cairo_surface_t* page = cairo_image_surface_create_from_png(scratch.Host("p-1.png").c_str());
+    ASSERT_EQ(cairo_surface_status(page), CAIRO_STATUS_SUCCESS);
+    auto pixel = [&](int x, int y) {
+        // Device (0, 0) lies at the printable offset on the sheet.
+        x += 36;
+        y += 36;
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(page) + y * cairo_image_surface_get_stride(page))[x] & 0xFFFFFF;
+    };
+    std::vector<uint32_t> checker = {pixel(10, 10), pixel(11, 10), pixel(10, 11), pixel(11, 11)};
+    std::sort(checker.begin(), checker.end());
+    EXPECT_EQ(checker, (std::vector<uint32_t>{0x0000FF, 0x0000FF, 0xFFFF00, 0xFFFF00}));
+    EXPECT_NE(pixel(10, 10), pixel(11, 10));
+    EXPECT_EQ(pixel(220, 220), 0x00FF00u);
+    EXPECT_EQ(pixel(260, 220), 0xFFFFFFu);
+    EXPECT_EQ(pixel(150, 150), 0xFFFFFFu);
+    cairo_surface_destroy(page);
 }
