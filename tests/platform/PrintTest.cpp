@@ -392,7 +392,8 @@ public:
                                      "/spool\nTempDir " + root + "/spool/tmp\nCacheDir " + root + "/cache\nStateDir " +
                                      root + "/state\nErrorLog " + root + "/log/error_log\nAccessLog " + root +
                                      "/log/access_log\nPageLog " + root + "/log/page_log\n"
-                                     "User lp\nGroup lp\nSystemGroup root\n");
+                                     // The super-user's server runs its jobs as an ordinary account.
+                                     (geteuid() == 0 ? "User lp\nGroup lp\nSystemGroup root\n" : ""));
         Write("printers.conf", "<Printer PnQueue>\nDeviceURI pnfile:" + root +
                                    "/out/printed.pdf\nState Idle\nAccepting Yes\nShared No\n</Printer>\n"
                                    "<Printer PnRefusing>\nDeviceURI pnfile:" + root +
