@@ -391,7 +391,7 @@ public:
         Write("cups-files.conf", "ServerRoot " + root + "\nServerBin " + bin + "\nRequestRoot " + root +
                                      "/spool\nTempDir " + root + "/spool/tmp\nCacheDir " + root + "/cache\nStateDir " +
                                      root + "/state\nErrorLog " + root + "/log/error_log\nAccessLog " + root +
-                                     "/log/access_log\nPageLog " + root + "/log/page_log\n"
+                                     "/log/access_log\nPageLog " + root + "/log/page_log\n" +
                                      // The super-user's server runs its jobs as an ordinary account.
                                      (geteuid() == 0 ? "User lp\nGroup lp\nSystemGroup root\n" : ""));
         Write("printers.conf", "<Printer PnQueue>\nDeviceURI pnfile:" + root +
