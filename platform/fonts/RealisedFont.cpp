@@ -2,6 +2,7 @@
 
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFile.h"
+#include "platform/text/Codepage.h"
 
 #include <cairo.h>
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <strings.h>
 #include <string>
 #include <strings.h>
 
@@ -285,12 +285,22 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     cairo_glyph_t run[64];
     int runLength = 0;
     bool runUpright = false;
+    // A printed page keeps the characters behind the glyphs, so that its text can be searched
+    // and copied: one cluster of one glyph per character.
+    bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
+    std::string runText;
+    cairo_text_cluster_t clusters[64];
     auto flush = [&] {
         if (runLength == 0)
             return;
         cairo_set_font_matrix(cr, runUpright ? &upright : &sideways);
-        cairo_show_glyphs(cr, run, runLength);
+        if (withText)
+            cairo_show_text_glyphs(cr, runText.data(), (int)runText.size(), run, runLength, clusters, runLength,
+                                   cairo_text_cluster_flags_t(0));
+        else
+            cairo_show_glyphs(cr, run, runLength);
         runLength = 0;
+        runText.clear();
     };
 
     double pen = 0;
@@ -300,6 +310,13 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
         if (info.upright != runUpright || runLength == (int)(sizeof run / sizeof run[0])) {
             flush();
             runUpright = info.upright;
+        }
+        if (withText) {
+            uint16_t code = length == 2 ? (uint16_t)(text[i] * 256 + text[i + 1]) : text[i];
+            size_t before = runText.size();
+            runText += pn::text::EncodeUtf8(TextDecoder::ToUnicode(IsShiftJis(), code));
+            clusters[runLength].num_bytes = (int)(runText.size() - before);
+            clusters[runLength].num_glyphs = 1;
         }
         cairo_glyph_t& glyph = run[runLength++];
         glyph.index = info.glyph;

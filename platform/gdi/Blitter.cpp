@@ -31,7 +31,19 @@ uint32_t Combine(uint32_t a, uint32_t b, int mode)
 bool Blitter::Blit(DeviceContext& dst, int x, int y, int width, int height, const BlitSource& src, int srcX, int srcY,
                    int srcWidth, int srcHeight, uint32_t rop, int stretchMode)
 {
-    if (!dst.HasPixels() || width == 0 || height == 0) return false;
+    if (width == 0 || height == 0) return false;
+    if (!dst.HasPixels()) {
+        // A printer's page: the blit runs on a scratch surface for the target rectangle.
+        if (!dst.Job()) return false;
+        RECT target{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+        RECT box = dst.ClipBox();
+        target = RECT{std::max(target.left, box.left), std::max(target.top, box.top), std::min(target.right, box.right),
+                      std::min(target.bottom, box.bottom)};
+        if (!dst.BeginScratch(target)) return true;
+        bool drawn = Blit(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop, stretchMode);
+        dst.EndScratch();
+        return drawn;
+    }
     uint8_t code = Rop3Code(rop);
     bool usesSource = Rop3UsesSource(code);
     if (usesSource && (!src.image.IsValid() || srcWidth == 0 || srcHeight == 0)) return false;

@@ -162,7 +162,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     }
     DeviceContext* dc = FromHdc(hdc);
     uint8_t code = Rop3Code(rop);
-    if (!dc || !dc->HasPixels() || Rop3UsesSource(code)) return FALSE;
+    if (!dc || !dc->CanDraw() || Rop3UsesSource(code)) return FALSE;
     dc->FillDeviceRect(dc->ToDeviceRect(RECT{x, y, x + width, y + height}), dc->BrushSource(), code);
     return TRUE;
 }
@@ -171,7 +171,7 @@ BOOL StretchBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int
                 int srcHeight, DWORD rop)
 {
     DeviceContext* dst = FromHdc(hdcDst);
-    if (!dst || !dst->HasPixels()) return FALSE;
+    if (!dst || !dst->CanDraw()) return FALSE;
     uint8_t code = Rop3Code(rop);
     if (!Rop3UsesSource(code)) return PatBlt(hdcDst, x, y, width, height, rop);
     DeviceContext* src = FromHdc(hdcSrc);
@@ -219,7 +219,7 @@ BOOL LineTo(HDC hdc, int x, int y)
         recorder->Record(record::LineTo, {y, x});
         return TRUE;
     }
-    if (!dc->HasPixels()) return FALSE;
+    if (!dc->CanDraw()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     if (pen.none) return TRUE;
     std::vector<POINT> device = ToDevicePoints(*dc, logical, 2);
@@ -236,7 +236,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
         recorder->RecordPoints(record::Polyline, points, count);
         return TRUE;
     }
-    if (!dc || !points || count < 2 || !dc->HasPixels()) return FALSE;
+    if (!dc || !points || count < 2 || !dc->CanDraw()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     if (pen.none) return TRUE;
     std::vector<POINT> device = ToDevicePoints(*dc, points, count);
@@ -253,7 +253,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
         recorder->RecordPoints(record::Polygon, points, count);
         return TRUE;
     }
-    if (!dc || !points || count < 2 || !dc->HasPixels()) return FALSE;
+    if (!dc || !points || count < 2 || !dc->CanDraw()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     std::vector<POINT> device = ToDevicePoints(*dc, points, count);
     Coverage coverage(Intersect(dc->ClipBox(), BoundsOf(device.data(), count, pen.width)));
@@ -270,7 +270,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     }
     DeviceContext* dc = FromHdc(hdc);
-    if (!dc || !dc->HasPixels()) return FALSE;
+    if (!dc || !dc->CanDraw()) return FALSE;
     RECT r = dc->ToDeviceRect(RECT{left, top, right, bottom});
     PenShape pen = ShapeOf(*dc);
     Coverage coverage(Intersect(dc->ClipBox(), RECT{r.left - pen.width, r.top - pen.width, r.right + pen.width,
