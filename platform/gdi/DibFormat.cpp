@@ -1,6 +1,7 @@
 #include "platform/gdi/DibFormat.h"
 
 #include "platform/gdi/PixelImage.h"
+#include "platform/kernel/GlobalBlocks.h"
 #include "platform/win32/Gdi.h"
 
 #include <climits>
@@ -48,7 +49,11 @@ void DibFormat::SetBlockExtentQuery(BlockExtentQuery query) { extentQuery = quer
 
 DibFormat::BlockExtentQuery DibFormat::CurrentBlockExtentQuery() { return extentQuery; }
 
-size_t DibFormat::BlockExtent(const void* pointer) { return extentQuery ? extentQuery(pointer) : SIZE_MAX; }
+size_t DibFormat::BlockExtent(const void* pointer)
+{
+    size_t extent = extentQuery ? extentQuery(pointer) : SIZE_MAX;
+    return extent != SIZE_MAX ? extent : pn::kernel::GlobalBlockExtent(pointer);
+}
 
 bool DibFormat::Parse(const void* info)
 {
