@@ -20,6 +20,18 @@ namespace {
 constexpr int DefaultCellAt96 = 16;
 constexpr double ItalicSlant = 0.2;
 constexpr double Pi = 3.14159265358979323846;
+// No page needs a glyph larger than this many pixels; a larger size from a damaged document is
+// made at this one, so that metrics and advances stay far inside the int range (and the
+// rasteriser's glyph memory stays small).
+constexpr LONG MaxFontPixels = 5000;
+
+LOGFONTA HeldToPageSizes(const LOGFONTA& request)
+{
+    LOGFONTA held = request;
+    held.lfHeight = std::clamp<LONG>(request.lfHeight, -MaxFontPixels, MaxFontPixels);
+    held.lfWidth = std::clamp<LONG>(request.lfWidth, -MaxFontPixels, MaxFontPixels);
+    return held;
+}
 
 std::string KeyOf(const LOGFONTA& request, int dpiX, int dpiY)
 {
@@ -46,8 +58,9 @@ LONG Round(double v)
 
 } // namespace
 
-RealisedFont* RealisedFont::Realise(const LOGFONTA& request, int dpiX, int dpiY)
+RealisedFont* RealisedFont::Realise(const LOGFONTA& asked, int dpiX, int dpiY)
 {
+    LOGFONTA request = HeldToPageSizes(asked);
     auto& fonts = Realised();
     std::string key = KeyOf(request, dpiX, dpiY);
     auto found = fonts.find(key);
@@ -61,8 +74,9 @@ RealisedFont* RealisedFont::Realise(const LOGFONTA& request, int dpiX, int dpiY)
     return result;
 }
 
-RealisedFont* RealisedFont::RealiseFixed(const LOGFONTA& request)
+RealisedFont* RealisedFont::RealiseFixed(const LOGFONTA& asked)
 {
+    LOGFONTA request = HeldToPageSizes(asked);
     auto& fonts = Realised();
     // The fixed device has its own keys: a 'fixed' mark where the resolution would be.
     std::string key = KeyOf(request, -1, -1) + "fixed";
