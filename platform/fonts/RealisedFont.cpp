@@ -6,7 +6,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -255,13 +257,15 @@ const GlyphInfo& RealisedFont::GlyphAt(const BYTE* text, int count, int* byteCou
 
 int RealisedFont::Extent(const BYTE* text, int count, int extra)
 {
-    int total = 0;
+    // Summed wide and held to the int range: a long run of text with a large spacing must
+    // not wrap round.
+    int64_t total = 0;
     for (int i = 0; i < count;) {
         int length = 1;
-        total += GlyphAt(text + i, count - i, &length).advance + extra;
+        total += int64_t(GlyphAt(text + i, count - i, &length).advance) + extra;
         i += length;
     }
-    return total;
+    return int(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
 }
 
 double RealisedFont::EscapementRadians() const

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,26 @@ TEST(ExtremeCoordinates, FontsOfExtremeSizesDrawAndMeasure)
         SelectObject(canvas.dc(), old);
         DeleteObject(made);
     }
+}
+
+TEST(ExtremeCoordinates, TextSpacingAndAdvancesAtTheLimits)
+{
+    Canvas canvas(16, 16);
+    std::string text(70000, 'W');
+    for (int extra : {INT_MAX, INT_MIN, 32767}) {
+        SetTextCharacterExtra(canvas.dc(), extra);
+        SIZE size{};
+        EXPECT_TRUE(GetTextExtentPoint32A(canvas.dc(), text.c_str(), int(text.size()), &size)) << extra;
+        TextOutA(canvas.dc(), 0, 0, text.c_str(), 4);
+    }
+    SetTextCharacterExtra(canvas.dc(), 0);
+    std::vector<INT> advances(text.size(), INT_MAX);
+    ExtTextOutA(canvas.dc(), 0, 0, 0, nullptr, text.c_str(), UINT(text.size()), advances.data());
+    SetTextAlign(canvas.dc(), TA_UPDATECP);
+    ExtTextOutA(canvas.dc(), 0, 0, 0, nullptr, text.c_str(), UINT(text.size()), advances.data());
+    POINT position{};
+    GetCurrentPositionEx(canvas.dc(), &position);
+    EXPECT_GE(position.x, 0);
 }
 
 class ExtremeWindowTest : public WindowTest {};
