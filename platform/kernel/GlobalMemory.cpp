@@ -21,17 +21,18 @@ struct GlobalObject {
     void* data;
 };
 
+// The tables outlive every static object, so that one freeing its blocks at exit still finds them.
 std::unordered_set<const GlobalObject*>& LiveObjects()
 {
-    static std::unordered_set<const GlobalObject*> live;
-    return live;
+    static auto* live = new std::unordered_set<const GlobalObject*>();
+    return *live;
 }
 
 // Live data blocks by their first byte, to answer how far a pointer may be read.
 std::map<const uint8_t*, const GlobalObject*>& BlocksByAddress()
 {
-    static std::map<const uint8_t*, const GlobalObject*> blocks;
-    return blocks;
+    static auto* blocks = new std::map<const uint8_t*, const GlobalObject*>();
+    return *blocks;
 }
 
 void AddBlock(const GlobalObject* object) { BlocksByAddress()[static_cast<const uint8_t*>(object->data)] = object; }
