@@ -12,6 +12,7 @@
 #include "platform/win32/User.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
+#include "platform/win32/CommonDialogs.h"
 #include "platform/win32/Menus.h"
 #include "platform/win32/Mdi.h"
 #include "platform/win32/Metafile.h"
