@@ -377,7 +377,9 @@ void DeviceContext::PaintCoverage(const Coverage& coverage, const PaintSource* s
             uint8_t part = row[i];
             int j = i + 1;
             while (j < width && row[j] == part) ++j;
-            if (part != Coverage::kNone) FillSpan(y, bounds.left + i, bounds.left + j, sources[part], rop3);
+            // A null brush or pen paints nothing, whatever the raster operation (R2_NOT included).
+            if (part != Coverage::kNone && !sources[part].IsNone())
+                FillSpan(y, bounds.left + i, bounds.left + j, sources[part], rop3);
             i = j;
         }
     }
