@@ -17,6 +17,7 @@
 #include <cairo.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -536,6 +537,63 @@ TEST_F(X11BackendTest, SetCursorShowsTheShapeAsTheXCursor)
     XFree(none);
 }
 
+// A later stage's part: sees events first, may take them, may give a key its text.
+class RecordingService : public pn::backend::X11Service {
+public:
+    void Attach(X11Backend& backend) override { attachedTo = &backend; }
+    void Detach(X11Backend&) override { attachedTo = nullptr; }
+    bool FilterEvent(XEvent& event) override
+    {
+        if (event.type == KeyPress && XLookupKeysym(&event.xkey, 0) == XK_q) return true;
+        return false;
+    }
+    int LookupKeyText(XEvent& event, char* utf8, int size, unsigned long* keysym) override
+    {
+        KeySym pressed = XLookupKeysym(&event.xkey, 0);
+        if (pressed != XK_j && pressed != XK_k) return -1;
+        const char* text = pressed == XK_j ? reinterpret_cast<const char*>(u8"あ") : reinterpret_cast<const char*>(u8"日本");
+        std::snprintf(utf8, size_t(size), "%s", text);
+        *keysym = pressed;
+        return int(std::strlen(utf8));
+    }
+    X11Backend* attachedTo = nullptr;
+};
+
+TEST_F(X11BackendTest, ServicesFilterEventsAndGiveKeysTheirText)
+{
+    HWND frame = ShowMainFrame("Services");
+    GiveFocus(backend_->XWindow());
+    SetFocus(frame);
+    RecordingService service;
+    X11Backend::AddService(&service);
+    EXPECT_EQ(service.attachedTo, backend_.get());
+
+    auto typedAfter = [&](KeySym keysym, UINT virtualKey) {
+        log.clear();
+        Press(keysym);
+        Press(XK_z);  // a plain key after it marks the end
+        EXPECT_TRUE(RunUntil([&] { return Find(frame, WM_KEYUP) && log.back().message == WM_KEYUP && log.back().wParam == 'Z'; }));
+        std::string typed;
+        bool keyDown = false;
+        for (const Delivered& d : log) {
+            if (d.hwnd != frame) continue;
+            if (d.message == WM_KEYDOWN && d.wParam == virtualKey) keyDown = true;
+            if (d.message == WM_CHAR && d.wParam != 'z') typed += char(d.wParam);
+        }
+        return std::make_pair(keyDown, typed);
+    };
+    // One character goes with its key, lead byte then trail byte.
+    EXPECT_EQ(typedAfter(XK_j, 'J'), std::make_pair(true, std::string("あ")));
+    // Longer text follows the key as typed characters.
+    EXPECT_EQ(typedAfter(XK_k, 'K'), std::make_pair(true, std::string("日本")));
+    // A consumed event never reaches the program.
+    EXPECT_EQ(typedAfter(XK_q, 'Q'), std::make_pair(false, std::string()));
+
+    X11Backend::RemoveService(&service);
+    EXPECT_EQ(service.attachedTo, nullptr);
+    EXPECT_EQ(typedAfter(XK_j, 'J'), std::make_pair(true, std::string("j")));
+}
+
 // ---------------------------------------------------------------- pixels
 
 LRESULT PaintScene(HWND hwnd, WPARAM, LPARAM)
@@ -556,6 +614,35 @@ LRESULT PaintScene(HWND hwnd, WPARAM, LPARAM)
     LineTo(hdc, client.right, 0);
     EndPaint(hwnd, &paint);
     return 0;
+}
+
+TEST_F(X11BackendTest, TheCaretShowsInTheXWindowAndBlinks)
+{
+    HWND frame = ShowMainFrame("Caret");
+    GiveFocus(backend_->XWindow());
+    SetFocus(frame);
+    CreateCaret(frame, nullptr, 2, 18);
+    SetCaretPos(40, 50);
+    ShowCaret(frame);
+    POINT at = pn::testing::ScreenPoint(frame, 40, 50);
+    COLORREF under = pn::testing::ScreenPixel(at.x, at.y, false);
+    bool seenOn = false, seenOff = false;
+    uint64_t end = backend_->Now() + 3000;
+    while (!(seenOn && seenOff) && backend_->Now() < end) {
+        Settle();
+        XImage* shown = XGetImage(person_, backend_->XWindow(), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+        ASSERT_NE(shown, nullptr);
+        unsigned long pixel = XGetPixel(shown, 0, 0) & 0xFFFFFF;
+        XDestroyImage(shown);
+        COLORREF colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        if (colour == (under ^ 0xFFFFFF)) seenOn = true;
+        if (colour == under) seenOff = true;
+    }
+    EXPECT_TRUE(seenOn) << "the caret inverts what it covers";
+    EXPECT_TRUE(seenOff) << "and blinks";
+    DestroyCaret();
+    Settle();
+    EXPECT_EQ(DifferingPixels(), 0);
 }
 
 class X11PixelTest : public X11BackendTest, public ::testing::WithParamInterface<bool> {
