@@ -16,3 +16,11 @@ extern WORD WindowsVersion;
 // The main window's handle, kept beside the main frame object; none until the main frame exists.
 // PLACEHOLDER until the main frame is built: it stays none, which the clipboard accepts as owner.
 extern HWND MainFrameHandle;
+
+// The program's module handle, handed to every window class, dialog and resource load.
+extern HINSTANCE AppInstance;
+
+// PLACEHOLDER until start-up is built: the floating tool windows (palette, search, date-and-time
+// and readout dialogs, toolboxes) do not exist yet, so there is nothing to disable while a
+// modal dialog runs.
+void EnableToolWindows(BOOL enable);

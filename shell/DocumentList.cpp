@@ -79,3 +79,11 @@ void ReformatAllDocuments()
     for (Document* document = firstDocument; document; document = document->NextLink())
         document->ReformatAll();
 }
+
+void UpdateAllScrollBars() {}
+
+// Hidden text changes the layout only; the lines are laid out again.
+void RederiveAllParagraphs()
+{
+    ReformatAllDocuments();
+}

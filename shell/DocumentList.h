@@ -25,3 +25,8 @@ void RememberRecentFile(const char* path);
 void RelayoutAllDocuments();
 // Every flow of every open document is laid out again.
 void ReformatAllDocuments();
+// After the scroll-bar settings changed: every document window shows its bars anew. No document
+// window exists yet.
+void UpdateAllScrollBars();
+// After show-hidden-text changed: every paragraph of every document takes its attributes anew.
+void RederiveAllParagraphs();

@@ -20,6 +20,7 @@ public:
     // The page the window shows at its caret or top.
     Page* GetCurrentPage() const { return nullptr; }
     EditController* GetEditController() const { return nullptr; }
+    void InvalidateAll() {}
 };
 
 // The active document window; there is none yet.
@@ -27,3 +28,6 @@ inline DocumentWindow* CurrentDocumentWindow = nullptr;
 
 // The caret of the current window follows a change of the text; there is no window yet.
 inline void RefreshCurrentCaret() {}
+
+// The IME's composition window follows the caret of the current window; there is no window yet.
+inline void UpdateCurrentImeWindow() {}

@@ -94,3 +94,7 @@ const char* DynamicMenuEntryText(int menuNumber, int value)
     auto at = FindValue(menu->fixedEntries, value);
     return at == menu->fixedEntries.end() ? nullptr : at->text;
 }
+
+void RebuildDynamicMenusIfStarted() {}
+
+void ReloadMainMenu() {}

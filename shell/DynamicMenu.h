@@ -45,3 +45,9 @@ const char* DynamicMenuFindText(int menu, int value);
 const char* DynamicMenuEntryText(int menu, int value);
 // Null for a number that is no menu.
 DynamicMenu* FindDynamicMenu(int menu);
+
+// After the settings menu-lines or menu-columns changed: the menus are built again once they
+// were started. No menu is built yet.
+void RebuildDynamicMenusIfStarted();
+// The main menu with the shortcut texts as show-shortcuts asks; there is no main menu yet.
+void ReloadMainMenu();

@@ -1,0 +1,3 @@
+#include "editing/Again.h"
+
+void CancelAgainRecord() {}

@@ -1,0 +1,9 @@
+#include "shell/ButtonBars.h"
+
+void CreateBars() {}
+
+void SaveBars() {}
+
+void UpdateButtonUnit() {}
+
+void FreeStandardButtonIcons() {}

@@ -1,0 +1,13 @@
+#pragma once
+// PLACEHOLDER until the ribbons and toolboxes are built: there are no bars, so none is read from
+// the settings file or written to it, and a new button size or cache choice has nothing to
+// resize or free.
+
+// The bars are made with their layouts from the settings file; from loading the settings.
+void CreateBars();
+// The modified layouts are written back; from saving the settings.
+void SaveBars();
+// After the setting button-size changed.
+void UpdateButtonUnit();
+// After the setting cache-buttons changed.
+void FreeStandardButtonIcons();
