@@ -86,8 +86,9 @@ protected:
         windowClass.hInstance = AppInstance;
         windowClass.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
         windowClass.lpszClassName = "PnTestFrame";
+        UnregisterClassA("PnTestFrame", AppInstance);
         RegisterClassA(&windowClass);
-        MainFrameHandle = CreateWindowExA(0, "PnTestFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width,
+        MainFrameHandle = CreateWindowExA(0, "PnTestFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, x, y, width,
                                           height, nullptr, nullptr, AppInstance, nullptr);
         return MainFrameHandle;
     }
