@@ -30,6 +30,8 @@ bool IsBlank(char c)
 
 bool AllocSettingsBuffer()
 {
+    if (settingsBlock != nullptr)
+        return true;
     settingsBlock = GlobalAlloc(GMEM_MOVEABLE, SettingsBufferSize);
     if (settingsBlock == nullptr)
     {
