@@ -1,5 +1,7 @@
 #include "shell/Crash.h"
 
+#include <cstdio>
+
 #include "platform/win32/Kernel.h"
 
 Crash::Crash(LPCSTR message) : StdDialog("Crash"), message_(message) {}
@@ -37,5 +39,10 @@ LRESULT Crash::WndProc(UINT message, WPARAM wParam, LPARAM)
 void ShowInternalErrorDialog(LPCSTR text)
 {
     Crash dialog(text);
-    dialog.RunModal();
+    // Without its dialog the report still has to be seen somewhere.
+    if (dialog.RunModal() == -1)
+    {
+        std::fprintf(stderr, "%s\n", text);
+        std::fflush(stderr);
+    }
 }

@@ -1,5 +1,7 @@
 #include "shell/PennMsg.h"
 
+#include <cstdio>
+
 #include "foundation/SjisText.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Strings.h"
@@ -137,7 +139,11 @@ int ShowMessage(const char* text, UINT style)
     if (responder != nullptr)
         return responder(text, style);
     PennMsg box(text, style);
-    return static_cast<int>(box.RunModal());
+    int answer = static_cast<int>(box.RunModal());
+    // A box that cannot be made must not swallow its message.
+    if (answer == -1)
+        std::fprintf(stderr, "%s\n", text);
+    return answer;
 }
 
 void FormatBoundedSjis(char* buffer, int size, const char* format, va_list arguments)

@@ -27,6 +27,7 @@ constexpr int MessageLineItem = 1030;
 
 // Shows the text with the button and icon flags of the system message box in `style` and
 // answers the id of the button pressed: 1 (OK), 2 (Cancel), 6 (Yes), 7 (No); Escape answers 2.
+// -1 when the box cannot be made; the text then goes to standard error.
 int ShowMessage(const char* text, UINT style);
 // The formatted text is cut to 255 bytes, never inside a double-byte character.
 int ShowMessageF(const char* format, UINT style, ...);
