@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/About.h"
 #include "shell/NumberEntryDialog.h"
 #include "shell/PennMsg.h"
 
@@ -422,6 +423,51 @@ TEST_F(DialogFrameworkTest, MessageBoxesLookRight)
         PressKey(VK_RETURN);
     });
     ShowMessage("ファイル「C:\\文書\\手紙.pn」の書き込みに失敗しました。", MB_OK | MB_ICONHAND);
+}
+
+} // namespace
+
+namespace {
+
+class TimedAbout : public About
+{
+public:
+    explicit TimedAbout(int kind) : About(kind) {}
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && wParam == AboutCloseTimerId)
+            ++ticks;
+        return About::WndProc(message, wParam, lParam);
+    }
+    int ticks = 0;
+};
+
+const PnDialogItem AboutItems[] = {
+    {"button", IDOK, "○了解", BS_DEFPUSHBUTTON | WS_TABSTOP, 60, 40, 40, 14, 0},
+};
+const PnDialogTemplate AboutTemplate = {"About", "Pennarilについて", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0,
+                                        160, 61, "ＭＳ Ｐゴシック", 9, nullptr, nullptr, AboutItems, 1};
+
+// Only the start-up box gets the five-second timer, once; stopping it kills the timer.
+TEST_F(DialogFrameworkTest, AboutCloseTimerRunsOnlyForTheStartUpBox)
+{
+    PnRegisterDialogTemplate(&AboutTemplate);
+    for (int kind : {1, 2})
+    {
+        TimedAbout about(kind);
+        about.ShowModeless();
+        ASSERT_NE(nullptr, about.GetHwnd());
+        about.StartCloseTimer();
+        about.StartCloseTimer();
+        EXPECT_EQ(kind == 1, about.HasCloseTimer());
+        pn::testing::RunFor(4999);
+        EXPECT_EQ(0, about.ticks);
+        pn::testing::RunFor(2);
+        EXPECT_EQ(kind == 1 ? 1 : 0, about.ticks) << kind;
+        about.StopCloseTimer();
+        pn::testing::RunFor(10000);
+        EXPECT_EQ(kind == 1 ? 1 : 0, about.ticks) << kind;
+    }
 }
 
 } // namespace

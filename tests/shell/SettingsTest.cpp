@@ -65,6 +65,25 @@ TEST_F(SettingsTest, TablesHoldEverySettingOnce)
     EXPECT_EQ(nullptr, FindSettingByKey("Startup-About", nullptr)) << "keys compare byte for byte";
 }
 
+// Every callback stores the value first; the page-default ones mark the page defaults for the
+// editor to recompute.
+TEST_F(SettingsTest, ChangeCallbacksStoreTheNewValue)
+{
+    ForEachSetting(
+        [](int type, SettingRecord* row, void*) {
+            if (row->change == nullptr || type > LengthSettings)
+                return;
+            PageDefaultsChanged = false;
+            int value = row->maximum != 0 ? row->maximum : 1;
+            if (type == ChoiceSettings)
+                value = row->names[1].value;
+            row->change(row->Number(), value);
+            EXPECT_EQ(value, *row->Number()) << row->key;
+            EXPECT_EQ(row->change == SettingChangedPageDefaults, PageDefaultsChanged) << row->key;
+        },
+        nullptr);
+}
+
 // No section: every standard value; and a run without changes writes nothing, not even a file.
 TEST_F(SettingsTest, MissingFileGivesStandardValuesAndIsNotWritten)
 {
@@ -263,6 +282,33 @@ TEST_F(SettingsTest, HistoriesLoadWithoutDuplicatesAndSaveWhenChanged)
 }
 
 // A search for a quoted text comes back with its quotes.
+const PnDialogItem ComboItems[] = {
+    {"combobox", 300, "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 7, 7, 120, 80, 0},
+};
+const PnDialogTemplate ComboTemplate = {"HistoryComboTest", "検索", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 134,
+                                        30, "ＭＳ Ｐゴシック", 9, nullptr, nullptr, ComboItems, 1};
+
+TEST_F(SettingsTest, HistoryFillsACombo)
+{
+    PnRegisterDialogTemplate(&ComboTemplate);
+    HWND dialog = CreateDialogParamA(AppInstance, "HistoryComboTest", nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, dialog);
+    SendDlgItemMessageA(dialog, 300, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("old"));
+    HistoryList list;
+    list.Push("二番");
+    list.Push("一番");
+    list.FillCombo(dialog, 300);
+    ASSERT_EQ(2, SendDlgItemMessageA(dialog, 300, CB_GETCOUNT, 0, 0));
+    char text[64];
+    SendDlgItemMessageA(dialog, 300, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ("一番", text);
+    SendDlgItemMessageA(dialog, 300, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ("二番", text);
+    ClearCombo(dialog, 300);
+    EXPECT_EQ(0, SendDlgItemMessageA(dialog, 300, CB_GETCOUNT, 0, 0));
+    DestroyWindow(dialog);
+}
+
 TEST_F(SettingsTest, QuotedSearchTextsRoundTrip)
 {
     LoadSettings();

@@ -188,4 +188,41 @@ TEST_F(WindowFrameworkTest, ActivatingClickIsNotPassedOn)
     EXPECT_EQ(1, count(WM_LBUTTONDOWN));
 }
 
+constexpr char OwnDialogClass[] = "PnTestOwnDialog";
+
+const PnDialogItem OwnDialogItems[] = {
+    {"button", IDOK, "○了解", BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 7, 40, 14, 0},
+};
+const PnDialogTemplate OwnDialogTemplate = {
+    "OwnClassTest", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 60, 30, nullptr, 0, OwnDialogClass, nullptr,
+    OwnDialogItems, 1,
+};
+
+// A dialog window of an own class reaches its object only once the creator stored it; until then,
+// and after the window is gone, the dialog manager's procedure answers.
+TEST_F(WindowFrameworkTest, OwnClassDialogWindowsReachTheirObjectOnceStored)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = ObjectDialogWindowCallback;
+    windowClass.cbWndExtra = DLGWINDOWEXTRA + ObjectWindowExtraBytes;
+    windowClass.hInstance = AppInstance;
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = OwnDialogClass;
+    UnregisterClassA(OwnDialogClass, AppInstance);
+    ASSERT_NE(0, RegisterClassA(&windowClass));
+    PnRegisterDialogTemplate(&OwnDialogTemplate);
+    RecordingWindow bar;
+    HWND window = CreateDialogParamA(AppInstance, "OwnClassTest", nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(bar.heard.empty());
+    bar.SetHwnd(window);
+    SetWindowLongPtrA(window, ObjectDialogWindowLong, reinterpret_cast<LONG_PTR>(static_cast<WindowObject*>(&bar)));
+    SendMessageA(window, WM_USER + 5, 0, 0);
+    ASSERT_FALSE(bar.heard.empty());
+    EXPECT_EQ(UINT(WM_USER + 5), bar.heard.back());
+    DestroyWindow(window);
+    EXPECT_EQ(UINT(WM_NCDESTROY), bar.heard.back());
+    EXPECT_EQ(nullptr, bar.GetHwnd());
+}
+
 } // namespace
