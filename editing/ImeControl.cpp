@@ -1,10 +1,19 @@
 #include "editing/ImeControl.h"
 
-int IsImeOpen()
+namespace {
+
+bool imeOpen = false;
+
+} // namespace
+
+bool IsImeOpen()
 {
-    return 0;
+    return imeOpen;
 }
 
-void SetImeOpen(int) {}
+void SetImeOpen(bool open)
+{
+    imeOpen = open;
+}
 
-void SetImeSystemFontMode(int) {}
+void SetImeSystemFontMode(bool) {}

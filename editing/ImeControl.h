@@ -1,9 +1,9 @@
 #pragma once
-// PLACEHOLDER until IME control is built: the program holds no input context yet, so the IME
-// reads as closed and opening or closing it changes nothing.
+// PLACEHOLDER until the IME control is built: the open state is kept here, and no input method
+// is told of it.
 
-// 0 or 1.
-int IsImeOpen();
-void SetImeOpen(int open);
-// The composition window takes the system font instead of the text's font.
-void SetImeSystemFontMode(int on);
+bool IsImeOpen();
+void SetImeOpen(bool open);
+// The composition window takes the system font instead of the text's font; nothing is told of it
+// yet either.
+void SetImeSystemFontMode(bool on);

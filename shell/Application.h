@@ -17,6 +17,10 @@ extern WORD WindowsVersion;
 // PLACEHOLDER until the main frame is built: it stays none, which the clipboard accepts as owner.
 extern HWND MainFrameHandle;
 
+// Ctrl and Shift as a command sees them: never held while `again` repeats a command.
+bool IsCtrlDown();
+bool IsShiftDown();
+
 // The program's module handle, handed to every window class, dialog and resource load.
 extern HINSTANCE AppInstance;
 

@@ -143,16 +143,16 @@ LRESULT StdDialog::WndProc(UINT message, WPARAM wParam, LPARAM)
     }
 }
 
-ImeGuard::ImeGuard() : wasOpen_(IsImeOpen() != 0)
+ImeGuard::ImeGuard() : wasOpen_(IsImeOpen())
 {
     if (wasOpen_)
-        SetImeOpen(0);
+        SetImeOpen(false);
 }
 
 ImeGuard::~ImeGuard()
 {
     if (wasOpen_)
-        SetImeOpen(1);
+        SetImeOpen(true);
 }
 
 INT_PTR DialogCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,6 +1,7 @@
 #include "shell/DocumentList.h"
 
 #include "document/Document.h"
+#include "editing/CommandRouter.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/FontPair.h"
@@ -86,4 +87,14 @@ void UpdateAllScrollBars() {}
 void RederiveAllParagraphs()
 {
     ReformatAllDocuments();
+}
+
+int HandleAppCommand(bool isQuery, int id)
+{
+    constexpr int CommandFileNew = 0x2000;
+    if (id != CommandFileNew)
+        return RefuseCommand(isQuery);
+    if (!isQuery)
+        Document::CreateNew();
+    return 0;
 }

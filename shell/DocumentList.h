@@ -30,3 +30,8 @@ void ReformatAllDocuments();
 void UpdateAllScrollBars();
 // After show-hidden-text changed: every paragraph of every document takes its attributes anew.
 void RederiveAllParagraphs();
+
+// PLACEHOLDER until the application commands are built: `file-new` makes a new document; the
+// others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
+// and grayed.
+int HandleAppCommand(bool isQuery, int id);

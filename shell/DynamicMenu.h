@@ -46,6 +46,11 @@ const char* DynamicMenuEntryText(int menu, int value);
 // Null for a number that is no menu.
 DynamicMenu* FindDynamicMenu(int menu);
 
+// PLACEHOLDER until the dynamic menus are built: no menu item is made from the lists, so the
+// commands of their items are refused and grayed.
+int RouteDynamicMenuCommand(bool isQuery, int id);
+int DispatchDynamicMenuCommand(bool isQuery, int id);
+
 // After the settings menu-lines or menu-columns changed: the menus are built again once they
 // were started. No menu is built yet.
 void RebuildDynamicMenusIfStarted();

@@ -4,13 +4,14 @@
 
 #include "editing/ImeControl.h"
 #include "foundation/MemoryManager.h"
-#include "shell/ButtonBars.h"
+#include "shell/Bars.h"
 #include "document/Document.h"
 #include "shell/DocumentList.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"
 #include "shell/EuroCharPalette.h"
 #include "shell/HistoryList.h"
+#include "shell/MainFrame.h"
 
 int StartupAbout = 1;
 int StartupMaxed = 1;
@@ -164,18 +165,17 @@ void SettingChangedHiddenText(int* variable, int value)
     RederiveAllParagraphs();
 }
 
-// PLACEHOLDER until the main frame is built: there is no frame whose client could be laid out
-// again, so the new value is only stored.
 void SettingChangedFrameLayout(int* variable, int value)
 {
     *variable = value;
+    TheMainFrame()->LayoutClient();
 }
 
 // Both IME rows share it, and both pass on the system-font choice.
 void SettingChangedImeFont(int* variable, int value)
 {
     *variable = value;
-    SetImeSystemFontMode(ImeSystemFont);
+    SetImeSystemFontMode(ImeSystemFont != 0);
     UpdateCurrentImeWindow();
 }
 

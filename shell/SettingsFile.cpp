@@ -12,7 +12,7 @@
 #include "platform/win32/Profile.h"
 #include "platform/win32/Strings.h"
 #include "shell/Application.h"
-#include "shell/ButtonBars.h"
+#include "shell/Bars.h"
 #include "shell/HistoryList.h"
 
 char* SettingsBuffer = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editing/ImeControl.h"
 #include "shell/About.h"
 #include "shell/NumberEntryDialog.h"
 #include "shell/PennMsg.h"
@@ -408,6 +409,26 @@ TEST_F(DialogFrameworkTest, TwoNumbersEnableOkOnlyWhenBothAreValid)
     EXPECT_EQ((std::vector<bool>{true, false, false, true}), okStates);
     EXPECT_EQ(4, dialog.GetFirstValue());
     EXPECT_EQ(20, dialog.GetSecondValue());
+}
+
+// The IME is closed from before the box's window exists until after its run, then reopened.
+TEST_F(DialogFrameworkTest, MessageBoxClosesTheImeWhileShown)
+{
+    SetImeOpen(true);
+    bool openWhileShown = true;
+    WhenBoxIsUp([&](HWND) {
+        openWhileShown = IsImeOpen();
+        PressKey(VK_RETURN);
+    });
+    ShowMessage("本文", MB_OK);
+    EXPECT_FALSE(openWhileShown);
+    EXPECT_TRUE(IsImeOpen());
+    SetImeOpen(false);
+    {
+        ImeGuard guard;
+        EXPECT_FALSE(IsImeOpen());
+    }
+    EXPECT_FALSE(IsImeOpen()) << "a closed IME stays closed";
 }
 
 TEST_F(DialogFrameworkTest, MessageBoxesLookRight)

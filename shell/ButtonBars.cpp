@@ -1,9 +1,0 @@
-#include "shell/ButtonBars.h"
-
-void CreateBars() {}
-
-void SaveBars() {}
-
-void UpdateButtonUnit() {}
-
-void FreeStandardButtonIcons() {}
