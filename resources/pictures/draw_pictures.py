@@ -240,19 +240,19 @@ BADGES = {
 
 # The sign for "not here": a ring with a bar across it.
 NO_SIGN = """
-  ######
- ##....##
-##......##
-#......###
-#.....##.#
-#....##..#
-#...##...#
-#..##....#
-#.##.....#
-###......#
-##......##
- ##....##
-  ######
+    #####
+  ##.....##
+ #.........#
+ #......##.#
+#......###..#
+#.....###...#
+#....###....#
+#...###.....#
+#..###......#
+ #.##......#
+ #.........#
+  ##.....##
+    #####
 """
 
 PEN = """
@@ -504,9 +504,20 @@ def message_picture(kind):
     elif kind == 'ques':
         disc(sign, 14, 13, 13, BLACK)
         disc(sign, 14, 13, 12, WHITE)
-        for i in range(7):  # the balloon's tail
-            for x in range(6 - i, 10 - i):
-                sign[24 + i][x] = WHITE if x > 6 - i and i < 6 else BLACK
+        tail = """
+  #######
+  #....#
+  #...#
+  #..#
+  #.#
+  ##
+  #
+"""
+        for dy, line in enumerate(tail.strip('\n').split('\n')):
+            for dx, ch in enumerate(line):
+                if ch != ' ':
+                    sign[23 + dy][3 + dx] = BLACK if ch == '#' else WHITE
+        disc(sign, 14, 13, 12, WHITE)
         q = """
   ####
  ##..##
