@@ -2,5 +2,7 @@
 
 SearchState* GetSearchState()
 {
-    return nullptr;
+    if (PSearchObject == nullptr)
+        PSearchObject = new PSearch;
+    return PSearchObject;
 }

@@ -1,14 +1,10 @@
 #pragma once
-// PLACEHOLDER until the search dialog is built: the program-wide search state. The dialog that
-// owns it does not exist yet, so there is no state and no search text.
+// The search state as the document's search commands see it: the search box itself.
 
-class SearchState
-{
-public:
-    const char* GetText() const { return ""; }
-    bool IsBackward() const { return false; }
-    bool IsAll() const { return false; }
-};
+#include "shell/PSearch.h"
 
-// The one search state; null while the search dialog has not been made.
+using SearchState = PSearch;
+
+// The one search box; made here when start-up has not made it yet, so the search commands and
+// their tests always find the state.
 SearchState* GetSearchState();
