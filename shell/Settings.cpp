@@ -35,3 +35,5 @@ const char* NoDecimalTabChars = ",，";
 
 int DisplayMetafile = 0;
 int PrinterMetafile = 0;
+
+int NoUndo = 0;

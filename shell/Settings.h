@@ -60,3 +60,6 @@ extern const char* NoDecimalTabChars;
 // bitmap stretched as a DIB, 3 through a bitmap compatible with the target.
 extern int DisplayMetafile;
 extern int PrinterMetafile;
+
+// no-undo: 1 (Yes) records nothing for undo, which saves memory.
+extern int NoUndo;
