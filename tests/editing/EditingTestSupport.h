@@ -12,7 +12,9 @@
 #include "editing/CommandTable.h"
 #include "editing/EditController.h"
 #include "editing/ImeControl.h"
+#include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
+#include "editing/UndoHistory.h"
 #include "platform/win32/Fonts.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -30,6 +32,7 @@ protected:
         ResetAgainState();
         SetImeOpen(false);
         BuildCommandIndexes();
+        NoUndo = 0;
     }
     void TearDown() override
     {
@@ -66,6 +69,24 @@ protected:
     {
         return window->GetEditController()->GetSelectionList();
     }
+
+    // Types the text one character at a time, each an undo group of its own, as typing does.
+    static void Type(DocumentWindow* window, const char* text)
+    {
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        {
+            CharCode code = *p;
+            if (*p >= 0x81 && p[1])
+            {
+                code = CharCode(*p << 8 | p[1]);
+                ++p;
+            }
+            window->GetEditController()->InsertText(&code, 1, 37);
+        }
+    }
+
+    // The current selection of the window as one span.
+    static std::string CurrentSpan(DocumentWindow* window) { return Span(Selections(window)->First()); }
 
     static Paragraph* ParagraphAt(Document* document, int index)
     {
