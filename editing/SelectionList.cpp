@@ -56,9 +56,8 @@ bool InsideCoveredObject(const SelectionList* list, TextFlow* flow)
 
 WORD GetHighlightBits(const Paragraph* paragraph, int offset)
 {
-    if (!paragraph || offset < 0 || offset >= paragraph->Length())
-        return 0;
-    return paragraph->AttrAt(offset) & AttrHighlightMask;
+    const int raw = paragraph ? paragraph->RawIndexOf(offset) : -1;
+    return raw < 0 ? 0 : WORD(paragraph->RawAttr(raw) & AttrHighlightMask);
 }
 
 void SelectionList::InitWithOne(Selection* selection)

@@ -110,7 +110,7 @@ protected:
         std::string shown;
         for (int n = 0; n < paragraph->Length(); ++n)
         {
-            const WORD bits = paragraph->RawAttr(paragraph->RawOfOffset(n)) & AttrHighlightMask;
+            const WORD bits = paragraph->RawAttr(paragraph->RawIndexOf(n)) & AttrHighlightMask;
             shown += (bits & AttrCurrentHighlight) ? 'C' : bits ? 'O' : '.';
         }
         return shown;
@@ -121,7 +121,7 @@ protected:
     {
         for (int n = from; n < to; ++n)
         {
-            const int raw = paragraph->RawOfOffset(n);
+            const int raw = paragraph->RawIndexOf(n);
             paragraph->SetRawAttr(raw, AttrWord((paragraph->RawAttr(raw) & AttrHighlightMask) | derivation));
         }
     }
