@@ -73,27 +73,6 @@ SelectionKeeper::~SelectionKeeper()
     delete current_;
 }
 
-void SelectionKeeper::EnsureOne(SelectionList* list, DocumentBody* body)
-{
-    if (list->First() || !body)
-        return;
-    TextFlow* flow = body->FirstMainFlow();
-    if (!flow)
-        return;
-    TextPos* start = flow->CreateStartPos();
-    Selection* caret = new Selection();
-    caret->InitAt(start);
-    delete start;
-    list->InitWithOne(caret);
-}
-
-SelectionList* SelectionKeeper::ResolveOrStart(const RangeList* ranges, DocumentBody* body)
-{
-    SelectionList* list = ranges ? ranges->Resolve(body) : new SelectionList();
-    EnsureOne(list, body);
-    return list;
-}
-
 bool SelectionKeeper::Load(RecordStream* stream)
 {
     uint16_t version = 0;
@@ -108,7 +87,7 @@ bool SelectionKeeper::Load(RecordStream* stream)
     delete current_;
     // A damaged or crafted file may name ranges that are not there, or none at all: the window
     // still gets its caret.
-    current_ = ResolveOrStart(&ranges, editor_->GetBody());
+    current_ = SelectionList::FromRanges(&ranges, editor_->GetBody());
     current_->UpdateTypingAttributes();
     stream->LeaveChunk();
     return stream->Error() == 0;

@@ -47,10 +47,6 @@ public:
     // The navigation commands 0x2215 to 0x221F.
     int Command(bool isQuery, int id);
 
-    // The ranges as a new list; unresolvable ranges are dropped, and when none is left an
-    // empty selection at the start of the body's first main flow takes their place.
-    static SelectionList* ResolveOrStart(const RangeList* ranges, DocumentBody* body);
-
 private:
     int GotoEnd(bool isQuery, bool bottom);
     int GotoPage(bool isQuery);
@@ -58,8 +54,6 @@ private:
     int RotateSelections(bool isQuery, int step);
     int MakeMark(bool isQuery);
     void AfterMove();
-    // A caret at the start of the first main flow when the list is empty.
-    static void EnsureOne(SelectionList* list, DocumentBody* body);
 
     EditController* editor_;
     SelectionList* current_;

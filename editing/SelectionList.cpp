@@ -6,6 +6,7 @@
 #include "document/PageFrame.h"
 #include "foundation/BufferedStream.h"
 #include "foundation/ContentStream.h"
+#include "foundation/RangeList.h"
 #include "foundation/TextFlow.h"
 
 #include <vector>
@@ -105,6 +106,21 @@ SelectionList* SelectionList::Concat(SelectionList* first, SelectionList* second
         item = next;
     }
     return first;
+}
+
+SelectionList* SelectionList::FromRanges(const RangeList* ranges, DocumentBody* body)
+{
+    SelectionList* list = ranges ? ranges->Resolve(body) : new SelectionList();
+    TextFlow* main = body && !list->First() ? body->FirstMainFlow() : nullptr;
+    if (main)
+    {
+        TextPos* start = main->CreateStartPos();
+        Selection* caret = new Selection();
+        caret->InitAt(start);
+        delete start;
+        list->InitWithOne(caret);
+    }
+    return list;
 }
 
 TextPos* SelectionList::GetCaret(bool* hasExtent) const

@@ -537,7 +537,7 @@ void UndoHistory::ShowResult(UndoGroup* group, bool redo)
     if (!ranges || !window || !window->GetDocument() || window->GetDocument()->GetBody() != owner_)
         return;
     SelectionKeeper* keeper = window->GetEditController()->GetKeeper();
-    keeper->SetAndShow(keeper->ResolveOrStart(ranges, owner_));
+    keeper->SetAndShow(SelectionList::FromRanges(ranges, owner_));
 }
 
 bool UndoHistory::Undo(bool oneStep)
