@@ -401,3 +401,22 @@ TEST_F(UndoHistoryTest, AFailedUndoShowsNothingAndKeepsTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UndoHistoryTest, AgainRepeatsARunUndoEvenWithCtrlHeld)
+{
+    Type(window_, "ab");
+    Route(0x1700);
+    Route(0x1701);
+    Type(window_, "cd");
+    Route(Undo);
+    EXPECT_EQ("ab", Text());
+    // The key that runs again may itself hold Ctrl: the repeat is still the run undo.
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    Route(0x1100);
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    EXPECT_EQ("", Text());
+}
+
+} // namespace
