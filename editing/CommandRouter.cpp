@@ -21,6 +21,7 @@
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"
 #include "shell/MainFrame.h"
+#include "shell/Settings.h"
 
 const WinHelpRow WinHelpTable[] = {
     {0x2300, HELP_INDEX, nullptr},
@@ -133,7 +134,11 @@ int DispatchByFamily(DocumentWindow* window, int id, int code, LPARAM argument)
     if (id == CommandWindowCascade || id == CommandWindowTile)
         return MdiClientCommand(id, code, argument);
     if (id >= 0x1F06 && id <= 0x1F0A)
-        return ToggleDisplaySetting(isQuery, id);
+    {
+        static int* const displaySettings[] = {&DisplayFrameLine, &DisplayFrameMargin, &DisplayParaMargin,
+                                               &DisplayFlowLine, &DisplayAutoLines};
+        return ToggleDisplaySetting(isQuery, displaySettings[id - 0x1F06]);
+    }
     if (id >= 0x1F10 && id <= 0x1F1D)
         return BarCommand(id, isQuery);
     switch (id)

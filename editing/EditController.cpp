@@ -12,8 +12,10 @@
 #include "foundation/SjisText.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
+#include "shell/Settings.h"
+#include "platform/win32/User.h"
 
 namespace {
 
@@ -104,8 +106,12 @@ void EditController::MoveCursor(int id)
         return;
     BeforeMove();
     SelectionList* list = GetSelectionList();
+    const bool single = list->HasAtMostOne();
     list->KeepFirst();
+    const Selection before(*list->First());
     list->First()->MoveCommand(id);
+    if (BeepIfCannotMove && single && list->First()->Equals(before))
+        MessageBeep(MB_OK);
     AfterMove();
 }
 

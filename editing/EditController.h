@@ -43,7 +43,7 @@ public:
     void AfterMove();
 
     // The cursor commands 0x1700 to 0x171B: never repeated by again; the list keeps only its
-    // current selection, which moves.
+    // current selection, which moves; a single one that cannot move beeps when the setting asks.
     void MoveCursor(int id);
     // The edit loop: the codes replace every selection's text, in one undo group of the kind.
     void InsertText(const CharCode* codes, int count, int kind);

@@ -17,7 +17,7 @@
 #include "foundation/RecordStream.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
 #include "shell/NumberDialog.h"
 #include "shell/SetMarkDialog.h"

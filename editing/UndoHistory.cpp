@@ -18,7 +18,7 @@
 #include "foundation/StyleEntry.h"
 #include "foundation/StyleTable.h"
 #include "platform/win32/User.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/DocumentList.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"

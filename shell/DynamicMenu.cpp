@@ -124,3 +124,7 @@ const char* UndoMenuName(bool redo)
 {
     return undoMenuNames[redo ? 1 : 0];
 }
+
+void RebuildDynamicMenusIfStarted() {}
+
+void ReloadMainMenu() {}

@@ -25,6 +25,7 @@ class EditingTest : public DocumentTest
 protected:
     void SetUp() override
     {
+        ResetNumberSettings();
         DocumentTest::SetUp();
         dc_ = PnCreateFixedMetricsIC();
         MeasuringMapping.AttachDC(dc_);
@@ -32,7 +33,6 @@ protected:
         ResetAgainState();
         SetImeOpen(false);
         BuildCommandIndexes();
-        NoUndo = 0;
     }
     void TearDown() override
     {
@@ -43,6 +43,17 @@ protected:
         DocumentTest::TearDown();
         MeasuringMapping.ForgetDC();
         DeleteDC(dc_);
+    }
+
+    // Every number setting at its standard value.
+    static void ResetNumberSettings()
+    {
+        ForEachSetting(
+            [](int table, SettingRecord* row, void*) {
+                if (table != StringSettings && table != HistorySettings && row->variable)
+                    *row->Number() = row->standardValue;
+            },
+            nullptr);
     }
 
     // A formatted document holding the text, one paragraph per '\n'.
