@@ -134,7 +134,9 @@ void SelectionKeeper::SetSelection(SelectionList* list)
     if (!list)
         return;
     current_->Unhighlight();
-    PushHistory();
+    // The current list given again is not filed as its own history.
+    if (list != current_)
+        PushHistory();
     current_ = list;
     current_->Highlight();
     current_->UpdateTypingAttributes();

@@ -9,6 +9,7 @@
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/BaseTableCore.h"
+#include "foundation/StyleEntry.h"
 #include "platform/testing/GlobalMemoryFaults.h"
 #include "shell/DynamicMenu.h"
 #include "tests/foundation/StreamTestSupport.h"
@@ -417,6 +418,40 @@ TEST_F(UndoHistoryTest, AgainRepeatsARunUndoEvenWithCtrlHeld)
     Route(0x1100);
     pn::testing::SetKeyState(VK_CONTROL, false);
     EXPECT_EQ("", Text());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoHistoryTest, StyleDefinitionsAreHiddenShownAndRestored)
+{
+    const WORD bold = SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1);
+    const WORD italic = SetDerivValue(GetEmptyDeriv(true), CharAttr::Italic, 1);
+    const int style = DefineCharStyle("取消試験", bold);
+    ASSERT_GT(style, 0);
+    StyleEntry* entry = GetStyleEntry(style);
+    History()->BeginGroup(Selections(window_), 51);
+    History()->RecordChange(nullptr, ChangeStyleShown, style);
+    History()->EndGroup(Selections(window_));
+    const int32_t boldAtts = entry->atts;
+    History()->BeginGroup(Selections(window_), 55);
+    History()->RecordChange(nullptr, ChangeStyleDefinition, style);
+    RedefineCharStyle(style, italic);
+    History()->EndGroup(Selections(window_));
+    const int32_t italicAtts = entry->atts;
+    ASSERT_NE(boldAtts, italicAtts);
+
+    Route(UndoOneStep);
+    EXPECT_EQ(boldAtts, entry->atts);
+    EXPECT_STREQ("文字スタイル再定義をアンドゥ", MessageBarText());
+    Route(UndoOneStep);
+    EXPECT_EQ(1, entry->hidden);
+    Route(RedoOneStep);
+    EXPECT_EQ(0, entry->hidden);
+    Route(RedoOneStep);
+    EXPECT_EQ(italicAtts, entry->atts);
+    EXPECT_STREQ("取消試験", entry->name);
 }
 
 } // namespace
