@@ -29,8 +29,8 @@ int ToolCommand(int id)
     }
 }
 
-int ToggleDisplaySetting(bool isQuery, int commandId)
+int ToggleDisplaySetting(bool isQuery, int* setting)
 {
-    (void)commandId;
+    (void)setting;
     return RefuseCommand(isQuery);
 }
