@@ -41,6 +41,8 @@ void About::EndWith(int result, INT_PTR endCode)
 
 void About::DrawLogo(const DRAWITEMSTRUCT* item)
 {
+    // Nothing else paints the control: what lay under the box must not show around the logo.
+    FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
     HBITMAP logo = LoadBitmapA(AppInstance, LogoBitmapName);
     if (logo == nullptr)
         return;
