@@ -2,12 +2,16 @@
 // import questions, and saves that fail at each step without losing the old file.
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/shell/DialogTestSupport.h"
 
 #include <sys/stat.h>
 
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
 #include "document/PageSetupSection.h"
+#include "document/PlainTextImport.h"
+#include "resources/Resources.h"
+#include "shell/TextIn.h"
 
 namespace {
 
@@ -41,6 +45,33 @@ protected:
         document->SaveBusy();
         EXPECT_FALSE(document->GetError()) << LastMessage();
         return document;
+    }
+
+    // The two questions about a file that is not a document, answered as a person would: a click
+    // on a choice (0 keeps the checked one), then OK or Escape. The question's text is there
+    // once the file was opened.
+    static const std::string& AnswerTextQuestions(int importChoice, bool importOk, int conversion = 0, bool conversionOk = true)
+    {
+        static std::string asked;
+        asked.clear();
+        RegisterResources();
+        pn::testing::WhenWindowAppears(WC_DIALOG, "テキストファイルのオープン", [=](HWND box) {
+            asked = dialogtest::ItemText(box, TextInMessageItem);
+            Answer(box, importChoice, importOk);
+        });
+        if (importOk && importChoice != Document::TextImportKeepText)
+            pn::testing::WhenWindowAppears(WC_DIALOG, "改行変換",
+                                           [=](HWND box) { Answer(box, conversion, conversionOk); });
+        return asked;
+    }
+    static void Answer(HWND box, int choice, bool ok)
+    {
+        if (choice != 0)
+            dialogtest::ClickItem(box, choice);
+        pn::testing::WhenIdle([ok] {
+            pn::testing::PressKey(ok ? VK_RETURN : VK_ESCAPE);
+            return true;
+        });
     }
 
     // Changed text, so that a second save writes different bytes.
@@ -206,16 +237,17 @@ TEST_F(DocumentFileTest, AnEnvelopeOfAnotherVersionIsOfferedAsText)
     std::string bytes = folder.ReadBytes("a.pn");
     bytes[3] = 1;  // version 0x0101
     folder.WriteBytes("odd.pn", bytes);
-    AnswerMessages(IDCANCEL);
+    const std::string& asked = AnswerTextQuestions(0, false);
     EXPECT_EQ(Document::Open(folder.Program("odd.pn").c_str()), nullptr);
-    EXPECT_TRUE(WasShown("「odd.pn」はPennaril形式のファイルではありません。"));
+    EXPECT_EQ("「odd.pn」はPennaril形式のファイルではありません。", asked);
 }
 
 TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
 {
     folder.WriteBytes("memo.txt", "first\r\n二行目\r\n");
 
-    // The first buttons: an untitled document, every line break a paragraph.
+    // The first choices: an untitled document, every line break a paragraph.
+    AnswerTextQuestions(0, true);
     Document* untitled = Document::Open(folder.Program("memo.txt").c_str());
     ASSERT_NE(untitled, nullptr);
     EXPECT_STREQ(untitled->GetPath(), "");
@@ -224,7 +256,7 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     EXPECT_FALSE(untitled->IsSaveAsText());
     EXPECT_EQ(MainText(untitled), "first\n二行目\n");
 
-    AnswerMessages(IDNO);
+    AnswerTextQuestions(Document::TextImportKeepText, true);
     Document* text = Document::Open(folder.Program("memo.txt").c_str());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetPath(), folder.Program("memo.txt"));
@@ -237,8 +269,17 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     EXPECT_FALSE(text->GetError());
     EXPECT_EQ(folder.ReadBytes("memo.txt"), "first\r\n二行目\r\nz");
 
-    AnswerMessages(IDCANCEL);
+    // Cancelled at either question, the file is not opened.
+    AnswerTextQuestions(0, false);
     EXPECT_EQ(Document::Open(folder.Program("memo.txt").c_str()), nullptr);
+    AnswerTextQuestions(0, true, LineBreaksToLines, false);
+    EXPECT_EQ(Document::Open(folder.Program("memo.txt").c_str()), nullptr);
+
+    // Every line break a line break inside one paragraph.
+    AnswerTextQuestions(0, true, LineBreaksToLines);
+    Document* lines = Document::Open(folder.Program("memo.txt").c_str());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->GetLineBreakMode(), LineBreaksToLines);
 }
 
 TEST_F(DocumentFileTest, ABackupIsKeptOnlyWhenAsked)
