@@ -2,7 +2,6 @@
 // import questions, and saves that fail at each step without losing the old file.
 
 #include "tests/document/DocumentTestSupport.h"
-#include "tests/shell/DialogTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -10,8 +9,6 @@
 #include "document/Frame.h"
 #include "document/PageSetupSection.h"
 #include "document/PlainTextImport.h"
-#include "resources/Resources.h"
-#include "shell/TextIn.h"
 
 namespace {
 
@@ -45,33 +42,6 @@ protected:
         document->SaveBusy();
         EXPECT_FALSE(document->GetError()) << LastMessage();
         return document;
-    }
-
-    // The two questions about a file that is not a document, answered as a person would: a click
-    // on a choice (0 keeps the checked one), then OK or Escape. The question's text is there
-    // once the file was opened.
-    static const std::string& AnswerTextQuestions(int importChoice, bool importOk, int conversion = 0, bool conversionOk = true)
-    {
-        static std::string asked;
-        asked.clear();
-        RegisterResources();
-        pn::testing::WhenWindowAppears(WC_DIALOG, "テキストファイルのオープン", [=](HWND box) {
-            asked = dialogtest::ItemText(box, TextInMessageItem);
-            Answer(box, importChoice, importOk);
-        });
-        if (importOk && importChoice != Document::TextImportKeepText)
-            pn::testing::WhenWindowAppears(WC_DIALOG, "改行変換",
-                                           [=](HWND box) { Answer(box, conversion, conversionOk); });
-        return asked;
-    }
-    static void Answer(HWND box, int choice, bool ok)
-    {
-        if (choice != 0)
-            dialogtest::ClickItem(box, choice);
-        pn::testing::WhenIdle([ok] {
-            pn::testing::PressKey(ok ? VK_RETURN : VK_ESCAPE);
-            return true;
-        });
     }
 
     // Changed text, so that a second save writes different bytes.

@@ -21,6 +21,9 @@
 #include "shell/PennMsg.h"
 #include "shell/Settings.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tests/shell/DialogTestSupport.h"
+#include "resources/Resources.h"
+#include "shell/TextIn.h"
 
 // The messages shown, and the button a test chose for them (0: the first button).
 struct ShownMessage
@@ -65,6 +68,32 @@ inline void ClearMessages()
     ScriptedAnswer() = 0;
 }
 
+// The two questions about a file that is not a document, answered as a person would the next
+// time they come: a click on a choice (0 keeps the checked one), then OK or Escape. The question's
+// text is there once the file was opened.
+inline const std::string& AnswerTextQuestions(int importChoice, bool importOk, int conversion = 0,
+                                              bool conversionOk = true)
+{
+    static std::string asked;
+    asked.clear();
+    RegisterResources();
+    auto answer = [](HWND box, int choice, bool ok) {
+        if (choice != 0)
+            dialogtest::ClickItem(box, choice);
+        pn::testing::WhenIdle([ok] {
+            pn::testing::PressKey(ok ? VK_RETURN : VK_ESCAPE);
+            return true;
+        });
+    };
+    pn::testing::WhenWindowAppears(WC_DIALOG, "テキストファイルのオープン", [=](HWND box) {
+        asked = dialogtest::ItemText(box, TextInMessageItem);
+        answer(box, importChoice, importOk);
+    });
+    if (importOk && importChoice != Document::TextImportKeepText)
+        pn::testing::WhenWindowAppears(WC_DIALOG, "改行変換", [=](HWND box) { answer(box, conversion, conversionOk); });
+    return asked;
+}
+
 class DocumentTest : public ::testing::Test
 {
 protected:
@@ -86,6 +115,8 @@ protected:
         while (GetFirstDocument())
             delete GetFirstDocument();
         PageDefaults = PageDefaultValues();
+        // The boxes a test answered leave their windows with the window system.
+        pn::testing::ResetWindowSystem();
     }
 
     // A new untitled document whose main flow holds the text, one paragraph per '\n'.
