@@ -4,6 +4,7 @@
 #include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
+#include <cstring>
 #include <string>
 
 #include "document/DocumentStatistics.h"
@@ -172,6 +173,35 @@ TEST_F(DocumentDialogsTest, MemoCancelLeavesTheTextAndALongMemoSurvivesOk)
     char* text = kept.TakeText();
     ASSERT_NE(nullptr, text);
     EXPECT_EQ(longMemo, text);
+    FreeBlock(text);
+}
+
+// What is typed or pasted stops at the limit, so the memo box never makes a memo longer than
+// the file's strings can hold.
+TEST_F(DocumentDialogsTest, MemoPasteStopsAtTheLimit)
+{
+    const std::string pasted(MemoTypedLimit + 2000, 'p');
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, pasted.size() + 1);
+    std::memcpy(GlobalLock(memory), pasted.c_str(), pasted.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+
+    WhenBoxAppears("メモ", [](HWND box) {
+        pn::testing::PressKeyWith('V', {VK_CONTROL});
+        TypeText("q");
+        pn::testing::WhenIdle([box] {
+            ClickItem(box, IDOK);
+            return true;
+        });
+    });
+    MemoEdit memo(nullptr);
+    EXPECT_EQ(1, memo.RunModal());
+    char* text = memo.TakeText();
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(std::string(MemoTypedLimit, 'p'), text);
     FreeBlock(text);
 }
 
