@@ -28,7 +28,7 @@ const PnDialogItem PSearchItems[] = {
     {"static", -1, "", SS_BLACKFRAME, 69, 7, 138, 19, 0},
     {"static", -1, "", SS_BLACKFRAME, 7, 25, 63, 17, 0},
     {"static", -1, "", SS_BLACKFRAME, 69, 25, 138, 17, 0},
-    {"static", -1, "検索文字列(&S)", SS_CENTER, 8, 11, 61, 10, 0},
+    {"static", -1, "検索文字列(&S)", SS_CENTER, 8, 12, 61, 10, 0},
     {"combobox", 1120, "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 73, 10, 130, 80, 0},
     {"button", 1130, "逆方向(&R)", BS_AUTOCHECKBOX | WS_TABSTOP, 75, 29, 56, 10, 0},
     {"button", 1140, "すべて(&A)", BS_AUTOCHECKBOX | WS_TABSTOP, 137, 29, 56, 10, 0},
