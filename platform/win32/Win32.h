@@ -16,3 +16,4 @@
 #include "platform/win32/Mdi.h"
 #include "platform/win32/Metafile.h"
 #include "platform/win32/Clipboard.h"
+#include "platform/win32/Ime.h"
