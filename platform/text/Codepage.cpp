@@ -98,21 +98,7 @@ bool DecodeOneUtf8(const std::string& utf8, uint32_t& codePoint)
 std::string EncodeUtf8(uint32_t codePoint)
 {
     std::string out;
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
+    AppendUtf8(codePoint, out);
     return out;
 }
 
@@ -146,6 +132,25 @@ const std::vector<uint32_t>& Cp932Table()
 }
 
 } // namespace
+
+void AppendUtf8(uint32_t codePoint, std::string& out)
+{
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
 
 bool Cp932ToUtf8(std::string_view cp932, std::string& out)
 {
@@ -195,10 +200,10 @@ uint32_t Cp932CharToUnicode(unsigned code)
     return Cp932Table()[code];
 }
 
-unsigned UnicodeToCp932Char(uint32_t codePoint)
+namespace {
+
+unsigned SlowUnicodeToCp932Char(uint32_t codePoint)
 {
-    if (codePoint == 0)
-        return 0;
     std::string bytes;
     if (!Utf8ToCp932(EncodeUtf8(codePoint), bytes))
         return 0;
@@ -208,6 +213,40 @@ unsigned UnicodeToCp932Char(uint32_t codePoint)
     if (bytes.size() == 2)
         return (p[0] << 8) | p[1];
     return 0;
+}
+
+// The reverse of the CP932 table, for text converted character by character (the clipboard).
+// Code points that several CP932 codes share (the NEC and IBM rows) take the one iconv picks.
+const std::vector<uint16_t>& ReverseCp932Table()
+{
+    static const std::vector<uint16_t> table = [] {
+        const std::vector<uint32_t>& forward = Cp932Table();
+        std::vector<uint16_t> reverse(0x10000, 0);
+        std::vector<bool> shared(0x10000, false);
+        for (unsigned code = 1; code < 0x10000; ++code) {
+            uint32_t codePoint = forward[code];
+            if (codePoint == 0 || codePoint >= 0x10000)
+                continue;
+            if (reverse[codePoint] != 0)
+                shared[codePoint] = true;
+            else
+                reverse[codePoint] = uint16_t(code);
+        }
+        for (uint32_t codePoint = 1; codePoint < 0x10000; ++codePoint)
+            if (shared[codePoint])
+                reverse[codePoint] = uint16_t(SlowUnicodeToCp932Char(codePoint));
+        return reverse;
+    }();
+    return table;
+}
+
+} // namespace
+
+unsigned UnicodeToCp932Char(uint32_t codePoint)
+{
+    if (codePoint == 0 || codePoint >= 0x10000)
+        return 0;
+    return ReverseCp932Table()[codePoint];
 }
 
 uint32_t Cp1252ByteToUnicode(unsigned char byte)
