@@ -120,6 +120,8 @@ private:
     DeviceContext(Type type, const DeviceInfo& device);
     void InitialiseState();
     void InvalidateClip() { clipValid_ = false; }
+    // Drawing on the screen tells the backend where, when it asks.
+    void NoteScreenDamage() const;
     void AttachBitmap(GdiBitmap* bitmap);
 
     Type type_;
