@@ -129,9 +129,8 @@ pn::gdi::GdiBitmap* ComposeScreen(bool withCaret)
     pn::gdi::PixelImage from = screen->Pixels(), to = frame->Pixels();
     for (int y = 0; y < from.height; ++y) std::memcpy(to.Row(y), from.Row(y), size_t(from.width) * 4);
     if (withCaret) Caret::Get().DrawOverlay(to);
+    InputContext::Get().DrawOverlay(to);
     frame->MarkDirty();
-    InputContext::Get().DrawOverlay(pn::gdi::HandleOf<HBITMAP>(frame));
-    frame->Flush();
     return frame;
 }
 

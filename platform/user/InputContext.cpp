@@ -65,7 +65,10 @@ void InputContext::SetFont(const LOGFONTA& font)
 {
     font_ = font;
     hasFont_ = true;
-    if (composing_) place_ = Placement();
+    if (composing_) {
+        place_ = Placement();
+        ++generation_;
+    }
     if (host_) host_->PlacementChanged();
 }
 
@@ -74,7 +77,10 @@ void InputContext::SetForm(const COMPOSITIONFORM& form)
     form_ = form;
     Window* target = FocusTarget();
     formWindow_ = target ? target->handle : nullptr;
-    if (composing_) place_ = Placement();
+    if (composing_) {
+        place_ = Placement();
+        ++generation_;
+    }
     if (host_) host_->PlacementChanged();
 }
 
@@ -124,6 +130,7 @@ void InputContext::OpenChangedByInputMethod(bool open)
 
 void InputContext::StartComposition()
 {
+    ++generation_;
     composing_ = true;
     text_.clear();
     looks_.clear();
@@ -139,10 +146,12 @@ void InputContext::UpdateComposition(const std::string& text, const std::vector<
     looks_.resize(text_.size(), kUnderline);
     cursor_ = std::clamp(cursor, 0, int(text_.size()));
     place_ = Placement();
+    ++generation_;
 }
 
 void InputContext::EndComposition()
 {
+    ++generation_;
     composing_ = false;
     text_.clear();
     looks_.clear();
@@ -200,11 +209,11 @@ void InputContext::Deliver(const std::string& text)
     }
 }
 
-void InputContext::DrawOverlay(HBITMAP frame) const
+RECT InputContext::DrawOverlay(pn::gdi::PixelImage& frame) const
 {
-    if (!composing_ || !layerDraws_ || text_.empty() || !place_.window) return;
-    if (!WindowSystem::Get().FromHandle(place_.window)) return;
-    CompositionPainter::Paint(frame, text_, looks_, cursor_, place_);
+    if (!composing_ || !layerDraws_ || text_.empty() || !place_.window) return RECT{0, 0, 0, 0};
+    if (!WindowSystem::Get().FromHandle(place_.window)) return RECT{0, 0, 0, 0};
+    return CompositionPainter::Paint(frame, text_, looks_, cursor_, place_);
 }
 
 void InputContext::Reset()

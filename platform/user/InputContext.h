@@ -4,6 +4,7 @@
 // from a backend (or from the test API); the context tells that input method what the program
 // changed through an InputMethodHost.
 
+#include "platform/gdi/PixelImage.h"
 #include "platform/win32/Ime.h"
 #include "platform/win32/User.h"
 
@@ -83,7 +84,11 @@ public:
     // The input method went away: its composition is dropped; typing goes on as plain keys.
     void InputMethodGone();
     // While false the input method draws its composition itself.
-    void SetLayerDrawsComposition(bool draws) { layerDraws_ = draws; }
+    void SetLayerDrawsComposition(bool draws)
+    {
+        layerDraws_ = draws;
+        ++generation_;
+    }
 
     bool IsComposing() const { return composing_; }
     const std::string& CompositionText() const { return text_; }
@@ -93,8 +98,10 @@ public:
 
     // Called by the input router when the result event is retrieved.
     void DeliverNextResult();
-    // The composition drawn over a copy of the screen.
-    void DrawOverlay(HBITMAP frame) const;
+    // The composition drawn over a copy of the screen; answers where it drew.
+    RECT DrawOverlay(pn::gdi::PixelImage& frame) const;
+    // Counts every change of what DrawOverlay would draw.
+    unsigned OverlayGeneration() const { return generation_; }
 
     void Reset();
 
@@ -118,6 +125,7 @@ private:
     int cursor_ = 0;
     CompositionPlacement place_;
     std::deque<std::string> results_;
+    unsigned generation_ = 0;
 };
 
 }  // namespace pn::user
