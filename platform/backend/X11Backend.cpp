@@ -1,5 +1,6 @@
 #include "platform/backend/X11Backend.h"
 
+#include "platform/backend/X11Clipboard.h"
 #include "platform/backend/X11Cursors.h"
 #include "platform/backend/X11Keys.h"
 #include "platform/backend/X11Screen.h"
@@ -509,6 +510,8 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
     }
     std::unique_ptr<X11Backend> backend(new X11Backend(display));
     if (!backend->impl_->CreateWindow(error)) return nullptr;
+    // The clipboard over selections comes with every display.
+    AddService(&X11Clipboard::Get());
     existing = backend.get();
     pn::gdi::ScreenDamage::SetTracking(true);
     pn::gdi::ScreenDamage::AddWholeScreen();
