@@ -2,6 +2,7 @@
 
 #include "platform/backend/X11Clipboard.h"
 #include "platform/backend/X11Cursors.h"
+#include "platform/backend/X11InputMethod.h"
 #include "platform/backend/X11Keys.h"
 #include "platform/backend/X11Screen.h"
 #include "platform/gdi/DeviceContext.h"
@@ -510,8 +511,9 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
     }
     std::unique_ptr<X11Backend> backend(new X11Backend(display));
     if (!backend->impl_->CreateWindow(error)) return nullptr;
-    // The clipboard over selections comes with every display.
+    // The clipboard over selections and the input method over XIM come with every display.
     AddService(&X11Clipboard::Get());
+    AddService(&X11InputMethod::Get());
     existing = backend.get();
     pn::gdi::ScreenDamage::SetTracking(true);
     pn::gdi::ScreenDamage::AddWholeScreen();

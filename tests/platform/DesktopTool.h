@@ -55,8 +55,14 @@ public:
         argv.push_back(nullptr);
         std::vector<std::string> env{"DISPLAY=" + display};
         env.insert(env.end(), variables.begin(), variables.end());
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+        // The given variables replace the test's own of the same name.
+        for (char** e = environ; *e; ++e) {
+            std::string entry(*e);
+            bool replaced = false;
+            for (const std::string& given : env)
+                if (entry.compare(0, entry.find('=') + 1, given, 0, given.find('=') + 1) == 0) replaced = true;
+            if (!replaced) env.push_back(entry);
+        }
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
