@@ -28,6 +28,7 @@ using pn::controls::ClipboardStore;
 constexpr size_t kIncrPiece = 256 * 1024;
 // How long the clipboard manager may take to copy the data at exit.
 constexpr int kSaveTimeoutMs = 2000;
+constexpr uint64_t kStalledTransferMs = 10000;
 
 uint64_t MonotonicMs()
 {
@@ -86,7 +87,9 @@ private:
         Atom type;
         std::string data;
         size_t offset;
+        uint64_t lastActivity;
     };
+    void DropStalledTransfers();
 
     void Serve(const XSelectionRequestEvent& request);
     std::vector<Atom> TargetsOffered();
@@ -209,7 +212,15 @@ void X11Clipboard::Impl::Put(Window requestor, Atom property, Atom type, std::st
     long size = long(data.size());
     XSelectInput(display_, requestor, PropertyChangeMask);
     XChangeProperty(display_, requestor, property, incr_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
-    transfers_.push_back(Transfer{requestor, property, type, std::move(data), 0});
+    transfers_.push_back(Transfer{requestor, property, type, std::move(data), 0, MonotonicMs()});
+}
+
+// A requestor that went away mid-transfer never asks for the rest.
+void X11Clipboard::Impl::DropStalledTransfers()
+{
+    uint64_t now = MonotonicMs();
+    for (size_t i = transfers_.size(); i-- > 0;)
+        if (now - transfers_[i].lastActivity > kStalledTransferMs) transfers_.erase(transfers_.begin() + long(i));
 }
 
 void X11Clipboard::Impl::Continue(Transfer& transfer)
@@ -218,6 +229,7 @@ void X11Clipboard::Impl::Continue(Transfer& transfer)
     XChangeProperty(display_, transfer.requestor, transfer.property, transfer.type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(transfer.data.data() + transfer.offset), int(piece));
     transfer.offset += piece;
+    transfer.lastActivity = MonotonicMs();
     // The empty piece after the last one ends the transfer.
     if (piece == 0) transfer.requestor = 0;
     XFlush(display_);
@@ -233,6 +245,7 @@ void X11Clipboard::Impl::Serve(const XSelectionRequestEvent& request)
     reply.target = request.target;
     reply.time = request.time;
     reply.property = None;
+    DropStalledTransfers();
     // Clients of the old conventions name no property.
     Atom property = request.property != None ? request.property : request.target;
     if (owning_ && request.selection == clipboard_) {
