@@ -1,6 +1,7 @@
 #include "shell/DocumentList.h"
 
 #include "document/Document.h"
+#include "editing/CommandRouter.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/FontPair.h"
@@ -78,4 +79,14 @@ void ReformatAllDocuments()
 {
     for (Document* document = firstDocument; document; document = document->NextLink())
         document->ReformatAll();
+}
+
+int HandleAppCommand(bool isQuery, int id)
+{
+    constexpr int CommandFileNew = 0x2000;
+    if (id != CommandFileNew)
+        return RefuseCommand(isQuery);
+    if (!isQuery)
+        Document::CreateNew();
+    return 0;
 }

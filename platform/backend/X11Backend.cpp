@@ -601,15 +601,13 @@ void X11Backend::PostCharacters(const char* cp932)
         } else {
             ++p;
         }
-        for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP)}) {
-            InputEvent event;
-            event.kind = InputEvent::Kind::Key;
-            event.message = message;
-            event.virtualKey = VK_PACKET;
-            event.character = code;
-            event.time = DWORD(Now());
-            MessageQueue::Get().PostInput(event);
-        }
+        InputEvent event;
+        event.kind = InputEvent::Kind::Key;
+        event.message = WM_KEYDOWN;
+        event.virtualKey = VK_PACKET;
+        event.character = code;
+        event.time = DWORD(Now());
+        MessageQueue::Get().PostInput(event);
     }
 }
 

@@ -67,7 +67,7 @@ public:
     bool Show();
     // Handles the X events already arrived, waiting for none.
     void Pump();
-    // Typed text (CP932) as layer input, one typed character per character.
+    // Typed text (CP932) as layer input: WM_CHAR alone for each byte, no key going down.
     void PostCharacters(const char* cp932);
 
     uint64_t Now() override;

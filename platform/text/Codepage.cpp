@@ -95,13 +95,6 @@ bool DecodeOneUtf8(const std::string& utf8, uint32_t& codePoint)
     return false;
 }
 
-std::string EncodeUtf8(uint32_t codePoint)
-{
-    std::string out;
-    AppendUtf8(codePoint, out);
-    return out;
-}
-
 // Character-by-character callers (text measuring, drawing) would be slow through iconv, so the
 // whole CP932 table is taken from iconv once, on first use.
 const std::vector<uint32_t>& Cp932Table()
@@ -150,6 +143,13 @@ void AppendUtf8(uint32_t codePoint, std::string& out)
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+std::string EncodeUtf8(uint32_t codePoint)
+{
+    std::string out;
+    AppendUtf8(codePoint, out);
+    return out;
 }
 
 bool Cp932ToUtf8(std::string_view cp932, std::string& out)

@@ -132,10 +132,6 @@ BOOL TranslateMessage(const MSG* msg)
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     MessageQueue& queue = MessageQueue::Get();
     UINT key = LOWORD(msg->wParam);
-    if (key == VK_PACKET) {
-        PostCharacter(queue, *msg, charMessage, HIWORD(msg->wParam));
-        return TRUE;
-    }
     WORD hostCharacter = 0;
     if (queue.HostCharacterOf(*msg, &hostCharacter)) {
         if (hostCharacter) PostCharacter(queue, *msg, charMessage, hostCharacter);
