@@ -317,8 +317,13 @@ int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned lon
     int length = Xutf8LookupString(ic_, &key.xkey, utf8, size - 1, &symbol, &status);
     if (status == XBufferOverflow || length < 0) return -1;
     if (status != XLookupChars && status != XLookupBoth) length = 0;
+    // Plain ASCII keys are left to the others (and to the backend's own lookup); the context
+    // answers what only it knows: text beyond ASCII, composed sequences.
+    bool beyondAscii = false;
+    for (int i = 0; i < length; ++i) beyondAscii = beyondAscii || (BYTE(utf8[i]) & 0x80);
+    if (!beyondAscii) return -1;
     utf8[length] = 0;
-    *keysym = (status == XLookupKeySym || status == XLookupBoth) ? symbol : NoSymbol;
+    *keysym = status == XLookupBoth ? symbol : NoSymbol;
     return length;
 }
 
