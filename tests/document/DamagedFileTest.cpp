@@ -171,7 +171,7 @@ TEST_F(DamagedFileTest, TheSampleRoundTripsWithoutInternalErrors)
     EXPECT_EQ(internalErrors, 0) << "no derivation 0 nor other blank entry in the text";
 }
 
-// Deterministic damage of the sample's bytes, a few thousand copies from one seed.
+// Deterministic damage of the samples' bytes, a few thousand copies from one seed.
 class Mutator
 {
 public:
@@ -232,13 +232,15 @@ private:
 
 TEST_F(DamagedFileTest, DamagedCopiesAreRefusedOrOpenFormatSaveAndClose)
 {
-    const std::string seed = SavedSample(nullptr);
+    std::vector<std::string> seeds;
+    for (const SharingCase& c : SharingCases())
+        seeds.push_back(SavedSample(c.variant));
     Mutator mutator(20261219);
     int opened = 0;
     constexpr int Copies = 3000;
     for (int n = 0; n < Copies; ++n)
     {
-        const std::string bytes = mutator.Damaged(seed);
+        const std::string bytes = mutator.Damaged(seeds[size_t(n) % seeds.size()]);
         if (OpenFormatSaveClose(bytes))
         {
             ++opened;
