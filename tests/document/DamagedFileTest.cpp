@@ -109,8 +109,11 @@ std::vector<SharingCase> SharingCases()
              section->SetFlowAt(2, flow);
              section->AppendPages(1);
          }},
-        {"a later section sharing a flow has no pages",
-         [](DocumentBody* body) { body->NewSection(body->SectionAt(1)->GetLayout())->SetFlowAt(1, body->SectionAt(1)->FlowAt(1)); }},
+        {"a later section sharing a flow that no other page shows has no pages",
+         [](DocumentBody* body) {
+             Section* vertical = body->SectionAt(3);
+             body->NewSection(vertical->GetLayout())->SetFlowAt(1, vertical->FlowAt(1));
+         }},
     };
 }
 
