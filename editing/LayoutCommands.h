@@ -1,6 +1,7 @@
 #pragma once
-// PLACEHOLDER until the page and frame commands are built: the document's handler of them,
-// which holds nothing yet.
+// PLACEHOLDER until the page and frame commands are built: the document's handler of them
+// refuses every command, and their menu items are grayed.
+#include "platform/win32/Types.h"
 
 class Document;
 
@@ -13,6 +14,9 @@ public:
     virtual ~LayoutCommands() = default;
 
     Document* GetDocument() const { return document_; }
+
+    int FrameCommand(int id, int code, LPARAM argument);
+    int PageCommand(int id, int code, LPARAM argument);
 
 private:
     Document* document_;

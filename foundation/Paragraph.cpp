@@ -341,7 +341,8 @@ void Paragraph::ApplyParagraphCharAttr() {
 
 bool Paragraph::CommonAttribute(WORD* out, int from, int to) const {
   bool any = false;
-  WORD previous = *out;
+  // Each character is compared with the one before it only: the caller's value plays no part.
+  WORD previous = 0;
   auto walkPiece = [&](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) {
       WORD derivation = attrs_[raw] & AttrDerivMask;

@@ -44,6 +44,8 @@ class Paragraph {
 
   WORD Attribute() const { return attribute_; }
   void SetAttribute(WORD value);
+  // Without marking the paragraph for layout; the caller marks what it changed.
+  void SetAttributeRaw(WORD value) { attribute_ = value; }
 
   int Length() const { return capacity_ - (gapEnd_ - gapStart_); }
   int Capacity() const { return capacity_; }

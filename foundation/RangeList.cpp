@@ -44,8 +44,10 @@ SelectionList* RangeList::Resolve(DocumentBody* body) const {
         !flow->ParagraphByNumber(LONG(range->End().ParagraphNumber())))
       continue;
     Selection* selection = new Selection();
-    selection->InitFromStoredRange(range, body);
-    list->Append(selection);
+    if (selection->InitFromStoredRange(range, body))
+      list->Append(selection);
+    else
+      delete selection;
   }
   return list;
 }

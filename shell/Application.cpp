@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editing/Again.h"
 #include "foundation/FontCache.h"
 #include "platform/win32/Kernel.h"
+#include "platform/win32/User.h"
 
 namespace {
 WORD VersionFromSystem() {
@@ -32,4 +34,12 @@ void ReleaseApplication(BOOL fatal) {
         std::fflush(stderr);
         std::_Exit(1);
     }
+}
+
+bool IsCtrlDown() {
+    return !IsAgainReplaying() && GetKeyState(VK_CONTROL) < 0;
+}
+
+bool IsShiftDown() {
+    return !IsAgainReplaying() && GetKeyState(VK_SHIFT) < 0;
 }

@@ -16,3 +16,7 @@ extern WORD WindowsVersion;
 // The main window's handle, kept beside the main frame object; none until the main frame exists.
 // PLACEHOLDER until the main frame is built: it stays none, which the clipboard accepts as owner.
 extern HWND MainFrameHandle;
+
+// Ctrl and Shift as a command sees them: never held while `again` repeats a command.
+bool IsCtrlDown();
+bool IsShiftDown();

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "editing/CommandRouter.h"
 #include "editing/UndoHistory.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BaseTableCore.h"
@@ -109,4 +110,18 @@ void ReformatAllDocuments()
 {
     for (Document* document = firstDocument; document; document = document->NextLink())
         document->ReformatAll();
+}
+
+int HandleAppCommand(bool isQuery, int id)
+{
+    constexpr int CommandFileNew = 0x2000;
+    if (id != CommandFileNew)
+        return RefuseCommand(isQuery);
+    if (!isQuery)
+    {
+        BeginBusy();
+        AddDocument(Document::CreateNew());
+        EndBusy();
+    }
+    return 0;
 }

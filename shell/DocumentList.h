@@ -29,3 +29,8 @@ void RememberRecentFile(const char* path);
 void RelayoutAllDocuments();
 // Every flow of every open document is laid out again.
 void ReformatAllDocuments();
+
+// PLACEHOLDER until the application commands are built: `file-new` makes a new document; the
+// others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
+// and grayed.
+int HandleAppCommand(bool isQuery, int id);

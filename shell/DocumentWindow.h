@@ -1,13 +1,25 @@
 #pragma once
-// PLACEHOLDER until document windows are built: the calls the document model makes on its
-// windows. A document has no window yet, so none of them is reached.
+// PLACEHOLDER until document windows are built: the calls the document model and the commands
+// make on a document window. A window object holds its document, its editor and the flag of a
+// held mouse button, but there is no window on the screen: it paints, scrolls and shows no caret,
+// and a document's window list never holds one. Tests make one and set it current.
+#include "platform/win32/Types.h"
 
+class Document;
 class EditController;
 class Page;
+class TextPos;
 
 class DocumentWindow
 {
 public:
+    DocumentWindow() = default;
+    // A window on the document, with its editor's caret at the start of the first main flow.
+    explicit DocumentWindow(Document* document);
+    ~DocumentWindow();
+    DocumentWindow(const DocumentWindow&) = delete;
+    DocumentWindow& operator=(const DocumentWindow&) = delete;
+
     DocumentWindow* NextWindow() const { return nullptr; }
     void ForgetPage(Page*) {}
     void UpdateVisiblePages() {}
@@ -17,13 +29,29 @@ public:
     // Scrolls to the window's current origin again.
     void ScrollToOrigin() {}
     void InvalidatePageRect(Page*) {}
+    // The text between the two positions is to be repainted; nothing is shown yet.
+    void InvalidateRange(const TextPos*, const TextPos*) {}
     // The page the window shows at its caret or top.
     Page* GetCurrentPage() const { return nullptr; }
-    EditController* GetEditController() const { return nullptr; }
+    Document* GetDocument() const { return document_; }
+    EditController* GetEditController() const { return editor_; }
+
+    bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
+    void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }
+
+    // The commands the router leaves to the window: all go on to the editor.
+    int HandleCommand(int id, int code, LPARAM argument);
+    // A system command for the window; there is no window to receive it.
+    void SendSystemCommand(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
+
+private:
+    Document* document_ = nullptr;
+    EditController* editor_ = nullptr;
+    bool mouseButtonHeld_ = false;
 };
 
-// The active document window; there is none yet.
+// The active document window; none unless one was made current.
 inline DocumentWindow* CurrentDocumentWindow = nullptr;
 
-// The caret of the current window follows a change of the text; there is no window yet.
+// The caret of the current window follows a change of the text; there is no caret yet.
 inline void RefreshCurrentCaret() {}

@@ -1,5 +1,7 @@
 #include "shell/DynamicMenu.h"
 
+#include "editing/CommandRouter.h"
+
 #include <cstring>
 
 #include "foundation/MemoryManager.h"
@@ -93,4 +95,16 @@ const char* DynamicMenuEntryText(int menuNumber, int value)
         return nullptr;
     auto at = FindValue(menu->fixedEntries, value);
     return at == menu->fixedEntries.end() ? nullptr : at->text;
+}
+
+int RouteDynamicMenuCommand(bool isQuery, int id)
+{
+    (void)id;
+    return RefuseCommand(isQuery);
+}
+
+int DispatchDynamicMenuCommand(bool isQuery, int id)
+{
+    (void)id;
+    return RefuseCommand(isQuery);
 }

@@ -45,3 +45,8 @@ const char* DynamicMenuFindText(int menu, int value);
 const char* DynamicMenuEntryText(int menu, int value);
 // Null for a number that is no menu.
 DynamicMenu* FindDynamicMenu(int menu);
+
+// PLACEHOLDER until the dynamic menus are built: no menu item is made from the lists, so the
+// commands of their items are refused and grayed.
+int RouteDynamicMenuCommand(bool isQuery, int id);
+int DispatchDynamicMenuCommand(bool isQuery, int id);

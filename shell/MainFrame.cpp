@@ -35,3 +35,17 @@ void MessageBarPrintfSticky(const char* format, ...)
     Show(format, arguments);
     va_end(arguments);
 }
+
+MainFrame* TheMainFrame()
+{
+    static MainFrame frame;
+    return &frame;
+}
+
+LRESULT MainFrame::DefWndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)message;
+    (void)wParam;
+    (void)lParam;
+    return 0;
+}

@@ -58,10 +58,24 @@ bool IsPushButton(HWND hwnd)
     return (DlgCode(hwnd, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
+bool IsControlParent(HWND hwnd)
+{
+    return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD);
+}
+
+// The dialog's controls in tab order; a visible child dialog (WS_EX_CONTROLPARENT) gives its own
+// controls in its place.
 std::vector<HWND> Children(HWND dialog)
 {
     std::vector<HWND> out;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) out.push_back(child);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsControlParent(child)) {
+            out.push_back(child);
+        } else if (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) {
+            std::vector<HWND> inner = Children(child);
+            out.insert(out.end(), inner.begin(), inner.end());
+        }
+    }
     return out;
 }
 
@@ -129,6 +143,13 @@ bool HandleMnemonic(HWND dialog, BYTE typed)
 void SendCommand(HWND dialog, int id, HWND control)
 {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+// A button of a child dialog reports to that child dialog, not to the outer one.
+HWND CommandTarget(HWND dialog, HWND control)
+{
+    HWND parent = control ? GetParent(control) : nullptr;
+    return parent && IsControlParent(parent) && IsChild(dialog, parent) ? parent : dialog;
 }
 
 }  // namespace
@@ -200,7 +221,8 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
     DialogState* made = state.get();
     pendingState = state.release();
     LPCSTR className = t.className ? t.className : WC_DIALOG;
-    HWND hwnd = CreateWindowExA(t.exStyle | (style & DS_MODALFRAME ? WS_EX_DLGMODALFRAME : 0), className,
+    DWORD exStyle = t.exStyle | (style & DS_MODALFRAME ? WS_EX_DLGMODALFRAME : 0) | (style & DS_CONTROL ? WS_EX_CONTROLPARENT : 0);
+    HWND hwnd = CreateWindowExA(exStyle, className,
                                 t.caption ? t.caption : "", style, x, y, width, height, owner, child ? nullptr : menu,
                                 instance, reinterpret_cast<LPVOID>(param));
     if (pendingState == made) {
@@ -239,7 +261,13 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
                                        font->ToPixelsY(item.y), font->ToPixelsX(item.cx), font->ToPixelsY(item.cy),
                                        hwnd, reinterpret_cast<HMENU>(INT_PTR(item.id)), instance, nullptr);
         if (!IsWindow(hwnd)) return nullptr;
-        if (!control) continue;
+        if (!control) {
+            // A control that cannot be made (a misspelled class) fails the whole dialog, unless
+            // the template asks to open without it.
+            if (t.style & DS_NOFAILCREATE) continue;
+            DestroyWindow(hwnd);
+            return nullptr;
+        }
         // Tab order is template order: each control goes below the ones made before it.
         if (Window* w = system.FromHandle(control)) {
             dialog->RemoveChild(w);
@@ -325,8 +353,9 @@ HWND DialogManager::DirectChild(HWND dialog, HWND hwnd)
     WindowSystem& system = WindowSystem::Get();
     Window* outer = system.FromHandle(dialog);
     for (Window* w = system.FromHandle(hwnd); w && outer; w = w->parent) {
-        if (w->parent == outer) return w->IsChild() ? w->handle : nullptr;
+        if (w->parent == outer) return w->IsChild() && !IsControlParent(w->handle) ? w->handle : nullptr;
         if (!w->IsChild()) return nullptr;
+        if (w->parent && IsControlParent(w->parent->handle) && IsChild(dialog, w->parent->handle)) return w->handle;
     }
     return nullptr;
 }
@@ -451,7 +480,7 @@ bool DialogManager::HandleMessage(HWND dialog, MSG* msg)
         case VK_RETURN: {
             HWND focus = DirectChild(dialog, GetFocus());
             if (focus && (DlgCode(focus, nullptr) & DLGC_DEFPUSHBUTTON) && IsWindowEnabled(focus)) {
-                SendCommand(dialog, GetDlgCtrlID(focus), focus);
+                SendCommand(CommandTarget(dialog, focus), GetDlgCtrlID(focus), focus);
                 return true;
             }
             LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);

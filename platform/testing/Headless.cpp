@@ -215,7 +215,6 @@ void TypeText(const char* text)
             ++p;
         }
         Key(WM_KEYDOWN, VK_PACKET, code);
-        Key(WM_KEYUP, VK_PACKET, code);
     }
 }
 

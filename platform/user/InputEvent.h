@@ -11,7 +11,9 @@ struct InputEvent {
     // Keys: WM_KEYDOWN or WM_KEYUP. Mouse: WM_MOUSEMOVE or a client button message.
     UINT message = 0;
     UINT virtualKey = 0;
-    WORD character = 0;  // for VK_PACKET: the CP932 code of one typed character
+    // For VK_PACKET, text that has no key: the CP932 code of one typed character. It reaches the
+    // focus as WM_CHAR alone, never as a key.
+    WORD character = 0;
     BYTE scanCode = 0;
     POINT screen{0, 0};
     DWORD time = 0;

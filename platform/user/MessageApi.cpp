@@ -121,13 +121,6 @@ BOOL TranslateMessage(const MSG* msg)
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     MessageQueue& queue = MessageQueue::Get();
     UINT key = LOWORD(msg->wParam);
-    if (key == VK_PACKET) {
-        WORD code = HIWORD(msg->wParam);
-        // A double-byte character reaches an ANSI window as its lead byte, then its trail byte.
-        if (code > 0xFF) queue.Post(msg->hwnd, charMessage, code >> 8, msg->lParam);
-        queue.Post(msg->hwnd, charMessage, code & 0xFF, msg->lParam);
-        return TRUE;
-    }
     KeyboardState& keys = KeyboardState::Get();
     bool shift = keys.SyncDown(VK_SHIFT);
     bool control = keys.SyncDown(VK_CONTROL) && !keys.SyncDown(VK_MENU);

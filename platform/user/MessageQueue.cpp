@@ -60,6 +60,16 @@ void MessageQueue::PostInput(const InputEvent& event)
 {
     KeyboardState& keys = KeyboardState::Get();
     InputEvent queued = event;
+    if (event.kind == InputEvent::Kind::Key && event.virtualKey == VK_PACKET) {
+        // Text without a key arrives as characters alone, a double-byte one as its lead byte
+        // and then its trail byte; there is no key to go up.
+        if (event.message != WM_KEYDOWN) return;
+        if (event.character > 0xFF) {
+            queued.character = event.character >> 8;
+            PostInput(queued);
+            queued.character = event.character & 0xFF;
+        }
+    }
     if (event.kind == InputEvent::Kind::Key) {
         if (event.virtualKey != VK_PACKET) {
             queued.wasDown = keys.AsyncDown(event.virtualKey);

@@ -16,6 +16,8 @@ struct MoveState {
     POINT start;
     RECT original;
     UINT edges;  // WMSZ-like: 1 left, 2 right, 4 top, 8 bottom; 0 = move
+    POINT minSize{112, 27};  // the window's WM_GETMINMAXINFO track limits
+    POINT maxSize{0x7FFF, 0x7FFF};
 };
 
 void ApplyMove(Window* window, POINT screen, void* context)
@@ -26,10 +28,11 @@ void ApplyMove(Window* window, POINT screen, void* context)
     if (state->edges == 0) {
         r = Offset(r, dx, dy);
     } else {
-        if (state->edges & 1) r.left = std::min(r.left + dx, r.right - 112);
-        if (state->edges & 2) r.right = std::max(r.right + dx, r.left + 112);
-        if (state->edges & 4) r.top = std::min(r.top + dy, r.bottom - 27);
-        if (state->edges & 8) r.bottom = std::max(r.bottom + dy, r.top + 27);
+        POINT least = state->minSize, most = state->maxSize;
+        if (state->edges & 1) r.left = std::clamp(r.left + dx, r.right - most.x, r.right - least.x);
+        if (state->edges & 2) r.right = std::clamp(r.right + dx, r.left + least.x, r.left + most.x);
+        if (state->edges & 4) r.top = std::clamp(r.top + dy, r.bottom - most.y, r.bottom - least.y);
+        if (state->edges & 8) r.bottom = std::clamp(r.bottom + dy, r.top + least.y, r.top + most.y);
     }
     WindowSystem::Get().SetPosition(window, nullptr, r.left, r.top, Width(r), Height(r), SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -130,6 +133,15 @@ void SystemLoops::MoveOrSize(Window* window, UINT command, POINT start)
     if (window->IsZoomed()) return;
     MoveState state{start, window->windowRect, (command & 0xFFF0) == SC_SIZE ? EdgesFor(command) : 0};
     if ((command & 0xFFF0) == SC_SIZE && state.edges == 0) return;
+    if (state.edges) {
+        MINMAXINFO limits{};
+        limits.ptMinTrackSize = state.minSize;
+        limits.ptMaxTrackSize = state.maxSize;
+        WindowSystem::Get().Send(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        if (!WindowSystem::Get().FromHandle(window->handle)) return;
+        state.minSize = POINT{std::max(limits.ptMinTrackSize.x, LONG(1)), std::max(limits.ptMinTrackSize.y, LONG(1))};
+        state.maxSize = POINT{std::max(limits.ptMaxTrackSize.x, state.minSize.x), std::max(limits.ptMaxTrackSize.y, state.minSize.y)};
+    }
     RECT original = window->windowRect;
     if (!TrackMouse(window, (command & 0xFFF0) == SC_SIZE ? MSGF_SIZE : MSGF_MOVE, &ApplyMove, &state) &&
         WindowSystem::Get().FromHandle(window->handle)) {

@@ -185,6 +185,15 @@ typedef SCROLLINFO* LPSCROLLINFO;
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MDIACTIVATE 0x0222
 #define WM_USER 0x0400
+#define WM_NOTIFY 0x004E
+
+// WM_NOTIFY: every notice starts with this header; the lParam points at it.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+typedef NMHDR* LPNMHDR;
 
 // WM_ACTIVATE
 #define WA_INACTIVE 0
@@ -314,6 +323,8 @@ typedef SCROLLINFO* LPSCROLLINFO;
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_CLIENTEDGE 0x00000200L
+// A child whose own controls take part in its parent dialog's Tab order and keys.
+#define WS_EX_CONTROLPARENT 0x00010000L
 
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002

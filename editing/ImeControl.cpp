@@ -1,0 +1,17 @@
+#include "editing/ImeControl.h"
+
+namespace {
+
+bool imeOpen = false;
+
+} // namespace
+
+bool IsImeOpen()
+{
+    return imeOpen;
+}
+
+void SetImeOpen(bool open)
+{
+    imeOpen = open;
+}

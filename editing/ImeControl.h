@@ -1,0 +1,6 @@
+#pragma once
+// PLACEHOLDER until the IME control is built: the open state is kept here, and no input method
+// is told of it.
+
+bool IsImeOpen();
+void SetImeOpen(bool open);

@@ -1,0 +1,21 @@
+#include "editing/MouseModeTable.h"
+
+#include "editing/CommandRouter.h"
+
+int MouseModeCommand(int id, bool isQuery)
+{
+    (void)id;
+    return RefuseCommand(isQuery);
+}
+
+int ToolCommand(int id)
+{
+    (void)id;
+    return RefuseCommand(false);
+}
+
+int ToggleDisplaySetting(bool isQuery, int commandId)
+{
+    (void)commandId;
+    return RefuseCommand(isQuery);
+}

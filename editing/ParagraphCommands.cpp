@@ -1,0 +1,10 @@
+#include "editing/ParagraphCommands.h"
+
+#include "editing/CommandRouter.h"
+
+int ParagraphCommands::Command(int id, int code, LPARAM argument)
+{
+    (void)id;
+    (void)argument;
+    return RefuseCommand(IsStateQuery(code));
+}

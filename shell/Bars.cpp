@@ -1,0 +1,9 @@
+#include "shell/Bars.h"
+
+#include "editing/CommandRouter.h"
+
+int BarCommand(int id, bool isQuery)
+{
+    (void)id;
+    return RefuseCommand(isQuery);
+}

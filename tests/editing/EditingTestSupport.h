@@ -1,0 +1,119 @@
+#pragma once
+// Documents formatted on the 360-dpi test device, headless document windows made current, and
+// commands run through the main frame's router, with the program-wide editing state reset
+// between tests.
+
+#include "tests/document/DocumentTestSupport.h"
+
+#include <memory>
+
+#include "editing/Again.h"
+#include "editing/CommandRouter.h"
+#include "editing/CommandTable.h"
+#include "editing/EditController.h"
+#include "editing/ImeControl.h"
+#include "editing/SelectionList.h"
+#include "platform/win32/Fonts.h"
+#include "shell/DocumentWindow.h"
+#include "shell/MainFrame.h"
+#include "shell/ViewMapping.h"
+
+class EditingTest : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        dc_ = PnCreateFixedMetricsIC();
+        MeasuringMapping.AttachDC(dc_);
+        RelayoutAllDocuments();
+        ResetAgainState();
+        SetImeOpen(false);
+        BuildCommandIndexes();
+    }
+    void TearDown() override
+    {
+        windows_.clear();
+        CurrentDocumentWindow = nullptr;
+        CurrentDocument = nullptr;
+        ResetAgainState();
+        DocumentTest::TearDown();
+        MeasuringMapping.ForgetDC();
+        DeleteDC(dc_);
+    }
+
+    // A formatted document holding the text, one paragraph per '\n'.
+    Document* FormattedDocument(const char* text)
+    {
+        Document* document = NewDocumentWith(text);
+        document->GetBody()->FormatAll();
+        return document;
+    }
+
+    // A headless window on the document, made the active one.
+    DocumentWindow* OpenWindow(Document* document)
+    {
+        windows_.push_back(std::make_unique<DocumentWindow>(document));
+        CurrentDocumentWindow = windows_.back().get();
+        CurrentDocument = document;
+        return CurrentDocumentWindow;
+    }
+
+    static int Route(int id, int code = 0) { return TheMainFrame()->RouteCommand(id, code, 0); }
+    static int Query(int id) { return Route(id, StateQueryCode); }
+
+    static SelectionList* Selections(DocumentWindow* window)
+    {
+        return window->GetEditController()->GetSelectionList();
+    }
+
+    static Paragraph* ParagraphAt(Document* document, int index)
+    {
+        Paragraph* paragraph = document->GetBody()->FirstMainFlow()->FirstParagraph();
+        while (index-- > 0 && paragraph)
+            paragraph = paragraph->Next();
+        return paragraph;
+    }
+
+    // A position in the main flow: the paragraph's index and a character offset.
+    static TextPos At(Document* document, int paragraph, int offset)
+    {
+        Paragraph* p = ParagraphAt(document, paragraph);
+        return TextPos(p, p->RawOfOffset(offset));
+    }
+
+    // One letter per character of the paragraph: '.' plain, 'C' current highlight (which wins
+    // over the other bit a range promoted to current still carries), 'O' other.
+    static std::string Highlights(const Paragraph* paragraph)
+    {
+        std::string shown;
+        for (int n = 0; n < paragraph->Length(); ++n)
+        {
+            const WORD bits = paragraph->RawAttr(paragraph->RawOfOffset(n)) & AttrHighlightMask;
+            shown += (bits & AttrCurrentHighlight) ? 'C' : bits ? 'O' : '.';
+        }
+        return shown;
+    }
+
+    // Gives the characters from one offset to another the derivation, keeping their highlight.
+    static void SetDerivations(Paragraph* paragraph, int from, int to, WORD derivation)
+    {
+        for (int n = from; n < to; ++n)
+        {
+            const int raw = paragraph->RawOfOffset(n);
+            paragraph->SetRawAttr(raw, AttrWord((paragraph->RawAttr(raw) & AttrHighlightMask) | derivation));
+        }
+    }
+
+    // The selection's start and end as "paragraph:offset-paragraph:offset".
+    static std::string Span(const Selection* selection)
+    {
+        auto place = [](const TextPos* pos) {
+            return std::to_string(pos->Paragraph()->Number() - 1) + ":" + std::to_string(pos->Offset());
+        };
+        return place(selection->GetStart()) + "-" + place(selection->GetEnd());
+    }
+
+    HDC dc_ = nullptr;
+    std::vector<std::unique_ptr<DocumentWindow>> windows_;
+};
