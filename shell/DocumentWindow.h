@@ -35,6 +35,7 @@ public:
     Page* GetCurrentPage() const { return nullptr; }
     Document* GetDocument() const { return document_; }
     EditController* GetEditController() const { return editor_; }
+    void InvalidateAll() {}
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }
@@ -55,3 +56,6 @@ inline DocumentWindow* CurrentDocumentWindow = nullptr;
 
 // The caret of the current window follows a change of the text; there is no caret yet.
 inline void RefreshCurrentCaret() {}
+
+// The IME's composition window follows the caret of the current window; there is no window yet.
+inline void UpdateCurrentImeWindow() {}
