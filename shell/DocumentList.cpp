@@ -87,16 +87,15 @@ void RememberRecentFile(const char*) {}
 void RelayoutAllDocuments()
 {
     BeginBusy();
+    // Undo records hold plain table indexes, which the sweep below may give to other entries.
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->GetBody()->GetUndoHistory()->Clear();
     ResetTableMarks();
     // A font that only open text uses must survive the sweep: its slot would be handed to another
-    // face, and the text would then measure and save with that one. Undo records hold plain table
-    // indexes, so the histories go as well. Styles are marked whether or not text uses them: a
-    // font that only a style names must not change face either.
+    // face, and the text would then measure and save with that one. Styles are marked whether or
+    // not text uses them: a font that only a style names must not change face either.
     for (Document* document = firstDocument; document; document = document->NextLink())
-    {
         document->GetBody()->MarkUsedAttributes(nullptr);
-        document->GetBody()->GetUndoHistory()->Clear();
-    }
     MarkAllStylesUsed();
     TheFontTable.SweepUnusedFonts();
     TheFontTable.ChooseDefaultFonts(MeasuringMapping.GetDC());
@@ -132,4 +131,10 @@ int HandleAppCommand(bool isQuery, int id)
         EndBusy();
     }
     return 0;
+}
+
+void BroadcastStyleChange(WORD style)
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->RefreshStyleUsers(style);
 }

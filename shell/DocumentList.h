@@ -4,6 +4,8 @@
 // (`AddDocument`); a document leaves the list when it is deleted. The document-list work builds
 // the rest (finding by path, recent files, the application commands).
 
+#include "platform/win32/Types.h"
+
 class Document;
 
 // The document of the active window; null when none.
@@ -39,3 +41,7 @@ void RederiveAllParagraphs();
 // others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
 // and grayed.
 int HandleAppCommand(bool isQuery, int id);
+
+// PLACEHOLDER until the document list's broadcasts are built: after a style changed, every open
+// document lays out again the text that uses it.
+void BroadcastStyleChange(WORD style);
