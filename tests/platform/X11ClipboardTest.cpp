@@ -119,6 +119,13 @@ TEST_F(X11ClipboardTest, TextSetByAnotherProgramIsPastedAsCp932)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
     EXPECT_EQ(std::string("貼り付け\r\nline 2 ?") + '\0', ClipboardBytes(CF_TEXT));
     EXPECT_EQ(1u, X11Clipboard::Get().LastReplacedCount());
+    // An edit control pastes it as any text.
+    HWND edit = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, 10, 10, 200, 60, top,
+                                reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    char text[64] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ("貼り付け\r\nline 2 ?", text);
 }
 
 TEST_F(X11ClipboardTest, APngSetByAnotherProgramIsPastedAsADibAndABitmap)
