@@ -8,7 +8,6 @@
 #include <string>
 
 #include "document/DocumentStatistics.h"
-#include "foundation/AttributeAccess.h"
 #include "foundation/MemoryManager.h"
 #include "platform/dialogs/DialogManager.h"
 #include "shell/MemoDialog.h"
@@ -36,18 +35,6 @@ protected:
     {
         shelltest::ResetSettings();
         EditingTest::TearDown();
-        pn::testing::ResetWindowSystem();
-    }
-
-    // A formatted document whose characters carry the plain derivation, as typed text does.
-    Document* PlainDocument(const char* text)
-    {
-        Document* document = NewDocumentWith(text);
-        for (Paragraph* paragraph = document->GetBody()->FirstMainFlow()->FirstParagraph(); paragraph;
-             paragraph = paragraph->Next())
-            SetDerivations(paragraph, 0, paragraph->Length(), GetEmptyDeriv(true));
-        document->GetBody()->FormatAll();
-        return document;
     }
 };
 
@@ -76,7 +63,7 @@ TEST(StatPathSplit, SplitsAfterTheLastSeparatorBeforeTheLineIsFull)
 
 TEST_F(DocumentDialogsTest, StatShowsTheCountsAndThePathOnTwoLines)
 {
-    Document* document = PlainDocument("日本語 text\nsecond");
+    Document* document = FormattedDocument("日本語 text\nsecond");
     ASSERT_TRUE(document->SetPath("Z:\\abcd\\efghij\\klmnopqrstuvwxyz.pn"));
     OpenWindow(document);
     MessageBarPrintf("書式設定中...");
@@ -106,7 +93,7 @@ TEST_F(DocumentDialogsTest, StatShowsTheCountsAndThePathOnTwoLines)
 
 TEST_F(DocumentDialogsTest, StatOfAnUntitledDocumentShowsDashesAndClosingAnswersZero)
 {
-    Document* document = PlainDocument("abc");
+    Document* document = FormattedDocument("abc");
     std::string first, second;
     WhenBoxAppears("文書情報", [&](HWND box) {
         first = ItemText(box, StatPathFirstLine);

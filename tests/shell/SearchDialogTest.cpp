@@ -33,7 +33,6 @@ protected:
         PSearchObject = nullptr;
         shelltest::ResetSettings();
         EditingTest::TearDown();
-        pn::testing::ResetWindowSystem();
     }
 
     // Opened as the search command opens it.
