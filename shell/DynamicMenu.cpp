@@ -108,3 +108,10 @@ int DispatchDynamicMenuCommand(bool isQuery, int id)
     (void)id;
     return RefuseCommand(isQuery);
 }
+
+int RunMenuListDialog(int menu, const char* title)
+{
+    (void)menu;
+    (void)title;
+    return 0;
+}

@@ -35,3 +35,7 @@ const char* NoDecimalTabChars = ",，";
 
 int DisplayMetafile = 0;
 int PrinterMetafile = 0;
+int BeepIfCannotMove = 1;
+int BeepIfCannotDelete = 1;
+int ImeSystemLine = 0;
+int ImeSystemFont = 0;

@@ -60,3 +60,11 @@ extern const char* NoDecimalTabChars;
 // bitmap stretched as a DIB, 3 through a bitmap compatible with the target.
 extern int DisplayMetafile;
 extern int PrinterMetafile;
+
+// beep-if-cannot-move, beep-if-cannot-delete: 1 (Yes) beeps when a cursor command could not move
+// the caret or a delete found nothing to delete.
+extern int BeepIfCannotMove;
+extern int BeepIfCannotDelete;
+// ime-system-line, ime-system-font: the IME composes in its own line, and with the system font.
+extern int ImeSystemLine;
+extern int ImeSystemFont;
