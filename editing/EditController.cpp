@@ -466,9 +466,9 @@ void EditController::RegisterShortSentence(const char* name)
     text[kept] = '\0';
     delete block;
     BeginEdit();
+    // The table takes the text.
     TheAbbrevTable.Define(name, text, GetDocument());
     EndEdit();
-    delete[] text;
 }
 
 void EditController::InsertItemReference(AnchoredObject* object, Selection* selection)
