@@ -1,6 +1,7 @@
 #include "editing/TypingHandler.h"
 
 #include "document/DocumentBody.h"
+#include "document/TextLine.h"
 #include "editing/Again.h"
 #include "editing/CommandRouter.h"
 #include "editing/ComposeTable.h"
@@ -81,6 +82,16 @@ int DeleteKind(int id)
     }
 }
 
+// The line of the position is the last of its flow.
+bool OnLastLine(TextPos* position)
+{
+    if (position->Paragraph()->Next())
+        return false;
+    TextLine* line = LineOfPosition(position);
+    return line && !line->IsSentinel() &&
+           line->StartPos()->Offset() + line->CharCount() >= position->Paragraph()->Length();
+}
+
 void Widen(Selection* selection, int id)
 {
     switch (id)
@@ -98,12 +109,22 @@ void Widen(Selection* selection, int id)
     case CommandDeleteBackwardWord:
         selection->ExtendBackwardWord();
         break;
-    case CommandDeleteLine:
+    // The widenings leave the flow's last character out, having no break to take after it;
+    // deleting the last line or paragraph takes it too.
+    case CommandDeleteLine: {
+        const bool last = OnLastLine(selection->GetEnd());
         selection->ExtendToLines();
+        if (last)
+            selection->GetEnd()->ToParagraphEnd();
         break;
-    case CommandDeletePara:
+    }
+    case CommandDeletePara: {
+        const bool last = !selection->GetEnd()->Paragraph()->Next();
         selection->ExtendToParagraphs();
+        if (last)
+            selection->GetEnd()->ToParagraphEnd();
         break;
+    }
     default:
         break;
     }
