@@ -2,15 +2,17 @@
 
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFile.h"
+#include "platform/text/Codepage.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <strings.h>
 #include <string>
 #include <strings.h>
 
@@ -20,6 +22,18 @@ namespace {
 constexpr int DefaultCellAt96 = 16;
 constexpr double ItalicSlant = 0.2;
 constexpr double Pi = 3.14159265358979323846;
+// No page needs a glyph larger than this many pixels; a larger size from a damaged document is
+// made at this one, so that metrics and advances stay far inside the int range (and the
+// rasteriser's glyph memory stays small).
+constexpr LONG MaxFontPixels = 5000;
+
+LOGFONTA HeldToPageSizes(const LOGFONTA& request)
+{
+    LOGFONTA held = request;
+    held.lfHeight = std::clamp<LONG>(request.lfHeight, -MaxFontPixels, MaxFontPixels);
+    held.lfWidth = std::clamp<LONG>(request.lfWidth, -MaxFontPixels, MaxFontPixels);
+    return held;
+}
 
 std::string KeyOf(const LOGFONTA& request, int dpiX, int dpiY)
 {
@@ -46,8 +60,9 @@ LONG Round(double v)
 
 } // namespace
 
-RealisedFont* RealisedFont::Realise(const LOGFONTA& request, int dpiX, int dpiY)
+RealisedFont* RealisedFont::Realise(const LOGFONTA& asked, int dpiX, int dpiY)
 {
+    LOGFONTA request = HeldToPageSizes(asked);
     auto& fonts = Realised();
     std::string key = KeyOf(request, dpiX, dpiY);
     auto found = fonts.find(key);
@@ -61,8 +76,9 @@ RealisedFont* RealisedFont::Realise(const LOGFONTA& request, int dpiX, int dpiY)
     return result;
 }
 
-RealisedFont* RealisedFont::RealiseFixed(const LOGFONTA& request)
+RealisedFont* RealisedFont::RealiseFixed(const LOGFONTA& asked)
 {
+    LOGFONTA request = HeldToPageSizes(asked);
     auto& fonts = Realised();
     // The fixed device has its own keys: a 'fixed' mark where the resolution would be.
     std::string key = KeyOf(request, -1, -1) + "fixed";
@@ -241,13 +257,15 @@ const GlyphInfo& RealisedFont::GlyphAt(const BYTE* text, int count, int* byteCou
 
 int RealisedFont::Extent(const BYTE* text, int count, int extra)
 {
-    int total = 0;
+    // Summed wide and held to the int range: a long run of text with a large spacing must
+    // not wrap round.
+    int64_t total = 0;
     for (int i = 0; i < count;) {
         int length = 1;
-        total += GlyphAt(text + i, count - i, &length).advance + extra;
+        total += int64_t(GlyphAt(text + i, count - i, &length).advance) + extra;
         i += length;
     }
-    return total;
+    return int(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
 }
 
 double RealisedFont::EscapementRadians() const
@@ -285,12 +303,22 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     cairo_glyph_t run[64];
     int runLength = 0;
     bool runUpright = false;
+    // A printed page keeps the characters behind the glyphs, so that its text can be searched
+    // and copied: one cluster of one glyph per character.
+    bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
+    std::string runText;
+    cairo_text_cluster_t clusters[64];
     auto flush = [&] {
         if (runLength == 0)
             return;
         cairo_set_font_matrix(cr, runUpright ? &upright : &sideways);
-        cairo_show_glyphs(cr, run, runLength);
+        if (withText)
+            cairo_show_text_glyphs(cr, runText.data(), (int)runText.size(), run, runLength, clusters, runLength,
+                                   cairo_text_cluster_flags_t(0));
+        else
+            cairo_show_glyphs(cr, run, runLength);
         runLength = 0;
+        runText.clear();
     };
 
     double pen = 0;
@@ -300,6 +328,13 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
         if (info.upright != runUpright || runLength == (int)(sizeof run / sizeof run[0])) {
             flush();
             runUpright = info.upright;
+        }
+        if (withText) {
+            uint16_t code = length == 2 ? (uint16_t)(text[i] * 256 + text[i + 1]) : text[i];
+            size_t before = runText.size();
+            runText += pn::text::EncodeUtf8(TextDecoder::ToUnicode(IsShiftJis(), code));
+            clusters[runLength].num_bytes = (int)(runText.size() - before);
+            clusters[runLength].num_glyphs = 1;
         }
         cairo_glyph_t& glyph = run[runLength++];
         glyph.index = info.glyph;

@@ -3,6 +3,7 @@
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/MetafileRecords.h"
 #include "platform/gdi/StockObjects.h"
+#include "platform/print/PrinterDc.h"
 
 #include <strings.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 bool IsDisplay(LPCSTR name) { return name && strcasecmp(name, "DISPLAY") == 0; }
 
-HDC CreateDeviceOrInfo(LPCSTR driver, LPCSTR device, bool information)
+HDC CreateDeviceOrInfo(LPCSTR driver, LPCSTR device, const void* settings, bool information)
 {
     if (IsDisplay(driver) || (!driver && IsDisplay(device))) {
         DeviceContext* dc = information ? DeviceContext::CreateInfo(DeviceInfo::ForScreen(
@@ -21,17 +22,20 @@ HDC CreateDeviceOrInfo(LPCSTR driver, LPCSTR device, bool information)
                                         : DeviceContext::CreateScreen();
         return ToHandle(dc);
     }
-    DeviceInfo info;
-    if (!DeviceInfo::ForPrinter(device, info) && !DeviceInfo::ForPrinter(driver, info)) return nullptr;
-    // Printer output pages belong to the printing stage; until then a printer DC measures only.
-    return ToHandle(DeviceContext::CreateInfo(info));
+    return pn::print::CreatePrinterDc(driver, device, static_cast<const DEVMODEA*>(settings), information);
 }
 
 }  // namespace
 
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) { return CreateDeviceOrInfo(driver, device, false); }
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void* settings)
+{
+    return CreateDeviceOrInfo(driver, device, settings, false);
+}
 
-HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) { return CreateDeviceOrInfo(driver, device, true); }
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void* settings)
+{
+    return CreateDeviceOrInfo(driver, device, settings, true);
+}
 
 HDC CreateCompatibleDC(HDC hdc)
 {
@@ -239,9 +243,8 @@ BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
     if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::OffsetWindowOrg, {dy, dx});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
-        POINT org = m.WindowOrg();
-        if (old) *old = org;
-        m.SetWindowOrg(org.x + dx, org.y + dy);
+        if (old) *old = m.WindowOrg();
+        m.OffsetWindowOrg(dx, dy);
         return true;
     });
 }
@@ -250,9 +253,8 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
     if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::OffsetViewportOrg, {dy, dx});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
-        POINT org = m.ViewportOrg();
-        if (old) *old = org;
-        m.SetViewportOrg(org.x + dx, org.y + dy);
+        if (old) *old = m.ViewportOrg();
+        m.OffsetViewportOrg(dx, dy);
         return true;
     });
 }
@@ -353,7 +355,7 @@ int GetClipBox(HDC hdc, LPRECT box)
 {
     DeviceContext* dc = FromHdc(hdc);
     if (!dc || !box) return ERROR;
-    RECT device = dc->HasPixels() ? dc->ClipBox() : dc->Bounds();
+    RECT device = dc->CanDraw() ? dc->ClipBox() : dc->Bounds();
     const std::vector<RECT>& rects = dc->ClipRects();
     // Reported in logical coordinates.
     POINT a = dc->Mapping().ToLogical(POINT{device.left, device.top});

@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiBrush.h"
 #include "platform/gdi/GdiPen.h"
 #include "platform/gdi/RasterOps.h"
+#include "platform/gdi/ScreenDamage.h"
 #include "platform/gdi/StockObjects.h"
 
 #include <cairo.h>
@@ -46,6 +47,7 @@ void DeviceContext::SetScreenSize(int width, int height)
     if (!bitmap) return;
     bitmap->MarkStock();
     ScreenBitmapRef().Reset(bitmap);
+    ScreenDamage::AddWholeScreen();
 }
 
 DeviceContext::DeviceContext(Type type, const DeviceInfo& device)
@@ -93,6 +95,14 @@ DeviceContext* DeviceContext::CreateMemory(const DeviceContext* compatible)
 DeviceContext* DeviceContext::CreateInfo(const DeviceInfo& info)
 {
     DeviceContext* dc = new DeviceContext(Type::Info, info);
+    dc->visible_ = RectRegion::FromRect(0, 0, info.horzRes, info.vertRes);
+    return dc;
+}
+
+DeviceContext* DeviceContext::CreatePrinter(const DeviceInfo& info, PrintSink* job)
+{
+    DeviceContext* dc = new DeviceContext(Type::Printer, info);
+    dc->job_.reset(job);
     dc->visible_ = RectRegion::FromRect(0, 0, info.horzRes, info.vertRes);
     return dc;
 }
@@ -256,7 +266,22 @@ void DeviceContext::BeginPixels() const
 
 void DeviceContext::EndPixels() const
 {
-    if (GdiBitmap* surface = Surface()) surface->MarkDirty();
+    if (GdiBitmap* surface = Surface()) {
+        surface->MarkDirty();
+        NoteScreenDamage();
+    }
+}
+
+void DeviceContext::NoteScreenDamage() const
+{
+    if (!ScreenDamage::IsTracking() || Surface() != ScreenBitmapRef().Get()) return;
+    RECT box = visible_.Box();
+    if (state_.hasClip) {
+        RECT clip = state_.clip.Box();
+        box = RECT{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
+                   std::min(box.bottom, clip.bottom)};
+    }
+    ScreenDamage::Add(RECT{box.left + origin_.x, box.top + origin_.y, box.right + origin_.x, box.bottom + origin_.y});
 }
 
 DcColours DeviceContext::Colours() const
@@ -288,6 +313,10 @@ PaintSource DeviceContext::PenColourSource() const
 
 void DeviceContext::FillSpan(int y, int left, int right, const PaintSource& source, uint8_t rop3)
 {
+    if (job_ && !HasPixels()) {
+        FillPageRects({RECT{left, y, right, y + 1}}, source, rop3);
+        return;
+    }
     if (source.IsNone() && Rop3UsesPattern(rop3)) return;
     static std::vector<uint32_t> pattern;
     static std::vector<uint8_t> mask;
@@ -320,6 +349,10 @@ void DeviceContext::FillSpan(int y, int left, int right, const PaintSource& sour
 
 void DeviceContext::FillDeviceRect(const RECT& rect, const PaintSource& source, uint8_t rop3)
 {
+    if (job_ && !HasPixels()) {
+        FillPageRects({rect}, source, rop3);
+        return;
+    }
     if (!HasPixels()) return;
     RECT box = ClipBox();
     int top = std::max(rect.top, box.top), bottom = std::min(rect.bottom, box.bottom);
@@ -344,6 +377,12 @@ void DeviceContext::FillDeviceRect(const RECT& rect, const PaintSource& source, 
 
 void DeviceContext::PaintCoverage(const Coverage& coverage, const PaintSource* sources, int rop2)
 {
+    if (job_ && !HasPixels()) {
+        // A page keeps no pixels to combine with: every mixing mode paints like the copy mode,
+        // except those that only change what is there.
+        if (rop2 != R2_NOP && rop2 != R2_NOT) PaintCoverageOnPage(coverage, sources);
+        return;
+    }
     if (!HasPixels() || coverage.IsEmpty()) return;
     uint8_t rop3 = Rop3FromRop2(rop2);
     const RECT& bounds = coverage.Bounds();
@@ -355,7 +394,9 @@ void DeviceContext::PaintCoverage(const Coverage& coverage, const PaintSource* s
             uint8_t part = row[i];
             int j = i + 1;
             while (j < width && row[j] == part) ++j;
-            if (part != Coverage::kNone) FillSpan(y, bounds.left + i, bounds.left + j, sources[part], rop3);
+            // A null brush or pen paints nothing, whatever the raster operation (R2_NOT included).
+            if (part != Coverage::kNone && !sources[part].IsNone())
+                FillSpan(y, bounds.left + i, bounds.left + j, sources[part], rop3);
             i = j;
         }
     }
@@ -364,6 +405,7 @@ void DeviceContext::PaintCoverage(const Coverage& coverage, const PaintSource* s
 
 cairo_t* DeviceContext::BeginCairo()
 {
+    if (job_ && !HasPixels()) return BeginPageCairo();
     GdiBitmap* surface = Surface();
     if (!surface) return nullptr;
     cairo_t* cr = cairo_create(surface->Surface());
@@ -376,10 +418,12 @@ cairo_t* DeviceContext::BeginCairo()
 void DeviceContext::EndCairo(cairo_t* cr)
 {
     if (!cr) return;
+    if (job_ && !HasPixels()) cairo_restore(cr);
     cairo_destroy(cr);
     if (GdiBitmap* surface = Surface()) {
         surface->Flush();
         surface->MarkDirty();
+        NoteScreenDamage();
     }
 }
 

@@ -8,9 +8,11 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/PaintSource.h"
 #include "platform/gdi/PixelImage.h"
+#include "platform/gdi/PrintSink.h"
 #include "platform/gdi/RectRegion.h"
 #include "platform/win32/Gdi.h"
 
+#include <memory>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -22,7 +24,7 @@ class Coverage;
 
 class DeviceContext : public GdiObject {
 public:
-    enum class Type { Screen, Memory, Window, Info };
+    enum class Type { Screen, Memory, Window, Info, Printer };
 
     struct State {
         ObjectRef pen;
@@ -48,6 +50,8 @@ public:
     static DeviceContext* CreateScreen();
     static DeviceContext* CreateMemory(const DeviceContext* compatible);
     static DeviceContext* CreateInfo(const DeviceInfo& info);
+    // A printer DC drawing into the pages of its job; the DC owns the job.
+    static DeviceContext* CreatePrinter(const DeviceInfo& info, PrintSink* job);
     // For the window manager: device (0, 0) lies at origin in the surface, drawing is limited
     // to visible (device coordinates), and screenOrigin is where device (0, 0) is on the
     // screen, which brush origins are measured from.
@@ -80,6 +84,13 @@ public:
     RECT ClipBox();
 
     bool HasPixels() const;
+    // Drawing calls act: the DC has pixels, or it is a printer DC (drawing between pages is dropped).
+    bool CanDraw() const { return HasPixels() || job_ != nullptr; }
+    PrintSink* Job() const { return job_.get(); }
+    // Pixel work on a printer DC (blits): a white scratch surface stands for the device rectangle
+    // box until EndScratch puts it on the page. False when there is no page or nothing to do.
+    bool BeginScratch(const RECT& box);
+    void EndScratch();
     GdiBitmap* Surface() const;
     // Device rectangle of the whole drawable area.
     RECT Bounds() const;
@@ -118,8 +129,14 @@ public:
 
 private:
     DeviceContext(Type type, const DeviceInfo& device);
+    // The primitives on a printer's page: rectangles in device pixels of one paint source.
+    void FillPageRects(const std::vector<RECT>& rects, const PaintSource& source, uint8_t rop3);
+    void PaintCoverageOnPage(const Coverage& coverage, const PaintSource* sources);
+    cairo_t* BeginPageCairo();
     void InitialiseState();
     void InvalidateClip() { clipValid_ = false; }
+    // Drawing on the screen tells the backend where, when it asks.
+    void NoteScreenDamage() const;
     void AttachBitmap(GdiBitmap* bitmap);
 
     Type type_;
@@ -132,6 +149,8 @@ private:
     RectRegion visible_;  // device coordinates; for memory DCs, the bitmap
     bool clipValid_ = false;
     std::vector<RECT> clipRects_;
+    std::unique_ptr<PrintSink> job_;  // printer DCs
+    RectRegion pageBox_;  // a printer DC's page while a scratch surface stands for part of it
 };
 
 inline HDC ToHandle(DeviceContext* dc) { return reinterpret_cast<HDC>(static_cast<GdiObject*>(dc)); }

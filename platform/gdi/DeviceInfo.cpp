@@ -2,18 +2,7 @@
 
 #include "platform/win32/Gdi.h"
 
-#include <strings.h>
-
 namespace pn::gdi {
-
-const char kPdfPrinterName[] = "Pennaril PDF";
-
-namespace {
-constexpr int kPrinterDpi = 600;
-// A4 in pixels at 600 dpi: 210 mm x 297 mm.
-constexpr int kA4Width = (210 * kPrinterDpi * 10 + 127) / 254;
-constexpr int kA4Height = (297 * kPrinterDpi * 10 + 127) / 254;
-}  // namespace
 
 DeviceInfo DeviceInfo::ForScreen(int width, int height)
 {
@@ -23,19 +12,6 @@ DeviceInfo DeviceInfo::ForScreen(int width, int height)
     info.vertRes = height;
     info.rasterCaps = RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB;
     return info;
-}
-
-bool DeviceInfo::ForPrinter(const char* name, DeviceInfo& info)
-{
-    if (!name || strcasecmp(name, kPdfPrinterName) != 0) return false;
-    info = DeviceInfo();
-    info.technology = DT_RASPRINTER;
-    info.dpiX = info.dpiY = kPrinterDpi;
-    // A PDF page has no unprintable margin.
-    info.physicalWidth = info.horzRes = kA4Width;
-    info.physicalHeight = info.vertRes = kA4Height;
-    info.rasterCaps = RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB;
-    return true;
 }
 
 int DeviceInfo::Query(int index) const

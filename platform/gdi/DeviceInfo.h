@@ -1,5 +1,6 @@
 #pragma once
-// What GetDeviceCaps reports of a device: the screen, or one of the layer's printers.
+// What GetDeviceCaps reports of a device: the screen, or one of the layer's printers
+// (platform/print gives their geometry).
 
 #include "platform/win32/Types.h"
 
@@ -21,12 +22,6 @@ struct DeviceInfo {
     int Query(int index) const;
 
     static DeviceInfo ForScreen(int width, int height);
-    // The layer's printer by device or driver name (CP932, compared without case); false when
-    // the name is not one of them.
-    static bool ForPrinter(const char* name, DeviceInfo& info);
 };
-
-// The one printer the layer offers: writes PDF, 600 dots per inch, A4 portrait.
-extern const char kPdfPrinterName[];
 
 }  // namespace pn::gdi

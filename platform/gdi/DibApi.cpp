@@ -134,7 +134,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX
 {
     DeviceContext* dc = FromHdc(hdc);
     DibFormat format;
-    if (!dc || !dc->HasPixels() || usage != DIB_RGB_COLORS || !format.Parse(info)) return 0;
+    if (!dc || !dc->CanDraw() || usage != DIB_RGB_COLORS || !format.Parse(info)) return 0;
     if (startScan >= UINT(format.Height()) || scanLines == 0) return 0;
     int lines = int(std::min<UINT>(scanLines, UINT(format.Height()) - startScan));
     if (!BitsFit(bits, format.Stride() * size_t(lines))) return 0;
@@ -162,10 +162,11 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
         recorder->RecordStretchDib(x, y, width, height, srcX, srcY, srcWidth, srcHeight, bits, info, usage, rop);
         return format.Height();
     }
-    if (!dc->HasPixels()) return 0;
+    if (!dc->CanDraw()) return 0;
     std::vector<uint32_t> image = DecodeRows(format, bits, 0, format.Height(), dc->IsMonochrome());
     int top = format.IsBottomUp() ? format.Height() - srcY - srcHeight : srcY;
-    POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + width, y + height);
+    POINT a = dc->ToDevice(x, y);
+    POINT b = dc->ToDevice(CoordinateMapping::LogicalEnd(x, width), CoordinateMapping::LogicalEnd(y, height));
     BlitSource source = ImageSource(image, format.Width(), format.Height(), dc->IsMonochrome());
     if (!Blitter::Blit(*dc, a.x, a.y, b.x - a.x, b.y - a.y, source, srcX, top, srcWidth, srcHeight, rop,
                        dc->Current().stretchMode))

@@ -162,8 +162,9 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     }
     DeviceContext* dc = FromHdc(hdc);
     uint8_t code = Rop3Code(rop);
-    if (!dc || !dc->HasPixels() || Rop3UsesSource(code)) return FALSE;
-    dc->FillDeviceRect(dc->ToDeviceRect(RECT{x, y, x + width, y + height}), dc->BrushSource(), code);
+    if (!dc || !dc->CanDraw() || Rop3UsesSource(code)) return FALSE;
+    dc->FillDeviceRect(dc->ToDeviceRect(RECT{x, y, CoordinateMapping::LogicalEnd(x, width), CoordinateMapping::LogicalEnd(y, height)}),
+                       dc->BrushSource(), code);
     return TRUE;
 }
 
@@ -171,13 +172,14 @@ BOOL StretchBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int
                 int srcHeight, DWORD rop)
 {
     DeviceContext* dst = FromHdc(hdcDst);
-    if (!dst || !dst->HasPixels()) return FALSE;
+    if (!dst || !dst->CanDraw()) return FALSE;
     uint8_t code = Rop3Code(rop);
     if (!Rop3UsesSource(code)) return PatBlt(hdcDst, x, y, width, height, rop);
     DeviceContext* src = FromHdc(hdcSrc);
     if (!src || !src->HasPixels()) return FALSE;
-    POINT a = dst->ToDevice(x, y), b = dst->ToDevice(x + width, y + height);
-    POINT sa = src->ToDevice(srcX, srcY), sb = src->ToDevice(srcX + srcWidth, srcY + srcHeight);
+    POINT a = dst->ToDevice(x, y), b = dst->ToDevice(CoordinateMapping::LogicalEnd(x, width), CoordinateMapping::LogicalEnd(y, height));
+    POINT sa = src->ToDevice(srcX, srcY);
+    POINT sb = src->ToDevice(CoordinateMapping::LogicalEnd(srcX, srcWidth), CoordinateMapping::LogicalEnd(srcY, srcHeight));
     int sx = sa.x, sy = sa.y;
     BlitSource source = SourceOf(*src, sx, sy);
     return Blitter::Blit(*dst, a.x, a.y, b.x - a.x, b.y - a.y, source, sx, sy, sb.x - sa.x, sb.y - sa.y, rop,
@@ -219,7 +221,7 @@ BOOL LineTo(HDC hdc, int x, int y)
         recorder->Record(record::LineTo, {y, x});
         return TRUE;
     }
-    if (!dc->HasPixels()) return FALSE;
+    if (!dc->CanDraw()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     if (pen.none) return TRUE;
     std::vector<POINT> device = ToDevicePoints(*dc, logical, 2);
@@ -236,7 +238,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
         recorder->RecordPoints(record::Polyline, points, count);
         return TRUE;
     }
-    if (!dc || !points || count < 2 || !dc->HasPixels()) return FALSE;
+    if (!dc || !points || count < 2 || !dc->CanDraw()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     if (pen.none) return TRUE;
     std::vector<POINT> device = ToDevicePoints(*dc, points, count);
@@ -253,7 +255,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
         recorder->RecordPoints(record::Polygon, points, count);
         return TRUE;
     }
-    if (!dc || !points || count < 2 || !dc->HasPixels()) return FALSE;
+    if (!dc || !points || count < 2 || !dc->CanDraw()) return FALSE;
     PenShape pen = ShapeOf(*dc);
     std::vector<POINT> device = ToDevicePoints(*dc, points, count);
     Coverage coverage(Intersect(dc->ClipBox(), BoundsOf(device.data(), count, pen.width)));
@@ -270,7 +272,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     }
     DeviceContext* dc = FromHdc(hdc);
-    if (!dc || !dc->HasPixels()) return FALSE;
+    if (!dc || !dc->CanDraw()) return FALSE;
     RECT r = dc->ToDeviceRect(RECT{left, top, right, bottom});
     PenShape pen = ShapeOf(*dc);
     Coverage coverage(Intersect(dc->ClipBox(), RECT{r.left - pen.width, r.top - pen.width, r.right + pen.width,

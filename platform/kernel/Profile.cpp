@@ -2,6 +2,7 @@
 
 #include "platform/kernel/HostPath.h"
 #include "platform/kernel/ProfileFile.h"
+#include "platform/print/Printer.h"
 #include "platform/win32/Strings.h"
 
 #include <sys/stat.h>
@@ -18,16 +19,11 @@ namespace {
 
 constexpr const char* kWinIniName = "win.ini";
 
-// The printers the layer offers: the PDF writer as the default, and a 360 dpi test device whose
-// device units equal document units.
+// The PDF writer is the default printer; the printer sections are filled from the printer list.
 constexpr const char* kInitialWinIni =
     "[windows]\r\n"
     "device=Pennaril PDF,pennaril,PDF:\r\n"
-    "NullPort=None\r\n"
-    "\r\n"
-    "[devices]\r\n"
-    "Pennaril PDF=pennaril,PDF:\r\n"
-    "Pennaril Test 360=pennaril,PDF:\r\n";
+    "NullPort=None\r\n";
 
 bool IsBareWinIni(const char* fileName)
 {
@@ -45,8 +41,17 @@ bool ResolveFile(LPCSTR fileName, std::string& host)
 {
     if (fileName == nullptr || !pn::kernel::SettingsFileHostPath(fileName, host))
         return false;
-    if (IsBareWinIni(fileName) && !FileExists(host))
-        pn::kernel::ReplaceFileWhole(host, kInitialWinIni);
+    if (IsBareWinIni(fileName)) {
+        if (!FileExists(host))
+            pn::kernel::ReplaceFileWhole(host, kInitialWinIni);
+        // The printer sections follow the printers there are, once a run (for each settings
+        // folder, as tests change it).
+        static std::string refreshed;
+        if (refreshed != host) {
+            refreshed = host;
+            pn::print::RefreshWinIni(host);
+        }
+    }
     return true;
 }
 

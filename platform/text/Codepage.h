@@ -13,6 +13,8 @@ namespace pn::text {
 // Whole-string conversions. They fail (and leave `out` empty) when a byte sequence has no
 // counterpart in the target code page, so that no name is ever silently altered.
 bool Cp932ToUtf8(std::string_view cp932, std::string& out);
+// One code point in UTF-8.
+std::string EncodeUtf8(uint32_t codePoint);
 bool Utf8ToCp932(std::string_view utf8, std::string& out);
 bool Cp1252ToUtf8(std::string_view cp1252, std::string& out);
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);

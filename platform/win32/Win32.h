@@ -16,4 +16,5 @@
 #include "platform/win32/Menus.h"
 #include "platform/win32/Mdi.h"
 #include "platform/win32/Metafile.h"
+#include "platform/win32/Print.h"
 #include "platform/win32/Clipboard.h"

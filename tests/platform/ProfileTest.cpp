@@ -214,10 +214,13 @@ TEST_F(ProfileFiles, WinIniListsTheLayersPrinters)
 
     char devices[2770];
     DWORD length = GetProfileStringA("devices", nullptr, "", devices, sizeof devices);
-    EXPECT_EQ(SplitList(devices, length), (std::vector<std::string>{"Pennaril PDF", "Pennaril Test 360"}));
+    std::vector<std::string> names = SplitList(devices, length);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Pennaril PDF", "Pennaril Test 360", "Pennaril Test 360 Banding"}));
     char driver[64];
     GetProfileStringA("devices", "pennaril test 360", "", driver, sizeof driver);
-    EXPECT_STREQ(driver, "pennaril,PDF:");
+    EXPECT_STREQ(driver, "pennaril,PNG:");
 
     // A win.ini already there is left as it is.
     scratch.WriteBytes("win.ini", "[windows]\r\ndevice=Other,drv,LPT1:\r\n");
