@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -21,17 +22,41 @@ struct GlobalObject {
     void* data;
 };
 
+// The tables take their nodes straight from malloc: the program's operator new is served by
+// global memory, so a table allocating through it would reach itself while it is being made.
+template <typename T> struct MallocAllocator {
+    typedef T value_type;
+    MallocAllocator() = default;
+    template <typename U> MallocAllocator(const MallocAllocator<U>&) {}
+    T* allocate(size_t n)
+    {
+        void* memory = std::malloc(n * sizeof(T));
+        if (memory == nullptr) std::abort();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <typename U> bool operator==(const MallocAllocator<U>&) const { return true; }
+    template <typename U> bool operator!=(const MallocAllocator<U>&) const { return false; }
+};
+
+typedef std::unordered_set<const GlobalObject*, std::hash<const GlobalObject*>, std::equal_to<const GlobalObject*>,
+                           MallocAllocator<const GlobalObject*>>
+    LiveSet;
+typedef std::map<const uint8_t*, const GlobalObject*, std::less<const uint8_t*>,
+                 MallocAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>
+    BlockMap;
+
 // The tables outlive every static object, so that one freeing its blocks at exit still finds them.
-std::unordered_set<const GlobalObject*>& LiveObjects()
+LiveSet& LiveObjects()
 {
-    static auto* live = new std::unordered_set<const GlobalObject*>();
+    static auto* live = new (std::malloc(sizeof(LiveSet))) LiveSet();
     return *live;
 }
 
 // Live data blocks by their first byte, to answer how far a pointer may be read.
-std::map<const uint8_t*, const GlobalObject*>& BlocksByAddress()
+BlockMap& BlocksByAddress()
 {
-    static auto* blocks = new std::map<const uint8_t*, const GlobalObject*>();
+    static auto* blocks = new (std::malloc(sizeof(BlockMap))) BlockMap();
     return *blocks;
 }
 
