@@ -21,7 +21,7 @@
 #include "platform/win32/Gdi.h"
 #include "platform/win32/User.h"
 #include "shell/Application.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/ViewMapping.h"
 
 UINT PrivateClipboardFormat = 0;

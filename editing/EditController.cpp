@@ -39,7 +39,7 @@
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/User.h"
 #include "shell/Application.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"
 #include "shell/HVSetDialog.h"

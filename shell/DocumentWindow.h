@@ -39,6 +39,7 @@ public:
     // The IME composition window is put at the caret; there is no caret yet.
     void UpdateImeWindow() {}
     EditController* GetEditController() const { return editor_; }
+    void InvalidateAll() {}
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }

@@ -115,3 +115,7 @@ int RunMenuListDialog(int menu, const char* title)
     (void)title;
     return 0;
 }
+
+void RebuildDynamicMenusIfStarted() {}
+
+void ReloadMainMenu() {}

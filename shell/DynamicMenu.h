@@ -53,3 +53,9 @@ int DispatchDynamicMenuCommand(bool isQuery, int id);
 // PLACEHOLDER until the dynamic menus are built: the list dialog of a menu's entries answers
 // Cancel (0); otherwise the chosen entry's value.
 int RunMenuListDialog(int menu, const char* title);
+
+// After the settings menu-lines or menu-columns changed: the menus are built again once they
+// were started. No menu is built yet.
+void RebuildDynamicMenusIfStarted();
+// The main menu with the shortcut texts as show-shortcuts asks; there is no main menu yet.
+void ReloadMainMenu();
