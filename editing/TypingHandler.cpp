@@ -14,6 +14,7 @@
 #include "platform/win32/GlobalMemory.h"
 #include "platform/win32/User.h"
 #include "shell/DocumentWindow.h"
+#include "shell/PopupMessage.h"
 #include "shell/Settings.h"
 
 // PLACEHOLDER until the layer's input method lands: its report message and codes.
@@ -180,6 +181,7 @@ LRESULT TypingHandler::CharInput(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TypingHandler::TypedChar(WPARAM wParam, LPARAM lParam)
 {
+    GetMessagePopup()->Clear();
     if (lParam & ExtendedKeyBit)
         MessageBeep(MB_OK);
     const bool highByte = (wParam & 0xFF00) != 0;

@@ -17,6 +17,7 @@
 #include "platform/win32/User.h"
 #include "shell/HVSetDialog.h"
 #include "shell/Settings.h"
+#include "tests/shell/ShellTestSupport.h"
 
 // A range of the main flow: anchor and caret as paragraph index and offset.
 struct Range
@@ -39,16 +40,15 @@ protected:
     {
         EditingTest::TearDown();
         ResetEditorState();
+        // Dialogs a test answered leave no window behind.
+        pn::testing::ResetWindowSystem();
     }
     static void ResetEditorState()
     {
         ResetTypingState();
         ClipboardFaults::Reset();
         GlobalMemoryFaults::Reset();
-        BeepIfCannotMove = 1;
-        BeepIfCannotDelete = 1;
-        ImeSystemFont = 0;
-        ImeSystemLine = 0;
+        shelltest::ResetSettings();
         HVSwapMarginsFlag = false;
     }
 
