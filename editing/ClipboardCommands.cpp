@@ -271,7 +271,7 @@ void ClipboardCommands::PasteRuns(HANDLE data)
         while (Selection* selection = loop.Next())
         {
             // Taken while it still covers the text it replaces.
-            history->RecordChange(2, selection);
+            history->RecordChange(selection, ChangeParagraphAttributes);
             loop.Begin();
             MemoryStream memory(clipboard.Block());
             ContentStream stream(&memory, PrivateFormatFlags);

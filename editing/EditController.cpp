@@ -20,6 +20,7 @@
 #include "editing/EditLoop.h"
 #include "editing/ImeControl.h"
 #include "editing/ParagraphCommands.h"
+#include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
 #include "editing/TypingHandler.h"
 #include "editing/UndoHistory.h"
@@ -112,20 +113,21 @@ template <typename Operation> void ForEachFlowFrame(TextFlow* flow, Operation op
 
 } // namespace
 
-EditController::EditController(DocumentWindow* window)
+EditController::EditController(DocumentWindow* window) : EditController(window, nullptr)
+{
+    PutCaretAtStart();
+    keeper_->GetCurrent()->Highlight();
+    AfterMove();
+}
+
+EditController::EditController(DocumentWindow* window, SelectionKeeper* keeper)
     : window_(window),
-      selections_(new SelectionList()),
+      keeper_(keeper ? keeper : new SelectionKeeper(this)),
       clipboard_(new ClipboardCommands(this)),
       characterCommands_(new CharacterCommands(this)),
       paragraphCommands_(new ParagraphCommands(this)),
       typing_(new TypingHandler(this))
 {
-    if (Selection* start = NewCaretAtStart(GetBody()))
-    {
-        selections_->InitWithOne(start);
-        selections_->Highlight();
-    }
-    AfterMove();
 }
 
 EditController::~EditController()
@@ -134,15 +136,53 @@ EditController::~EditController()
     delete paragraphCommands_;
     delete characterCommands_;
     delete clipboard_;
-    delete selections_;
+    delete keeper_;
+}
+
+EditController* EditController::Load(DocumentWindow* window, RecordStream* stream)
+{
+    uint16_t version = 0;
+    stream->EnterChunk(ChunkTag, &version);
+    if (stream->Error() != StreamOk)
+        return nullptr;
+    EditController* editor = new EditController(window, nullptr);
+    if (!editor->keeper_->Load(stream) || stream->Error() != StreamOk)
+    {
+        delete editor;
+        return nullptr;
+    }
+    stream->LeaveChunk();
+    if (stream->Error() != StreamOk)
+    {
+        delete editor;
+        return nullptr;
+    }
+    return editor;
+}
+
+void EditController::Save(RecordStream* stream) const
+{
+    stream->BeginChunk(ChunkTag, 0);
+    if (stream->Error() != StreamOk)
+        return;
+    keeper_->Save(stream);
+    if (stream->Error() != StreamOk)
+        return;
+    stream->EndChunk();
+}
+
+void EditController::PutCaretAtStart()
+{
+    if (Selection* start = NewCaretAtStart(GetBody()))
+        keeper_->GetCurrent()->InitWithOne(start);
 }
 
 void EditController::Reset()
 {
-    SelectionList* list = new SelectionList();
-    if (Selection* start = NewCaretAtStart(GetBody()))
-        list->InitWithOne(start);
-    SetSelection(list);
+    keeper_->Reset();
+    PutCaretAtStart();
+    keeper_->GetCurrent()->Highlight();
+    keeper_->GetCurrent()->UpdateTypingAttributes();
     ScrollToCurrentCaret();
 }
 
@@ -157,41 +197,35 @@ DocumentBody* EditController::GetBody() const
     return document ? document->GetBody() : nullptr;
 }
 
+SelectionList* EditController::GetSelectionList() const
+{
+    return keeper_->GetCurrent();
+}
+
 Selection* EditController::GetFirstSelection() const
 {
-    return selections_->First();
+    return keeper_->GetCurrent()->First();
 }
 
 void EditController::SetSelection(SelectionList* list)
 {
-    if (!list)
-        return;
-    selections_->Unhighlight();
-    delete selections_;
-    selections_ = list;
-    selections_->Highlight();
-    selections_->UpdateTypingAttributes();
-    if (DocumentBody* body = GetBody())
-        body->GetUndoHistory()->SetBreak();
+    keeper_->SetSelection(list);
 }
 
 void EditController::SetAndShow(SelectionList* list)
 {
-    SetSelection(list);
-    ScrollToCurrentCaret();
+    keeper_->SetAndShow(list);
 }
 
 void EditController::BeginEdit()
 {
-    if (selections_->IsLarge())
-        BeginBusy();
-    editBusy_ = selections_->IsLarge();
+    keeper_->BeginEdit();
 }
 
 void EditController::EndEdit()
 {
     EndEditKeepView();
-    if (selections_->AllEmpty())
+    if (GetSelectionList()->AllEmpty())
     {
         ScrollToCurrentCaret();
         UpdateCurrentImeWindow();
@@ -204,23 +238,23 @@ void EditController::EndEdit()
 
 void EditController::EndEditKeepView()
 {
-    if (editBusy_)
-        EndBusy();
-    editBusy_ = false;
-    selections_->Highlight();
+    keeper_->EndEdit();
     if (DocumentBody* body = GetBody())
         body->SetModified(true);
+    RefreshToolWindows();
 }
 
 void EditController::BeforeMove()
 {
+    keeper_->BeforeChange();
 }
 
 void EditController::AfterMove()
 {
     if (Selection* first = GetFirstSelection())
         first->UpdateTypingAttributes();
-    ScrollToCurrentCaret();
+    if (window_)
+        window_->ScrollCaretIntoView();
     ResetAgainText();
     if (DocumentBody* body = GetBody())
         body->GetUndoHistory()->SetBreak();
@@ -229,14 +263,15 @@ void EditController::AfterMove()
 void EditController::MoveCursor(int id)
 {
     CancelAgainRecord();
-    if (!selections_->First())
+    if (!GetFirstSelection())
         return;
     BeforeMove();
-    const bool single = selections_->Count() == 1;
-    selections_->KeepFirst();
-    Selection before(*selections_->First());
-    selections_->First()->MoveCommand(id);
-    if (BeepIfCannotMove && single && selections_->First()->Equals(before))
+    SelectionList* list = GetSelectionList();
+    const bool single = list->HasAtMostOne();
+    list->KeepFirst();
+    const Selection before(*list->First());
+    list->First()->MoveCommand(id);
+    if (BeepIfCannotMove && single && list->First()->Equals(before))
         MessageBeep(MB_OK);
     AfterMove();
 }
@@ -323,15 +358,15 @@ int EditController::Command(int id, int code, LPARAM argument)
     case 0x2218:
     case 0x2219:
     case 0x221A:
-        return KeeperCommand(isQuery, id);
+        return keeper_->Command(isQuery, id);
     case 0x221C:
         return SearchQuickly(isQuery);
     case 0x221F:
         if (isQuery)
-            return KeeperCommand(isQuery, id);
+            return keeper_->Command(isQuery, id);
         {
             BeginEdit();
-            const int answer = KeeperCommand(isQuery, id);
+            const int answer = keeper_->Command(isQuery, id);
             EndEdit();
             return answer;
         }
@@ -342,13 +377,13 @@ int EditController::Command(int id, int code, LPARAM argument)
 
 int EditController::UpdateVariableTextsCommand(bool isQuery)
 {
-    if (selections_->AllEmpty())
+    SelectionList* list = GetSelectionList();
+    if (list->AllEmpty())
         return isQuery ? CommandGrayed : 0;
     if (isQuery)
         return 0;
     int changed = 0;
-    for (Selection* selection = selections_->First(); selection;
-         selection = GetFirstOrNextSelection(selections_, selection))
+    for (Selection* selection = list->First(); selection; selection = GetFirstOrNextSelection(list, selection))
         changed += selection->UpdateVariableTexts();
     if (changed == 0)
         MessageBeep(MB_OK);
@@ -359,7 +394,7 @@ int EditController::UpdateVariableTextsCommand(bool isQuery)
 
 int EditController::RegisterShortSentenceCommand(bool isQuery)
 {
-    if (selections_->AllEmpty())
+    if (GetSelectionList()->AllEmpty())
         return RefuseCommand(isQuery);
     if (isQuery)
         return 0;
@@ -485,20 +520,20 @@ void EditController::InsertEmbeddedItem(CharCode code, TextPos* position)
         return;
     BeginEdit();
     SelectionList* previous = new SelectionList();
-    previous->InitCopy(selections_);
+    previous->InitCopy(GetSelectionList());
     Selection* at = new Selection();
     at->InitAt(position);
     SelectionList* list = new SelectionList();
     list->InitWithOne(at);
     SetAndShow(list);
     UndoHistory* history = body->GetUndoHistory();
-    history->BeginGroup(KindEmbeddedItem, previous);
+    history->BeginGroup(previous, KindEmbeddedItem);
     delete previous;
     at->InsertCodes(&code, 1);
     position->Assign(*at->GetEnd());
-    history->RecordChange(0, at);
-    selections_->CollapseAllToEnd();
-    history->EndGroup();
+    history->RecordChange(at, ChangeInserted);
+    GetSelectionList()->CollapseAllToEnd();
+    history->EndGroup(GetSelectionList());
     EndEdit();
 }
 
@@ -538,7 +573,8 @@ void EditController::InsertDateTime(int part, int form)
 
 int EditController::FreezeVariableText(bool isQuery)
 {
-    if (selections_->AllEmpty())
+    SelectionList* list = GetSelectionList();
+    if (list->AllEmpty())
         return isQuery ? CommandGrayed : 0;
     if (isQuery)
         return 0;
@@ -546,8 +582,7 @@ int EditController::FreezeVariableText(bool isQuery)
     UndoHistory* history = body->GetUndoHistory();
     SelectionList* frozen = nullptr;
     bool begun = false;
-    for (Selection* selection = selections_->First(); selection;
-         selection = GetFirstOrNextSelection(selections_, selection))
+    for (Selection* selection = list->First(); selection; selection = GetFirstOrNextSelection(list, selection))
     {
         SelectionList* found = selection->CollectVariableTexts();
         if (!found)
@@ -555,7 +590,7 @@ int EditController::FreezeVariableText(bool isQuery)
         if (!begun)
         {
             BeginEdit();
-            history->BeginGroup(KindFreeze, selections_);
+            history->BeginGroup(list, KindFreeze);
             begun = true;
         }
         for (Selection* at = found->First(); at; at = GetFirstOrNextSelection(found, at))
@@ -577,12 +612,12 @@ int EditController::FreezeVariableText(bool isQuery)
             if (length > 0)
                 memcpy(text, cached, size_t(length) * sizeof(CharCode));
             at->SetSpan(&start, end);
-            history->RecordChange(1, at);
+            history->RecordChange(at, ChangeRemoved);
             at->DeleteText();
             at->CollapseToStart();
             at->SetTypingDerivation(WORD(attribute & AttrDerivMask));
             at->InsertCodes(text, length);
-            history->RecordChange(0, at);
+            history->RecordChange(at, ChangeInserted);
             delete[] text;
         }
         frozen = SelectionList::Concat(frozen, found);
@@ -594,7 +629,7 @@ int EditController::FreezeVariableText(bool isQuery)
     }
     const int count = frozen->Count();
     SetAndShow(frozen);
-    history->EndGroup();
+    history->EndGroup(GetSelectionList());
     EndEdit();
     MessageBarPrintf("確定個数：%d", count);
     return 0;
@@ -650,12 +685,12 @@ void EditController::SetWritingDirection()
         return;
     const bool vertical = dialog.IsVertical();
     bool anyDiffers = false;
-    for (Selection* selection = first; selection; selection = GetFirstOrNextSelection(selections_, selection))
+    for (Selection* selection = first; selection; selection = GetFirstOrNextSelection(GetSelectionList(), selection))
         anyDiffers = anyDiffers || selection->GetFlow()->IsVertical() != vertical;
     if (!anyDiffers)
         return;
     BeginEdit();
-    for (Selection* selection = first; selection; selection = GetFirstOrNextSelection(selections_, selection))
+    for (Selection* selection = first; selection; selection = GetFirstOrNextSelection(GetSelectionList(), selection))
     {
         TextFlow* flow = selection->GetFlow();
         if (flow->IsVertical() == vertical)
@@ -670,7 +705,7 @@ void EditController::SetWritingDirection()
             });
         ReformatWholeFlow(flow);
     }
-    for (Selection* selection = first; selection; selection = GetFirstOrNextSelection(selections_, selection))
+    for (Selection* selection = first; selection; selection = GetFirstOrNextSelection(GetSelectionList(), selection))
         ForEachFlowFrame(selection->GetFlow(), [](Frame* frame) { frame->SetMarginsRotated(false); });
     EndEditKeepView();
     ScrollToCurrentCaret();
@@ -733,8 +768,3 @@ void EditController::InsertFile()
     EndBusy();
 }
 
-int EditController::KeeperCommand(bool isQuery, int id)
-{
-    (void)id;
-    return RefuseCommand(isQuery);
-}

@@ -13,6 +13,7 @@ class DocumentWindow;
 class ParagraphCommands;
 class RecordStream;
 class Selection;
+class SelectionKeeper;
 class SelectionList;
 class TextPos;
 class TypingHandler;
@@ -29,20 +30,24 @@ public:
     EditController(const EditController&) = delete;
     EditController& operator=(const EditController&) = delete;
 
-    // The caret goes back to the start of the first main flow.
+    // The editor stored in the window's record ('de'); none on a stream error.
+    static EditController* Load(DocumentWindow* window, RecordStream* stream);
+    void Save(RecordStream* stream) const;
+    // The selection history goes and the caret goes back to the start of the first main flow.
     void Reset();
 
     DocumentWindow* GetWindow() const { return window_; }
     Document* GetDocument() const;
     DocumentBody* GetBody() const;
-    SelectionList* GetSelectionList() const { return selections_; }
+    SelectionKeeper* GetKeeper() const { return keeper_; }
+    SelectionList* GetSelectionList() const;
     Selection* GetFirstSelection() const;
     CharacterCommands* GetCharacterCommands() const { return characterCommands_; }
     ParagraphCommands* GetParagraphCommands() const { return paragraphCommands_; }
     ClipboardCommands* GetClipboardCommands() const { return clipboard_; }
     TypingHandler* GetTypingHandler() const { return typing_; }
 
-    // The selection becomes the list (taken over), highlighted.
+    // The selection becomes the list (taken over), highlighted; the second shows its caret.
     void SetSelection(SelectionList* list);
     void SetAndShow(SelectionList* list);
 
@@ -86,15 +91,14 @@ private:
     int UpdateVariableTextsCommand(bool isQuery);
     int RegisterShortSentenceCommand(bool isQuery);
     int SearchQuickly(bool isQuery);
-    // PLACEHOLDER until the selection keeper is built: the navigation commands and make-mark
-    // are refused.
-    int KeeperCommand(bool isQuery, int id);
+    EditController(DocumentWindow* window, SelectionKeeper* keeper);
+    // An empty selection at the start of the first main flow, when there is one.
+    void PutCaretAtStart();
 
     DocumentWindow* window_;
-    SelectionList* selections_;
+    SelectionKeeper* keeper_;
     ClipboardCommands* clipboard_;
     CharacterCommands* characterCommands_;
     ParagraphCommands* paragraphCommands_;
     TypingHandler* typing_;
-    bool editBusy_ = false;
 };

@@ -10,7 +10,7 @@ EditLoop::EditLoop(EditController* editor, int kind)
 {
     editor_->BeginEdit();
     list_->DropNested();
-    history_->BeginGroup(kind, list_);
+    history_->BeginGroup(list_, kind);
 }
 
 EditLoop::~EditLoop()
@@ -40,7 +40,7 @@ void EditLoop::Finish()
     if (!begun_)
         return;
     begun_ = false;
-    history_->RecordChange(0, current_);
+    history_->RecordChange(current_, ChangeInserted);
     if (oldEnd_)
     {
         // The text the selection covered now follows the new text.
@@ -50,7 +50,7 @@ void EditLoop::Finish()
         oldEnd_ = nullptr;
         if (!old.IsEmpty())
         {
-            history_->RecordChange(1, &old);
+            history_->RecordChange(&old, ChangeRemoved);
             old.DeleteText();
         }
     }
@@ -63,6 +63,6 @@ void EditLoop::End()
         return;
     Finish();
     ended_ = true;
-    history_->EndGroup();
+    history_->EndGroup(list_);
     editor_->EndEdit();
 }

@@ -385,18 +385,18 @@ void TypingHandler::Delete(int id)
         Widen(selection, id);
     copy->DropNested();
     list->DropNested();
-    history->BeginGroup(DeleteKind(id), list);
+    history->BeginGroup(list, DeleteKind(id));
     bool deleted = false;
     for (Selection* selection = copy->First(); selection; selection = GetFirstOrNextSelection(copy, selection))
     {
         if (selection->IsEmpty())
             continue;
-        history->RecordChange(1, selection);
+        history->RecordChange(selection, ChangeRemoved);
         deleted = selection->DeleteText() || deleted;
     }
     delete copy;
     list->DropDuplicates();
-    history->EndGroup();
+    history->EndGroup(list);
     editor_->EndEdit();
     if (!deleted && BeepIfCannotDelete && id != CommandCut)
         MessageBeep(MB_OK);

@@ -2,6 +2,8 @@
 
 #include "document/Document.h"
 #include "editing/CommandRouter.h"
+#include "editing/UndoHistory.h"
+#include "document/DocumentBody.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/FontPair.h"
@@ -62,8 +64,11 @@ void RememberRecentFile(const char*) {}
 void RelayoutAllDocuments()
 {
     BeginBusy();
+    // Undo records hold plain table indexes, which the sweep below may give to other entries.
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->GetBody()->GetUndoHistory()->Clear();
     ResetTableMarks();
-    // Each open document would mark what its text uses here and clear its undo history. Styles
+    // Each open document would mark what its text uses here. Styles
     // are marked as well, whether or not text uses them: a font that only a style names must not
     // be released and then handed to another face.
     MarkAllStylesUsed();
@@ -97,4 +102,10 @@ int HandleAppCommand(bool isQuery, int id)
     if (!isQuery)
         Document::CreateNew();
     return 0;
+}
+
+void BroadcastStyleChange(WORD style)
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->RefreshStyleUsers(style);
 }

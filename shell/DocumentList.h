@@ -4,6 +4,8 @@
 // when it is deleted; relayout refreshes only the program-wide attribute and font tables. The
 // document-list work replaces it.
 
+#include "platform/win32/Types.h"
+
 class Document;
 
 // The document of the active window; null when none.
@@ -35,3 +37,7 @@ void RederiveAllParagraphs();
 // others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
 // and grayed.
 int HandleAppCommand(bool isQuery, int id);
+
+// PLACEHOLDER until the document list's broadcasts are built: after a style changed, every open
+// document lays out again the text that uses it.
+void BroadcastStyleChange(WORD style);
