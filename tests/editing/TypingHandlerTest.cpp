@@ -3,6 +3,7 @@
 #include "tests/editing/EditorTestSupport.h"
 
 #include "editing/ComposeTable.h"
+#include "editing/UndoHistory.h"
 #include "foundation/TextFlow.h"
 
 namespace {
@@ -150,6 +151,9 @@ TEST_F(TypingHandlerTest, AnImeResultCollectedFromCharsGoesInInChunksOfAtMost126
     int count = 0;
     GetAgainText(&count);
     EXPECT_EQ(131, count);
+    // Two typed texts: 126 codes, then the last 5.
+    UndoHistory* history = document_->GetBody()->GetUndoHistory();
+    EXPECT_EQ(2, history->GetPosition() - history->GetStart());
     // Collection is over: bytes are typed again one by one.
     TypeBytes({'y'});
     EXPECT_EQ(132u, Codes().size());
