@@ -162,13 +162,7 @@ LRESULT TypingHandler::CharInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_IME_REPORT)
     {
-        if (wParam == IR_STRING)
-        {
-            ImeReport(wParam, lParam);
-            return 1;
-        }
-        ImeReport(wParam, lParam);
-        return 0;
+        return ImeReport(wParam, lParam) ? 1 : 0;
     }
     if (message != WM_CHAR)
         return 0;
@@ -277,7 +271,7 @@ void TypingHandler::CollectedChar(WPARAM wParam)
     }
 }
 
-void TypingHandler::ImeReport(WPARAM wParam, LPARAM lParam)
+bool TypingHandler::ImeReport(WPARAM wParam, LPARAM lParam)
 {
     switch (wParam)
     {
@@ -299,8 +293,9 @@ void TypingHandler::ImeReport(WPARAM wParam, LPARAM lParam)
     case IR_STRING: {
         HGLOBAL handle = reinterpret_cast<HGLOBAL>(lParam);
         const char* text = handle ? static_cast<const char*>(GlobalLock(handle)) : nullptr;
+        // Not taken: the layer gives the text again as characters.
         if (!text)
-            break;
+            return false;
         // The string ends at its NUL, and never past the block.
         const SIZE_T size = GlobalSize(handle);
         int length = 0;
@@ -313,11 +308,12 @@ void TypingHandler::ImeReport(WPARAM wParam, LPARAM lParam)
         if (codes)
             FreeBlock(codes);
         GlobalUnlock(handle);
-        break;
+        return true;
     }
     default:
         break;
     }
+    return false;
 }
 
 void TypingHandler::InsertOne(CharCode code)

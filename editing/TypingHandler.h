@@ -23,7 +23,8 @@ public:
 private:
     void TypedChar(WPARAM wParam, LPARAM lParam);
     void CollectedChar(WPARAM wParam);
-    void ImeReport(WPARAM wParam, LPARAM lParam);
+    // True when an IR_STRING result was taken.
+    bool ImeReport(WPARAM wParam, LPARAM lParam);
     void InsertOne(CharCode code);
     // The compose result for the key: a code, 0 when the key was kept as the first, -1 when the
     // pair failed.

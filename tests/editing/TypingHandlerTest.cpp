@@ -170,7 +170,8 @@ TEST_F(TypingHandlerTest, AnImeStringIsInsertedWholeAndNeverReadPastItsBlock)
     EXPECT_EQ(1, Report(ImeString, LPARAM(cut)));
     HGLOBAL empty = GlobalText(std::string("\0", 1), 1);
     EXPECT_EQ(1, Report(ImeString, LPARAM(empty)));
-    EXPECT_EQ(1, Report(ImeString, 0));
+    // A handle that cannot be locked is not taken.
+    EXPECT_EQ(0, Report(ImeString, 0));
     EXPECT_EQ("a日本xyzb", Text());
     GlobalFree(whole);
     GlobalFree(cut);
