@@ -3,13 +3,19 @@
 // texts, short sentences and inserting files.
 #include "tests/editing/EditorTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "document/AnchoredLayout.h"
 #include "document/Frame.h"
 #include "document/PageFrame.h"
 #include "document/TextFrame.h"
 #include "document/VariableTextObject.h"
+#include "editing/UndoHistory.h"
 #include "foundation/AbbrevTable.h"
+#include "foundation/ContentStream.h"
+#include "foundation/MemoryBlock.h"
+#include "foundation/MemoryStream.h"
 #include "foundation/RecordStream.h"
 #include "foundation/TextFlow.h"
 #include "tests/platform/DialogTestSupport.h"
@@ -312,6 +318,70 @@ TEST_F(InsertFileTest, ADocumentFileIsRefusedAndChangesNothing)
     Route(CommandInsertFile);
     EXPECT_TRUE(WasShown("この形式のファイルは挿入できません。"));
     EXPECT_EQ("ab", Text());
+}
+
+}  // namespace
+
+namespace {
+
+class EditorObjectsTest : public EditControllerTest
+{
+};
+
+TEST_F(EditorObjectsTest, AnObjectPutIntoTheTextIsItsOwnGroupWithTheCaretAfterIt)
+{
+    Open("ab");
+    Select({{0, 0, 0, 2}});
+    TextPos at = At(document_, 0, 1);
+    AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &at, 720, 360, 2, 2);
+    ASSERT_NE(nullptr, table);
+    Paragraph* paragraph = ParagraphAt(document_, 0);
+    ASSERT_EQ(3, paragraph->Length());
+    EXPECT_TRUE(IsObjectCode(paragraph->CodeAt(1)));
+    EXPECT_EQ((std::vector<std::string>{"0:2-0:2"}), Spans());
+    EXPECT_EQ(2, table->Anchor()->Offset());
+    UndoHistory* history = document_->GetBody()->GetUndoHistory();
+    ASSERT_EQ(1, history->GetPosition() - history->GetStart());
+    EXPECT_EQ(33, history->GroupAt(history->GetStart())->Kind());
+    Route(0x2101);
+    EXPECT_EQ("ab", Text());
+}
+
+TEST_F(EditorObjectsTest, TheEditorIsStoredWithItsSelection)
+{
+    Open("abc\ndef");
+    Select({{0, 1, 1, 2}, {0, 0, 0, 0}});
+    MemoryBlock* block = nullptr;
+    {
+        MemoryStream memory(&block);
+        ContentStream stream(&memory, 15);
+        Editor()->Save(&stream);
+        stream.Flush();
+        ASSERT_EQ(StreamOk, stream.Error());
+    }
+    DocumentWindow other(document_);
+    {
+        MemoryStream memory(&block);
+        ContentStream stream(&memory, 15);
+        EditController* loaded = EditController::Load(&other, &stream);
+        ASSERT_NE(nullptr, loaded);
+        SelectionList* list = loaded->GetSelectionList();
+        ASSERT_EQ(2, list->Count());
+        std::vector<std::string> spans;
+        for (Selection* s = list->First(); s; s = GetFirstOrNextSelection(list, s))
+            spans.push_back(Span(s));
+        std::sort(spans.begin(), spans.end());
+        EXPECT_EQ((std::vector<std::string>{"0:0-0:0", "0:1-1:2"}), spans);
+        delete loaded;
+    }
+    // Anything but 'de' fails.
+    {
+        MemoryStream memory(&block);
+        ContentStream stream(&memory, 15);
+        stream.ReadUInt8();
+        EXPECT_EQ(nullptr, EditController::Load(&other, &stream));
+    }
+    delete block;
 }
 
 }  // namespace
