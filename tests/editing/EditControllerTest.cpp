@@ -3,7 +3,6 @@
 // texts, short sentences and inserting files.
 #include "tests/editing/EditorTestSupport.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "document/AnchoredLayout.h"
@@ -351,6 +350,10 @@ TEST_F(EditorObjectsTest, TheEditorIsStoredWithItsSelection)
 {
     Open("abc\ndef");
     Select({{0, 1, 1, 2}, {0, 0, 0, 0}});
+    // As the document file numbers them.
+    DWORD number = 1;
+    for (TextFlow* flow = document_->GetBody()->FirstFlow(); flow; flow = flow->NextFlow())
+        flow->SetNumber(number++);
     MemoryBlock* block = nullptr;
     {
         MemoryStream memory(&block);
@@ -367,11 +370,8 @@ TEST_F(EditorObjectsTest, TheEditorIsStoredWithItsSelection)
         ASSERT_NE(nullptr, loaded);
         SelectionList* list = loaded->GetSelectionList();
         ASSERT_EQ(2, list->Count());
-        std::vector<std::string> spans;
-        for (Selection* s = list->First(); s; s = GetFirstOrNextSelection(list, s))
-            spans.push_back(Span(s));
-        std::sort(spans.begin(), spans.end());
-        EXPECT_EQ((std::vector<std::string>{"0:0-0:0", "0:1-1:2"}), spans);
+        EXPECT_EQ("0:1-1:2", Span(list->First()));
+        EXPECT_EQ(document_->GetBody()->FirstMainFlow(), list->First()->GetFlow());
         delete loaded;
     }
     // Anything but 'de' fails.
