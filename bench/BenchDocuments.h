@@ -44,7 +44,7 @@ inline Document* BigDocument()
                                    {0, 0}};
     const WORD plain = SetDerivValues(GetEmptyDeriv(true), pairs.data());
 
-    Document* document = Document::CreateNew();
+    Document* document = AddDocument(Document::CreateNew());
     TextFlow* flow = document->GetBody()->FirstMainFlow();
     std::vector<CharCode> codes;
     for (int n = 0; n < 250; ++n)

@@ -103,7 +103,7 @@ void PasteAMegabyteOfText(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        Document* document = Document::CreateNew();
+        Document* document = AddDocument(Document::CreateNew());
         document->GetBody()->FormatAll();
         DocumentWindow window(document);
         CurrentDocumentWindow = &window;
@@ -125,7 +125,7 @@ void CopyAMegabyteSelection(benchmark::State& state)
 {
     BigDocument();
     PutTextOnClipboard(MegabyteOfText());
-    Document* document = Document::CreateNew();
+    Document* document = AddDocument(Document::CreateNew());
     DocumentWindow window(document);
     CurrentDocumentWindow = &window;
     CurrentDocument = document;

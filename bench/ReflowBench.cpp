@@ -91,7 +91,7 @@ void SaveAndReload(benchmark::State& state)
     {
         document->GetBody()->SetModified(true);
         document->SaveBusy();
-        Document* loaded = Document::Open(path.c_str());
+        Document* loaded = AddDocument(Document::Open(path.c_str()));
         benchmark::DoNotOptimize(loaded);
         state.PauseTiming();
         delete loaded;
