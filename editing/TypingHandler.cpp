@@ -12,20 +12,11 @@
 #include "foundation/MemoryManager.h"
 #include "foundation/SjisText.h"
 #include "platform/win32/GlobalMemory.h"
+#include "platform/win32/Ime.h"
 #include "platform/win32/User.h"
 #include "shell/DocumentWindow.h"
 #include "shell/PopupMessage.h"
 #include "shell/Settings.h"
-
-// PLACEHOLDER until the layer's input method lands: its report message and codes.
-#ifndef WM_IME_REPORT
-#define WM_IME_REPORT 0x0280
-#define IR_STRINGSTART 0x100
-#define IR_STRINGEND 0x101
-#define IR_OPENCONVERT 0x120
-#define IR_FULLCONVERT 0x123
-#define IR_STRING 0x140
-#endif
 
 namespace {
 
