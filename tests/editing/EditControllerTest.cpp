@@ -131,6 +131,11 @@ TEST_F(EditControllerTest, AHeldMouseButtonRefusesEveryEditCommand)
     EXPECT_EQ(1, pn::testing::BeepCount() - beeps);
     EXPECT_EQ(CommandGrayed, Query(CommandSelectAll));
     EXPECT_EQ("abc", Text());
+    // Released: scrolling goes to the window, and an id the editor does not know is enabled.
+    window_->SetMouseButtonHeld(false);
+    EXPECT_EQ(0, Route(0x1F0E));
+    EXPECT_EQ(0, Route(0x1F0F));
+    EXPECT_EQ(CommandEnabled, Query(0x2130));
 }
 
 TEST_F(EditControllerTest, SelectAllTakesTheCurrentFlowAndSelectAllFlowEveryFlow)
