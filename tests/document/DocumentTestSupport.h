@@ -24,6 +24,7 @@
 #include "tests/platform/ScratchFolder.h"
 #include "tests/shell/DialogTestSupport.h"
 #include "resources/Resources.h"
+#include "shell/TextForm.h"
 #include "shell/TextIn.h"
 
 // The messages shown, and the button a test chose for them (0: the first button).
@@ -69,29 +70,39 @@ inline void ClearMessages()
     ScriptedAnswer() = 0;
 }
 
-// The two questions about a file that is not a document, answered as a person would the next
-// time they come: a click on a choice (0 keeps the checked one), then OK or Escape. The question's
-// text is there once the file was opened.
-inline const std::string& AnswerTextQuestions(int importChoice, bool importOk, int conversion = 0,
-                                              bool conversionOk = true)
+// A box answered as a person would once it is up: a click on a choice (0 keeps the checked one),
+// then Enter for OK or Escape.
+inline void AnswerBox(const char* caption, int choice, bool ok)
 {
-    static std::string asked;
-    asked.clear();
     RegisterResources();
-    auto answer = [](HWND box, int choice, bool ok) {
+    pn::testing::WhenWindowAppears(WC_DIALOG, caption, [choice, ok](HWND box) {
         if (choice != 0)
             dialogtest::ClickItem(box, choice);
         pn::testing::WhenIdle([ok] {
             pn::testing::PressKey(ok ? VK_RETURN : VK_ESCAPE);
             return true;
         });
-    };
-    pn::testing::WhenWindowAppears(WC_DIALOG, "テキストファイルのオープン", [=](HWND box) {
-        asked = dialogtest::ItemText(box, TextInMessageItem);
-        answer(box, importChoice, importOk);
     });
+}
+
+// The line-break conversion of a plain-text file, answered the next time it is asked.
+inline void AnswerLineBreakQuestion(int conversion, bool ok = true)
+{
+    AnswerBox("改行変換", conversion, ok);
+}
+
+// The two questions about a file that is not a document, answered the next time they come. The
+// question's text is there once the file was opened.
+inline const std::string& AnswerTextQuestions(int importChoice, bool importOk, int conversion = 0,
+                                              bool conversionOk = true)
+{
+    static std::string asked;
+    asked.clear();
+    pn::testing::WhenWindowAppears(WC_DIALOG, "テキストファイルのオープン",
+                                   [](HWND box) { asked = dialogtest::ItemText(box, TextInMessageItem); });
+    AnswerBox("テキストファイルのオープン", importChoice, importOk);
     if (importOk && importChoice != Document::TextImportKeepText)
-        pn::testing::WhenWindowAppears(WC_DIALOG, "改行変換", [=](HWND box) { answer(box, conversion, conversionOk); });
+        AnswerLineBreakQuestion(conversion, conversionOk);
     return asked;
 }
 
