@@ -1,6 +1,7 @@
 // The search box as a person uses it: typing or picking a text from the history, the direction
 // and all check boxes, OK starting the search in the current document.
 #include "tests/editing/EditingTestSupport.h"
+#include "tests/platform/DialogTestSupport.h"
 #include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -181,11 +182,11 @@ TEST_F(SearchDialogTest, OkSearchesTheCurrentDocumentForwardBackwardAndAll)
     EXPECT_EQ("0:3-0:9", CurrentSpan(window));
     EXPECT_STREQ("needle", SearchTexts.GetAt(0));
 
-    // Again from the box: the next match.
+    // Again from the box, Enter taken by the box as the program's loop offers it: the next match.
     OpenBox();
     EXPECT_EQ("needle", ItemText(box, SearchTextCombo));
-    ClickItem(box, IDOK);
-    pn::testing::RunUntilIdle();
+    PressKey(VK_RETURN);
+    Pump(box);
     EXPECT_EQ("0:13-0:19", CurrentSpan(window));
 
     OpenBox();
