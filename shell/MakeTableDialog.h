@@ -1,5 +1,5 @@
 #pragma once
-// A table at the caret: columns and rows, and the width and height of its cells.
+// A table at the caret: columns and rows, and the width and height of the whole table.
 
 #include "shell/DialogBase.h"
 
@@ -11,9 +11,9 @@ public:
 
     int GetColumns() const { return columns_; }
     int GetRows() const { return rows_; }
-    // In document units.
-    int GetColumnWidth() const { return width_; }
-    int GetRowHeight() const { return height_; }
+    // The whole table's, in document units.
+    int GetTableWidth() const { return width_; }
+    int GetTableHeight() const { return height_; }
 
 private:
     bool ReadAll();

@@ -1,7 +1,6 @@
 // The frame menu's dialogs, answered as a person would: typing into the edits, clicking radios
 // and check boxes, pressing OK, Cancel or Enter.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,69 +17,8 @@
 
 using namespace dialogtest;
 using namespace shelltest;
-using pn::testing::PressKey;
-using pn::testing::SaveScreen;
-using pn::testing::TypeText;
 
 namespace {
-
-using Step = std::function<void(HWND)>;
-
-struct Script
-{
-    std::vector<Step> steps;
-    size_t next = 0;
-};
-
-void Advance(const std::shared_ptr<Script>& script, HWND box)
-{
-    // A step that closed the box ends the script.
-    if (script->next >= script->steps.size() || !IsWindow(box))
-        return;
-    script->steps[script->next++](box);
-    pn::testing::WhenIdle([script, box] {
-        Advance(script, box);
-        return true;
-    });
-}
-
-// Runs the steps one after the other in the box with that caption, each once the loop has
-// handled what the one before did.
-void InBox(const char* caption, std::vector<Step> steps)
-{
-    auto script = std::make_shared<Script>();
-    script->steps = std::move(steps);
-    WhenBoxAppears(caption, [script](HWND box) { Advance(script, box); });
-}
-
-Step Type(int id, const char* text)
-{
-    return [id, text](HWND box) {
-        SetFocus(GetDlgItem(box, id));
-        SendDlgItemMessageA(box, id, EM_SETSEL, 0, -1);
-        TypeText(text);
-    };
-}
-
-Step Click(int id)
-{
-    return [id](HWND box) { ClickItem(box, id); };
-}
-
-Step Key(UINT key)
-{
-    return [key](HWND) { PressKey(key); };
-}
-
-Step Look(const char* name)
-{
-    return [name](HWND) { SaveScreen(ScreenPath(name).c_str()); };
-}
-
-Step Note(std::function<void(HWND)> note)
-{
-    return note;
-}
 
 class FrameDialogsTest : public ShellTest
 {
@@ -109,9 +47,9 @@ TEST_F(FrameDialogsTest, FrameMarginShowsTenthsAndRefusesNegativeAndOversizedMar
                for (int id = FrameMarginTopEdit; id <= FrameMarginLeftEdit; ++id)
                    shown.push_back(ItemText(box, id));
            }),
-           Look("frame-margin"), Type(FrameMarginTopEdit, "-1"), okState, Type(FrameMarginTopEdit, "0"), okState,
-           Type(FrameMarginLeftEdit, "4000"), okState, Type(FrameMarginLeftEdit, "3276.7"), okState,
-           Type(FrameMarginLeftEdit, "x"), okState, Key(VK_RETURN), Type(FrameMarginLeftEdit, "2.5"), okState,
+           Look("frame-margin"), TypeInto(FrameMarginTopEdit, "-1"), okState, TypeInto(FrameMarginTopEdit, "0"), okState,
+           TypeInto(FrameMarginLeftEdit, "4000"), okState, TypeInto(FrameMarginLeftEdit, "3276.7"), okState,
+           TypeInto(FrameMarginLeftEdit, "x"), okState, Key(VK_RETURN), TypeInto(FrameMarginLeftEdit, "2.5"), okState,
            Key(VK_RETURN)});
     // top 360 = 25.4 mm, bottom 100, left 60, right 0
     FrameMarginDialog dialog(360, 100, 60, 0);
@@ -126,7 +64,7 @@ TEST_F(FrameDialogsTest, FrameMarginShowsTenthsAndRefusesNegativeAndOversizedMar
     EXPECT_EQ(0, dialog.GetRight());
     EXPECT_EQ(35, dialog.GetLeft());
 
-    InBox("フレーム余白設定", {Type(FrameMarginTopEdit, "9"), Click(IDCANCEL)});
+    InBox("フレーム余白設定", {TypeInto(FrameMarginTopEdit, "9"), Click(IDCANCEL)});
     FrameMarginDialog cancelled(0, 0, 0, 0);
     EXPECT_EQ(0, cancelled.RunModal());
 }
@@ -169,7 +107,7 @@ TEST_F(FrameDialogsTest, SplitAcceptsUpTo100EachAndAThousandCells)
                    Case{"-1", "1", false}, Case{"3", "7", true}})
     {
         bool ok = false;
-        InBox("フレーム分割", {Type(FirstNumberEdit, c.columns), Type(SecondNumberEdit, c.rows),
+        InBox("フレーム分割", {TypeInto(FirstNumberEdit, c.columns), TypeInto(SecondNumberEdit, c.rows),
                                Note([&](HWND box) { ok = ItemEnabled(box, IDOK); }), Key(VK_RETURN), Click(IDCANCEL)});
         SplitFrameDialog dialog;
         int result = int(dialog.RunModal());
@@ -241,7 +179,7 @@ TEST_F(FrameDialogsTest, InsertRemembersItsCountAndExpandChoice)
                            count = ItemText(box, InsertCountEdit);
                            expandShown = ItemChecked(box, InsertExpandCheck);
                        }),
-                       Look("insert-frame"), Click(InsertRightRadio), Type(InsertCountEdit, "3"), Click(InsertExpandCheck),
+                       Look("insert-frame"), Click(InsertRightRadio), TypeInto(InsertCountEdit, "3"), Click(InsertExpandCheck),
                        Click(IDOK)});
     InsertFrameDialog first(true, true, true);
     EXPECT_EQ(1, first.RunModal());
@@ -258,7 +196,7 @@ TEST_F(FrameDialogsTest, InsertRemembersItsCountAndExpandChoice)
                            count = ItemText(box, InsertCountEdit);
                            expandShown = ItemChecked(box, InsertExpandCheck);
                        }),
-                       Type(InsertCountEdit, "7"), Click(InsertExpandCheck), Click(IDCANCEL)});
+                       TypeInto(InsertCountEdit, "7"), Click(InsertExpandCheck), Click(IDCANCEL)});
     InsertFrameDialog second(true, true, true);
     EXPECT_EQ(0, second.RunModal());
     EXPECT_EQ("3", count);
@@ -280,14 +218,14 @@ TEST_F(FrameDialogsTest, InsertCountMustLieBetweenOneAndAHundred)
         const char* text = c.text;
         InsertFrameMemory.count = 1;
         bool ok = true;
-        InBox("領域挿入", {Type(InsertCountEdit, text), Note([&](HWND box) { ok = ItemEnabled(box, IDOK); }),
+        InBox("領域挿入", {TypeInto(InsertCountEdit, text), Note([&](HWND box) { ok = ItemEnabled(box, IDOK); }),
                            Key(VK_RETURN)});
         InsertFrameDialog dialog(true, true, false);
         EXPECT_EQ(0, dialog.RunModal()) << text;
         EXPECT_FALSE(ok) << text;
         EXPECT_EQ(c.remembered, InsertFrameMemory.count) << text;
     }
-    InBox("領域挿入", {Type(InsertCountEdit, "100"), Key(VK_RETURN)});
+    InBox("領域挿入", {TypeInto(InsertCountEdit, "100"), Key(VK_RETURN)});
     InsertFrameDialog dialog(true, true, false);
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_EQ(100, dialog.GetCount());
@@ -356,15 +294,15 @@ TEST_F(FrameDialogsTest, MakeTableReadsAllFourEditsAndBoundsThem)
                         for (int id = MakeTableColumnsEdit; id <= MakeTableHeightEdit; ++id)
                             shown.push_back(ItemText(box, id));
                     }),
-                    Type(MakeTableColumnsEdit, "4"), Type(MakeTableRowsEdit, "3"), Type(MakeTableWidthEdit, "25.4"),
-                    Type(MakeTableHeightEdit, "12.7"), Look("make-table"), Key(VK_RETURN)});
+                    TypeInto(MakeTableColumnsEdit, "4"), TypeInto(MakeTableRowsEdit, "3"), TypeInto(MakeTableWidthEdit, "25.4"),
+                    TypeInto(MakeTableHeightEdit, "12.7"), Look("make-table"), Key(VK_RETURN)});
     MakeTableDialog dialog;
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_EQ((std::vector<std::string>{"1", "1", "10.0", "10.0"}), shown);
     EXPECT_EQ(4, dialog.GetColumns());
     EXPECT_EQ(3, dialog.GetRows());
-    EXPECT_EQ(360, dialog.GetColumnWidth());
-    EXPECT_EQ(180, dialog.GetRowHeight());
+    EXPECT_EQ(360, dialog.GetTableWidth());
+    EXPECT_EQ(180, dialog.GetTableHeight());
 
     struct Case
     {
@@ -377,7 +315,7 @@ TEST_F(FrameDialogsTest, MakeTableReadsAllFourEditsAndBoundsThem)
     {
         bool ok = true;
         // 100 columns: 11 rows is too many cells.
-        InBox("表作成", {Type(MakeTableColumnsEdit, "100"), Type(c.id, c.text),
+        InBox("表作成", {TypeInto(MakeTableColumnsEdit, "100"), TypeInto(c.id, c.text),
                         Note([&](HWND box) { ok = ItemEnabled(box, IDOK); }), Click(IDOK)});
         MakeTableDialog refused;
         EXPECT_EQ(0, refused.RunModal()) << c.text;
