@@ -1,6 +1,10 @@
 #include "shell/DocumentWindow.h"
 
+#include "document/Document.h"
+#include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
 #include "editing/EditController.h"
+#include "editing/SelectionList.h"
 
 DocumentWindow::DocumentWindow(Document* document) : document_(document), editor_(new EditController(this))
 {
@@ -16,4 +20,18 @@ DocumentWindow::~DocumentWindow()
 int DocumentWindow::HandleCommand(int id, int code, LPARAM argument)
 {
     return editor_->Command(id, code, argument);
+}
+
+int DocumentWindow::GetCaretPageNumber() const
+{
+    DocumentBody* body = document_->GetBody();
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    Page* page = caret ? PageOfPosition(caret) : nullptr;
+    return page ? body->PageNumberOf(page) : body->GetFirstPageNumber();
+}
+
+TextFlow* DocumentWindow::GetCaretFlow() const
+{
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    return caret ? caret->Flow() : nullptr;
 }
