@@ -1,8 +1,8 @@
 #pragma once
 // Answering the program's dialogs as a person does: wait until the box is up, then click its
 // controls and type into its edits through the layer's input. Clicks and typing are run at once;
-// keys that the dialog itself handles (Enter, Escape, Tab) must be left to the dialog's loop, so
-// an action ends with them.
+// keys that the dialog itself handles (Enter, Escape, Tab) and clicks that open another dialog
+// must be left to the dialog's loop, so an action ends with them.
 
 #include "tests/shell/ShellTestSupport.h"
 
@@ -56,6 +56,29 @@ inline void TypeInto(HWND dialog, int id, const char* text)
     else
         pn::testing::TypeText(text);
     pn::testing::RunUntilIdle();
+}
+
+// A click left to the dialog's loop: what it opens (a question, a nested dialog) can then be
+// answered by the next action, which an action run at once could not.
+inline void PostClickItem(HWND dialog, int id)
+{
+    pn::testing::Click(ItemCentre(dialog, id));
+}
+
+inline std::string WindowCaption(HWND window);
+
+// Runs the action once the innermost modal dialog is the one of that caption again, as when a
+// question over it has been answered.
+inline void WhenTopDialogIs(const char* caption, std::function<void(HWND)> action)
+{
+    std::string wanted = caption;
+    pn::testing::WhenIdle([wanted, action] {
+        HWND box = TopDialog();
+        if (box == nullptr || !IsWindowVisible(box) || WindowCaption(box) != wanted)
+            return false;
+        action(box);
+        return true;
+    });
 }
 
 inline bool IsItemEnabled(HWND dialog, int id)
