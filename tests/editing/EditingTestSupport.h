@@ -33,7 +33,7 @@ protected:
         MeasuringMapping.AttachDC(dc_);
         RelayoutAllDocuments();
         ResetAgainState();
-        SetImeOpen(false);
+        ResetImeControl();
         BuildCommandIndexes();
     }
     void TearDown() override
@@ -42,6 +42,7 @@ protected:
         CurrentDocumentWindow = nullptr;
         CurrentDocument = nullptr;
         ResetAgainState();
+        ResetImeControl();
         DocumentTest::TearDown();
         // Windows the test's dialogs left are freed with the window system.
         pn::testing::ResetWindowSystem();
@@ -82,6 +83,19 @@ protected:
         CurrentDocumentWindow = windows_.back().get();
         CurrentDocument = document;
         return CurrentDocumentWindow;
+    }
+
+    // A shown top-level window standing in for the main frame, holding the input context.
+    static HWND AttachIme()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "PnImeFrame";
+        RegisterClassA(&windowClass);
+        HWND frame = CreateWindowExA(0, "PnImeFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
+                                     nullptr, nullptr, nullptr, nullptr);
+        ImeAttach(frame);
+        return frame;
     }
 
     static int Route(int id, int code = 0) { return TheMainFrame()->RouteCommand(id, code, 0); }
