@@ -139,7 +139,7 @@ TEST_F(CharacterCommandsTest, SizeDialogRunsThePointSizeSoAgainRepeatsIt)
     SelectRanges({{0, 0, 0, 2}});
     shelltest::WhenDialogUp("文字サイズ", [](HWND box) {
         shelltest::TypeInto(box, 1200, "20");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x1304);
     EXPECT_EQ("20", std::to_string(CharValue(0, 1, CharAttr::Size)));
@@ -155,7 +155,7 @@ TEST_F(CharacterCommandsTest, SizeDialogCancelAndCtrlShowNoChange)
     Open("abcdef");
     SelectRanges({{0, 0, 0, 6}});
     Route(0x1301);
-    shelltest::WhenDialogUp("文字サイズ", [](HWND box) { shelltest::ClickItem(box, IDCANCEL); });
+    shelltest::WhenDialogUp("文字サイズ", [](HWND box) { shelltest::ClickAndSettle(box, IDCANCEL); });
     Route(0x1304);
     // The cancelled dialog gives the record back: again still repeats bold.
     EXPECT_EQ(0x1301, GetAgainCommand());
@@ -165,7 +165,7 @@ TEST_F(CharacterCommandsTest, SizeDialogCancelAndCtrlShowNoChange)
     bool shown = false;
     shelltest::WhenDialogUp("文字サイズ", [&](HWND box) {
         shown = true;
-        shelltest::ClickItem(box, IDCANCEL);
+        shelltest::ClickAndSettle(box, IDCANCEL);
     });
     pn::testing::SetKeyState(VK_CONTROL, true);
     Route(0x1304);
@@ -181,7 +181,7 @@ TEST_F(CharacterCommandsTest, SpacingDialogValueIsRepeatedWithoutDialogOrMessage
     SelectRanges({{0, 0, 0, 2}});
     shelltest::WhenDialogUp("文字間設定", [](HWND box) {
         shelltest::TypeInto(box, 1200, "0.25");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x1317);
     const LONG units = (3 * 360 + 127) / 254;
@@ -199,9 +199,9 @@ TEST_F(CharacterCommandsTest, SizeAdjustAndLinesDialogsGiveTheirValuesToAgain)
     Open("abcdef");
     SelectRanges({{0, 0, 0, 2}});
     shelltest::WhenDialogUp("サイズ加減", [](HWND box) {
-        shelltest::ClickItem(box, SizeAdjDlg::MinusItem);
+        shelltest::ClickAndSettle(box, SizeAdjDlg::MinusItem);
         shelltest::TypeInto(box, 1200, "3");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x1307);
     EXPECT_EQ(-3, CharValue(0, 0, CharAttr::SizeAdjust));
@@ -212,8 +212,8 @@ TEST_F(CharacterCommandsTest, SizeAdjustAndLinesDialogsGiveTheirValuesToAgain)
 
     SelectRanges({{0, 0, 0, 3}});
     shelltest::WhenDialogUp("文字線種", [](HWND box) {
-        shelltest::ClickItem(box, LineKindDialog::AboveItem);
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, LineKindDialog::AboveItem);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x130a);
     const LONG lineKind = CharValue(0, 1, CharAttr::LineKind);
@@ -280,7 +280,7 @@ TEST_F(CharacterCommandsTest, DefiningAStyleAppliesItAndRedefiningAsksFirst)
     std::string proposed;
     shelltest::WhenDialogUp("文字スタイル定義", [&](HWND box) {
         proposed = shelltest::ItemText(box, DefStyle::NameItem);
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x131c);
     EXPECT_EQ("Strong", proposed);
@@ -295,7 +295,7 @@ TEST_F(CharacterCommandsTest, DefiningAStyleAppliesItAndRedefiningAsksFirst)
     SelectRanges({{1, 0, 1, 4}});
     shelltest::WhenDialogUp("文字スタイル定義", [&](HWND box) {
         shelltest::TypeInto(box, DefStyle::NameItem, "Strong");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x131c);
     EXPECT_EQ(55, LastGroupKind());
@@ -315,7 +315,7 @@ TEST_F(CharacterCommandsTest, MixedTextDefinesNoStyleAndPlainTextRedefinesNone)
     bool shown = false;
     shelltest::WhenDialogUp("文字スタイル定義", [&](HWND box) {
         shown = true;
-        shelltest::ClickItem(box, IDCANCEL);
+        shelltest::ClickAndSettle(box, IDCANCEL);
     });
     Route(0x131c);
     pn::testing::RunUntilIdle();

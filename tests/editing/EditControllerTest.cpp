@@ -166,23 +166,23 @@ TEST_F(EditControllerTest, TategakiTurnsTheFlowAndRotatesEachFrameOnce)
     // Two selections in the one flow still rotate its frame once.
     Select({{0, 1, 0, 1}, {1, 1, 1, 1}});
 
-    AnswerMessages(IDNO);  // horizontal: as it is
+    AnswerDirection(HVSetHorizontalRadio);  // as it is
     Route(CommandTategaki);
     EXPECT_FALSE(flow->IsVertical());
 
     HVSwapMarginsFlag = true;
-    AnswerMessages(IDYES);
+    AnswerDirection(HVSetVerticalRadio);
     Route(CommandTategaki);
     EXPECT_TRUE(flow->IsVertical());
     EXPECT_EQ(FrameMargins(30, 40, 20, 10), frame->GetMargins());
     EXPECT_FALSE(frame->MarginsRotated());
 
-    AnswerMessages(IDNO);
+    AnswerDirection(HVSetHorizontalRadio);
     Route(CommandTategaki);
     EXPECT_FALSE(flow->IsVertical());
     EXPECT_EQ(FrameMargins(10, 20, 30, 40), frame->GetMargins());
 
-    AnswerMessages(IDCANCEL);
+    AnswerDirection(0);
     Route(CommandTategaki);
     EXPECT_FALSE(flow->IsVertical());
 }
@@ -197,7 +197,7 @@ TEST_F(EditControllerTest, VariableTextsGoInAtEverySelectionAndFreezeIntoTheirTe
     EXPECT_EQ(1, ParagraphAt(document_, 1)->Length());
 
     UseRealDialogs();
-    shelltest::WhenDialogUp("頁番号形式", [](HWND box) { shelltest::ClickItem(box, IDOK); });
+    shelltest::WhenDialogUp("頁番号形式", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); });
     Route(CommandPageNumber);
     EXPECT_EQ(4, VariableTextCount());
 
@@ -241,7 +241,7 @@ TEST_F(EditControllerTest, AShortSentenceIsRegisteredFromTheSelectionAndInserted
 {
     Open("Hello world\nsecond");
     UseRealDialogs();
-    auto answerOk = [] { shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickItem(box, IDOK); }); };
+    auto answerOk = [] { shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); }); };
     Select({{0, 0, 0, 0}});
     const int beeps = pn::testing::BeepCount();
     answerOk();
@@ -273,7 +273,7 @@ TEST_F(EditControllerTest, AShortSentenceEndsAtItsLimitOnAWholeCharacter)
     Open(text.c_str());
     Select({{0, 0, 0, 15003}});
     UseRealDialogs();
-    shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickItem(box, IDOK); });
+    shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); });
     Route(CommandShortSentence);
     const int index = TheAbbrevTable.Find("a", document_);
     ASSERT_NE(0, index) << LastMessage();
@@ -310,6 +310,7 @@ TEST_F(InsertFileTest, ATextFileGoesInAtEverySelection)
     Open("ab\ncd");
     Select({{0, 1, 0, 1}, {1, 0, 1, 2}});
     ChooseInDialog("note.txt");
+    AnswerLineBreakQuestion(LineBreaksToParagraphs);
     Route(CommandInsertFile);
     EXPECT_EQ("aone\ntwob\none\ntwo", Text());
     EXPECT_EQ(std::string(""), MessageBarText());

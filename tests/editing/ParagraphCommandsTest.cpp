@@ -101,7 +101,7 @@ TEST_F(ParagraphCommandsTest, SpacingDialogValueIsRepeatedByAgain)
     SelectRanges({{0, 0, 0, 0}});
     shelltest::WhenDialogUp("段落間設定", [](HWND box) {
         shelltest::TypeInto(box, 1200, "2.5");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x1403);
     EXPECT_EQ((25 * 360 + 127) / 254, ParaValue(0, ParaAttr::ParaSpacing));
@@ -124,7 +124,7 @@ TEST_F(ParagraphCommandsTest, IndentsFromTheDialogAreRepeatedElsewhereWithoutIt)
         shelltest::TypeInto(box, IndentDialog::FirstLineItem, "5");
         shelltest::TypeInto(box, IndentDialog::StartItem, "-2.5");
         shelltest::TypeInto(box, IndentDialog::EndItem, "10");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x1406);
     EXPECT_EQ("0.0", shownFirst);
@@ -138,7 +138,7 @@ TEST_F(ParagraphCommandsTest, IndentsFromTheDialogAreRepeatedElsewhereWithoutIt)
     bool shownAgain = false;
     shelltest::WhenDialogUp("インデント設定", [&](HWND box) {
         shownAgain = true;
-        shelltest::ClickItem(box, IDCANCEL);
+        shelltest::ClickAndSettle(box, IDCANCEL);
     });
     Route(CommandAgain);
     pn::testing::RunUntilIdle();
@@ -154,11 +154,11 @@ TEST_F(ParagraphCommandsTest, CancelledIndentsKeepTheRoutersRecord)
 {
     Open("abc");
     SelectRanges({{0, 0, 0, 0}});
-    shelltest::WhenDialogUp("インデント設定", [](HWND box) { shelltest::ClickItem(box, IDCANCEL); });
+    shelltest::WhenDialogUp("インデント設定", [](HWND box) { shelltest::ClickAndSettle(box, IDCANCEL); });
     Route(0x1406);
     EXPECT_EQ(0x1406, GetAgainCommand());
     Route(0x1408);
-    shelltest::WhenDialogUp("行間設定", [](HWND box) { shelltest::ClickItem(box, IDCANCEL); });
+    shelltest::WhenDialogUp("行間設定", [](HWND box) { shelltest::ClickAndSettle(box, IDCANCEL); });
     Route(0x1400);
     EXPECT_EQ(0x1408, GetAgainCommand());
 }
@@ -191,7 +191,7 @@ TEST_F(ParagraphCommandsTest, TabWidthFromTheDialogAndAZeroRepeatChangesNothing)
         shelltest::TypeInto(box, 1200, "0.9");
         okAtNine = shelltest::IsItemEnabled(box, IDOK);
         shelltest::TypeInto(box, 1200, "12.5");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x140f);
     EXPECT_FALSE(okAtNine);
@@ -210,9 +210,9 @@ TEST_F(ParagraphCommandsTest, LinesFromTheDialog)
     Open("abc");
     SelectRanges({{0, 0, 0, 0}});
     shelltest::WhenDialogUp("段落線種", [](HWND box) {
-        shelltest::ClickItem(box, LineKindDialog::StartItem);
-        shelltest::ClickItem(box, LineKindDialog::EndItem);
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, LineKindDialog::StartItem);
+        shelltest::ClickAndSettle(box, LineKindDialog::EndItem);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x140d);
     const LineKind* line = GetLineKind(ParaValue(0, ParaAttr::LineKind));
@@ -279,7 +279,7 @@ TEST_F(ParagraphCommandsTest, DefiningAParagraphStyleAndRedefiningItsCharacters)
     Open("Title\nbody\nTitle two");
     SetParaValue(0, ParaAttr::Align, AlignCentre);
     SelectRanges({{0, 0, 0, 5}});
-    shelltest::WhenDialogUp("段落スタイル定義", [](HWND box) { shelltest::ClickItem(box, IDOK); });
+    shelltest::WhenDialogUp("段落スタイル定義", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); });
     Route(0x1417);
     const int style = TheStyleTable.FindByName("Title", 2, false);
     ASSERT_NE(0, style);

@@ -168,7 +168,7 @@ TEST_F(SelectionKeeperTest, GotoPageTakesTheDisplayedPageNumbers)
     DocumentWindow* window = OpenWindow(document);
     EXPECT_EQ(5, window->GetCaretPageNumber());
     // Cancel, and a number past the last page, change nothing.
-    shelltest::WhenDialogUp("頁移動", [](HWND box) { shelltest::ClickItem(box, IDCANCEL); });
+    shelltest::WhenDialogUp("頁移動", [](HWND box) { shelltest::ClickAndSettle(box, IDCANCEL); });
     Route(0x2217);
     EXPECT_EQ("0:0-0:0", Spans(Selections(window)));
     const std::string pastTheEnd = std::to_string(5 + pages);
@@ -177,15 +177,15 @@ TEST_F(SelectionKeeperTest, GotoPageTakesTheDisplayedPageNumbers)
     shelltest::WhenDialogUp("頁移動", [&](HWND box) {
         shelltest::TypeInto(box, 1200, pastTheEnd.c_str());
         okEnabled = shelltest::IsItemEnabled(box, IDOK);
-        shelltest::ClickItem(box, IDOK);
-        shelltest::ClickItem(box, IDCANCEL);
+        shelltest::ClickAndSettle(box, IDOK);
+        shelltest::ClickAndSettle(box, IDCANCEL);
     });
     Route(0x2217);
     EXPECT_FALSE(okEnabled);
     EXPECT_EQ("0:0-0:0", Spans(Selections(window)));
     shelltest::WhenDialogUp("頁移動", [&](HWND box) {
         shelltest::TypeInto(box, 1200, lastPage.c_str());
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(0x2217);
     EXPECT_EQ(5 + pages - 1, window->GetCaretPageNumber());

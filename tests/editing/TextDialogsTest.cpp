@@ -37,7 +37,7 @@ TEST_F(TextDialogsTest, BookmarkNamesAreAskedAboutOnlyInTheirOwnDocument)
     auto answer = [] {
         shelltest::WhenDialogUp("しおり登録", [](HWND box) {
             shelltest::TypeInto(box, SetMarkDlg::NameItem, "章の始め");
-            shelltest::ClickItem(box, IDOK);
+            shelltest::ClickAndSettle(box, IDOK);
         });
     };
     answer();
@@ -49,10 +49,10 @@ TEST_F(TextDialogsTest, BookmarkNamesAreAskedAboutOnlyInTheirOwnDocument)
     AnswerMessages(IDCANCEL);
     shelltest::WhenDialogUp("しおり登録", [&](HWND box) {
         shelltest::TypeInto(box, SetMarkDlg::NameItem, "章の始め");
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
         // Cancel to the question keeps the dialog: OK asks again.
         AnswerMessages(IDOK);
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
     });
     Route(CommandMakeMark);
     ASSERT_EQ(2u, ShownMessages().size());
@@ -64,7 +64,7 @@ TEST_F(TextDialogsTest, OnlyOkToTheQuestionReusesAShortSentenceName)
 {
     Open("挨拶の言葉\n二行目");
     SelectRanges({{0, 0, 0, 2}});
-    shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickItem(box, IDOK); });
+    shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); });
     Route(CommandShortSentence);
     ASSERT_NE(0, TheAbbrevTable.Find("挨拶", document_));
 
@@ -73,10 +73,10 @@ TEST_F(TextDialogsTest, OnlyOkToTheQuestionReusesAShortSentenceName)
     bool stayed = false;
     std::string question;
     shelltest::WhenDialogUp("短文登録", [&](HWND box) {
-        shelltest::ClickItem(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
         stayed = shelltest::TopDialog() == box;
         question = ShownMessages().empty() ? "" : ShownMessages().back().text;
-        shelltest::ClickItem(box, IDCANCEL);
+        shelltest::ClickAndSettle(box, IDCANCEL);
     });
     Route(CommandShortSentence);
     EXPECT_TRUE(stayed);
@@ -92,9 +92,9 @@ TEST_F(TextDialogsTest, DateAndTimeElementsGoInAtEverySelectionInTheChosenForm)
     HWND hwnd = box.GetHwnd();
     ASSERT_NE(nullptr, hwnd);
     EXPECT_TRUE(shelltest::IsItemChecked(hwnd, 512));
-    shelltest::ClickItem(hwnd, 514);
+    shelltest::ClickAndSettle(hwnd, 514);
     EXPECT_EQ(514, box.GetForm());
-    shelltest::ClickItem(hwnd, 261);
+    shelltest::ClickAndSettle(hwnd, 261);
     EXPECT_EQ(2, ObjectCount(document_));
     EXPECT_EQ(35, LastGroupKind());
 
@@ -109,11 +109,11 @@ TEST_F(TextDialogsTest, DateAndTimeElementsGoInAtEverySelectionInTheChosenForm)
     // Without an active document window a button only beeps.
     CurrentDocumentWindow = nullptr;
     const int beeps = pn::testing::BeepCount();
-    shelltest::ClickItem(hwnd, 261);
+    shelltest::ClickAndSettle(hwnd, 261);
     EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
     EXPECT_EQ(2, ObjectCount(document_));
     pn::testing::SaveScreen(shelltest::ScreenPath("VTTime").c_str());
-    shelltest::ClickItem(hwnd, IDOK);
+    shelltest::ClickAndSettle(hwnd, IDOK);
     EXPECT_FALSE(IsWindowVisible(hwnd));
     box.Destroy();
 }

@@ -1,15 +1,52 @@
 #pragma once
-// Answering the program's dialogs as a person does: wait until the box is up, then click its
-// controls and type into its edits through the layer's input. Clicks and typing are run at once;
-// keys that the dialog itself handles (Enter, Escape, Tab) and clicks that open another dialog
-// must be left to the dialog's loop, so an action ends with them.
-
-#include "tests/shell/ShellTestSupport.h"
+// Acting on a dialog as a person does: clicking its controls where they are on the screen,
+// reading what they show, and waiting for a box to come up inside its modal loop.
+//
+// The shelltest helpers answer the program's own dialogs: clicks and typing run at once; keys
+// that the dialog itself handles (Enter, Escape, Tab) and clicks that open another dialog must be
+// left to the dialog's loop, so an action ends with them.
 
 #include <functional>
 #include <string>
 
+#include "platform/testing/Headless.h"
+#include "platform/win32/Win32.h"
 #include "shell/DialogBase.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace dialogtest {
+
+inline void ClickItem(HWND dialog, int id)
+{
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    pn::testing::Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+inline std::string ItemText(HWND dialog, int id)
+{
+    char text[1024] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+inline bool ItemEnabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+inline bool ItemChecked(HWND dialog, int id)
+{
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+// Runs the action once the box with that caption is up and the loop has nothing else to do.
+inline void WhenBoxAppears(const char* caption, std::function<void(HWND)> action)
+{
+    pn::testing::WhenWindowAppears(WC_DIALOG, caption, std::move(action));
+}
+
+} // namespace dialogtest
 
 namespace shelltest {
 
@@ -23,7 +60,7 @@ inline HWND TopDialog()
 // Runs the action once a dialog of that caption is up and shown ("" for the message box).
 inline void WhenDialogUp(LPCSTR caption, std::function<void(HWND)> action)
 {
-    pn::testing::WhenWindowAppears(WC_DIALOG, caption, std::move(action));
+    dialogtest::WhenBoxAppears(caption, std::move(action));
 }
 
 // The same for whichever dialog comes up first.
@@ -32,23 +69,19 @@ inline void WhenDialogUp(std::function<void(HWND)> action)
     pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, std::move(action));
 }
 
-inline POINT ItemCentre(HWND dialog, int id)
-{
-    RECT rect;
-    GetWindowRect(GetDlgItem(dialog, id), &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
+using dialogtest::ItemText;
 
-inline void ClickItem(HWND dialog, int id)
+// The click and all that it causes, before the action goes on.
+inline void ClickAndSettle(HWND dialog, int id)
 {
-    pn::testing::Click(ItemCentre(dialog, id));
+    dialogtest::ClickItem(dialog, id);
     pn::testing::RunUntilIdle();
 }
 
 // Clicks into the edit, selects what it holds and types over it.
 inline void TypeInto(HWND dialog, int id, const char* text)
 {
-    ClickItem(dialog, id);
+    ClickAndSettle(dialog, id);
     pn::testing::PressKey(VK_END);
     pn::testing::PressKeyWith(VK_HOME, {VK_SHIFT});
     if (text[0] == '\0')
@@ -62,7 +95,7 @@ inline void TypeInto(HWND dialog, int id, const char* text)
 // answered by the next action, which an action run at once could not.
 inline void PostClickItem(HWND dialog, int id)
 {
-    pn::testing::Click(ItemCentre(dialog, id));
+    dialogtest::ClickItem(dialog, id);
 }
 
 inline std::string WindowCaption(HWND window);
@@ -83,19 +116,12 @@ inline void WhenTopDialogIs(const char* caption, std::function<void(HWND)> actio
 
 inline bool IsItemEnabled(HWND dialog, int id)
 {
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+    return dialogtest::ItemEnabled(dialog, id);
 }
 
 inline bool IsItemChecked(HWND dialog, int id)
 {
-    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-inline std::string ItemText(HWND dialog, int id)
-{
-    char text[256];
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
+    return dialogtest::ItemChecked(dialog, id);
 }
 
 inline std::string WindowCaption(HWND window)

@@ -34,12 +34,12 @@ TEST_F(LineKindDialogTest, DefaultLineKindOpensWithStyleControlsDisabledUntilASi
         width = ItemText(box, D::WidthItem);
         styleBefore = IsItemEnabled(box, D::DashedItem);
         widthBefore = IsItemEnabled(box, D::WidthItem);
-        ClickItem(box, D::BelowItem);
+        ClickAndSettle(box, D::BelowItem);
         styleAfter = IsItemEnabled(box, D::DashedItem);
         widthAfter = IsItemEnabled(box, D::WidthItem);
-        ClickItem(box, D::DottedItem);
-        ClickItem(box, D::DoubleItem);
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, D::DottedItem);
+        ClickAndSettle(box, D::DoubleItem);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_TRUE(single && solid);
@@ -65,7 +65,7 @@ TEST_F(LineKindDialogTest, WidthMustLieBetweenATenthAndAHundredMillimetres)
         WhenDialogUp("文字線種", [&](HWND box) {
             TypeInto(box, D::WidthItem, c.typed);
             okEnabled = IsItemEnabled(box, IDOK);
-            ClickItem(box, IDCANCEL);
+            ClickAndSettle(box, IDCANCEL);
         });
         EXPECT_EQ(0, dialog.RunModal());
         EXPECT_EQ(c.accepted, okEnabled) << c.typed;
@@ -83,13 +83,13 @@ TEST_F(LineKindDialogTest, HairlineEnablesOkWhateverTheWidthAndReadsItAsZero)
         start = IsItemChecked(box, D::StartItem);
         TypeInto(box, D::WidthItem, "x");
         okWithBadWidth = IsItemEnabled(box, IDOK);
-        ClickItem(box, D::HairlineItem);
+        ClickAndSettle(box, D::HairlineItem);
         okWithHairline = IsItemEnabled(box, IDOK);
         widthWithHairline = IsItemEnabled(box, D::WidthItem);
-        ClickItem(box, D::HairlineItem);
+        ClickAndSettle(box, D::HairlineItem);
         okUnchecked = IsItemEnabled(box, IDOK);
-        ClickItem(box, D::HairlineItem);
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, D::HairlineItem);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_TRUE(above && end);
@@ -128,8 +128,8 @@ TEST_F(LineKindDialogTest, RuledLineSidesShowAndReadByTheirOwnMaps)
             shown = IsItemChecked(box, c.shown);
             layoutLine = IsItemChecked(box, D::LayoutLineItem);
             if (c.clicked != 0)
-                ClickItem(box, c.clicked);
-            ClickItem(box, IDOK);
+                ClickAndSettle(box, c.clicked);
+            ClickAndSettle(box, IDOK);
         });
         EXPECT_EQ(1, dialog.RunModal());
         EXPECT_EQ("選択線の線種設定", caption);
@@ -151,7 +151,7 @@ TEST_F(LineKindDialogTest, RuledLineCaptionFollowsTheMode)
             caption = WindowCaption(box);
             // The default line kind has no side: a layout line, which takes no style.
             styleEnabled = IsItemEnabled(box, D::SolidItem);
-            ClickItem(box, IDCANCEL);
+            ClickAndSettle(box, IDCANCEL);
         });
         EXPECT_EQ(0, dialog.RunModal());
         EXPECT_EQ(captions[mode], caption);
@@ -181,7 +181,7 @@ TEST_F(LineKindDialogTest, FrameLinesVoteForSingleDoubleOrLayoutLine)
         bool checked = false;
         WhenDialogUp("フレーム線種", [&](HWND box) {
             checked = IsItemChecked(box, c.checked);
-            ClickItem(box, IDCANCEL);
+            ClickAndSettle(box, IDCANCEL);
         });
         dialog.RunModal();
         EXPECT_TRUE(checked) << c.checked;
@@ -198,11 +198,11 @@ TEST_F(LineKindDialogTest, FrameTargetsToggleBitsAndResultsShareTheEditedStyle)
         allTargets = IsItemChecked(box, FBorderDlg::VerticalOuterItem) && IsItemChecked(box, FBorderDlg::HorizontalOuterItem) &&
                      IsItemChecked(box, FBorderDlg::VerticalInnerItem) && IsItemChecked(box, FBorderDlg::HorizontalInnerItem);
         styleBefore = IsItemEnabled(box, D::DashedItem);
-        ClickItem(box, FBorderDlg::VerticalInnerItem);
+        ClickAndSettle(box, FBorderDlg::VerticalInnerItem);
         styleAfter = IsItemEnabled(box, D::DashedItem);
-        ClickItem(box, D::DashedItem);
+        ClickAndSettle(box, D::DashedItem);
         TypeInto(box, D::WidthItem, "1.5");
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_TRUE(allTargets);
@@ -220,8 +220,8 @@ TEST_F(LineKindDialogTest, LayoutLineOfFramesGivesNoFlagsToAll)
 {
     FBorderDlg dialog(Interned(LineSolid, 2, LineCentred, false), 0, 0, 0);
     WhenDialogUp("フレーム線種", [&](HWND box) {
-        ClickItem(box, D::LayoutLineItem);
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, D::LayoutLineItem);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     const FBorderDlg::Results results = dialog.GetResults();
@@ -236,7 +236,7 @@ TEST_F(LineKindDialogTest, EachTemplateLooksRight)
     auto look = [](DialogBase& dialog, const char* name) {
         WhenDialogUp([name](HWND box) {
             pn::testing::SaveScreen(ScreenPath(name).c_str());
-            ClickItem(box, IDCANCEL);
+            ClickAndSettle(box, IDCANCEL);
         });
         dialog.RunModal();
     };

@@ -23,7 +23,7 @@ TEST_F(NameDialogTest, ProposalIsCutBeforeACharacterThatWouldNotFit)
     WhenDialogUp("文字スタイル定義", [&](HWND box) {
         shown = ItemText(box, DefStyle::NameItem);
         caption = WindowCaption(box);
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_EQ(std::string(31, 'a'), shown);
@@ -40,7 +40,7 @@ TEST_F(NameDialogTest, EmptyNameKeepsOkDisabledAndTypingAtMost32Bytes)
         okAtStart = IsItemEnabled(box, IDOK);
         TypeInto(box, DefStyle::NameItem, "見出しのスタイルをとても長い名前で書きます");
         okAfterTyping = IsItemEnabled(box, IDOK);
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_FALSE(okAtStart);
@@ -87,7 +87,7 @@ TEST_F(NameDialogTest, OtherKindsAndHiddenStylesDoNotAsk)
     for (const char* name : {"段落だけの名前", "隠した名前"})
     {
         DefCharStyle dialog(name);
-        WhenDialogUp("文字スタイル定義", [&](HWND box) { ClickItem(box, IDOK); });
+        WhenDialogUp("文字スタイル定義", [&](HWND box) { ClickAndSettle(box, IDOK); });
         EXPECT_EQ(1, dialog.RunModal()) << name;
         EXPECT_EQ(0, dialog.GetExistingStyle()) << name;
     }
@@ -101,8 +101,8 @@ TEST_F(NameDialogTest, PageNumberFormIsKeptEvenWhenCancelled)
     bool halfWidthShown = false;
     WhenDialogUp("頁番号形式", [&](HWND box) {
         halfWidthShown = IsItemChecked(box, FormHalfWidth);
-        ClickItem(box, FormKanji);
-        ClickItem(box, IDCANCEL);
+        ClickAndSettle(box, FormKanji);
+        ClickAndSettle(box, IDCANCEL);
     });
     EXPECT_EQ(0, first.RunModal());
     EXPECT_TRUE(halfWidthShown);
@@ -110,7 +110,7 @@ TEST_F(NameDialogTest, PageNumberFormIsKeptEvenWhenCancelled)
     bool kanjiShown = false;
     WhenDialogUp("頁番号形式", [&](HWND box) {
         kanjiShown = IsItemChecked(box, FormKanji);
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(FormKanji, second.RunModal());
     EXPECT_TRUE(kanjiShown);
@@ -122,13 +122,13 @@ TEST_F(NameDialogTest, EachTemplateLooksRight)
     DefCharStyle style("本文の強調");
     WhenDialogUp([](HWND box) {
         pn::testing::SaveScreen(ScreenPath("DefStyle").c_str());
-        ClickItem(box, IDCANCEL);
+        ClickAndSettle(box, IDCANCEL);
     });
     style.RunModal();
     VTPageNo pageNumber;
     WhenDialogUp([](HWND box) {
         pn::testing::SaveScreen(ScreenPath("VTPageNo").c_str());
-        ClickItem(box, IDCANCEL);
+        ClickAndSettle(box, IDCANCEL);
     });
     pageNumber.RunModal();
 }

@@ -35,7 +35,7 @@ TEST_F(NumberDialogTest, ValueIsClampedAndShownInItsForm)
         WhenDialogUp([&](HWND box) {
             shown = ItemText(box, FirstNumberEdit);
             okEnabled = IsItemEnabled(box, IDOK);
-            ClickItem(box, IDOK);
+            ClickAndSettle(box, IDOK);
         });
         EXPECT_EQ(1, dialog.RunModal()) << c.templateName;
         EXPECT_EQ(c.shown, shown) << c.templateName;
@@ -90,7 +90,7 @@ TEST_F(NumberDialogTest, CancelAndCloseAnswerZero)
 {
     NumberDialog dialog("LineDistDlg", 0, 1000, 50);
     dialog.SetDecimals(1);
-    WhenDialogUp([](HWND box) { ClickItem(box, IDCANCEL); });
+    WhenDialogUp([](HWND box) { ClickAndSettle(box, IDCANCEL); });
     EXPECT_EQ(0, dialog.RunModal());
     WhenDialogUp([](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); });
     EXPECT_EQ(0, dialog.RunModal());
@@ -106,7 +106,7 @@ TEST_F(NumberDialogTest, SizeStepsKeepTheirSign)
         base = ItemText(box, SizeAdjDlg::BaseSizeItem);
         minus = IsItemChecked(box, SizeAdjDlg::MinusItem);
         plus = IsItemChecked(box, SizeAdjDlg::PlusItem);
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_EQ("3", steps);
@@ -117,9 +117,9 @@ TEST_F(NumberDialogTest, SizeStepsKeepTheirSign)
 
     SizeAdjDlg positive(12, 2);
     WhenDialogUp([&](HWND box) {
-        ClickItem(box, SizeAdjDlg::MinusItem);
+        ClickAndSettle(box, SizeAdjDlg::MinusItem);
         TypeInto(box, FirstNumberEdit, "5");
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, positive.RunModal());
     EXPECT_EQ(-5, positive.GetValue());
@@ -139,7 +139,7 @@ TEST_F(NumberDialogTest, SizeStepsAcceptZeroToNine)
         WhenDialogUp([&](HWND box) {
             TypeInto(box, FirstNumberEdit, c.typed);
             okEnabled = IsItemEnabled(box, IDOK);
-            ClickItem(box, IDCANCEL);
+            ClickAndSettle(box, IDCANCEL);
         });
         EXPECT_EQ(0, dialog.RunModal());
         EXPECT_EQ(c.accepted, okEnabled) << c.typed;
@@ -152,11 +152,11 @@ TEST_F(NumberDialogTest, BaseSizeCannotBeSelected)
     SizeAdjDlg dialog(10, 1);
     HWND focusBefore = nullptr, focusAfter = nullptr;
     WhenDialogUp([&](HWND box) {
-        ClickItem(box, FirstNumberEdit);
+        ClickAndSettle(box, FirstNumberEdit);
         focusBefore = GetFocus();
-        ClickItem(box, SizeAdjDlg::BaseSizeItem);
+        ClickAndSettle(box, SizeAdjDlg::BaseSizeItem);
         focusAfter = GetFocus();
-        ClickItem(box, IDCANCEL);
+        ClickAndSettle(box, IDCANCEL);
     });
     dialog.RunModal();
     EXPECT_EQ(focusBefore, focusAfter);
@@ -173,7 +173,7 @@ TEST_F(NumberDialogTest, IndentsConvertBothWays)
         end = ItemText(box, IndentDialog::EndItem);
         TypeInto(box, IndentDialog::EndItem, "abc");
         TypeInto(box, IndentDialog::StartItem, "-5");
-        ClickItem(box, IDOK);
+        ClickAndSettle(box, IDOK);
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_EQ("25.4", first);
@@ -227,20 +227,20 @@ TEST_F(NumberDialogTest, EachTemplateLooksRight)
         dialog.SetDecimals(c.decimals);
         WhenDialogUp([&](HWND box) {
             pn::testing::SaveScreen(ScreenPath(c.templateName).c_str());
-            ClickItem(box, IDCANCEL);
+            ClickAndSettle(box, IDCANCEL);
         });
         dialog.RunModal();
     }
     SizeAdjDlg sizeAdj(10, -2);
     WhenDialogUp([&](HWND box) {
         pn::testing::SaveScreen(ScreenPath("SizeAdjDlg").c_str());
-        ClickItem(box, IDCANCEL);
+        ClickAndSettle(box, IDCANCEL);
     });
     sizeAdj.RunModal();
     IndentDialog indent(100, 200, 300);
     WhenDialogUp([&](HWND box) {
         pn::testing::SaveScreen(ScreenPath("IndentDialog").c_str());
-        ClickItem(box, IDCANCEL);
+        ClickAndSettle(box, IDCANCEL);
     });
     indent.RunModal();
 }
