@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -21,19 +23,46 @@ struct GlobalObject {
     void* data;
 };
 
-// The tables outlive every static object, so that one freeing its blocks at exit still finds them.
-std::unordered_set<const GlobalObject*>& LiveObjects()
+// The tables take their nodes from the host's malloc: the program may route operator new to a
+// heap that takes its chunks from global memory, which would come back here while a node is
+// being made.
+template <class T>
+struct HostAllocator {
+    using value_type = T;
+    HostAllocator() = default;
+    template <class U>
+    HostAllocator(const HostAllocator<U>&) {}
+    T* allocate(size_t n)
+    {
+        void* memory = std::malloc(n * sizeof(T));
+        // The table cannot go on without its node; the host is out of memory.
+        if (memory == nullptr) std::abort();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const HostAllocator<U>&) const { return true; }
+};
+
+using LiveTable = std::unordered_set<const GlobalObject*, std::hash<const GlobalObject*>,
+                                     std::equal_to<const GlobalObject*>, HostAllocator<const GlobalObject*>>;
+using BlockTable = std::map<const uint8_t*, const GlobalObject*, std::less<const uint8_t*>,
+                            HostAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>;
+
+// The tables outlive every static object, so that one freeing its blocks at exit still finds
+// them. They are built in place, without an allocating new.
+template <class Table>
+Table& ImmortalTable()
 {
-    static auto* live = new std::unordered_set<const GlobalObject*>();
-    return *live;
+    alignas(Table) static unsigned char storage[sizeof(Table)];
+    static Table* table = new (storage) Table();
+    return *table;
 }
 
+LiveTable& LiveObjects() { return ImmortalTable<LiveTable>(); }
+
 // Live data blocks by their first byte, to answer how far a pointer may be read.
-std::map<const uint8_t*, const GlobalObject*>& BlocksByAddress()
-{
-    static auto* blocks = new std::map<const uint8_t*, const GlobalObject*>();
-    return *blocks;
-}
+BlockTable& BlocksByAddress() { return ImmortalTable<BlockTable>(); }
 
 void AddBlock(const GlobalObject* object) { BlocksByAddress()[static_cast<const uint8_t*>(object->data)] = object; }
 void RemoveBlock(const GlobalObject* object) { BlocksByAddress().erase(static_cast<const uint8_t*>(object->data)); }
