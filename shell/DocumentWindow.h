@@ -10,6 +10,7 @@ class EditController;
 class Page;
 class TextFlow;
 class TextPos;
+class ViewMapping;
 
 class DocumentWindow
 {
@@ -45,6 +46,10 @@ public:
     Document* GetDocument() const { return document_; }
     EditController* GetEditController() const { return editor_; }
     void InvalidateAll() {}
+    // The window's view of the pages; there is no window, so the screen's mapping at its origin.
+    ViewMapping* GetView();
+    // The innermost page under a document point; no page is shown yet.
+    Page* GetInnermostPageAt(POINT point) { (void)point; return nullptr; }
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }
