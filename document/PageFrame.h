@@ -23,6 +23,9 @@ public:
     static constexpr uint32_t FlagPreviousEnded = 0x10;
     static constexpr uint32_t FlagFlowEnds = 0x20;
     static constexpr uint32_t FlagHasPageNumber = 0x40;
+    // A drag across table cells: the cell under the pointer, and the cells the drag covers.
+    static constexpr uint32_t FlagCellSelected = 0x80;
+    static constexpr uint32_t FlagCellCovered = 0x100;
     static constexpr uint32_t FlagInitCleared = 0x01 | 0x10 | 0x20 | 0x80 | 0x100;
 
     PageFrame() = default;
