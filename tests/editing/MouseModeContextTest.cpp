@@ -219,3 +219,50 @@ TEST_F(SegmentCutTest, TheSegmentUnderThePointerLiesBetweenTwoSuccessiveCrossing
 }
 
 } // namespace
+
+namespace {
+
+LRESULT WhiteProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(XorLineTest, DrawingALineTwiceRestoresTheScreenAndLeavesTheRasterOperation)
+{
+    pn::testing::ResetWindowSystem();
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WhiteProc;
+    windowClass.lpszClassName = "PnTestXorLine";
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassA(&windowClass);
+    HWND hwnd = CreateWindowExA(0, "PnTestXorLine", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 120, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(nullptr, hwnd);
+    UpdateWindow(hwnd);
+    pn::testing::RunUntilIdle();
+    const pn::testing::ScreenImage before = pn::testing::CaptureScreen(false);
+    HDC dc = GetDC(hwnd);
+    DrawXorLine(dc, POINT{50, 10}, POINT{50, 100});
+    DrawXorLine(dc, POINT{20, 60}, POINT{180, 60});
+    EXPECT_EQ(R2_NOT, GetROP2(dc));
+    const pn::testing::ScreenImage drawn = pn::testing::CaptureScreen(false);
+    // White turned black along both lines; the vertical one is half the frame width wide.
+    EXPECT_EQ(RGB(0, 0, 0), drawn.At(10 + 50, 10 + 30));
+    EXPECT_EQ(RGB(0, 0, 0), drawn.At(10 + 100, 10 + 60));
+    int width = 0;
+    for (int x = 40; x < 60; ++x)
+        width += drawn.At(10 + x, 10 + 30) == RGB(0, 0, 0) ? 1 : 0;
+    EXPECT_EQ(std::max(1, GetSystemMetrics(SM_CXFRAME) / 2), width);
+    // The crossing was inverted twice.
+    EXPECT_EQ(RGB(255, 255, 255), drawn.At(10 + 50, 10 + 60));
+    DrawXorLine(dc, POINT{20, 60}, POINT{180, 60});
+    DrawXorLine(dc, POINT{50, 10}, POINT{50, 100});
+    ReleaseDC(hwnd, dc);
+    const pn::testing::ScreenImage after = pn::testing::CaptureScreen(false);
+    EXPECT_TRUE(before.pixels == after.pixels);
+    DestroyWindow(hwnd);
+    UnregisterClassA("PnTestXorLine", nullptr);
+    pn::testing::ResetWindowSystem();
+}
+
+} // namespace
