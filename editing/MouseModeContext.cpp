@@ -128,8 +128,8 @@ void MouseModeContext::ChangeMode(int mode)
 
 void MouseModeContext::EnterMode(int mode)
 {
-    // Building the frame selection from the text selection is the select-frame mode's.
-    (void)mode;
+    if (mode == SelectFrameModeNumber)
+        EnterSelectFrameMode(this);
 }
 
 void MouseModeContext::CancelPending()

@@ -19,3 +19,8 @@ void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* pain
 {
     (void)mode, (void)context, (void)paint;
 }
+
+void EnterSelectFrameMode(MouseModeContext* context)
+{
+    (void)context;
+}

@@ -52,3 +52,5 @@ int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window
                      LPARAM lParam);
 void CancelModeGesture(int mode, MouseModeContext* context);
 void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* paint);
+// Entering the select-frame mode by command: the frame selection from the text selection.
+void EnterSelectFrameMode(MouseModeContext* context);
