@@ -5,7 +5,7 @@
 #include "editing/CommandRouter.h"
 #include "editing/CommandTable.h"
 #include "editing/MouseModeContext.h"
-#include "shell/AboutBox.h"
+#include "shell/About.h"
 #include "shell/Application.h"
 #include "shell/Bars.h"
 #include "shell/CustomDialog.h"
@@ -13,8 +13,8 @@
 #include "shell/DocumentWindow.h"
 #include "shell/EuroCharPalette.h"
 #include "shell/MainFrame.h"
-#include "shell/PSearch.h"
 #include "shell/PageBox.h"
+#include "shell/SearchState.h"
 #include "shell/Settings.h"
 #include "shell/VTTime.h"
 #include "shell/WindowList.h"
@@ -170,10 +170,7 @@ int ToolCommand(int id)
         if (VTTimeObject)
             VTTimeObject->Show();
         break;
-    case 0x221B:
-        if (PSearchObject)
-            PSearchObject->Show();
-        break;
+    case 0x221B: GetSearchState()->Show(); break;
     case 0x2306: RunAbout(IsCtrlDown() ? 0 : 2); break;
     case 0x2308: RunAbout(0); break;
     default: break;

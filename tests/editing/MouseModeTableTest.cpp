@@ -135,10 +135,11 @@ TEST_F(MouseModeTableTest, DisplayTogglesInvertTheirSettingAndAnswerChecked)
     EXPECT_EQ(1, DisplayAutoLines);
 }
 
+// The search and About boxes these commands open are tested with their boxes.
 TEST_F(MouseModeTableTest, ToolCommandsAnswerZeroWithoutABeep)
 {
     const int beeps = pn::testing::BeepCount();
-    for (int id : {0x2009, 0x210A, 0x210D, 0x221B, 0x2306, 0x2308})
+    for (int id : {0x2009, 0x210A, 0x210D})
     {
         EXPECT_EQ(0, Query(id));
         EXPECT_EQ(0, Route(id));
