@@ -81,6 +81,12 @@ public:
     FrameGrid* GetGrid() const { return grid_; }
     Page* GetMarginPage() const { return marginPage_; }
 
+    // The handler of the mode (2 to 10) for a mouse message of the window; answers 0.
+    int Mouse(int mode, DocumentWindow* window, UINT message, WPARAM keys, LPARAM lParam)
+    {
+        return MouseModeHandler(mode, this, window, message, keys, lParam);
+    }
+
     // ---- the window and its mapping
     void SetWindow(DocumentWindow* window) { window_ = window; }
     DocumentWindow* GetWindow() const { return window_; }

@@ -2,11 +2,25 @@
 
 #include "editing/MouseModeContext.h"
 
+namespace {
+
+MouseRecorder recorder = nullptr;
+
+} // namespace
+
+MouseRecorder SetMouseRecorder(MouseRecorder newRecorder)
+{
+    MouseRecorder previous = recorder;
+    recorder = newRecorder;
+    return previous;
+}
+
 int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window, UINT message, WPARAM keys,
                      LPARAM lParam)
 {
-    (void)mode, (void)message, (void)keys, (void)lParam;
     context->SetWindow(window);
+    if (recorder)
+        recorder(window, mode, message, keys, lParam);
     return 0;
 }
 

@@ -52,5 +52,9 @@ int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window
                      LPARAM lParam);
 void CancelModeGesture(int mode, MouseModeContext* context);
 void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* paint);
+// Tests see each call of a mode's handler; answers the recorder that was set before.
+typedef void (*MouseRecorder)(DocumentWindow* window, int mode, UINT message, WPARAM keys, LPARAM lParam);
+MouseRecorder SetMouseRecorder(MouseRecorder recorder);
+
 // Entering the select-frame mode by command: the frame selection from the text selection.
 void EnterSelectFrameMode(MouseModeContext* context);
