@@ -158,6 +158,28 @@ TEST_F(CaretLocationTest, TheCaretPointIsTheCharactersPlaceOnTheBaseline)
     EXPECT_EQ(2 * (d.x - a.x), b.x - a.x);
 }
 
+TEST_F(CaretLocationTest, InVerticalWritingTheCaretRunsDownTheLine)
+{
+    Document* document = NewDocumentWith("abcd");
+    document->GetBody()->FirstMainFlow()->SetVertical(true);
+    for (Paragraph* p = document->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+        SetDerivations(p, 0, p->Length(), GetEmptyDeriv(true));
+    document->ReformatAll();
+    document->GetBody()->FormatAll();
+    OpenWindow(document);
+    TextPos start = At(document, 0, 0);
+    TextPos third = At(document, 0, 2);
+    POINT a = {}, b = {};
+    TextLine* line = CaretPoint(&start, &a);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line, CaretPoint(&third, &b));
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_GT(b.y, a.y);
+    // The first line stands at the frame's right edge, its baseline counted leftward.
+    const IntRect frame = line->Frame()->GetRectInDocument();
+    EXPECT_EQ(frame.right - line->Baseline(), a.x);
+}
+
 TEST_F(CaretLocationTest, TextThatOverflowedACellHasNoLineAndItsCaretStandsAtTheLastLinesEnd)
 {
     document_ = MeasuredDocument("abc");

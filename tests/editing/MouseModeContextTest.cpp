@@ -9,6 +9,7 @@
 #include "document/InlineSection.h"
 #include "document/Layout.h"
 #include "document/Page.h"
+#include "document/PageSetupSection.h"
 #include "document/PageFrame.h"
 #include "document/TextFrame.h"
 #include "editing/MouseModeContext.h"
@@ -263,6 +264,42 @@ TEST(XorLineTest, DrawingALineTwiceRestoresTheScreenAndLeavesTheRasterOperation)
     DestroyWindow(hwnd);
     UnregisterClassA("PnTestXorLine", nullptr);
     pn::testing::ResetWindowSystem();
+}
+
+} // namespace
+
+namespace {
+
+class PageSetupPlacementTest : public MouseModeContextTest
+{
+};
+
+TEST_F(PageSetupPlacementTest, TheSharedPageSetupLayoutIsPlacedUnderTheSheetBeforeEveryUse)
+{
+    std::string text;
+    for (int n = 0; n < 120; ++n)
+        text += "line\n";
+    Document* document = FormattedDocument(text.c_str());
+    MouseModeContext* context = document->GetMouseModeContext();
+    Page* first = document->GetBody()->FirstPage();
+    Page* second = first->NextInDocument();
+    ASSERT_NE(nullptr, second);
+    Page* paper = document->GetBody()->GetPageSetupSection()->GetPaperPage();
+    ASSERT_NE(nullptr, paper);
+    context->TargetMarginArea(second);
+    EXPECT_EQ(paper, context->GetPage());
+    const int underSecond = paper->GetOrigin().y;
+    EXPECT_GT(underSecond, first->GetOrigin().y + first->GetHeight());
+    // Something else places the paper page elsewhere; the next use puts it back.
+    document->GetBody()->GetPageSetupSection()->PlaceAt(first->GetOrigin().x, first->GetOrigin().y);
+    EXPECT_NE(underSecond, paper->GetOrigin().y);
+    EXPECT_EQ(paper, context->GetPage());
+    EXPECT_EQ(underSecond, paper->GetOrigin().y);
+    EXPECT_TRUE(context->IsSheetCrossing(second));
+    EXPECT_FALSE(context->IsSheetCrossing(first));
+    context->TargetMarginArea(first);
+    context->GetPage();
+    EXPECT_EQ(underSecond - (second->GetOrigin().y - first->GetOrigin().y), paper->GetOrigin().y);
 }
 
 } // namespace
