@@ -15,6 +15,7 @@ class RecordStream;
 class Selection;
 class SelectionKeeper;
 class SelectionList;
+class SelectionTracker;
 class TextPos;
 class TypingHandler;
 class VariableTextValue;
@@ -57,6 +58,11 @@ public:
     // Around a change of the selection by motion.
     void BeforeMove();
     void AfterMove();
+    // Around a change of the selection by the mouse: the caret is hidden before; afterwards it is
+    // scrolled into view when every selection is empty, else only shown.
+    void BeforeMouseSelect();
+    void AfterMouseSelect();
+    SelectionTracker* GetSelectionTracker() const { return tracker_; }
 
     // The cursor commands 0x1700 to 0x171B: never repeated by again; the list keeps only its
     // current selection, which moves.
@@ -97,6 +103,7 @@ private:
 
     DocumentWindow* window_;
     SelectionKeeper* keeper_;
+    SelectionTracker* tracker_;
     ClipboardCommands* clipboard_;
     CharacterCommands* characterCommands_;
     ParagraphCommands* paragraphCommands_;

@@ -8,6 +8,8 @@ int BarCommand(int id, bool isQuery)
     return RefuseCommand(isQuery);
 }
 
+void UpdateButtonStates() {}
+
 void CreateBars() {}
 
 void SaveBars() {}

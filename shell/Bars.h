@@ -6,6 +6,9 @@
 // The commands 0x1F10 to 0x1F1D.
 int BarCommand(int id, bool isQuery);
 
+// The buttons show the states their commands answer; there are no buttons yet.
+void UpdateButtonStates();
+
 // The bars are made with their layouts from the settings file; from loading the settings.
 void CreateBars();
 // The modified layouts are written back; from saving the settings.

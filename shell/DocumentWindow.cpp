@@ -5,6 +5,7 @@
 #include "document/FlowFormatting.h"
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
+#include "shell/ViewMapping.h"
 
 DocumentWindow::DocumentWindow(Document* document) : document_(document), editor_(new EditController(this))
 {
@@ -34,4 +35,9 @@ TextFlow* DocumentWindow::GetCaretFlow() const
 {
     TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
     return caret ? caret->Flow() : nullptr;
+}
+
+ViewMapping* DocumentWindow::GetView()
+{
+    return &ScreenMapping;
 }

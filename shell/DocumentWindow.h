@@ -8,8 +8,10 @@
 class Document;
 class EditController;
 class Page;
+class PageFrame;
 class TextFlow;
 class TextPos;
+class ViewMapping;
 
 class DocumentWindow
 {
@@ -34,6 +36,7 @@ public:
     void InvalidateRange(const TextPos*, const TextPos*) {}
     // The caret is shown, or scrolled into view; nothing is on the screen yet.
     void ShowCaret() {}
+    void HideCaret() {}
     void ScrollCaretIntoView() {}
     void ScrollToPage(Page*) {}
     // The displayed number of the caret's page (the first page number when it has none), and
@@ -49,6 +52,17 @@ public:
     void UpdateImeWindow() {}
     EditController* GetEditController() const { return editor_; }
     void InvalidateAll() {}
+    // The window's view of the pages; there is no window, so the screen's mapping at its origin.
+    ViewMapping* GetView();
+    // The innermost page under a document point; no page is shown yet.
+    Page* GetInnermostPageAt(POINT point) { (void)point; return nullptr; }
+    // A new position for the document point, or none; no page is shown yet, so none.
+    TextPos* HitTest(POINT point, const TextPos* scope, PageFrame** outFrame)
+    {
+        (void)point, (void)scope, (void)outFrame;
+        return nullptr;
+    }
+    void SetCurrentPage(Page* page) { (void)page; }
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }

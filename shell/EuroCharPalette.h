@@ -7,6 +7,8 @@ class EuroCharPalette
 public:
     // After the setting ansi-var-font changed: the palette takes the chosen font.
     void OnFontSetting() {}
+    // Shows the palette, or brings it to the front.
+    void Show() {}
 };
 
 // None until start-up makes it.

@@ -18,3 +18,6 @@ public:
 private:
     int form_ = 512;
 };
+
+// The one date-and-time box; none until start-up makes it.
+inline VTTime* VTTimeObject = nullptr;
