@@ -5,6 +5,7 @@
 #include "platform/win32/Types.h"
 
 class Document;
+class MouseModeContext;
 
 class LayoutCommands
 {
@@ -27,8 +28,17 @@ public:
     // A table of columns x rows at every range of the active window's selection, in one undo
     // group.
     void MakeTable();
+    // True when every selected frame may be replaced; otherwise says why not.
+    bool CheckFlowDestination();
 
 private:
+    MouseModeContext* Context() const;
+    void EditMargins();
+    void AlignText(int placement);
+    void Fill();
+    void Split();
+    void CombineOrAlign(bool align);
+
     Document* document_;
 };
 

@@ -1,6 +1,7 @@
 #include "editing/MouseModes.h"
 
 #include "editing/MouseModeContext.h"
+#include "editing/SelectFrameMode.h"
 
 namespace {
 
@@ -36,5 +37,5 @@ void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* pain
 
 void EnterSelectFrameMode(MouseModeContext* context)
 {
-    (void)context;
+    SelectFrameMode(context).SelectFromText();
 }

@@ -8,9 +8,21 @@
 #include "document/InlineSection.h"
 #include "document/Layout.h"
 #include "document/Page.h"
+#include "document/FillFrame.h"
+#include "document/FrameGrid.h"
+#include "document/GridIterator.h"
+#include "document/GridNode.h"
+#include "document/TextFrame.h"
 #include "editing/LayoutCommands.h"
+#include "editing/MouseModeContext.h"
+#include "editing/MouseModeTable.h"
+#include "editing/SelectFrameMode.h"
+#include "shell/CombineFrameDialog.h"
+#include "shell/FillPatternDialog.h"
+#include "shell/FrameMarginDialog.h"
 #include "resources/Resources.h"
 #include "shell/MakeTableDialog.h"
+#include "shell/SplitFrameDialog.h"
 
 using namespace dialogtest;
 
@@ -100,6 +112,179 @@ TEST_F(FrameCommandsTest, MakeTableCancelledOrRefusedChangesNothing)
     CurrentDocumentWindow = nullptr;
     EXPECT_EQ(1, Query(MakeTableCommand) & 1);
     EXPECT_EQ(1, Beeps([] { Route(MakeTableCommand); }));
+}
+
+constexpr int SelectFrameModeCommand = 0x211C;
+
+// Frames selected by entering the select-frame mode with carets in cells of a table made by the
+// make-table command.
+class FrameSelectionTest : public FrameCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameCommandsTest::SetUp();
+        ResetMouseMode();
+        DefaultFillPattern = 2;
+    }
+    void TearDown() override
+    {
+        FrameCommandsTest::TearDown();
+        ResetMouseMode();
+        DefaultFillPattern = 2;
+    }
+
+    // A table of the size in mm after the first character of "ab".
+    InlineSection* Table(const char* columns, const char* rows, const char* width, const char* height)
+    {
+        Open("ab");
+        Select({{0, 1, 0, 1}});
+        InBox("表作成", {TypeInto(MakeTableColumnsEdit, columns), TypeInto(MakeTableRowsEdit, rows),
+                        TypeInto(MakeTableWidthEdit, width), TypeInto(MakeTableHeightEdit, height), Key(VK_RETURN)});
+        Route(MakeTableCommand);
+        std::vector<AnchoredLayout*> tables = Tables();
+        return tables.empty() ? nullptr : tables.front()->GetInlineSection();
+    }
+    // Carets at the start of the cells' flows, then the select-frame mode; the text caret then
+    // goes back to the main text, so that no window selection lies in a cell a command removes.
+    void SelectCells(InlineSection* table, std::vector<int> slots)
+    {
+        SelectionList* list = new SelectionList();
+        for (int slot : slots)
+        {
+            TextPos* start = table->FlowAt(slot)->CreateStartPos();
+            list->AddSpan(start, start);
+            delete start;
+        }
+        Editor()->SetSelection(list);
+        Route(SelectFrameModeCommand);
+        Select({{0, 0, 0, 0}});
+    }
+    MouseModeContext* Context() const { return document_->GetMouseModeContext(); }
+    FrameGrid* Grid(InlineSection* table) const { return table->GetPage()->GetLayout()->Grid(); }
+    std::vector<std::string> Cells(InlineSection* table) const
+    {
+        std::vector<std::string> cells;
+        GridCellIterator it(Grid(table));
+        while (GridNode* cell = it.Next())
+        {
+            IntRect r = cell->CellOuterRect();
+            cells.push_back(std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+                            std::to_string(r.bottom));
+        }
+        return cells;
+    }
+};
+
+TEST_F(FrameSelectionTest, EnteringTheModeSelectsTheCellsOfTheCaretsAndShapesTheSelection)
+{
+    InlineSection* table = Table("3", "2", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectFrameMode frames(Context());
+    SelectCells(table, {1, 2});
+    EXPECT_TRUE(frames.HasSelection());
+    EXPECT_TRUE(frames.IsRectangular());
+    EXPECT_FALSE(frames.IsSingleCell());
+    EXPECT_TRUE(frames.IsInlineGrid());
+    EXPECT_EQ(0, Query(FrameCombineCommand));
+    EXPECT_EQ(1, Query(FrameSplitCommand));
+    // An L of three cells has extremes but no corners.
+    SelectCells(table, {1, 4, 5});
+    EXPECT_FALSE(frames.IsRectangular());
+    EXPECT_NE(nullptr, Context()->leftmostCell);
+    EXPECT_NE(nullptr, Context()->bottommostCell);
+    EXPECT_EQ(1, Query(FrameCombineCommand));
+    // A diagonal pair spans cells it does not hold.
+    SelectCells(table, {1, 5});
+    EXPECT_FALSE(frames.IsRectangular());
+    SelectCells(table, {5});
+    EXPECT_TRUE(frames.IsSingleCell());
+    EXPECT_EQ(0, Query(FrameSplitCommand));
+    int selected = 0;
+    GridFrameIterator it(Grid(table));
+    while (Frame* frame = it.Next())
+        selected += frame->IsSelected() ? 1 : 0;
+    EXPECT_EQ(1, selected);
+    // Leaving the mode drops the selection.
+    Route(0x2119);
+    EXPECT_FALSE(frames.HasSelection());
+    EXPECT_EQ(1, Query(FrameMarginCommand));
+}
+
+TEST_F(FrameSelectionTest, SplitDividesTheCellEvenly)
+{
+    InlineSection* table = Table("1", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectCells(table, {1});
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "3"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    EXPECT_EQ((std::vector<std::string>{"0,0-240,180", "240,0-480,180", "480,0-720,180", "0,180-240,360",
+                                        "240,180-480,360", "480,180-720,360"}),
+              Cells(table));
+    EXPECT_FALSE(SelectFrameMode(Context()).HasSelection());
+    EXPECT_TRUE(document_->GetBody()->IsModified());
+}
+
+TEST_F(FrameSelectionTest, CombineAndAdjustWorkOnTheRectangle)
+{
+    InlineSection* table = Table("3", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectCells(table, {1, 2});
+    InBox("領域合併", {Click(CombineBothRadio), Click(IDOK)});
+    Route(FrameCombineCommand);
+    EXPECT_EQ((std::vector<std::string>{"0,0-480,360", "480,0-720,360"}), Cells(table));
+
+    std::vector<int> left;
+    for (int slot = 1; slot <= table->SlotCount(); ++slot)
+        if (table->FlowAt(slot))
+            left.push_back(slot);
+    ASSERT_EQ(2u, left.size());
+    SelectCells(table, {left[0], left[1]});
+    InBox("領域そろえ", {Click(CombineBothRadio), Click(IDOK)});
+    Route(FrameAdjustCommand);
+    EXPECT_EQ((std::vector<std::string>{"0,0-360,360", "360,0-720,360"}), Cells(table));
+}
+
+TEST_F(FrameSelectionTest, MarginsAndPlacementOfTheSelectedFrames)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectCells(table, {1, 2});
+    InBox("フレーム余白設定", {TypeInto(FrameMarginTopEdit, "5"), TypeInto(FrameMarginLeftEdit, "2.5"), Key(VK_RETURN)});
+    Route(FrameMarginCommand);
+    GridFrameIterator it(Grid(table));
+    while (Frame* frame = it.Next())
+    {
+        EXPECT_EQ(71, frame->GetMargins().top);
+        EXPECT_EQ(35, frame->GetMargins().left);
+    }
+    EXPECT_EQ(8, Query(FrameAlignAdjustedCommand));
+    EXPECT_EQ(0, Query(FrameAlignTopCommand));
+    Route(FrameAlignTopCommand);
+    EXPECT_EQ(8, Query(FrameAlignTopCommand));
+    EXPECT_EQ(0, Query(FrameAlignAdjustedCommand));
+    GridFrameIterator again(Grid(table));
+    while (Frame* frame = again.Next())
+        EXPECT_EQ(PlacementTop, static_cast<TextFrame*>(frame)->GetTextPlacement());
+
+    // Cancel: again repeats what came before it.
+    InBox("フレーム余白設定", {Click(IDCANCEL)});
+    Route(FrameMarginCommand);
+    EXPECT_EQ(FrameAlignTopCommand, GetAgainCommand());
+}
+
+TEST_F(FrameSelectionTest, FillRefusesALoneTextFrame)
+{
+    InlineSection* table = Table("1", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectCells(table, {1});
+    WhenBoxAppears("", [](HWND box) { ClickItem(box, IDOK); });
+    Route(FrameFillCommand);
+    GridFrameIterator it(Grid(table));
+    Frame* frame = it.Next();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(ContentText, frame->ContentType());
+    EXPECT_EQ(2, DefaultFillPattern);
 }
 
 } // namespace
