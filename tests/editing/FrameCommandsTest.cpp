@@ -278,8 +278,10 @@ TEST_F(FrameSelectionTest, FillRefusesALoneTextFrame)
     InlineSection* table = Table("1", "1", "50.8", "25.4");
     ASSERT_NE(nullptr, table);
     SelectCells(table, {1});
-    WhenBoxAppears("", [](HWND box) { ClickItem(box, IDOK); });
+    ClearMessages();
     Route(FrameFillCommand);
+    ASSERT_EQ(1u, ShownMessages().size());
+    EXPECT_EQ(48u, ShownMessages()[0].type);
     GridFrameIterator it(Grid(table));
     Frame* frame = it.Next();
     ASSERT_NE(nullptr, frame);
