@@ -115,6 +115,7 @@ TEST_F(FrameCommandsTest, MakeTableCancelledOrRefusedChangesNothing)
 }
 
 constexpr int SelectFrameModeCommand = 0x211C;
+constexpr int AgainCommandId = 0x1100;
 
 // Frames selected by entering the select-frame mode with carets in cells of a table made by the
 // make-table command.
@@ -273,19 +274,35 @@ TEST_F(FrameSelectionTest, MarginsAndPlacementOfTheSelectedFrames)
     EXPECT_EQ(FrameAlignTopCommand, GetAgainCommand());
 }
 
-TEST_F(FrameSelectionTest, FillRefusesALoneTextFrame)
+// A replayed fill takes the recorded pattern without asking and leaves the offered one alone.
+TEST_F(FrameSelectionTest, FillReplacesTheFramesAndAgainRepeatsThePattern)
 {
-    InlineSection* table = Table("1", "1", "50.8", "25.4");
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
     ASSERT_NE(nullptr, table);
     SelectCells(table, {1});
-    ClearMessages();
+    InBox("塗りつぶし", {Click(376), Click(IDOK)});
     Route(FrameFillCommand);
-    ASSERT_EQ(1u, ShownMessages().size());
-    EXPECT_EQ(48u, ShownMessages()[0].type);
-    GridFrameIterator it(Grid(table));
-    Frame* frame = it.Next();
-    ASSERT_NE(nullptr, frame);
-    EXPECT_EQ(ContentText, frame->ContentType());
+    auto patterns = [&] {
+        std::vector<int> found;
+        GridFrameIterator it(Grid(table));
+        while (Frame* frame = it.Next())
+            found.push_back(frame->ContentType() == ContentFill ? static_cast<FillFrame*>(frame)->Pattern() : -1);
+        return found;
+    };
+    EXPECT_EQ((std::vector<int>{19, -1}), patterns());
+    EXPECT_EQ(19, DefaultFillPattern);
+    GridFrameIterator first(Grid(table));
+    EXPECT_TRUE(first.Next()->IsSelected());
+
+    DefaultFillPattern = 2;
+    int left = 0;
+    for (int slot = 1; slot <= table->SlotCount() && left == 0; ++slot)
+        if (table->FlowAt(slot))
+            left = slot;
+    ASSERT_NE(0, left);
+    SelectCells(table, {left});
+    Route(AgainCommandId);
+    EXPECT_EQ((std::vector<int>{19, 19}), patterns());
     EXPECT_EQ(2, DefaultFillPattern);
 }
 
