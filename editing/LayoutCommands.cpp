@@ -20,6 +20,7 @@
 #include "shell/FillPatternDialog.h"
 #include "shell/FrameMarginDialog.h"
 #include "shell/PennMsg.h"
+#include "shell/RemoveFrameDialog.h"
 #include "shell/SplitFrameDialog.h"
 #include "editing/EditController.h"
 #include "editing/EditLoop.h"
@@ -87,6 +88,8 @@ int LayoutCommands::FrameQuery(int id)
     }
     case FrameSplitCommand:
         return Enabled(frames.IsSingleCell());
+    case FrameDeleteCommand:
+        return Enabled(frames.CanDelete());
     case FrameCombineCommand:
     case FrameAdjustCommand:
         return Enabled(frames.GetRectRange(&range));
@@ -208,6 +211,24 @@ void LayoutCommands::Split()
     RefreshCurrentCaret();
 }
 
+void LayoutCommands::DeleteStrips()
+{
+    SelectFrameMode frames(Context());
+    if (frames.IsPageSetupGrid())
+    {
+        ShowMessage("頁余白領域に対する削除はできません", 16);
+        return;
+    }
+    RemoveFrameDialog dialog(frames.CanInsertRows(), frames.CanInsertColumns(), frames.IsInlineGrid());
+    if (dialog.RunModal() != 1)
+    {
+        CancelAgainRecord();
+        return;
+    }
+    frames.DeleteStrips(!dialog.Shrink(), dialog.RowsChosen());
+    RefreshCurrentCaret();
+}
+
 void LayoutCommands::CombineOrAlign(bool align)
 {
     SelectFrameMode frames(Context());
@@ -253,6 +274,9 @@ int LayoutCommands::FrameCommand(int id, int code, LPARAM argument)
         break;
     case FrameSplitCommand:
         Split();
+        break;
+    case FrameDeleteCommand:
+        DeleteStrips();
         break;
     case FrameCombineCommand:
     case FrameAdjustCommand:

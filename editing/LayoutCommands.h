@@ -37,6 +37,7 @@ private:
     void AlignText(int placement);
     void Fill();
     void Split();
+    void DeleteStrips();
     void CombineOrAlign(bool align);
 
     Document* document_;

@@ -1,5 +1,8 @@
 #include "editing/SelectFrameMode.h"
 
+#include "document/AnchoredLayout.h"
+#include "document/Document.h"
+#include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
 #include "document/Frame.h"
 #include "document/FrameGrid.h"
@@ -15,6 +18,7 @@
 #include "editing/SelectionList.h"
 #include "foundation/BorderTable.h"
 #include "foundation/PointerList.h"
+#include "platform/win32/User.h"
 #include "shell/DocumentWindow.h"
 
 namespace {
@@ -109,6 +113,47 @@ bool SelectFrameMode::GetRectRange(CellRange* range) const
         return false;
     range->SetToUnion(context_->topLeftCell, context_->bottomRightCell);
     return range->IsValid();
+}
+
+bool SelectFrameMode::GetStrip(bool rows, CellRange* range) const
+{
+    MouseModeContext* c = context_;
+    if (!HasSelection() || !c->leftmostCell || !c->rightmostCell || !c->topmostCell || !c->bottommostCell)
+        return false;
+    FrameGrid* grid = SelectionGrid();
+    GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+    if (rows)
+    {
+        c->topmostCell->CellLines(&range->top, &bottom, &left, &right);
+        c->bottommostCell->CellLines(&top, &range->bottom, &left, &right);
+        range->left = grid->LeftBorder();
+        range->right = grid->RightBorder();
+    }
+    else
+    {
+        range->top = grid->TopBorder();
+        range->bottom = grid->BottomBorder();
+        c->leftmostCell->CellLines(&top, &bottom, &range->left, &right);
+        c->rightmostCell->CellLines(&top, &bottom, &left, &range->right);
+    }
+    return range->IsValid();
+}
+
+bool SelectFrameMode::CanInsertRows() const
+{
+    CellRange range;
+    return GetStrip(true, &range);
+}
+
+bool SelectFrameMode::CanInsertColumns() const
+{
+    CellRange range;
+    return GetStrip(false, &range);
+}
+
+bool SelectFrameMode::CanDelete() const
+{
+    return HasSelection() && (CanInsertRows() || CanInsertColumns());
 }
 
 void SelectFrameMode::ComputeShape()
@@ -258,5 +303,40 @@ void SelectFrameMode::Equalize(bool first, bool second)
     FrameGrid* grid = SelectionGrid();
     Clear();
     grid->EqualizeRange(&range, first ? 1 : 0, second ? 1 : 0);
+    AfterGridChange();
+}
+
+void SelectFrameMode::FitExtent(FrameGrid* grid, bool keepSize, int32_t oldWidth, int32_t oldHeight)
+{
+    Layout* layout = static_cast<Layout*>(grid->Owner());
+    DocumentBody* body = context_->GetDocument()->GetBody();
+    AnchoredLayout* table = layout->IsInline() ? body->FindAnchoredLayoutFor(layout) : nullptr;
+    if (!keepSize && table)
+    {
+        const GridPoint extent = grid->Extent();
+        table->SetSize(extent.x, extent.y);
+    }
+    else
+    {
+        grid->Scale(oldWidth, oldHeight);
+    }
+}
+
+void SelectFrameMode::DeleteStrips(bool keepSize, bool rows)
+{
+    CellRange range;
+    if (!GetStrip(rows, &range))
+        return;
+    FrameGrid* grid = SelectionGrid();
+    if (range.top == grid->TopBorder() && range.bottom == grid->BottomBorder() && range.left == grid->LeftBorder() &&
+        range.right == grid->RightBorder())
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Clear();
+    const GridPoint extent = grid->Extent();
+    grid->DeleteStrip(&range, rows ? 1 : 0);
+    FitExtent(grid, keepSize, extent.x, extent.y);
     AfterGridChange();
 }

@@ -30,6 +30,11 @@ public:
     bool IsSinglePicture() const;
     // The rectangle the corner cells span; false when there is none.
     bool GetRectRange(CellRange* range) const;
+    // The rows (or columns) the selection runs through, across the whole grid.
+    bool GetStrip(bool rows, CellRange* range) const;
+    bool CanInsertRows() const;
+    bool CanInsertColumns() const;
+    bool CanDelete() const;
 
     // ---- changes of the selection
     // Recomputes the extreme and corner cells after the list changed.
@@ -40,6 +45,8 @@ public:
 
     // ---- changes of the grid
     void Split(int columns, int rows);
+    // The strips go; unless keepSize, an inline table shrinks by them. The whole grid only beeps.
+    void DeleteStrips(bool keepSize, bool rows);
     // first: join vertical neighbours (the inner horizontal lines go); second: horizontal ones.
     void Combine(bool first, bool second);
     // first: columns equally wide; second: rows equally high.
@@ -50,6 +57,9 @@ private:
     int Count() const;
     void MarkFrames(bool selected);
     void AfterGridChange();
+    // After strips came or went: an inline table takes the grid's new extent, any other grid is
+    // scaled back to its old one.
+    void FitExtent(FrameGrid* grid, bool keepSize, int32_t oldWidth, int32_t oldHeight);
 
     MouseModeContext* context_;
 };

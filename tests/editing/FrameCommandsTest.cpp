@@ -22,6 +22,7 @@
 #include "shell/FrameMarginDialog.h"
 #include "resources/Resources.h"
 #include "shell/MakeTableDialog.h"
+#include "shell/RemoveFrameDialog.h"
 #include "shell/SplitFrameDialog.h"
 
 using namespace dialogtest;
@@ -304,6 +305,30 @@ TEST_F(FrameSelectionTest, FillReplacesTheFramesAndAgainRepeatsThePattern)
     Route(AgainCommandId);
     EXPECT_EQ((std::vector<int>{19, 19}), patterns());
     EXPECT_EQ(2, DefaultFillPattern);
+}
+
+// Deleting rows of a table shrinks it unless asked not to; deleting the whole grid only beeps.
+TEST_F(FrameSelectionTest, DeleteRemovesTheStripsOfTheSelection)
+{
+    InlineSection* table = Table("2", "3", "50.8", "38.1");
+    ASSERT_NE(nullptr, table);
+    AnchoredLayout* object = Tables().front();
+    EXPECT_EQ(540, object->Height());
+    SelectCells(table, {3});
+    InBox("領域削除", {Click(RemoveRowsRadio), Click(IDOK)});
+    Route(FrameDeleteCommand);
+    EXPECT_EQ((std::vector<std::string>{"0,0-360,180", "360,0-720,180", "0,180-360,360", "360,180-720,360"}),
+              Cells(table));
+    EXPECT_EQ(360, object->Height());
+
+    std::vector<int> all;
+    for (int slot = 1; slot <= table->SlotCount(); ++slot)
+        if (table->FlowAt(slot))
+            all.push_back(slot);
+    SelectCells(table, all);
+    InBox("領域削除", {Click(RemoveRowsRadio), Click(IDOK)});
+    EXPECT_EQ(1, Beeps([this] { Route(FrameDeleteCommand); }));
+    EXPECT_EQ(4u, Cells(table).size());
 }
 
 } // namespace
