@@ -25,6 +25,8 @@ class UndoHistory {
   void BeginGroup(int kind, SelectionList* selection) { (void)kind; (void)selection; }
   void RecordChange(int type, Selection* range) { (void)type; (void)range; }
   void EndGroup() {}
+  // Every record is dropped; there are none yet.
+  void Clear() {}
   DocumentBody* GetOwner() const { return owner_; }
 
  private:

@@ -1,8 +1,7 @@
 #pragma once
-// PLACEHOLDER until the document list is built: the open documents, linked through
-// `Document::NextLink` from the first. A document joins the list when it is made and leaves it
-// when it is deleted; relayout refreshes only the program-wide attribute and font tables. The
-// document-list work replaces it.
+// The open documents, newest first, linked through `Document::NextLink` from the first; the
+// list owns them. Beside it: the broadcasts that apply a program-wide change to every open
+// document, the recent-file history with its menu, and the application commands.
 
 class Document;
 
@@ -12,21 +11,41 @@ extern Document* CurrentDocument;
 Document* GetFirstDocument();
 void SetFirstDocument(Document* document);
 
-// A document whose error flag is set is deleted and null answered; else the document.
+// Puts the document at the head; one already in the list moves there.
+void PushDocument(Document* document);
+// A document whose error flag is set is deleted and null answered; else it is pushed.
 Document* AddDocument(Document* document);
 // Unlinks and deletes a document of the list; one not in the list is left alone.
 void RemoveDocument(Document* document);
+// The first document whose path equals the path byte for byte.
+Document* FindDocumentByPath(const char* path);
 // A fresh copy read from the file takes the document's place; on failure nothing changes.
 void RevertDocument(Document* document);
-// No recent-file history is kept yet.
+// Each document from the newest is asked; false at the first one that refuses (Cancel).
+bool ConfirmSaveAllDocuments(int styleFlag, int ask);
+void DeleteAllDocumentsAndQuit();
+// An open document of the path is offered for activation instead of being read again.
+void OpenDocumentByPath(const char* path);
+void GoToBookmark(int index);
+
+// The history of opened files, and `document-directory` following the last one.
 void RememberRecentFile(const char* path);
+void RebuildRecentFileMenu();
+
+// Called before each document window is made.
+void WarnTooManyWindows();
+int CountAllWindows();
 
 // After the measuring device or the system fonts changed.
 void RelayoutAllDocuments();
 // Every flow of every open document is laid out again.
 void ReformatAllDocuments();
+// After show-hidden-text changed: every paragraph takes its attributes anew.
+void RederiveAllParagraphs();
+// After a style was defined, changed or removed.
+void BroadcastStyleChange(unsigned short style);
+// After the scroll-bar settings changed.
+void UpdateAllScrollBars();
 
-// PLACEHOLDER until the application commands are built: `file-new` makes a new document; the
-// others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
-// and grayed.
+// file-new, file-open, printer-setup, file-info, auto-save, exit and remove-mark.
 int HandleAppCommand(bool isQuery, int id);
