@@ -2,6 +2,7 @@
 
 #include "platform/controls/ControlSupport.h"
 #include "platform/dialogs/DialogManager.h"
+#include "platform/user/LookDrawing.h"
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
@@ -80,17 +81,18 @@ void DrawText(HWND hwnd, HDC hdc, RECT area, UINT format, bool enabled)
     int length = GetWindowTextA(hwnd, text, sizeof text);
     if (length <= 0) return;
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     if (Style(hwnd) & BS_MULTILINE) {
         RECT measure = area;
         DrawTextA(hdc, text, length, &measure, (format & ~(DT_SINGLELINE | DT_VCENTER)) | DT_WORDBREAK | DT_CALCRECT);
         int height = measure.bottom - measure.top;
         RECT placed = area;
         placed.top = area.top + (area.bottom - area.top - height) / 2;
-        DrawTextA(hdc, text, length, &placed, (format & ~(DT_SINGLELINE | DT_VCENTER)) | DT_WORDBREAK);
+        pn::user::look::LabelText(hdc, text, length, placed, (format & ~(DT_SINGLELINE | DT_VCENTER)) | DT_WORDBREAK,
+                                  enabled);
         return;
     }
-    DrawTextA(hdc, text, length, &area, format | DT_SINGLELINE | DT_VCENTER);
+    pn::user::look::LabelText(hdc, text, length, area, format | DT_SINGLELINE | DT_VCENTER, enabled);
 }
 
 void PaintOwnerDrawn(HWND hwnd, HDC hdc, ButtonState* state)
@@ -163,8 +165,8 @@ void Paint(HWND hwnd, HDC hdc, ButtonState* state)
             FillRect(hdc, &label, background);
             label.left += 2;
             SetBkMode(hdc, TRANSPARENT);
-            SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-            DrawTextA(hdc, text, length, &label, DT_SINGLELINE);
+            SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+            pn::user::look::LabelText(hdc, text, length, label, DT_SINGLELINE, enabled);
         }
     } else {
         FillRect(hdc, &client, background);

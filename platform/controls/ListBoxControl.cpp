@@ -54,9 +54,17 @@ void FitIntegralHeight(HWND hwnd, ListBoxState* state)
 void UpdateScrollBar(HWND hwnd, ListBoxState* state)
 {
     if (!state->hasScrollBar || state->redrawOff) return;
-    int last = std::max(0, state->items.Count() - VisibleCount(hwnd, state));
-    SetScrollRange(hwnd, SB_VERT, 0, last, FALSE);
-    SetScrollPos(hwnd, SB_VERT, state->items.top, TRUE);
+    // The thumb is as long as the visible part of the list is of the whole.
+    int count = state->items.Count(), visible = VisibleCount(hwnd, state);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (count > visible && visible > 0) {
+        info.nMax = count - 1;
+        info.nPage = UINT(visible);
+    }
+    info.nPos = state->items.top;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
 void Redraw(HWND hwnd, ListBoxState* state)

@@ -1,6 +1,7 @@
 #include "platform/controls/StaticControl.h"
 
 #include "platform/controls/ControlSupport.h"
+#include "platform/user/LookDrawing.h"
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
@@ -106,8 +107,7 @@ void Paint(HWND hwnd, HDC hdc, StaticState* state)
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
     SetBkMode(hdc, TRANSPARENT);
-    if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
-    DrawTextA(hdc, text.data(), length, &client, format);
+    pn::user::look::LabelText(hdc, text.data(), length, client, format, IsWindowEnabled(hwnd) != FALSE);
     SelectObject(hdc, oldFont);
 }
 

@@ -261,7 +261,13 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
                                        font->ToPixelsY(item.y), font->ToPixelsX(item.cx), font->ToPixelsY(item.cy),
                                        hwnd, reinterpret_cast<HMENU>(INT_PTR(item.id)), instance, nullptr);
         if (!IsWindow(hwnd)) return nullptr;
-        if (!control) continue;
+        if (!control) {
+            // A control that cannot be made (a misspelled class) fails the whole dialog, unless
+            // the template asks to open without it.
+            if (t.style & DS_NOFAILCREATE) continue;
+            DestroyWindow(hwnd);
+            return nullptr;
+        }
         // Tab order is template order: each control goes below the ones made before it.
         if (Window* w = system.FromHandle(control)) {
             dialog->RemoveChild(w);

@@ -9,6 +9,7 @@
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -176,7 +177,9 @@ int SetTextCharacterExtra(HDC dc, int extra)
     if (!device)
         return (int)0x80000000;
     int previous = device->Current().charExtra;
-    device->Current().charExtra = extra;
+    // Spacing beyond what a 16-bit record can carry means nothing on a page, and would make
+    // text widths overflow.
+    device->Current().charExtra = std::clamp(extra, -32768, 32767);
     return previous;
 }
 

@@ -7,7 +7,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -20,6 +22,18 @@ namespace {
 constexpr int DefaultCellAt96 = 16;
 constexpr double ItalicSlant = 0.2;
 constexpr double Pi = 3.14159265358979323846;
+// No page needs a glyph larger than this many pixels; a larger size from a damaged document is
+// made at this one, so that metrics and advances stay far inside the int range (and the
+// rasteriser's glyph memory stays small).
+constexpr LONG MaxFontPixels = 5000;
+
+LOGFONTA HeldToPageSizes(const LOGFONTA& request)
+{
+    LOGFONTA held = request;
+    held.lfHeight = std::clamp<LONG>(request.lfHeight, -MaxFontPixels, MaxFontPixels);
+    held.lfWidth = std::clamp<LONG>(request.lfWidth, -MaxFontPixels, MaxFontPixels);
+    return held;
+}
 
 std::string KeyOf(const LOGFONTA& request, int dpiX, int dpiY)
 {
@@ -46,8 +60,9 @@ LONG Round(double v)
 
 } // namespace
 
-RealisedFont* RealisedFont::Realise(const LOGFONTA& request, int dpiX, int dpiY)
+RealisedFont* RealisedFont::Realise(const LOGFONTA& asked, int dpiX, int dpiY)
 {
+    LOGFONTA request = HeldToPageSizes(asked);
     auto& fonts = Realised();
     std::string key = KeyOf(request, dpiX, dpiY);
     auto found = fonts.find(key);
@@ -61,8 +76,9 @@ RealisedFont* RealisedFont::Realise(const LOGFONTA& request, int dpiX, int dpiY)
     return result;
 }
 
-RealisedFont* RealisedFont::RealiseFixed(const LOGFONTA& request)
+RealisedFont* RealisedFont::RealiseFixed(const LOGFONTA& asked)
 {
+    LOGFONTA request = HeldToPageSizes(asked);
     auto& fonts = Realised();
     // The fixed device has its own keys: a 'fixed' mark where the resolution would be.
     std::string key = KeyOf(request, -1, -1) + "fixed";
@@ -241,13 +257,15 @@ const GlyphInfo& RealisedFont::GlyphAt(const BYTE* text, int count, int* byteCou
 
 int RealisedFont::Extent(const BYTE* text, int count, int extra)
 {
-    int total = 0;
+    // Summed wide and held to the int range: a long run of text with a large spacing must
+    // not wrap round.
+    int64_t total = 0;
     for (int i = 0; i < count;) {
         int length = 1;
-        total += GlyphAt(text + i, count - i, &length).advance + extra;
+        total += int64_t(GlyphAt(text + i, count - i, &length).advance) + extra;
         i += length;
     }
-    return total;
+    return int(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
 }
 
 double RealisedFont::EscapementRadians() const

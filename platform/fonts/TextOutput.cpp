@@ -81,6 +81,9 @@ BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
     } else {
         advance = font->Extent(text, count, extra);
     }
+    // Text that long runs off any page; held there, its ends stay inside the int range.
+    const double limit = pn::gdi::CoordinateMapping::kDeviceLimit;
+    advance = std::clamp(advance, -limit, limit);
     bool updatePosition = (align & TA_UPDATECP) != 0;
     POINT logical = updatePosition ? state.position : POINT{x, y};
     POINT reference = dc->ToDevice(logical.x, logical.y);
@@ -89,8 +92,9 @@ BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
         // The current position moves past the text (before it for right-aligned text); centred text leaves it.
         double direction = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -1 : 1;
         double angle = font->EscapementRadians();
-        state.position.x = logical.x + (LONG)std::lround(direction * advance * std::cos(angle));
-        state.position.y = logical.y - (LONG)std::lround(direction * advance * std::sin(angle));
+        using pn::gdi::CoordinateMapping;
+        state.position.x = CoordinateMapping::LogicalEnd(logical.x, (int)std::lround(direction * advance * std::cos(angle)));
+        state.position.y = CoordinateMapping::LogicalEnd(logical.y, (int)-std::lround(direction * advance * std::sin(angle)));
     }
     cairo_t* cr = dc->BeginCairo();
     if (!cr)

@@ -13,12 +13,21 @@ namespace {
 
 // Index range [first, last) of the source cells that destination cell i of n covers, for a
 // source of m cells.
-void SourceRange(int i, int n, int m, int& first, int& last)
+void SourceRange(int64_t i, int64_t n, int64_t m, int64_t& first, int64_t& last)
 {
-    first = int(int64_t(i) * m / n);
-    last = int(int64_t(i + 1) * m / n);
+    first = i * m / n;
+    last = (i + 1) * m / n;
     if (last <= first) last = first + 1;
 }
+
+// Positions and sizes are held to this range first, so that every sum and product below fits
+// in 64 bits.
+constexpr int64_t kCoordinateLimit = int64_t(1) << 30;
+int64_t Held(int64_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+
+// A shrinking blit combines at most this many source cells each way per destination pixel,
+// evenly spread, so that its cost follows the destination, not the source.
+constexpr int64_t kMaxSamplesPerAxis = 16;
 
 uint32_t Combine(uint32_t a, uint32_t b, int mode)
 {
@@ -28,22 +37,26 @@ uint32_t Combine(uint32_t a, uint32_t b, int mode)
 
 }  // namespace
 
-bool Blitter::Blit(DeviceContext& dst, int x, int y, int width, int height, const BlitSource& src, int srcX, int srcY,
-                   int srcWidth, int srcHeight, uint32_t rop, int stretchMode)
+bool Blitter::Blit(DeviceContext& dst, int dstX, int dstY, int dstWidth, int dstHeight, const BlitSource& src,
+                   int sourceX, int sourceY, int sourceWidth, int sourceHeight, uint32_t rop, int stretchMode)
 {
-    if (width == 0 || height == 0) return false;
+    if (dstWidth == 0 || dstHeight == 0) return false;
     if (!dst.HasPixels()) {
         // A printer's page: the blit runs on a scratch surface for the target rectangle.
         if (!dst.Job()) return false;
-        RECT target{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+        int dstEndX = CoordinateMapping::LogicalEnd(dstX, dstWidth), dstEndY = CoordinateMapping::LogicalEnd(dstY, dstHeight);
+        RECT target{std::min(dstX, dstEndX), std::min(dstY, dstEndY), std::max(dstX, dstEndX), std::max(dstY, dstEndY)};
         RECT box = dst.ClipBox();
         target = RECT{std::max(target.left, box.left), std::max(target.top, box.top), std::min(target.right, box.right),
                       std::min(target.bottom, box.bottom)};
         if (!dst.BeginScratch(target)) return true;
-        bool drawn = Blit(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop, stretchMode);
+        bool drawn = Blit(dst, dstX, dstY, dstWidth, dstHeight, src, sourceX, sourceY, sourceWidth, sourceHeight, rop,
+                          stretchMode);
         dst.EndScratch();
         return drawn;
     }
+    int64_t x = Held(dstX), y = Held(dstY), width = Held(dstWidth), height = Held(dstHeight);
+    int64_t srcX = Held(sourceX), srcY = Held(sourceY), srcWidth = Held(sourceWidth), srcHeight = Held(sourceHeight);
     uint8_t code = Rop3Code(rop);
     bool usesSource = Rop3UsesSource(code);
     if (usesSource && (!src.image.IsValid() || srcWidth == 0 || srcHeight == 0)) return false;
@@ -56,8 +69,8 @@ bool Blitter::Blit(DeviceContext& dst, int x, int y, int width, int height, cons
     if (!usesSource) { srcWidth = width; srcHeight = height; }
 
     RECT box = dst.ClipBox();
-    int top = std::max<int>(y, box.top), bottom = std::min<int64_t>(int64_t(y) + height, box.bottom);
-    int left = std::max<int>(x, box.left), right = std::min<int64_t>(int64_t(x) + width, box.right);
+    int top = int(std::max<int64_t>(y, box.top)), bottom = int(std::min<int64_t>(y + height, box.bottom));
+    int left = int(std::max<int64_t>(x, box.left)), right = int(std::min<int64_t>(x + width, box.right));
     if (left >= right || top >= bottom) return true;
 
     dst.BeginPixels();
@@ -81,12 +94,12 @@ bool Blitter::Blit(DeviceContext& dst, int x, int y, int width, int height, cons
 
     std::vector<uint32_t> sourceRow, patternRow;
     std::vector<uint8_t> present;
-    auto fetch = [&](int sx, int sy, bool& inside) -> uint32_t {
+    auto fetch = [&](int64_t sx, int64_t sy, bool& inside) -> uint32_t {
         if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) {
             inside = false;
             return 0;
         }
-        return image.Row(sy)[sx] & 0xFFFFFF;
+        return image.Row(int(sy))[sx] & 0xFFFFFF;
     };
     auto convert = [&](uint32_t pixel) -> uint32_t {
         if (src.monochrome && !dstMono) return pixel == kWhitePixel ? backPixel : textPixel;
@@ -113,29 +126,29 @@ bool Blitter::Blit(DeviceContext& dst, int x, int y, int width, int height, cons
                 ApplyRop3(code, out, nullptr, patternPixels, pattern.SolidPixel(), n);
                 continue;
             }
-            int rowIndex = dy - y;
+            int64_t rowIndex = dy - y;
             if (flipY) rowIndex = height - 1 - rowIndex;
             if (!scaled && !flipX && src.monochrome == dstMono) {
-                int sy = srcY + rowIndex, sx = srcX + (cl - x);
+                int64_t sy = srcY + rowIndex, sx = srcX + (cl - x);
                 if (sy >= 0 && sy < image.height && sx >= 0 && sx + n <= image.width) {
-                    ApplyRop3(code, out, image.Row(sy) + sx, patternPixels, pattern.SolidPixel(), n);
+                    ApplyRop3(code, out, image.Row(int(sy)) + sx, patternPixels, pattern.SolidPixel(), n);
                     continue;
                 }
             }
-            int firstRow, lastRow;
+            int64_t firstRow, lastRow;
             SourceRange(rowIndex, height, srcHeight, firstRow, lastRow);
             if (!shrinkCombine && stretchMode != HALFTONE) lastRow = firstRow + 1;
             bool anyMissing = false;
             for (int i = 0; i < n; ++i) {
-                int columnIndex = cl + i - x;
+                int64_t columnIndex = cl + i - x;
                 if (flipX) columnIndex = width - 1 - columnIndex;
-                int firstColumn, lastColumn;
+                int64_t firstColumn, lastColumn;
                 SourceRange(columnIndex, width, srcWidth, firstColumn, lastColumn);
                 if (!scaled || (!shrinkCombine && stretchMode != HALFTONE)) {
                     if (scaled) {
                         // Nearest cell: the one under the destination pixel's centre.
-                        firstColumn = int((int64_t(columnIndex) * 2 + 1) * srcWidth / (int64_t(width) * 2));
-                        firstRow = int((int64_t(rowIndex) * 2 + 1) * srcHeight / (int64_t(height) * 2));
+                        firstColumn = (columnIndex * 2 + 1) * srcWidth / (width * 2);
+                        firstRow = (rowIndex * 2 + 1) * srcHeight / (height * 2);
                     }
                     bool inside = true;
                     uint32_t pixel = fetch(srcX + firstColumn, srcY + firstRow, inside);
@@ -144,12 +157,22 @@ bool Blitter::Blit(DeviceContext& dst, int x, int y, int width, int height, cons
                     sourceRow[size_t(i)] = convert(pixel);
                     continue;
                 }
+                // A pixel whose cells are not all inside the image is left alone, so the
+                // part of the source outside the image costs nothing.
+                if (srcX + firstColumn < 0 || srcY + firstRow < 0 || srcX + lastColumn > image.width ||
+                    srcY + lastRow > image.height) {
+                    present[size_t(i)] = false;
+                    anyMissing = true;
+                    continue;
+                }
+                int64_t rowStep = std::max<int64_t>(1, (lastRow - firstRow) / kMaxSamplesPerAxis);
+                int64_t columnStep = std::max<int64_t>(1, (lastColumn - firstColumn) / kMaxSamplesPerAxis);
                 bool inside = true;
                 uint32_t combined = 0;
                 uint64_t sum[3] = {0, 0, 0};
                 int cells = 0;
-                for (int sy = firstRow; sy < lastRow; ++sy) {
-                    for (int sx = firstColumn; sx < lastColumn; ++sx) {
+                for (int64_t sy = firstRow; sy < lastRow; sy += rowStep) {
+                    for (int64_t sx = firstColumn; sx < lastColumn; sx += columnStep) {
                         bool cellInside = true;
                         uint32_t pixel = convert(fetch(srcX + sx, srcY + sy, cellInside));
                         if (!cellInside) { inside = false; continue; }

@@ -2,20 +2,32 @@
 
 #include "platform/win32/Gdi.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace pn::gdi {
 
 namespace {
 
-// value * num / den rounded half away from zero, in 64 bits.
-LONG Scale(int64_t value, int64_t num, int64_t den)
+typedef __int128 Wide;
+
+// value * num / den rounded half away from zero; the product of a 33-bit value and a 32-bit
+// extent needs more than 64 bits, the quotient is held to +-2^62.
+int64_t Scale(int64_t value, int64_t num, int64_t den)
 {
     if (den == 0) return 0;
-    int64_t product = value * num;
-    if ((product < 0) != (den < 0)) return LONG((product - den / 2) / den);
-    return LONG((product + den / 2) / den);
+    Wide product = Wide(value) * num;
+    Wide quotient = (product < 0) != (den < 0) ? (product - den / 2) / den : (product + den / 2) / den;
+    const Wide limit = Wide(1) << 62;
+    return int64_t(quotient < -limit ? -limit : quotient > limit ? limit : quotient);
 }
+
+LONG Clamped(int64_t value, int64_t limit) { return LONG(std::clamp<int64_t>(value, -limit, limit)); }
+
+LONG ToDeviceRange(int64_t value) { return Clamped(value, CoordinateMapping::kDeviceLimit); }
+LONG ToIntRange(int64_t value) { return LONG(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+LONG WideToIntRange(Wide value) { return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : LONG(value); }
 
 // Logical units per inch of the fixed modes.
 int UnitsPerInch(int mode)
@@ -31,6 +43,20 @@ int UnitsPerInch(int mode)
 }
 
 }  // namespace
+
+int CoordinateMapping::LogicalEnd(int start, int length) { return ToIntRange(int64_t(start) + length); }
+
+void CoordinateMapping::SetViewportOrg(int x, int y) { viewportOrg_ = {ToDeviceRange(x), ToDeviceRange(y)}; }
+
+void CoordinateMapping::OffsetWindowOrg(int dx, int dy)
+{
+    windowOrg_ = {ToIntRange(int64_t(windowOrg_.x) + dx), ToIntRange(int64_t(windowOrg_.y) + dy)};
+}
+
+void CoordinateMapping::OffsetViewportOrg(int dx, int dy)
+{
+    SetViewportOrg(ToIntRange(int64_t(viewportOrg_.x) + dx), ToIntRange(int64_t(viewportOrg_.y) + dy));
+}
 
 int CoordinateMapping::SetMode(int mode)
 {
@@ -84,12 +110,12 @@ void CoordinateMapping::ApplyIsotropy()
     int64_t wx = std::llabs(windowExt_.cx), wy = std::llabs(windowExt_.cy);
     int64_t vx = std::llabs(viewportExt_.cx), vy = std::llabs(viewportExt_.cy);
     // Compare vx/wx with vy/wy on a pixel-aspect-corrected basis (dpiY/dpiX).
-    int64_t scaleX = vx * wy * dpiY_, scaleY = vy * wx * dpiX_;
+    Wide scaleX = Wide(vx) * wy * dpiY_, scaleY = Wide(vy) * wx * dpiX_;
     if (scaleX > scaleY) {
-        LONG v = LONG(vy * wx * dpiX_ / (wy * dpiY_));
+        LONG v = WideToIntRange(scaleY / (Wide(wy) * dpiY_));
         viewportExt_.cx = viewportExt_.cx < 0 ? -v : v;
     } else if (scaleY > scaleX) {
-        LONG v = LONG(vx * wy * dpiY_ / (wx * dpiX_));
+        LONG v = WideToIntRange(scaleX / (Wide(wx) * dpiX_));
         viewportExt_.cy = viewportExt_.cy < 0 ? -v : v;
     }
     if (viewportExt_.cx == 0) viewportExt_.cx = 1;
@@ -98,19 +124,19 @@ void CoordinateMapping::ApplyIsotropy()
 
 POINT CoordinateMapping::ToDevice(POINT p) const
 {
-    return {Scale(int64_t(p.x) - windowOrg_.x, viewportExt_.cx, windowExt_.cx) + viewportOrg_.x,
-            Scale(int64_t(p.y) - windowOrg_.y, viewportExt_.cy, windowExt_.cy) + viewportOrg_.y};
+    return {ToDeviceRange(Scale(int64_t(p.x) - windowOrg_.x, viewportExt_.cx, windowExt_.cx) + viewportOrg_.x),
+            ToDeviceRange(Scale(int64_t(p.y) - windowOrg_.y, viewportExt_.cy, windowExt_.cy) + viewportOrg_.y)};
 }
 
 POINT CoordinateMapping::ToLogical(POINT p) const
 {
-    return {Scale(int64_t(p.x) - viewportOrg_.x, windowExt_.cx, viewportExt_.cx) + windowOrg_.x,
-            Scale(int64_t(p.y) - viewportOrg_.y, windowExt_.cy, viewportExt_.cy) + windowOrg_.y};
+    return {ToIntRange(Scale(int64_t(p.x) - viewportOrg_.x, windowExt_.cx, viewportExt_.cx) + windowOrg_.x),
+            ToIntRange(Scale(int64_t(p.y) - viewportOrg_.y, windowExt_.cy, viewportExt_.cy) + windowOrg_.y)};
 }
 
 int CoordinateMapping::LengthToDeviceX(int logical) const
 {
-    return std::abs(int(Scale(logical, viewportExt_.cx, windowExt_.cx)));
+    return std::abs(ToDeviceRange(Scale(logical, viewportExt_.cx, windowExt_.cx)));
 }
 
 }  // namespace pn::gdi

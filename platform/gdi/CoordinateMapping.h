@@ -9,6 +9,12 @@ namespace pn::gdi {
 
 class CoordinateMapping {
 public:
+    // Device coordinates stay within this distance of 0, far beyond any page or screen, so
+    // that sums and differences of them (pen margins, sizes) cannot overflow.
+    static constexpr int kDeviceLimit = 1 << 27;
+    // start + length for logical coordinates, held to the int range.
+    static int LogicalEnd(int start, int length);
+
     // dpiX/dpiY: the device resolution the fixed modes are measured against.
     void SetResolution(int dpiX, int dpiY) { dpiX_ = dpiX; dpiY_ = dpiY; }
 
@@ -21,7 +27,10 @@ public:
     SIZE WindowExt() const { return windowExt_; }
     SIZE ViewportExt() const { return viewportExt_; }
     void SetWindowOrg(int x, int y) { windowOrg_ = {x, y}; }
-    void SetViewportOrg(int x, int y) { viewportOrg_ = {x, y}; }
+    void SetViewportOrg(int x, int y);
+    // Offsets move an origin as far as the ranges allow and no further.
+    void OffsetWindowOrg(int dx, int dy);
+    void OffsetViewportOrg(int dx, int dy);
     // Extents change only in the isotropic and anisotropic modes; 0 is refused.
     bool SetWindowExt(int cx, int cy);
     bool SetViewportExt(int cx, int cy);

@@ -243,9 +243,8 @@ BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
     if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::OffsetWindowOrg, {dy, dx});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
-        POINT org = m.WindowOrg();
-        if (old) *old = org;
-        m.SetWindowOrg(org.x + dx, org.y + dy);
+        if (old) *old = m.WindowOrg();
+        m.OffsetWindowOrg(dx, dy);
         return true;
     });
 }
@@ -254,9 +253,8 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
     if (MetafileRecorder* recorder = MetafileRecorder::Find(hdc)) recorder->Record(record::OffsetViewportOrg, {dy, dx});
     return WithMapping(hdc, [&](CoordinateMapping& m) {
-        POINT org = m.ViewportOrg();
-        if (old) *old = org;
-        m.SetViewportOrg(org.x + dx, org.y + dy);
+        if (old) *old = m.ViewportOrg();
+        m.OffsetViewportOrg(dx, dy);
         return true;
     });
 }

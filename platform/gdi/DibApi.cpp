@@ -165,7 +165,8 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
     if (!dc->CanDraw()) return 0;
     std::vector<uint32_t> image = DecodeRows(format, bits, 0, format.Height(), dc->IsMonochrome());
     int top = format.IsBottomUp() ? format.Height() - srcY - srcHeight : srcY;
-    POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + width, y + height);
+    POINT a = dc->ToDevice(x, y);
+    POINT b = dc->ToDevice(CoordinateMapping::LogicalEnd(x, width), CoordinateMapping::LogicalEnd(y, height));
     BlitSource source = ImageSource(image, format.Width(), format.Height(), dc->IsMonochrome());
     if (!Blitter::Blit(*dc, a.x, a.y, b.x - a.x, b.y - a.y, source, srcX, top, srcWidth, srcHeight, rop,
                        dc->Current().stretchMode))

@@ -1,6 +1,7 @@
 #include "platform/gdi/DibFormat.h"
 
 #include "platform/gdi/PixelImage.h"
+#include "platform/kernel/GlobalBlocks.h"
 #include "platform/win32/Gdi.h"
 
 #include <climits>
@@ -18,7 +19,6 @@ constexpr size_t kInfoHeaderSize = 40;
 // Larger headers (the later versions) carry more fields after the 40 bytes; anything beyond
 // this is not a header.
 constexpr size_t kMaxHeaderSize = 1024;
-constexpr int64_t kMaxPixels = int64_t(1) << 28;
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
@@ -48,7 +48,11 @@ void DibFormat::SetBlockExtentQuery(BlockExtentQuery query) { extentQuery = quer
 
 DibFormat::BlockExtentQuery DibFormat::CurrentBlockExtentQuery() { return extentQuery; }
 
-size_t DibFormat::BlockExtent(const void* pointer) { return extentQuery ? extentQuery(pointer) : SIZE_MAX; }
+size_t DibFormat::BlockExtent(const void* pointer)
+{
+    size_t extent = extentQuery ? extentQuery(pointer) : SIZE_MAX;
+    return extent != SIZE_MAX ? extent : pn::kernel::GlobalBlockExtent(pointer);
+}
 
 bool DibFormat::Parse(const void* info)
 {
@@ -88,7 +92,7 @@ bool DibFormat::Parse(const void* info)
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
     if (width <= 0 || height == 0 || height == INT32_MIN) return false;
     int64_t rows = height < 0 ? -height : height;
-    if (width * rows > kMaxPixels) return false;
+    if (width * rows >= kMaxImagePixels) return false;
 
     width_ = int(width);
     height_ = int(rows);

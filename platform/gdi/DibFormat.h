@@ -14,8 +14,9 @@ namespace pn::gdi {
 class DibFormat {
 public:
     // What is known of the memory a pointer points into: the bytes readable from it to the end
-    // of its block, or SIZE_MAX when the pointer is not inside a block the layer knows. Global
-    // memory registers its blocks' extents through SetBlockExtentQuery.
+    // of its block, or SIZE_MAX when the pointer is not inside a block the layer knows. Live
+    // global memory blocks are always known; a query set here (a metafile record being played)
+    // is asked first.
     typedef size_t (*BlockExtentQuery)(const void* pointer);
     static void SetBlockExtentQuery(BlockExtentQuery query);
     static BlockExtentQuery CurrentBlockExtentQuery();

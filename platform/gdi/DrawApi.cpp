@@ -163,7 +163,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     DeviceContext* dc = FromHdc(hdc);
     uint8_t code = Rop3Code(rop);
     if (!dc || !dc->CanDraw() || Rop3UsesSource(code)) return FALSE;
-    dc->FillDeviceRect(dc->ToDeviceRect(RECT{x, y, x + width, y + height}), dc->BrushSource(), code);
+    dc->FillDeviceRect(dc->ToDeviceRect(RECT{x, y, CoordinateMapping::LogicalEnd(x, width), CoordinateMapping::LogicalEnd(y, height)}),
+                       dc->BrushSource(), code);
     return TRUE;
 }
 
@@ -176,8 +177,9 @@ BOOL StretchBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int
     if (!Rop3UsesSource(code)) return PatBlt(hdcDst, x, y, width, height, rop);
     DeviceContext* src = FromHdc(hdcSrc);
     if (!src || !src->HasPixels()) return FALSE;
-    POINT a = dst->ToDevice(x, y), b = dst->ToDevice(x + width, y + height);
-    POINT sa = src->ToDevice(srcX, srcY), sb = src->ToDevice(srcX + srcWidth, srcY + srcHeight);
+    POINT a = dst->ToDevice(x, y), b = dst->ToDevice(CoordinateMapping::LogicalEnd(x, width), CoordinateMapping::LogicalEnd(y, height));
+    POINT sa = src->ToDevice(srcX, srcY);
+    POINT sb = src->ToDevice(CoordinateMapping::LogicalEnd(srcX, srcWidth), CoordinateMapping::LogicalEnd(srcY, srcHeight));
     int sx = sa.x, sy = sa.y;
     BlitSource source = SourceOf(*src, sx, sy);
     return Blitter::Blit(*dst, a.x, a.y, b.x - a.x, b.y - a.y, source, sx, sy, sb.x - sa.x, sb.y - sa.y, rop,

@@ -7,14 +7,9 @@
 
 namespace pn::gdi {
 
-namespace {
-// Larger bitmaps are refused rather than risking an int overflow in the row arithmetic.
-constexpr int64_t kMaxPixels = int64_t(1) << 28;
-}  // namespace
-
 GdiBitmap* GdiBitmap::Create(int width, int height, bool monochrome)
 {
-    if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxPixels) return nullptr;
+    if (width <= 0 || height <= 0 || int64_t(width) * height >= kMaxImagePixels) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

@@ -5,6 +5,10 @@
 
 namespace pn::gdi {
 
+// Bitmaps and DIBs of this many pixels or more are refused, as an allocation failure, before any
+// row arithmetic could overflow.
+constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
+
 struct PixelImage {
     uint32_t* pixels = nullptr;
     int width = 0;

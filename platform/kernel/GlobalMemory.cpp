@@ -1,23 +1,42 @@
 // Global memory objects over malloc. A handle points to a record that owns the data, so
-// the data can move on reallocation while the handle stays the same.
+// the data can move on reallocation while the handle stays the same. Handles are looked up in
+// the table of live objects before anything is read through them: a handle another part of the
+// program freed, or one that was never given out, fails and touches nothing.
+#include "platform/kernel/GlobalBlocks.h"
 #include "platform/win32/GlobalMemory.h"
 #include "platform/testing/GlobalMemoryFaults.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <unordered_set>
 
 namespace {
 
-constexpr uint32_t LiveMark = 0x4D454D47;   // "GMEM"
-constexpr uint32_t DeadMark = 0x44454144;
-
 struct GlobalObject {
-    uint32_t mark;
     int lockCount;
     SIZE_T size;
     void* data;
 };
+
+// The tables outlive every static object, so that one freeing its blocks at exit still finds them.
+std::unordered_set<const GlobalObject*>& LiveObjects()
+{
+    static auto* live = new std::unordered_set<const GlobalObject*>();
+    return *live;
+}
+
+// Live data blocks by their first byte, to answer how far a pointer may be read.
+std::map<const uint8_t*, const GlobalObject*>& BlocksByAddress()
+{
+    static auto* blocks = new std::map<const uint8_t*, const GlobalObject*>();
+    return *blocks;
+}
+
+void AddBlock(const GlobalObject* object) { BlocksByAddress()[static_cast<const uint8_t*>(object->data)] = object; }
+void RemoveBlock(const GlobalObject* object) { BlocksByAddress().erase(static_cast<const uint8_t*>(object->data)); }
 
 struct FaultState {
     int successesLeft = -1;      // negative: never fail
@@ -32,7 +51,7 @@ FaultState faults;
 
 GlobalObject* ObjectOf(HGLOBAL handle) {
     GlobalObject* object = reinterpret_cast<GlobalObject*>(handle);
-    if (object == nullptr || object->mark != LiveMark) return nullptr;
+    if (object == nullptr || LiveObjects().count(object) == 0) return nullptr;
     return object;
 }
 
@@ -64,10 +83,11 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
         return nullptr;
     }
     if (flags & GMEM_ZEROINIT) std::memset(data, 0, bytes);
-    object->mark = LiveMark;
     object->lockCount = 0;
     object->size = bytes;
     object->data = data;
+    LiveObjects().insert(object);
+    AddBlock(object);
     faults.bytesInUse += bytes;
     ++faults.liveObjects;
     return reinterpret_cast<HGLOBAL>(object);
@@ -96,11 +116,13 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
     // realloc keeps the old data intact when it fails, and grows in place when it can.
     void* data = std::realloc(object->data, bytes == 0 ? 1 : bytes);
     if (data == nullptr) return nullptr;
+    RemoveBlock(object);
     SIZE_T kept = bytes < object->size ? bytes : object->size;
     if ((flags & GMEM_ZEROINIT) && bytes > kept) std::memset(static_cast<char*>(data) + kept, 0, bytes - kept);
     faults.bytesInUse = faults.bytesInUse - object->size + bytes;
     object->data = data;
     object->size = bytes;
+    AddBlock(object);
     return handle;
 }
 
@@ -114,7 +136,8 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
     if (object == nullptr) return handle;
     faults.bytesInUse -= object->size;
     --faults.liveObjects;
-    object->mark = DeadMark;
+    RemoveBlock(object);
+    LiveObjects().erase(object);
     std::free(object->data);
     std::free(object);
     return nullptr;
@@ -125,6 +148,22 @@ SIZE_T GlobalCompact(DWORD) {
     if (faults.byteLimit == 0) return SIZE_MAX;
     return faults.byteLimit > faults.bytesInUse ? faults.byteLimit - faults.bytesInUse : 0;
 }
+
+namespace pn::kernel {
+
+size_t GlobalBlockExtent(const void* pointer)
+{
+    const auto* p = static_cast<const uint8_t*>(pointer);
+    const auto& blocks = BlocksByAddress();
+    auto after = blocks.upper_bound(p);
+    if (after == blocks.begin()) return SIZE_MAX;
+    const GlobalObject* object = std::prev(after)->second;
+    const auto* begin = static_cast<const uint8_t*>(object->data);
+    if (p > begin + object->size) return SIZE_MAX;
+    return size_t(begin + object->size - p);
+}
+
+}  // namespace pn::kernel
 
 namespace GlobalMemoryFaults {
 

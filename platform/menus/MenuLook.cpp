@@ -126,6 +126,14 @@ void DrawLabelText(HDC hdc, int x, int top, int height, const Label& label, COLO
     }
 }
 
+// Grayed items away from the highlight are etched: a highlight copy one pixel down and right
+// under the gray label.
+void DrawItemLabel(HDC hdc, int x, int top, int height, const Label& label, COLORREF colour, bool etched)
+{
+    if (etched) DrawLabelText(hdc, x + 1, top + 1, height, label, SystemLook::Colour(COLOR_BTNHIGHLIGHT));
+    DrawLabelText(hdc, x, top, height, label, colour);
+}
+
 void DrawCheck(HDC hdc, int left, int cy, COLORREF colour)
 {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -236,7 +244,8 @@ void MenuLook::DrawBar(const Menu* menu, HDC hdc, const RECT& bar, int highlight
         }
         bool grayed = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
         int colour = lit ? COLOR_HIGHLIGHTTEXT : grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT;
-        DrawLabelText(hdc, r.left + kBarPadding, r.top, r.bottom - r.top, Split(item.text), SystemLook::Colour(colour));
+        DrawItemLabel(hdc, r.left + kBarPadding, r.top, r.bottom - r.top, Split(item.text), SystemLook::Colour(colour),
+                      grayed && !lit);
     }
     for (int b = 0; b < 3; ++b) {
         if (IsEmpty(layout.buttons[b])) continue;
@@ -394,15 +403,23 @@ void DrawPopupItem(HDC hdc, const MenuItem& item, const RECT& r, bool lit)
         COLORREF colour = SystemLook::Colour(lit ? COLOR_HIGHLIGHTTEXT : grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
         Label label = Split(item.text);
         int cy = (r.top + r.bottom) / 2;
-        if (item.flags & MF_CHECKED) DrawCheck(hdc, r.left + 6, cy - 1, colour);
-        DrawLabelText(hdc, r.left + kCheckArea, r.top, r.bottom - r.top, label, colour);
+        bool etched = grayed && !lit;
+        COLORREF light = SystemLook::Colour(COLOR_BTNHIGHLIGHT);
+        if (item.flags & MF_CHECKED) {
+            if (etched) DrawCheck(hdc, r.left + 7, cy, light);
+            DrawCheck(hdc, r.left + 6, cy - 1, colour);
+        }
+        DrawItemLabel(hdc, r.left + kCheckArea, r.top, r.bottom - r.top, label, colour, etched);
         if (!label.shortcut.empty()) {
             Label shortcut;
             shortcut.text = label.shortcut;
             int width = TextWidth(shortcut.text);
-            DrawLabelText(hdc, r.right - kArrowArea - width, r.top, r.bottom - r.top, shortcut, colour);
+            DrawItemLabel(hdc, r.right - kArrowArea - width, r.top, r.bottom - r.top, shortcut, colour, etched);
         }
-        if (item.popup) DrawArrow(hdc, r.right - 2, cy, colour);
+        if (item.popup) {
+            if (etched) DrawArrow(hdc, r.right - 1, cy + 1, light);
+            DrawArrow(hdc, r.right - 2, cy, colour);
+        }
     }
 }
 

@@ -361,6 +361,11 @@ void KeyDown(Session& s, UINT key)
     case VK_RIGHT:
         if (depth > 0) {
             Level& level = *s.popups.back();
+            // A submenu the mouse opened has nothing chosen yet: Right goes into it.
+            if (depth >= 2 && level.selected < 0) {
+                SelectInPopup(s, depth - 1, FirstChoosable(level.menu, 0, 1), false);
+                break;
+            }
             if (level.selected >= 0 && size_t(level.selected) < level.menu->items.size() &&
                 level.menu->items[size_t(level.selected)].popup) {
                 Activate(s, depth - 1, level.selected, true);

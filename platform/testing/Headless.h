@@ -34,7 +34,8 @@ void KeyUp(UINT virtualKey);
 void PressKey(UINT virtualKey);
 // Down and up of each modifier around the key: e.g. PressKeyWith(VK_F4, {VK_MENU}).
 void PressKeyWith(UINT virtualKey, std::initializer_list<UINT> modifiers);
-// One typed character per CP932 character of the text (two bytes for a double-byte one).
+// Text as an input method gives it: WM_CHAR alone for each byte of the text, a double-byte
+// character as its lead byte and then its trail byte; no key goes down.
 void TypeText(const char* text);
 
 void MouseMove(POINT screen);

@@ -14,6 +14,8 @@ public:
     {
         if (length_ < capacity_)
             buffer_[length_++] = c;
+        else
+            cut_ = true;
     }
     void Repeat(char c, int count)
     {
@@ -27,6 +29,17 @@ public:
     }
     int Finish()
     {
+        // Cut at the end of the buffer, the output never ends with half a double-byte character.
+        if (cut_) {
+            int whole = 0;
+            while (whole < length_) {
+                int step = IsDBCSLeadByte(static_cast<BYTE>(buffer_[whole])) ? 2 : 1;
+                if (whole + step > length_)
+                    break;
+                whole += step;
+            }
+            length_ = whole;
+        }
         buffer_[length_] = '\0';
         return length_;
     }
@@ -35,6 +48,7 @@ private:
     char* buffer_;
     int capacity_;
     int length_ = 0;
+    bool cut_ = false;
 };
 
 struct FieldFormat {

@@ -171,13 +171,19 @@ bool InputRouter::RouteKey(const InputEvent& event, MSG* out)
     if ((event.altHeld && !event.ctrlHeld) || key == VK_F10 || key == VK_MENU) system_key = true;
 
     LPARAM data = 1 | (LPARAM(event.scanCode) << 16);
+    if (event.extended) data |= LPARAM(1) << 24;
     if (event.altHeld) data |= LPARAM(1) << 29;
     if (up) data |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
     else if (event.wasDown) data |= LPARAM(1) << 30;
 
     out->hwnd = target->handle;
-    out->message = event.message + (system_key ? WM_SYSKEYDOWN - WM_KEYDOWN : 0);
-    out->wParam = key == VK_PACKET ? MAKEWPARAM(VK_PACKET, event.character) : WPARAM(key);
+    if (key == VK_PACKET) {
+        out->message = system_key ? WM_SYSCHAR : WM_CHAR;
+        out->wParam = WPARAM(event.character & 0xFF);
+    } else {
+        out->message = event.message + (system_key ? WM_SYSKEYDOWN - WM_KEYDOWN : 0);
+        out->wParam = WPARAM(key);
+    }
     out->lParam = data;
     out->time = event.time;
     out->pt = cursor;

@@ -115,17 +115,26 @@ BOOL WaitMessage()
     return TRUE;
 }
 
+namespace {
+
+// A double-byte character reaches an ANSI window as its lead byte, then its trail byte.
+void PostCharacter(MessageQueue& queue, const MSG& key, UINT charMessage, WORD code)
+{
+    if (code > 0xFF) queue.Post(key.hwnd, charMessage, code >> 8, key.lParam);
+    queue.Post(key.hwnd, charMessage, code & 0xFF, key.lParam);
+}
+
+}  // namespace
+
 BOOL TranslateMessage(const MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     MessageQueue& queue = MessageQueue::Get();
     UINT key = LOWORD(msg->wParam);
-    if (key == VK_PACKET) {
-        WORD code = HIWORD(msg->wParam);
-        // A double-byte character reaches an ANSI window as its lead byte, then its trail byte.
-        if (code > 0xFF) queue.Post(msg->hwnd, charMessage, code >> 8, msg->lParam);
-        queue.Post(msg->hwnd, charMessage, code & 0xFF, msg->lParam);
+    WORD hostCharacter = 0;
+    if (queue.HostCharacterOf(*msg, &hostCharacter)) {
+        if (hostCharacter) PostCharacter(queue, *msg, charMessage, hostCharacter);
         return TRUE;
     }
     KeyboardState& keys = KeyboardState::Get();

@@ -194,8 +194,10 @@ NonClient::Layout NonClient::LayoutFor(DWORD style, DWORD exStyle, bool hasMenu,
                 x -= kButtonWidth;
                 layout.minBox = RECT{x - kButtonWidth, top, x, top + kButtonHeight};
             }
-            layout.sysMenuBox = RECT{layout.caption.left + 1, layout.caption.top + 1, layout.caption.left + 17,
-                                     layout.caption.top + 17};
+            // Dialogs with a modal frame show no system-menu box; their menu is still there for Alt+Space.
+            if (!(exStyle & WS_EX_DLGMODALFRAME))
+                layout.sysMenuBox = RECT{layout.caption.left + 1, layout.caption.top + 1, layout.caption.left + 17,
+                                         layout.caption.top + 17};
         }
     }
     if (hasMenu) {

@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kCascadeStep = 26;
 
+// Window positions and sizes are held to this range, far beyond any screen, so that a window's
+// edges and its place on the screen through its parents stay inside the int range.
+constexpr int kWindowCoordinateLimit = 1 << 24;
+int Held(int value) { return std::clamp(value, -kWindowCoordinateLimit, kWindowCoordinateLimit); }
+
 using Region = pn::gdi::RectRegion;
 
 void SendParentNotify(WindowSystem& system, Window* window, UINT event)
@@ -130,6 +135,7 @@ HWND WindowSystem::Create(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD st
     }
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) width = height = 0;
+    x = Held(x), y = Held(y), width = Held(width), height = Held(height);
     window->windowRect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     window->clientRect = window->windowRect;
     window->restoreRect = window->windowRect;
@@ -495,6 +501,7 @@ bool WindowSystem::SetPosition(Window* window, HWND insertAfter, int x, int y, i
         }
     }
     RECT rect = window->windowRect;
+    x = Held(x), y = Held(y), cx = Held(cx), cy = Held(cy);
     if (!(flags & SWP_NOMOVE)) rect = Offset(rect, x - rect.left, y - rect.top);
     if (!(flags & SWP_NOSIZE)) {
         rect.right = rect.left + std::max(cx, 0);
@@ -527,6 +534,20 @@ bool WindowSystem::SetPosition(Window* window, HWND insertAfter, int x, int y, i
     bool sized = Width(window->clientRect) != Width(oldClient) || Height(window->clientRect) != Height(oldClient);
     SendSizeMove(window, moved, sized);
     return true;
+}
+
+void WindowSystem::ResizeScreen(int width, int height)
+{
+    pn::gdi::GdiBitmap* screen = pn::gdi::DeviceContext::ScreenSurface();
+    if (width <= 0 || height <= 0 || (width == screen->Width() && height == screen->Height())) return;
+    pn::gdi::DeviceContext::SetScreenSize(width, height);
+    if (pn::gdi::DeviceContext::ScreenSurface() == screen) return;
+    desktop_->windowRect = RECT{0, 0, width, height};
+    desktop_->clientRect = desktop_->windowRect;
+    WindowPainter::ExposeScreen(Region::FromRect(desktop_->windowRect));
+    std::vector<Window*> tops = desktop_->children;
+    for (Window* top : tops)
+        if (FromHandle(top->handle) && top->IsZoomed()) PlaceMaximised(top);
 }
 
 void WindowSystem::PlaceMaximised(Window* window)

@@ -41,6 +41,7 @@ const PnDialogTemplate* PnFindDialogTemplate(LPCSTR name);
 // ---------------------------------------------------------------- styles, messages, codes
 #define DS_ABSALIGN 0x01L
 #define DS_SYSMODAL 0x02L
+#define DS_NOFAILCREATE 0x10L
 #define DS_LOCALEDIT 0x20L
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
