@@ -19,3 +19,19 @@ int ToggleDisplaySetting(bool isQuery, int commandId)
     (void)commandId;
     return RefuseCommand(isQuery);
 }
+
+namespace {
+int CurrentMouseMode = 1;
+} // namespace
+
+void SetMouseMode(int mode, bool showName)
+{
+    (void)showName;
+    if (mode >= 1 && mode <= 10)
+        CurrentMouseMode = mode;
+}
+
+int GetMouseMode()
+{
+    return CurrentMouseMode;
+}
