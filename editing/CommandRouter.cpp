@@ -21,6 +21,7 @@
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"
 #include "shell/MainFrame.h"
+#include "shell/MdiClientWindow.h"
 
 const WinHelpRow WinHelpTable[] = {
     {0x2300, HELP_INDEX, nullptr},
@@ -48,13 +49,13 @@ int Family(int id)
     return (id >> 8) & 0xFF;
 }
 
-// PLACEHOLDER until the window framework's MDI client is reached through the main frame:
-// there is no client window to arrange, so cascade and tile are refused.
+// Cascade and tile arrange the MDI client's children; without a main window there is none.
 int MdiClientCommand(int id, int code, LPARAM argument)
 {
-    (void)id;
     (void)argument;
-    return RefuseCommand(IsStateQuery(code));
+    if (!MdiClientObject)
+        return RefuseCommand(IsStateQuery(code));
+    return int(MdiClientObject->HandleCommand(id, code));
 }
 
 int HelpCommand(bool isQuery, int id)

@@ -3,6 +3,7 @@
 namespace {
 
 bool imeOpen = false;
+bool savedOpen = false;
 
 } // namespace
 
@@ -15,3 +16,30 @@ void SetImeOpen(bool open)
 {
     imeOpen = open;
 }
+
+void SetImeSystemFontMode(bool) {}
+
+void ImeAttach(HWND) {}
+
+void ImeRelease() {}
+
+void CloseIme()
+{
+    imeOpen = false;
+}
+
+void ImeNoOp() {}
+
+void ImeSaveOpen()
+{
+    savedOpen = imeOpen;
+}
+
+void ImeRestoreOpen()
+{
+    imeOpen = savedOpen;
+}
+
+void ImeOnActivate() {}
+
+void ImeOnDeactivate() {}

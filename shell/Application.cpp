@@ -6,7 +6,6 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "editing/Again.h"
-#include "editing/ClipboardCommands.h"
 #include "editing/CommandTable.h"
 #include "editing/ImeControl.h"
 #include "editing/MouseModeTable.h"
@@ -18,6 +17,7 @@
 #include "foundation/FontEntry.h"
 #include "foundation/FontTable.h"
 #include "foundation/PathName.h"
+#include "platform/win32/Clipboard.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Mdi.h"
 #include "platform/win32/User.h"
@@ -59,6 +59,8 @@ WORD VersionFromSystem()
 HINSTANCE PreviousInstance = nullptr;
 int ShowCommand = SW_SHOWNORMAL;
 HHOOK MessageHook = nullptr;
+UINT PrivateClipboardFormat = 0;
+const char PrivateClipboardName[] = "Pennaril";
 
 const char NoFontsText[] = "Can't find any fonts.";
 const char StartupNoMemoryText[] = "メモリ不足によりPennarilを起動できません。";
@@ -181,7 +183,7 @@ bool InitInstance(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
     CreateStandardEntries();
     if (!CreateAppWindows())
         return false;
-    RegisterPrivateClipboardFormat();
+    PrivateClipboardFormat = RegisterClipboardFormatA(PrivateClipboardName);
     ClearAgainReplay();
     RegisterFileAssociation();
     if (!ParseCommandLine(commandLine ? commandLine : "") && StartupNew)
@@ -328,7 +330,6 @@ void ReleaseApplication(BOOL fatal)
     DeleteSharedGdiResources();
     DeleteMeasuringDC();
     DeleteOffscreenBitmap();
-    CloseClipboardIfOpen();
     FreeCursors();
     if (fatal)
     {
@@ -348,6 +349,8 @@ void OnOutOfMemory()
     if (!MessageLoopRunning)
     {
         MessageBoxA(nullptr, StartupNoMemoryText, nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
+        // Also where a program started without a screen leaves its trace.
+        std::fprintf(stderr, "%s\n", StartupNoMemoryText);
         ReleaseApplication(TRUE);
     }
     ShowMessage(NoMemoryText, MB_ICONHAND);
@@ -397,8 +400,6 @@ void EnableToolWindows(BOOL enable)
     HWND windows[] = {PSearchObject ? PSearchObject->GetHwnd() : nullptr,
                       VTTimeObject ? VTTimeObject->GetHwnd() : nullptr,
                       PageBoxObject ? PageBoxObject->GetHwnd() : nullptr};
-    if (EuroCharPaletteObject)
-        EuroCharPaletteObject->Enable(enable);
     for (HWND window : windows)
         if (window)
             EnableWindow(window, enable);

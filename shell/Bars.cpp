@@ -35,3 +35,10 @@ void ShowStatusText(const char* text, bool persistent)
 void ReleaseBarResources() {}
 
 void FreeBarResources() {}
+void CreateBars() {}
+
+void SaveBars() {}
+
+void UpdateButtonUnit() {}
+
+void FreeStandardButtonIcons() {}

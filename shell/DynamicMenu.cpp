@@ -108,3 +108,16 @@ int DispatchDynamicMenuCommand(bool isQuery, int id)
     (void)id;
     return RefuseCommand(isQuery);
 }
+
+void RebuildDynamicMenusIfStarted() {}
+
+void ReloadMainMenu() {}
+
+int RunMenuListDialog(int menu, const char* title)
+{
+    (void)menu;
+    (void)title;
+    return 0;
+}
+
+void StartDynamicMenus() {}

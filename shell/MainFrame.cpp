@@ -18,6 +18,7 @@
 #include "shell/PopupMessage.h"
 #include "shell/PrinterDescription.h"
 #include "shell/Settings.h"
+#include "shell/SettingsFile.h"
 #include "shell/SharedGdiResources.h"
 
 namespace {

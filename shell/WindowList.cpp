@@ -130,6 +130,13 @@ Page* WindowList::GetFirstPage() const
 void WindowList::Write(RecordStream* stream)
 {
     stream->BeginChunkTagged(WindowsTag);
+    // A document shown in no window (made without a main window) stores the empty chunk, which
+    // reads as one default window: a count of 0 would be an error.
+    if (!first_)
+    {
+        stream->EndChunk();
+        return;
+    }
     stream->WriteUInt16(uint32_t(Count()));
     DocumentWindow* current = nullptr;
     for (DocumentWindow* window = first_; window && !stream->Error(); window = window->NextWindow())
