@@ -429,10 +429,10 @@ void Document::ReapplyStyleWithUndo(WORD style)
     if (!ranges)
         return;
     UndoHistory* history = body_->GetUndoHistory();
-    history->BeginGroup(UndoKindNewCharStyle, nullptr);
+    history->BeginGroup(ranges, UndoKindNewCharStyle);
     for (Selection* each = ranges->First(); each; each = static_cast<Selection*>(each->Next()))
     {
-        history->RecordChange(ChangeRangeContents, each);
+        history->RecordChange(each, ChangeRangeContents);
         TextPos* from = each->Anchor();
         TextPos* to = each->Caret();
         if (!from || !to)
@@ -444,7 +444,7 @@ void Document::ReapplyStyleWithUndo(WORD style)
                 break;
         }
     }
-    history->EndGroup();
+    history->EndGroup(ranges);
     for (Selection* each = ranges->First(); each; each = static_cast<Selection*>(each->Next()))
         each->MarkDirty();
     delete ranges;

@@ -25,6 +25,7 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "platform/win32/User.h"
+#include "shell/Application.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -55,9 +56,10 @@ const void* IdKey(WORD id)
     return reinterpret_cast<const void*>(uintptr_t(id));
 }
 
+// Read as released while again repeats a command, so a repeated undo stays the kind it was.
 bool IsControlHeld()
 {
-    return GetKeyState(VK_CONTROL) < 0;
+    return IsCtrlDown();
 }
 
 bool IsMainFlow(TextFlow* flow)

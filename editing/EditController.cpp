@@ -6,14 +6,29 @@
 #include "editing/CharacterCommands.h"
 #include "editing/CommandRouter.h"
 #include "editing/ParagraphCommands.h"
+#include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
+#include "editing/UndoHistory.h"
+#include "foundation/SjisText.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
+#include "shell/Settings.h"
+#include "platform/win32/User.h"
+
+namespace {
+
+constexpr int CommandSelectAllFlow = 0x2210;
+constexpr int CommandSelectAll = 0x2211;
+constexpr int CommandSearchQuickly = 0x221C;
+constexpr int CommandMakeMark = 0x221F;
+
+} // namespace
 
 EditController::EditController(DocumentWindow* window)
     : window_(window),
-      selections_(new SelectionList()),
+      keeper_(new SelectionKeeper(this)),
       characterCommands_(new CharacterCommands(this)),
       paragraphCommands_(new ParagraphCommands(this))
 {
@@ -24,15 +39,15 @@ EditController::EditController(DocumentWindow* window)
     Selection* selection = new Selection();
     selection->InitAt(start);
     delete start;
-    selections_->InitWithOne(selection);
-    selections_->Highlight();
+    keeper_->GetCurrent()->InitWithOne(selection);
+    AfterMove();
 }
 
 EditController::~EditController()
 {
     delete paragraphCommands_;
     delete characterCommands_;
-    delete selections_;
+    delete keeper_;
 }
 
 Document* EditController::GetDocument() const
@@ -46,26 +61,138 @@ DocumentBody* EditController::GetBody() const
     return document ? document->GetBody() : nullptr;
 }
 
+SelectionList* EditController::GetSelectionList() const
+{
+    return keeper_->GetCurrent();
+}
+
 Selection* EditController::GetFirstSelection() const
 {
-    return selections_->First();
+    return keeper_->GetCurrent()->First();
+}
+
+void EditController::BeginEdit()
+{
+    keeper_->BeginEdit();
+}
+
+void EditController::EndEdit()
+{
+    keeper_->EndEdit();
+    if (DocumentBody* body = GetBody())
+        body->SetModified(true);
+}
+
+void EditController::BeforeMove()
+{
+    keeper_->BeforeChange();
+}
+
+void EditController::AfterMove()
+{
+    if (Selection* current = GetFirstSelection())
+        current->UpdateTypingAttributes();
+    if (window_)
+        window_->ScrollCaretIntoView();
+    ResetAgainText();
+    if (DocumentBody* body = GetBody())
+        body->GetUndoHistory()->SetBreak();
 }
 
 void EditController::MoveCursor(int id)
 {
     CancelAgainRecord();
-    ResetAgainText();
-    if (!selections_->First())
+    if (!GetFirstSelection())
         return;
-    selections_->KeepFirst();
-    selections_->First()->MoveCommand(id);
+    BeforeMove();
+    SelectionList* list = GetSelectionList();
+    const bool single = list->HasAtMostOne();
+    list->KeepFirst();
+    const Selection before(*list->First());
+    list->First()->MoveCommand(id);
+    if (BeepIfCannotMove && single && list->First()->Equals(before))
+        MessageBeep(MB_OK);
+    AfterMove();
+}
+
+void EditController::InsertText(const CharCode* codes, int count, int kind)
+{
+    SelectionList* list = GetSelectionList();
+    UndoHistory* history = GetBody()->GetUndoHistory();
+    BeginEdit();
+    list->DropNested();
+    history->BeginGroup(list, kind);
+    for (Selection* current = list->First(); current; current = static_cast<Selection*>(current->Next()))
+    {
+        const bool wasEmpty = current->IsEmpty();
+        TextPos oldEnd(*current->GetEnd());
+        current->CollapseToStart();
+        current->InsertCodes(codes, count);
+        history->RecordChange(current, ChangeInserted);
+        if (!wasEmpty)
+        {
+            // The text it had selected now follows the new text.
+            Selection replaced;
+            replaced.InitSpan(current->GetEnd(), &oldEnd);
+            history->RecordChange(&replaced, ChangeRemoved);
+            replaced.DeleteText();
+        }
+        current->CollapseToEnd();
+    }
+    history->EndGroup(list);
+    EndEdit();
+}
+
+void EditController::SelectAll(bool allFlows)
+{
+    Selection* current = GetFirstSelection();
+    if (!current)
+        return;
+    BeginBusy();
+    SelectionList* list = new SelectionList();
+    if (allFlows)
+    {
+        list->InitAllFlows(GetBody());
+    }
+    else
+    {
+        Selection* whole = new Selection();
+        whole->InitWholeFlow(current->GetFlow());
+        list->InitWithOne(whole);
+    }
+    keeper_->SetSelection(list);
+    EndBusy();
 }
 
 int EditController::Command(int id, int code, LPARAM argument)
 {
-    (void)id;
     (void)argument;
-    return RefuseCommand(IsStateQuery(code));
+    const bool isQuery = IsStateQuery(code);
+    if (window_ && window_->IsMouseButtonHeld())
+        return RefuseCommand(isQuery);
+    if (id >= 0x2215 && id <= 0x221A)
+        return keeper_->Command(isQuery, id);
+    switch (id)
+    {
+    case CommandSelectAllFlow:
+    case CommandSelectAll:
+        if (!isQuery)
+            SelectAll(id == CommandSelectAllFlow);
+        return 0;
+    case CommandMakeMark:
+        return keeper_->Command(isQuery, id);
+    case CommandSearchQuickly:
+    {
+        char* text = GetFirstSelection() ? GetFirstSelection()->NameText() : nullptr;
+        const bool usable = text && text[0];
+        if (usable && !isQuery)
+            GetDocument()->Search(text, false, false);
+        delete[] text;
+        return usable ? 0 : RefuseCommand(isQuery);
+    }
+    default:
+        return RefuseCommand(isQuery);
+    }
 }
 
 void EditController::InsertEmbeddedItem(CharCode code, TextPos* position)

@@ -3,6 +3,8 @@
 // list owns them. Beside it: the broadcasts that apply a program-wide change to every open
 // document, the recent-file history with its menu, and the application commands.
 
+#include "platform/win32/Types.h"
+
 class Document;
 
 // The document of the active window; null when none.

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "document/Document.h"
+#include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
 #include "editing/Again.h"
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
@@ -217,4 +219,18 @@ LRESULT DocumentWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return MdiChildWindow::WndProc(message, wParam, lParam);
+}
+
+int DocumentWindow::GetCaretPageNumber() const
+{
+    DocumentBody* body = document_->GetBody();
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    Page* page = caret ? PageOfPosition(caret) : nullptr;
+    return page ? body->PageNumberOf(page) : body->GetFirstPageNumber();
+}
+
+TextFlow* DocumentWindow::GetCaretFlow() const
+{
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    return caret ? caret->Flow() : nullptr;
 }

@@ -11,6 +11,7 @@
 class Document;
 class EditController;
 class Page;
+class TextFlow;
 class RecordStream;
 class TextPos;
 class WindowList;
@@ -62,6 +63,14 @@ public:
     void InvalidatePageRect(Page*) {}
     // The text between the two positions is to be repainted; no text is shown yet.
     void InvalidateRange(const TextPos*, const TextPos*) {}
+    // The caret is shown, or scrolled into view; nothing is on the screen yet.
+    void ShowCaret() {}
+    void ScrollCaretIntoView() {}
+    void ScrollToPage(Page*) {}
+    // The displayed number of the caret's page (the first page number when it has none), and
+    // the caret's flow.
+    int GetCaretPageNumber() const;
+    TextFlow* GetCaretFlow() const;
     // The page the window shows at its caret or top.
     Page* GetCurrentPage() const { return nullptr; }
     Document* GetDocument() const { return document_; }

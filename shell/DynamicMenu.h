@@ -51,6 +51,11 @@ DynamicMenu* FindDynamicMenu(int menu);
 int RouteDynamicMenuCommand(bool isQuery, int id);
 int DispatchDynamicMenuCommand(bool isQuery, int id);
 
+// PLACEHOLDER until the dynamic menus are built: the name of the next group to undo or redo is
+// kept for the menu labels; no menu shows it yet.
+void UpdateUndoMenuItems(const char* name, bool redo);
+const char* UndoMenuName(bool redo);
+
 // After the settings menu-lines or menu-columns changed: the menus are built again once they
 // were started. No menu is built yet.
 void RebuildDynamicMenusIfStarted();

@@ -331,7 +331,12 @@ TEST_F(MarkTableTest, ABookmarkWithoutItsNameStringHasAnEmptyName)
     int index = TheMarkTable->Find("", &document);
     ASSERT_GT(index, 0);
     ASSERT_NE(TheMarkTable->Lookup(index, nullptr), nullptr);
-    EXPECT_EQ(TheMarkTable->Lookup(index, nullptr)->First(), nullptr);
+    // A bookmark whose ranges are gone still leads somewhere: the start of the first main flow.
+    Selection* caret = TheMarkTable->Lookup(index, nullptr)->First();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->IsEmpty());
+    EXPECT_TRUE(caret->Anchor()->AtFlowStart());
+    EXPECT_EQ(caret->GetFlow(), document.GetBody()->FirstMainFlow());
 }
 
 } // namespace
