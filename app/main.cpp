@@ -58,6 +58,9 @@ int main(int argc, char** argv)
     }
     std::string commandLine = CommandLineOf(argc, argv);
     int exitCode = WinMain(AppInstance, nullptr, commandLine.data(), SW_SHOWNORMAL);
+    // The window system frees destroyed windows at the next look into the queue.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
     pn::backend::Backend::Install(nullptr);
     return exitCode;
 }

@@ -1,5 +1,6 @@
 // The program as a person starts it: on the X display named by DISPLAY, or a plain refusal.
 #include "../platform/XServer.h"
+#include "../platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
@@ -97,6 +98,8 @@ TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
 TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
 {
     if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    // The program's settings and registry go to a folder of the test's own.
+    ScratchFolder home;
     XServer server;
     ASSERT_TRUE(server.Start());
     Started started = Start(server.Name().c_str());
@@ -119,8 +122,11 @@ TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
     XSendEvent(person, shown, False, NoEventMask, &close);
     XFlush(person);
     std::string errors;
-    EXPECT_EQ(Finish(started, &errors), 1);
-    EXPECT_EQ(errors, "Pennaril: the main window is not built yet.\n");
+    // Nothing was changed, so nothing is asked: the program ends normally.
+    EXPECT_EQ(Finish(started, &errors), 0);
+    EXPECT_EQ(errors, "");
+    // The start registered the document file type in the program's own store.
+    EXPECT_TRUE(home.Exists("registry.dat"));
     XCloseDisplay(person);
 }
 
