@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/Document.h"
+#include "document/DocumentBody.h"
 #include "platform/controls/ClipboardStore.h"
 #include "platform/dialogs/DialogManager.h"
 #include "platform/testing/Headless.h"

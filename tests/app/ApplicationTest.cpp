@@ -33,3 +33,94 @@ TEST_F(ApplicationTest, StartsWithItsMenuAndANewDocumentAndEndsWithAltF4)
 }
 
 } // namespace
+
+namespace {
+
+void PressAltF4()
+{
+    PressKeyWith(VK_F4, {VK_MENU});
+}
+
+void MarkAllModified()
+{
+    for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+        document->GetBody()->SetModified(true);
+}
+
+int CountDocuments()
+{
+    int count = 0;
+    for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+        ++count;
+    return count;
+}
+
+TEST_F(ApplicationTest, ExitAsksAboutEachModifiedDocumentNewestFirstAndCancelKeepsThemAll)
+{
+    std::vector<std::string> asked;
+    // Alt+N answers No; Escape answers Cancel.
+    auto answer = [&](bool no) {
+        WhenBoxAsks([&asked, no](HWND, const std::string& text) {
+            asked.push_back(text);
+            if (no)
+                PressKeyWith('N', {VK_MENU});
+            else
+                pn::testing::PressKey(VK_ESCAPE);
+        });
+    };
+    Then([] { PressKeyWith('N', {VK_CONTROL, VK_SHIFT}); });
+    Then([] { PressKeyWith('N', {VK_CONTROL, VK_SHIFT}); });
+    Then([] {
+        ASSERT_EQ(CountDocuments(), 3);
+        MarkAllModified();
+        PressAltF4();
+    });
+    answer(true);
+    answer(false);
+    Then([&] {
+        // Cancel at the second question: every document stays, the program goes on.
+        EXPECT_EQ(CountDocuments(), 3);
+        EXPECT_EQ(DocumentWindows().size(), 3u);
+        PressAltF4();
+    });
+    answer(true);
+    answer(true);
+    answer(true);
+    EXPECT_EQ(Run(), 0);
+    const std::vector<std::string> expected = {
+        "「無名<3>」の変更内容を保存しますか?", "「無名<2>」の変更内容を保存しますか?",
+        "「無名<3>」の変更内容を保存しますか?", "「無名<2>」の変更内容を保存しますか?",
+        "「無名」の変更内容を保存しますか?",
+    };
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(GetFirstDocument(), nullptr);
+}
+
+TEST_F(ApplicationTest, ATextFileNamedOnTheCommandLineOpensAndIsRemembered)
+{
+    home.WriteBytes("memo.txt", "日本語の文章\r\n二行目\r\n");
+    std::string question;
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        question = text;
+        // It stays a text file.
+        PressKeyWith('N', {VK_MENU});
+    });
+    Then([&] {
+        ASSERT_EQ(CountDocuments(), 1);
+        Document* document = GetFirstDocument();
+        EXPECT_EQ(std::string(document->GetPath()), home.Program("memo.txt"));
+        ASSERT_EQ(DocumentWindows().size(), 1u);
+        EXPECT_EQ(CurrentDocument, document);
+        PressKeyWith('Q', {VK_CONTROL, VK_SHIFT});
+    });
+    Then([] { PressAltF4(); });
+    EXPECT_EQ(Run("/p " + home.Program("memo.txt")), 0);
+    EXPECT_EQ(question, "「memo.txt」はPennaril形式のファイルではありません。");
+    EXPECT_EQ(home.ReadBytes("memo.txt"), "日本語の文章\r\n二行目\r\n");
+    // The file heads the recent files, and its folder is where the next file dialog starts.
+    const std::string settings = home.ReadBytes("pn.ini");
+    EXPECT_NE(settings.find("file0=" + home.Program("memo.txt")), std::string::npos) << settings;
+    EXPECT_NE(settings.find("document-directory=" + home.Program()), std::string::npos) << settings;
+}
+
+} // namespace
