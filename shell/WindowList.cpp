@@ -168,9 +168,9 @@ void WindowList::Read(RecordStream* stream)
     if (stream->Error() == StreamChunkEnd)
     {
         stream->SetError(StreamOk);
+        // The failed read has taken the chunk's end already.
         stream->ClearEndFlag();
         EnsureWindow();
-        stream->LeaveChunk();
         return;
     }
     if (stream->Error())
