@@ -124,3 +124,44 @@ TEST_F(ApplicationTest, ATextFileNamedOnTheCommandLineOpensAndIsRemembered)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApplicationTest, TheFileMenuOpensWithItsStatesAndF1InABoxAsksForTheHelpIndex)
+{
+    UINT closeState = 0;
+    UINT removeMarkState = 0;
+    Then([] { PressKeyWith('F', {VK_MENU}); });
+    // Inside the menu's own loop.
+    Then([&] {
+        HMENU file = GetSubMenu(GetMenu(MainWindow()), 1);
+        closeState = GetMenuState(file, 2, MF_BYPOSITION);
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("main-frame-file-menu").c_str()));
+        pn::testing::PressKey(VK_ESCAPE);
+        pn::testing::PressKey(VK_ESCAPE);
+    });
+    Then([&] {
+        // The bookmark removal is grayed while there is no bookmark.
+        HMENU move = GetSubMenu(GetMenu(MainWindow()), 6);
+        HMENU marks = GetSubMenu(move, 13);
+        SendMessageA(MainWindow(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(marks), 13);
+        removeMarkState = GetMenuState(marks, 1, MF_BYPOSITION);
+        MarkAllModified();
+        PressAltF4();
+    });
+    WhenBoxAsks([](HWND, const std::string&) { pn::testing::PressKey(VK_F1); });
+    WhenBoxAsks([](HWND, const std::string&) { pn::testing::PressKey(VK_ESCAPE); });
+    Then([] {
+        for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+            document->GetBody()->SetModified(false);
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(closeState & (MF_GRAYED | MF_DISABLED), 0u);
+    EXPECT_EQ(removeMarkState & MF_GRAYED, UINT(MF_GRAYED));
+    std::vector<pn::testing::HelpCall> help = pn::testing::HelpCalls();
+    ASSERT_GE(help.size(), 1u);
+    EXPECT_EQ(help[0].command, UINT(HELP_INDEX));
+}
+
+} // namespace
