@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -21,17 +22,52 @@ struct GlobalObject {
     void* data;
 };
 
-// The tables outlive every static object, so that one freeing its blocks at exit still finds them.
-std::unordered_set<const GlobalObject*>& LiveObjects()
+// The tables take their memory from malloc: the program's own operator new is built on global
+// memory, so allocating through it here would come back into these tables while they are made.
+template <typename T>
+struct MallocAllocator {
+    typedef T value_type;
+    MallocAllocator() = default;
+    template <typename U>
+    MallocAllocator(const MallocAllocator<U>&) {}
+    T* allocate(size_t count)
+    {
+        void* block = std::malloc(count * sizeof(T));
+        if (!block) std::abort();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { std::free(block); }
+    template <typename U>
+    bool operator==(const MallocAllocator<U>&) const { return true; }
+};
+
+typedef std::unordered_set<const GlobalObject*, std::hash<const GlobalObject*>, std::equal_to<const GlobalObject*>,
+                           MallocAllocator<const GlobalObject*>>
+    LiveObjectSet;
+typedef std::map<const uint8_t*, const GlobalObject*, std::less<const uint8_t*>,
+                 MallocAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>
+    BlockMap;
+
+// Made in malloc'd memory and never freed: the tables outlive every static object, so that one
+// freeing its blocks at exit still finds them.
+template <typename Table>
+Table* MakeTable()
 {
-    static auto* live = new std::unordered_set<const GlobalObject*>();
+    void* place = std::malloc(sizeof(Table));
+    if (!place) std::abort();
+    return new (place) Table();
+}
+
+LiveObjectSet& LiveObjects()
+{
+    static LiveObjectSet* live = MakeTable<LiveObjectSet>();
     return *live;
 }
 
 // Live data blocks by their first byte, to answer how far a pointer may be read.
-std::map<const uint8_t*, const GlobalObject*>& BlocksByAddress()
+BlockMap& BlocksByAddress()
 {
-    static auto* blocks = new std::map<const uint8_t*, const GlobalObject*>();
+    static BlockMap* blocks = MakeTable<BlockMap>();
     return *blocks;
 }
 
