@@ -1,0 +1,74 @@
+#include "tests/shell/FrameTestSupport.h"
+
+#include "editing/ImeControl.h"
+#include "shell/SharedGdiResources.h"
+
+using namespace shelltest;
+
+namespace {
+
+class MainFrameTest : public FrameTest
+{
+};
+
+TEST_F(MainFrameTest, MinimisingClosesTheImeAndRestoringReopensItOnlyWhenItWasOpen)
+{
+    for (bool wasOpen : {true, false})
+    {
+        SetImeOpen(wasOpen);
+        ShowWindow(MainFrameHandle, SW_MINIMIZE);
+        EXPECT_FALSE(IsImeOpen());
+        EXPECT_EQ(GetMainFrameSizeType(), UINT(SIZE_MINIMIZED));
+        ShowWindow(MainFrameHandle, SW_RESTORE);
+        EXPECT_EQ(IsImeOpen() != 0, wasOpen);
+    }
+}
+
+TEST_F(MainFrameTest, KeptImeLinesShortenTheClientOnlyWhileTheFrameIsMaximised)
+{
+    ImeKeepLines = 2;
+    for (bool maximised : {true, false})
+    {
+        ShowWindow(MainFrameHandle, maximised ? SW_MAXIMIZE : SW_RESTORE);
+        RECT frame;
+        RECT client;
+        GetClientRect(MainFrameHandle, &frame);
+        GetClientRect(MdiClientObject->GetHwnd(), &client);
+        const int kept = maximised ? 2 * SystemMetrics.kanjiWindowHeight : 0;
+        EXPECT_EQ(client.bottom, frame.bottom - kept) << maximised;
+        EXPECT_EQ(client.right, frame.right);
+    }
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedWhileAButtonIsHeldInTheCurrentWindow)
+{
+    Document* document = AddDocument(Document::CreateNew());
+    ASSERT_NE(CurrentDocumentWindow, nullptr);
+    CurrentDocumentWindow->SetMouseButtonHeld(true);
+    const int beeps = pn::testing::BeepCount();
+    SendMessageA(MainFrameHandle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(pn::testing::BeepCount(), beeps + 1);
+    EXPECT_EQ(GetFirstDocument(), document);
+    CurrentDocumentWindow->SetMouseButtonHeld(false);
+}
+
+TEST_F(MainFrameTest, KeysReachTheirCommandsThroughTheAcceleratorTable)
+{
+    HACCEL keys = GetAcceleratorTable();
+    ASSERT_NE(keys, nullptr);
+    auto Translate = [&](UINT key) {
+        MSG message = {MainFrameHandle, WM_KEYDOWN, key, 0, 0, {0, 0}};
+        return TranslateAcceleratorA(MainFrameHandle, keys, &message) != 0;
+    };
+    // Ctrl+Shift+N makes a document, as the menu item says.
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    pn::testing::SetKeyState(VK_SHIFT, true);
+    EXPECT_TRUE(Translate('N'));
+    pn::testing::SetKeyState(VK_SHIFT, false);
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    EXPECT_EQ(CountDocuments(), 1);
+    // A key of no command goes on to the window.
+    EXPECT_FALSE(Translate('N'));
+}
+
+} // namespace
