@@ -165,3 +165,25 @@ TEST_F(ApplicationTest, TheFileMenuOpensWithItsStatesAndF1InABoxAsksForTheHelpIn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApplicationTest, AFileThatCannotBeOpenedIsReportedAndNoUntitledDocumentIsMade)
+{
+    std::vector<std::string> reports;
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        reports.push_back(text);
+        pn::testing::PressKey(VK_RETURN);
+    });
+    Then([] {
+        EXPECT_EQ(CountDocuments(), 0);
+        EXPECT_TRUE(DocumentWindows().empty());
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(home.Program("missing.pn")), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("missing.pn"), std::string::npos) << reports[0];
+    EXPECT_NE(home.ReadBytes("pn.ini").find("file0=" + home.Program("missing.pn")), std::string::npos);
+}
+
+} // namespace
