@@ -53,7 +53,7 @@ Document* BigDocument()
                                    {0, 0}};
     const WORD plain = SetDerivValues(GetEmptyDeriv(true), pairs.data());
 
-    Document* document = Document::CreateNew();
+    Document* document = AddDocument(Document::CreateNew());
     TextFlow* flow = document->GetBody()->FirstMainFlow();
     std::vector<CharCode> codes;
     for (int n = 0; n < 250; ++n)
@@ -132,7 +132,7 @@ void SaveAndReload(benchmark::State& state)
     {
         document->GetBody()->SetModified(true);
         document->SaveBusy();
-        Document* loaded = Document::Open(path.c_str());
+        Document* loaded = AddDocument(Document::Open(path.c_str()));
         benchmark::DoNotOptimize(loaded);
         state.PauseTiming();
         delete loaded;

@@ -95,8 +95,9 @@ DocumentBody::~DocumentBody()
         delete pageSetup;
     }
     LayoutCatalog::DropDocument(this);
-    // Flows that no section held go with the body as well, from the front: a flow takes the
-    // objects in its text along, and their private sections free the later flows they hold.
+    // The sections released no flow while the body goes: two of them may hold one flow, and a
+    // half-read body has no pages to tell which shows it. So every flow goes here, once, from the
+    // front: a flow takes the objects in its text along, before the later flows of their tables.
     while (firstFlow_)
         delete firstFlow_;
     FreeBlock(memo_);

@@ -63,21 +63,6 @@ bool IsInList(Document* document)
     return false;
 }
 
-void Unlink(Document* document)
-{
-    if (firstDocument == document)
-    {
-        firstDocument = document->NextLink();
-        return;
-    }
-    for (Document* each = firstDocument; each; each = each->NextLink())
-        if (each->NextLink() == document)
-        {
-            each->SetNextLink(document->NextLink());
-            return;
-        }
-}
-
 void OpenCommand()
 {
     char buffer[OpenFileNameCapacity] = "*.pn";
@@ -157,15 +142,9 @@ Document* GetFirstDocument()
     return firstDocument;
 }
 
-void SetFirstDocument(Document* document)
-{
-    firstDocument = document;
-}
-
 void PushDocument(Document* document)
 {
-    if (IsInList(document))
-        Unlink(document);
+    UnlinkDocument(document);
     document->SetNextLink(firstDocument);
     firstDocument = document;
 }
@@ -181,6 +160,23 @@ Document* AddDocument(Document* document)
     }
     PushDocument(document);
     return document;
+}
+
+void UnlinkDocument(Document* document)
+{
+    if (firstDocument == document)
+    {
+        firstDocument = document->NextLink();
+        document->SetNextLink(nullptr);
+        return;
+    }
+    for (Document* each = firstDocument; each; each = each->NextLink())
+        if (each->NextLink() == document)
+        {
+            each->SetNextLink(document->NextLink());
+            document->SetNextLink(nullptr);
+            return;
+        }
 }
 
 void RemoveDocument(Document* document)
@@ -286,11 +282,13 @@ void RelayoutAllDocuments()
     ResetTableMarks();
     for (Document* document = firstDocument; document; document = document->NextLink())
     {
+        // A font that only open text uses must survive the sweep: its slot would be handed to
+        // another face, and the text would then measure and save with that one.
         document->GetBody()->MarkUsedAttributes(nullptr);
         // Undo records hold plain table indexes, which the sweep below may hand to other entries.
         document->GetBody()->GetUndoHistory()->Clear();
     }
-    // A font that only a style names must not be released and then handed to another face.
+    // A font that only a style names must not change face either.
     MarkAllStylesUsed();
     TheFontTable.SweepUnusedFonts();
     TheFontTable.ChooseDefaultFonts(MeasuringMapping.GetDC());
@@ -321,7 +319,7 @@ void RederiveAllParagraphs()
     EndBusy();
 }
 
-void BroadcastStyleChange(unsigned short style)
+void BroadcastStyleChange(WORD style)
 {
     BeginBusy();
     TheDerivTable.RederiveStyle(style);

@@ -5,18 +5,21 @@
 
 #include "platform/win32/Types.h"
 
+#include "platform/win32/Types.h"
+
 class Document;
 
 // The document of the active window; null when none.
 extern Document* CurrentDocument;
 
 Document* GetFirstDocument();
-void SetFirstDocument(Document* document);
 
 // Puts the document at the head; one already in the list moves there.
 void PushDocument(Document* document);
 // A document whose error flag is set is deleted and null answered; else it is pushed.
 Document* AddDocument(Document* document);
+// Takes the document out of the list without deleting it; one not in the list is left alone.
+void UnlinkDocument(Document* document);
 // Unlinks and deletes a document of the list; one not in the list is left alone.
 void RemoveDocument(Document* document);
 // The first document whose path equals the path byte for byte.
@@ -45,7 +48,7 @@ void ReformatAllDocuments();
 // After show-hidden-text changed: every paragraph takes its attributes anew.
 void RederiveAllParagraphs();
 // After a style was defined, changed or removed.
-void BroadcastStyleChange(unsigned short style);
+void BroadcastStyleChange(WORD style);
 // After the scroll-bar settings changed.
 void UpdateAllScrollBars();
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <new>
@@ -22,54 +23,46 @@ struct GlobalObject {
     void* data;
 };
 
-// The tables take their memory from malloc: the program's own operator new is built on global
-// memory, so allocating through it here would come back into these tables while they are made.
-template <typename T>
-struct MallocAllocator {
-    typedef T value_type;
-    MallocAllocator() = default;
-    template <typename U>
-    MallocAllocator(const MallocAllocator<U>&) {}
-    T* allocate(size_t count)
+// The tables take their nodes from the host's malloc: the program may route operator new to a
+// heap that takes its chunks from global memory, which would come back here while a node is
+// being made.
+template <class T>
+struct HostAllocator {
+    using value_type = T;
+    HostAllocator() = default;
+    template <class U>
+    HostAllocator(const HostAllocator<U>&) {}
+    T* allocate(size_t n)
     {
-        void* block = std::malloc(count * sizeof(T));
-        if (!block) std::abort();
-        return static_cast<T*>(block);
+        void* memory = std::malloc(n * sizeof(T));
+        // The table cannot go on without its node; the host is out of memory.
+        if (memory == nullptr) std::abort();
+        return static_cast<T*>(memory);
     }
-    void deallocate(T* block, size_t) { std::free(block); }
-    template <typename U>
-    bool operator==(const MallocAllocator<U>&) const { return true; }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const HostAllocator<U>&) const { return true; }
 };
 
-typedef std::unordered_set<const GlobalObject*, std::hash<const GlobalObject*>, std::equal_to<const GlobalObject*>,
-                           MallocAllocator<const GlobalObject*>>
-    LiveObjectSet;
-typedef std::map<const uint8_t*, const GlobalObject*, std::less<const uint8_t*>,
-                 MallocAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>
-    BlockMap;
+using LiveTable = std::unordered_set<const GlobalObject*, std::hash<const GlobalObject*>,
+                                     std::equal_to<const GlobalObject*>, HostAllocator<const GlobalObject*>>;
+using BlockTable = std::map<const uint8_t*, const GlobalObject*, std::less<const uint8_t*>,
+                            HostAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>;
 
-// Made in malloc'd memory and never freed: the tables outlive every static object, so that one
-// freeing its blocks at exit still finds them.
-template <typename Table>
-Table* MakeTable()
+// The tables outlive every static object, so that one freeing its blocks at exit still finds
+// them. They are built in place, without an allocating new.
+template <class Table>
+Table& ImmortalTable()
 {
-    void* place = std::malloc(sizeof(Table));
-    if (!place) std::abort();
-    return new (place) Table();
+    alignas(Table) static unsigned char storage[sizeof(Table)];
+    static Table* table = new (storage) Table();
+    return *table;
 }
 
-LiveObjectSet& LiveObjects()
-{
-    static LiveObjectSet* live = MakeTable<LiveObjectSet>();
-    return *live;
-}
+LiveTable& LiveObjects() { return ImmortalTable<LiveTable>(); }
 
 // Live data blocks by their first byte, to answer how far a pointer may be read.
-BlockMap& BlocksByAddress()
-{
-    static BlockMap* blocks = MakeTable<BlockMap>();
-    return *blocks;
-}
+BlockTable& BlocksByAddress() { return ImmortalTable<BlockTable>(); }
 
 void AddBlock(const GlobalObject* object) { BlocksByAddress()[static_cast<const uint8_t*>(object->data)] = object; }
 void RemoveBlock(const GlobalObject* object) { BlocksByAddress().erase(static_cast<const uint8_t*>(object->data)); }

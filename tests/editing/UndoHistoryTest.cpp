@@ -193,6 +193,8 @@ TEST_F(UndoHistoryTest, UndoAndRedoOfAPasteRestoreTextAndSelection)
     MemoryBlock* block = CreateMemoryBlock(64);
     {
         std::unique_ptr<ContentStream> writer = ContentStream::OpenMemory(&block, 15);
+        // A stream starts from clear marks, or its table references name entries it never wrote.
+        ResetTableMarks();
         copied.Write(writer.get());
         writer->Flush();
     }
@@ -213,6 +215,7 @@ TEST_F(UndoHistoryTest, UndoAndRedoOfAPasteRestoreTextAndSelection)
     current->DeleteText();
     {
         std::unique_ptr<ContentStream> reader = ContentStream::OpenMemory(&block, 15);
+        ResetTableMarks();
         current->InsertRun(reader.get());
         ASSERT_EQ(StreamOk, reader->Error());
     }

@@ -8,6 +8,7 @@
 #include "foundation/MarkTable.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "shell/DocumentList.h"
 #include "shell/DynamicMenu.h"
 #include "tests/foundation/StreamTestSupport.h"
 
@@ -19,8 +20,14 @@ class MarkTableTest : public ::testing::Test
 protected:
     MarkTableTest() { Prepare(document, "abcdef", "ghij"); }
 
+    // The document joins the open ones once, as the application's would; it leaves them when it goes.
     static TextFlow* Prepare(Document& target, const char* first, const char* second)
     {
+        bool listed = false;
+        for (Document* each = GetFirstDocument(); each; each = each->NextLink())
+            listed = listed || each == &target;
+        if (!listed)
+            PushDocument(&target);
         target.MakeUntitled();
         TextFlow* flow = new TextFlow(target.GetBody());
         flow->SetNumber(target.GetBody()->FirstFlow() == flow ? 1 : 2);
