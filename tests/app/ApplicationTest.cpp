@@ -1,5 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
+#include "foundation/PathName.h"
 #include "platform/win32/Menus.h"
 
 using namespace apptest;
@@ -184,6 +185,60 @@ TEST_F(ApplicationTest, AFileThatCannotBeOpenedIsReportedAndNoUntitledDocumentIs
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("missing.pn"), std::string::npos) << reports[0];
     EXPECT_NE(home.ReadBytes("pn.ini").find("file0=" + home.Program("missing.pn")), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A saved, empty document file in the folder; made inside the running program.
+void SaveEmptyDocument(const std::string& path)
+{
+    Document* document = Document::CreateNew();
+    document->SetPath(path.c_str());
+    document->GetBody()->SetModified(true);
+    document->HandleCommand(0, Document::CommandSave);
+    delete document;
+}
+
+std::vector<std::string> OpenPaths()
+{
+    std::vector<std::string> paths;
+    for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+        paths.push_back(document->GetPath());
+    return paths;
+}
+
+TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)
+{
+    std::vector<std::string> opened;
+    Then([&] {
+        for (const char* name : {"a.pn", "b.pn", "c.pn"})
+            SaveEmptyDocument(home.Program(name));
+        ChangeDriveAndDirectory(home.Program().c_str());
+        PressKeyWith('O', {VK_CONTROL, VK_SHIFT});
+    });
+    pn::testing::WhenIdle([] {
+        HWND name = GetDlgItem(GetActiveWindow(), 1152);
+        if (!name)
+            return false;
+        SetFocus(name);
+        SendMessageA(name, EM_SETSEL, 0, -1);
+        pn::testing::TypeText("\"c.pn\" \"a.pn\" \"b.pn\"");
+        pn::testing::PressKey(VK_RETURN);
+        return true;
+    });
+    Then([&] {
+        opened = OpenPaths();
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(), 0);
+    // Newest first: the last name of the answer heads the list.
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_EQ(opened[0], home.Program("b.pn"));
+    EXPECT_EQ(opened[1], home.Program("a.pn"));
+    EXPECT_EQ(opened[2], home.Program("c.pn"));
+    EXPECT_EQ(opened[3], "");
 }
 
 } // namespace
