@@ -72,3 +72,31 @@ TEST_F(MainFrameTest, KeysReachTheirCommandsThroughTheAcceleratorTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, OnlyAChangeOfThePrinterListMeasuresAnew)
+{
+    ASSERT_EQ(MeasuringMapping.GetDC(), measuring_);
+    SendMessageA(MainFrameHandle, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    EXPECT_EQ(MeasuringMapping.GetDC(), measuring_);
+    // Without a printer the screen measures.
+    SendMessageA(MainFrameHandle, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("Devices"));
+    EXPECT_EQ(MeasuringMapping.GetDC(), DisplayDC);
+}
+
+TEST_F(MainFrameTest, TheEndOfTheSessionAsksAboutModifiedDocumentsAndCancelStopsIt)
+{
+    AddDocument(Document::CreateNew())->GetBody()->SetModified(true);
+    std::string asked;
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        asked = text;
+        pn::testing::PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(SendMessageA(MainFrameHandle, WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(asked, "「無名」の変更内容を保存しますか?");
+    WhenBoxAsks([](HWND, const std::string&) { pn::testing::PressKeyWith('N', {VK_MENU}); });
+    EXPECT_EQ(SendMessageA(MainFrameHandle, WM_QUERYENDSESSION, 0, 0), TRUE);
+}
+
+} // namespace
