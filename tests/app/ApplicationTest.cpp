@@ -1,5 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
+#include "editing/Again.h"
 #include "foundation/PathName.h"
 #include "platform/win32/Menus.h"
 
@@ -239,6 +240,31 @@ TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)
     EXPECT_EQ(opened[1], home.Program("a.pn"));
     EXPECT_EQ(opened[2], home.Program("c.pn"));
     EXPECT_EQ(opened[3], "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationTest, CtrlF6GoesToTheNextWindowAsAWindowKeyAndLeavesNothingToRepeat)
+{
+    HWND before = nullptr;
+    HWND after = nullptr;
+    int repeated = -1;
+    Then([] { PressKeyWith('N', {VK_CONTROL, VK_SHIFT}); });
+    Then([&] {
+        before = CurrentDocumentWindow->GetHwnd();
+        ResetAgainState();
+        PressKeyWith(VK_F6, {VK_CONTROL});
+    });
+    Then([&] {
+        after = CurrentDocumentWindow->GetHwnd();
+        repeated = GetAgainCommand();
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(repeated, 0);
 }
 
 } // namespace

@@ -100,3 +100,37 @@ TEST_F(MainFrameTest, TheEndOfTheSessionAsksAboutModifiedDocumentsAndCancelStops
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ADoubleClickOnTheMaximisedWindowsIconClosesIt)
+{
+    NewMaxed = 1;
+    AddDocument(Document::CreateNew());
+    ASSERT_TRUE(MainFrameObject->IsChildMaximized());
+    RECT frame;
+    GetWindowRect(MainFrameHandle, &frame);
+    const int left = frame.left + SystemMetrics.frameWidth;
+    const int top = frame.top + SystemMetrics.captionHeight + SystemMetrics.frameHeight;
+    // Beside the icon, the menu bar does nothing special.
+    const LPARAM beside = MAKELPARAM(left + CloseBoxWidth + 40, top + 2);
+    SendMessageA(MainFrameHandle, WM_NCLBUTTONDBLCLK, HTMENU, beside);
+    EXPECT_EQ(CountDocuments(), 1);
+    const LPARAM onIcon = MAKELPARAM(left + 2, top + 2);
+    SendMessageA(MainFrameHandle, WM_NCLBUTTONDBLCLK, HTMENU, onIcon);
+    EXPECT_EQ(CountDocuments(), 0);
+}
+
+TEST_F(MainFrameTest, MessageBarTextsAreCutOnACharacterBoundary)
+{
+    std::string path = "a";
+    for (int n = 0; n < 150; ++n)
+        path += "文";
+    MessageBarPrintf("「%s」 読み込み中...", path.c_str());
+    const std::string shown = MessageBarText();
+    // 255 bytes hold "「", "a" and 126 whole characters; the half of the 127th is left out.
+    EXPECT_EQ(shown.size(), 2u + 1u + 2u * 126u);
+    EXPECT_EQ(shown.substr(shown.size() - 2), "文");
+}
+
+} // namespace
