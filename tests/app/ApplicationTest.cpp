@@ -113,6 +113,7 @@ TEST_F(ApplicationTest, ATextFileNamedOnTheCommandLineOpensAndIsRemembered)
         EXPECT_EQ(std::string(document->GetPath()), home.Program("memo.txt"));
         ASSERT_EQ(DocumentWindows().size(), 1u);
         EXPECT_EQ(CurrentDocument, document);
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("main-frame-text-file").c_str()));
         PressKeyWith('Q', {VK_CONTROL, VK_SHIFT});
     });
     Then([] { PressAltF4(); });
