@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "editing/Again.h"
+#include "editing/ClipboardCommands.h"
 #include "editing/CommandTable.h"
 #include "editing/ImeControl.h"
 #include "editing/MouseModeTable.h"
@@ -17,7 +18,6 @@
 #include "foundation/FontEntry.h"
 #include "foundation/FontTable.h"
 #include "foundation/PathName.h"
-#include "platform/win32/Clipboard.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Mdi.h"
 #include "platform/win32/User.h"
@@ -59,8 +59,6 @@ WORD VersionFromSystem()
 HINSTANCE PreviousInstance = nullptr;
 int ShowCommand = SW_SHOWNORMAL;
 HHOOK MessageHook = nullptr;
-UINT PrivateClipboardFormat = 0;
-const char PrivateClipboardName[] = "Pennaril";
 
 const char NoFontsText[] = "Can't find any fonts.";
 const char StartupNoMemoryText[] = "メモリ不足によりPennarilを起動できません。";
@@ -183,7 +181,7 @@ bool InitInstance(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
     CreateStandardEntries();
     if (!CreateAppWindows())
         return false;
-    PrivateClipboardFormat = RegisterClipboardFormatA(PrivateClipboardName);
+    RegisterPrivateClipboardFormat();
     ClearAgainReplay();
     RegisterFileAssociation();
     if (!ParseCommandLine(commandLine ? commandLine : "") && StartupNew)
@@ -330,6 +328,7 @@ void ReleaseApplication(BOOL fatal)
     DeleteSharedGdiResources();
     DeleteMeasuringDC();
     DeleteOffscreenBitmap();
+    CloseClipboardIfOpen();
     FreeCursors();
     if (fatal)
     {

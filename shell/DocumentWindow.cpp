@@ -8,9 +8,10 @@
 #include "editing/Again.h"
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
-#include "foundation/RangeList.h"
+#include "editing/TypingHandler.h"
 #include "foundation/RecordStream.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/Ime.h"
 #include "platform/win32/Strings.h"
 #include "shell/Application.h"
 #include "shell/DocumentList.h"
@@ -75,7 +76,13 @@ DocumentWindow* DocumentWindow::DocumentWindowFromChunk(WindowList* list, const 
     restore.top = stream->ReadInt16();
     restore.right = stream->ReadInt16();
     restore.bottom = stream->ReadInt16();
-    // The editor's chunk follows; the caret starts at the beginning until the editor reads it.
+    if (stream->Error())
+        return window;
+    EditController* editor = EditController::Load(window, stream);
+    if (!editor)
+        return window;
+    delete window->editor_;
+    window->editor_ = editor;
     stream->LeaveChunk();
     if (stream->Error())
         return window;
@@ -148,15 +155,7 @@ void DocumentWindow::Write(RecordStream* stream)
     stream->WriteInt16(restore_.top);
     stream->WriteInt16(restore_.right);
     stream->WriteInt16(restore_.bottom);
-    // The editor's record: the current selection, as the selection keeper stores it.
-    stream->BeginChunkTagged(EditorTag);
-    stream->BeginChunkTagged(KeeperTag);
-    RangeList stored;
-    if (editor_->GetSelectionList())
-        stored.CopyFrom(*editor_->GetSelectionList());
-    stored.Write(stream);
-    stream->EndChunk();
-    stream->EndChunk();
+    editor_->Save(stream);
     stream->EndChunk();
 }
 
@@ -190,6 +189,13 @@ LRESULT DocumentWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (list_)
             list_->CloseWindow(this);
         return 0;
+    case WM_CHAR:
+    case WM_IME_REPORT:
+        if (mouseButtonHeld_)
+            return 0;
+        if (showState_ == ShowMinimised)
+            break;
+        return editor_->GetTypingHandler()->CharInput(message, wParam, lParam);
     case WM_SIZE:
         showState_ = wParam == SIZE_MINIMIZED ? ShowMinimised : wParam == SIZE_MAXIMIZED ? ShowMaximised : ShowNormal;
         break;

@@ -1,8 +1,8 @@
 #pragma once
 // PLACEHOLDER until document windows are built: an MDI child of the class "PN30DOCUMENT" that
 // belongs to its document's window list, becomes the current window when activated, closes
-// through its list and stores its arrangement in the chunk 'dw'. It paints a blank area and
-// shows no page, caret or scroll position yet, and typing does not reach the editor.
+// through its list and stores its arrangement and its editor in the chunk 'dw'. It paints a blank
+// area and shows no page, caret or scroll position yet; typed characters go to the editor.
 // A window made on a document alone (tests) has no screen window and is in no list.
 #include <cstdint>
 
@@ -20,8 +20,6 @@ class DocumentWindow : public MdiChildWindow
 {
 public:
     static constexpr uint16_t ChunkTag = 0x6477; // 'dw'
-    static constexpr uint16_t EditorTag = 0x6465; // 'de'
-    static constexpr uint16_t KeeperTag = 0x6473; // 'ds'
     enum ShowState : int
     {
         ShowNormal = 0,
@@ -75,6 +73,8 @@ public:
     Page* GetCurrentPage() const { return nullptr; }
     Document* GetDocument() const { return document_; }
     EditController* GetEditController() const { return editor_; }
+    // The IME composition window is put at the caret; there is no caret yet.
+    void UpdateImeWindow() {}
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }

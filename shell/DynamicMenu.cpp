@@ -109,6 +109,13 @@ int DispatchDynamicMenuCommand(bool isQuery, int id)
     return RefuseCommand(isQuery);
 }
 
+int RunMenuListDialog(int menu, const char* title)
+{
+    (void)menu;
+    (void)title;
+    return 0;
+}
+
 namespace {
 
 char undoMenuNames[2][64];
@@ -128,12 +135,5 @@ const char* UndoMenuName(bool redo)
 void RebuildDynamicMenusIfStarted() {}
 
 void ReloadMainMenu() {}
-
-int RunMenuListDialog(int menu, const char* title)
-{
-    (void)menu;
-    (void)title;
-    return 0;
-}
 
 void StartDynamicMenus() {}

@@ -50,6 +50,9 @@ DynamicMenu* FindDynamicMenu(int menu);
 // commands of their items are refused and grayed.
 int RouteDynamicMenuCommand(bool isQuery, int id);
 int DispatchDynamicMenuCommand(bool isQuery, int id);
+// PLACEHOLDER until the dynamic menus are built: the list dialog of a menu's entries answers
+// Cancel (0); otherwise the chosen entry's value.
+int RunMenuListDialog(int menu, const char* title);
 
 // PLACEHOLDER until the dynamic menus are built: the name of the next group to undo or redo is
 // kept for the menu labels; no menu shows it yet.
@@ -61,9 +64,6 @@ const char* UndoMenuName(bool redo);
 void RebuildDynamicMenusIfStarted();
 // The main menu with the shortcut texts as show-shortcuts asks; there is no main menu yet.
 void ReloadMainMenu();
-// PLACEHOLDER until the dynamic menus are built: the list dialog of a menu's entries answers
-// Cancel (0); otherwise the chosen entry's value.
-int RunMenuListDialog(int menu, const char* title);
 // PLACEHOLDER until the dynamic menus are built: the last step before the message loop; no menu
 // is built from the lists yet.
 void StartDynamicMenus();

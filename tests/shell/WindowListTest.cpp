@@ -1,6 +1,9 @@
 #include "tests/shell/FrameTestSupport.h"
 
+#include "editing/EditController.h"
+#include "editing/SelectionKeeper.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/RangeList.h"
 #include "foundation/RecordStream.h"
 #include "platform/win32/Mdi.h"
 #include "tests/foundation/StreamTestSupport.h"
@@ -74,6 +77,12 @@ TEST_F(WindowListTest, WindowChunksAreReadAsTheyStand)
             writer.stream.BeginChunkTagged(DocumentWindow::ChunkTag);
             for (int field : {100, 0, 0, 0, 300, 200})
                 writer.stream.WriteUInt16(uint32_t(field));
+            // The editor with an empty selection list: the caret goes to the start.
+            writer.stream.BeginChunk(EditController::ChunkTag, 0);
+            writer.stream.BeginChunk(SelectionKeeper::ChunkTag, 0);
+            RangeList().Write(&writer.stream);
+            writer.stream.EndChunk();
+            writer.stream.EndChunk();
             writer.stream.EndChunk();
         }
         writer.stream.EndChunk();
