@@ -20,6 +20,7 @@
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PennMsg.h"
+#include "shell/PopupMessage.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -53,7 +54,7 @@ protected:
 
     void SetUp() override
     {
-        pn::testing::ResetWindowSystem();
+        FreshScreen();
         pn::dialogs::DialogManager::Reset();
         pn::controls::ClipboardStore::Get().Reset();
         shelltest::ResetSettings();
@@ -62,6 +63,14 @@ protected:
     {
         shelltest::ResetSettings();
         pn::testing::ResetWindowSystem();
+    }
+
+    // An empty screen, and the program's window classes free to be registered by the next run.
+    static void FreshScreen()
+    {
+        pn::testing::ResetWindowSystem();
+        for (const char* name : {MainFrameClass, DocumentWindowClass, PopupMessageClass})
+            UnregisterClassA(name, AppInstance);
     }
 
     // One step, taken the next time the program waits for input.

@@ -1,7 +1,10 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "editing/Again.h"
+#include "foundation/Paragraph.h"
 #include "foundation/PathName.h"
+#include "foundation/TextFlow.h"
+#include "shell/PopupMessage.h"
 #include "platform/win32/Menus.h"
 
 using namespace apptest;
@@ -98,7 +101,7 @@ TEST_F(ApplicationTest, ExitAsksAboutEachModifiedDocumentNewestFirstAndCancelKee
     EXPECT_EQ(GetFirstDocument(), nullptr);
 }
 
-TEST_F(ApplicationTest, ATextFileNamedOnTheCommandLineOpensAndIsRemembered)
+TEST_F(ApplicationTest, ATextFileFromTheCommandLineIsTypedIntoSavedWithTheKeysClosedAndRemembered)
 {
     home.WriteBytes("memo.txt", "日本語の文章\r\n二行目\r\n");
     std::string question;
@@ -114,12 +117,24 @@ TEST_F(ApplicationTest, ATextFileNamedOnTheCommandLineOpensAndIsRemembered)
         ASSERT_EQ(DocumentWindows().size(), 1u);
         EXPECT_EQ(CurrentDocument, document);
         EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("main-frame-text-file").c_str()));
+        pn::testing::TypeText("追加、");
+    });
+    Then([] {
+        EXPECT_TRUE(GetFirstDocument()->GetBody()->IsModified());
         PressKeyWith('Q', {VK_CONTROL, VK_SHIFT});
     });
-    Then([] { PressAltF4(); });
+    Then([&] {
+        EXPECT_EQ(home.ReadBytes("memo.txt"), "追加、日本語の文章\r\n二行目\r\n");
+        // Ctrl+F4 closes the document's only window, and with it the document.
+        PressKeyWith(VK_F4, {VK_CONTROL});
+    });
+    Then([] {
+        EXPECT_EQ(CountDocuments(), 0);
+        EXPECT_TRUE(DocumentWindows().empty());
+        PressAltF4();
+    });
     EXPECT_EQ(Run("/p " + home.Program("memo.txt")), 0);
     EXPECT_EQ(question, "「memo.txt」はPennaril形式のファイルではありません。");
-    EXPECT_EQ(home.ReadBytes("memo.txt"), "日本語の文章\r\n二行目\r\n");
     // The file heads the recent files, and its folder is where the next file dialog starts.
     const std::string settings = home.ReadBytes("pn.ini");
     EXPECT_NE(settings.find("file0=" + home.Program("memo.txt")), std::string::npos) << settings;
@@ -266,6 +281,44 @@ TEST_F(ApplicationTest, CtrlF6GoesToTheNextWindowAsAWindowKeyAndLeavesNothingToR
     EXPECT_EQ(Run(), 0);
     EXPECT_NE(before, after);
     EXPECT_EQ(repeated, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationTest, ExitWithATypedDocumentSavesItWhenAskedAndItOpensAgainWithTheText)
+{
+    std::string asked;
+    Then([&] {
+        SaveEmptyDocument(home.Program("letter.pn"));
+        OpenDocumentByPath(home.Program("letter.pn").c_str());
+    });
+    Then([] { pn::testing::TypeText("拝啓"); });
+    Then([] { PressAltF4(); });
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        asked = text;
+        pn::testing::PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(asked, "「letter.pn」の変更内容を保存しますか?");
+
+    // The second run opens it from the command line: the text is there.
+    FreshScreen();
+    std::string text;
+    Then([&] {
+        Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
+        for (int n = 0; n < first->Length(); ++n)
+        {
+            const CharCode code = first->CodeAt(n);
+            if (code >= 0x8000)
+                text += char(code >> 8);
+            text += char(code & 0xFF);
+        }
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(home.Program("letter.pn")), 0);
+    EXPECT_EQ(text, "拝啓");
 }
 
 } // namespace
