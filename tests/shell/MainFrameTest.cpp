@@ -134,3 +134,27 @@ TEST_F(MainFrameTest, MessageBarTextsAreCutOnACharacterBoundary)
 }
 
 } // namespace
+
+namespace {
+
+// One idle step formats the newest document that has work, and only that one.
+TEST_F(MainFrameTest, IdleStepsFormatTheNewestDocumentFirstOneStepAtATime)
+{
+    Document* older = AddDocument(Document::CreateNew());
+    Document* newer = AddDocument(Document::CreateNew());
+    older->ReformatAll();
+    newer->ReformatAll();
+    int steps = 0;
+    while (newer->GetBody()->NeedsFormatting())
+    {
+        ASSERT_TRUE(IdleStep());
+        EXPECT_TRUE(older->GetBody()->NeedsFormatting()) << "the older one waits";
+        ASSERT_LT(++steps, 1000);
+    }
+    while (IdleStep())
+        ASSERT_LT(++steps, 2000);
+    EXPECT_FALSE(older->GetBody()->NeedsFormatting());
+    EXPECT_FALSE(IdleStep());
+}
+
+} // namespace
