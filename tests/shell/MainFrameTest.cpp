@@ -1,5 +1,6 @@
 #include "tests/shell/FrameTestSupport.h"
 
+#include "editing/CommandRouter.h"
 #include "editing/ImeControl.h"
 #include "shell/SharedGdiResources.h"
 
@@ -155,6 +156,23 @@ TEST_F(MainFrameTest, IdleStepsFormatTheNewestDocumentFirstOneStepAtATime)
         ASSERT_LT(++steps, 2000);
     EXPECT_FALSE(older->GetBody()->NeedsFormatting());
     EXPECT_FALSE(IdleStep());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AChangeOfThePrinterEmptiesEveryUndoHistory)
+{
+    AddDocument(Document::CreateNew());
+    ASSERT_NE(CurrentDocumentWindow, nullptr);
+    SetFocus(CurrentDocumentWindow->GetHwnd());
+    pn::testing::TypeText("abc");
+    pn::testing::RunUntilIdle();
+    constexpr int UndoCommand = 0x2101;
+    EXPECT_EQ(RunCommand(UndoCommand, StateQueryCode, 0), CommandEnabled);
+    SendMessageA(MainFrameHandle, WM_WININICHANGE, 0, 0);
+    EXPECT_EQ(RunCommand(UndoCommand, StateQueryCode, 0), CommandGrayed);
 }
 
 } // namespace
