@@ -23,7 +23,7 @@
 #include "platform/win32/User.h"
 #include "resources/MainMenu.h"
 #include "resources/Resources.h"
-#include "shell/AboutBox.h"
+#include "shell/About.h"
 #include "shell/AutoSave.h"
 #include "shell/Bars.h"
 #include "shell/CommandLine.h"

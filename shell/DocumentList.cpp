@@ -114,7 +114,7 @@ void FileInfoCommand()
         ShowMessageF(SaveVersionText, 0, version[0], version[1], version[2], version[3]);
         return;
     }
-    Stat(CurrentDocument).Run();
+    Stat(CurrentDocument).RunModal();
 }
 
 int ExitCommand()
