@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -27,16 +28,32 @@ std::string BenchHome()
         const char* made = mkdtemp(pattern);
         std::string path = made ? made : "/tmp";
         setenv("PENNARIL_HOME", path.c_str(), 1);
+        // Measured without the About box, which a person closes in their own time.
+        std::ofstream settings(path + "/pn.ini");
+        settings << "[pn3]\r\nstartup-about=No\r\n";
         return path;
     }();
     return home;
 }
 
+bool IsUp(const char* templateName)
+{
+    DialogBase* top = GetTopModalDialog();
+    return top && std::strcmp(top->GetTemplateName(), templateName) == 0;
+}
+
+// A fresh screen; the About box of the start is ended at once.
 void PrepareRun()
 {
     pn::testing::ResetWindowSystem();
     for (const char* name : {MainFrameClass, DocumentWindowClass, PopupMessageClass})
         UnregisterClassA(name, AppInstance);
+    pn::testing::WhenIdle([] {
+        if (!IsUp("About"))
+            return false;
+        pn::testing::PressKey(VK_ESCAPE);
+        return true;
+    });
 }
 
 int RunProgram(std::string commandLine)
@@ -51,6 +68,8 @@ void StartToAnIdleMainWindowAndEnd(benchmark::State& state)
     {
         PrepareRun();
         pn::testing::WhenIdle([] {
+            if (GetTopModalDialog())
+                return false;
             pn::testing::PressKeyWith(VK_F4, {VK_MENU});
             return true;
         });
@@ -77,13 +96,15 @@ void OpenAMegabyteTextFromTheCommandLine(benchmark::State& state)
         PrepareRun();
         // The question whether the text becomes a document: it stays a text file.
         pn::testing::WhenIdle([] {
-            DialogBase* box = GetTopModalDialog();
-            if (!box)
+            if (!IsUp("TextIn"))
                 return false;
-            pn::testing::PressKeyWith('N', {VK_MENU});
+            pn::testing::PressKeyWith('T', {VK_MENU});
+            pn::testing::PressKey(VK_RETURN);
             return true;
         });
         pn::testing::WhenIdle([] {
+            if (GetTopModalDialog())
+                return false;
             pn::testing::PressKeyWith(VK_F4, {VK_MENU});
             return true;
         });

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "shell/MainFrame.h"
 #include "shell/PennMsg.h"
 #include "shell/PopupMessage.h"
+#include "shell/TextIn.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -47,6 +49,13 @@ inline std::string WindowText(HWND window)
     return text;
 }
 
+inline void ClickButton(HWND dialog, int id)
+{
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    pn::testing::Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
 class ApplicationTest : public ::testing::Test
 {
 protected:
@@ -71,12 +80,22 @@ protected:
         pn::testing::ResetWindowSystem();
         for (const char* name : {MainFrameClass, DocumentWindowClass, PopupMessageClass})
             UnregisterClassA(name, AppInstance);
+        // The About box of the start, closed with its OK button as soon as it is up.
+        pn::testing::WhenIdle([] {
+            DialogBase* top = GetTopModalDialog();
+            if (!top || std::strcmp(top->GetTemplateName(), "About") != 0 || !IsWindowVisible(top->GetHwnd()))
+                return false;
+            ClickButton(top->GetHwnd(), IDOK);
+            return true;
+        });
     }
 
-    // One step, taken the next time the program waits for input.
+    // One step, taken the next time the program waits for input with no dialog up.
     static void Then(std::function<void()> step)
     {
         pn::testing::WhenIdle([step] {
+            if (TopDialog() != nullptr)
+                return false;
             step();
             return true;
         });
@@ -89,6 +108,20 @@ protected:
             if (box == nullptr || !IsWindowVisible(box))
                 return false;
             answer(box, ItemText(box, MessageTextItem));
+            return true;
+        });
+    }
+
+    // Taken once the question what to do with a text file is up: it stays a text file.
+    static void WhenTextFileQuestion(std::string* asked)
+    {
+        pn::testing::WhenIdle([asked] {
+            DialogBase* top = GetTopModalDialog();
+            if (!top || std::strcmp(top->GetTemplateName(), "TextIn") != 0 || !IsWindowVisible(top->GetHwnd()))
+                return false;
+            *asked = ItemText(top->GetHwnd(), TextInMessageItem);
+            pn::testing::PressKeyWith('T', {VK_MENU});
+            pn::testing::PressKey(VK_RETURN);
             return true;
         });
     }

@@ -105,11 +105,7 @@ TEST_F(ApplicationTest, ATextFileFromTheCommandLineIsTypedIntoSavedWithTheKeysCl
 {
     home.WriteBytes("memo.txt", "日本語の文章\r\n二行目\r\n");
     std::string question;
-    WhenBoxAsks([&](HWND, const std::string& text) {
-        question = text;
-        // It stays a text file.
-        PressKeyWith('N', {VK_MENU});
-    });
+    WhenTextFileQuestion(&question);
     Then([&] {
         ASSERT_EQ(CountDocuments(), 1);
         Document* document = GetFirstDocument();
