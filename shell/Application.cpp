@@ -143,6 +143,7 @@ WORD WindowsVersion = VersionFromSystem();
 HINSTANCE AppInstance = reinterpret_cast<HINSTANCE>(0x400000);
 HWND MainFrameHandle = nullptr;
 HDC MeasuringDC = nullptr;
+VTTime* VTTimeObject = nullptr;
 bool MessageLoopRunning = false;
 bool PopupMessageReady = false;
 

@@ -319,6 +319,7 @@ void RederiveAllParagraphs()
     EndBusy();
 }
 
+// The style's derivations take its new set first, so that every document shows it.
 void BroadcastStyleChange(WORD style)
 {
     BeginBusy();

@@ -1,13 +1,23 @@
 #pragma once
-// PLACEHOLDER until the variable-text dialogs are built: the modeless date-and-time dialog has no
-// window yet.
-#include "platform/win32/Types.h"
+// The modeless date-and-time box: each of its buttons inserts one element of the date or the
+// time, in the form chosen in the box, at every selection of the active document window. Done
+// and the close box hide it; it keeps its form for the next time it is shown.
 
-class VTTime
+#include "shell/DialogBase.h"
+
+class VTTime : public ModelessDialog
 {
 public:
-    HWND GetHwnd() const { return nullptr; }
+    VTTime() : ModelessDialog("VTTime") {}
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Makes the box on first use, then brings it to the top and shows it.
+    void Show();
+    int GetForm() const { return form_; }
+
+private:
+    int form_ = 512;
 };
 
-// None until start-up makes it.
-inline VTTime* VTTimeObject = nullptr;
+// The one box, made by the application's start-up and deleted at its end.
+extern VTTime* VTTimeObject;
