@@ -9,6 +9,8 @@
 #include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
 #include "editing/UndoHistory.h"
+#include "foundation/AbbrevTable.h"
+#include "foundation/MemoryManager.h"
 #include "foundation/SjisText.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
@@ -23,6 +25,8 @@ constexpr int CommandSelectAllFlow = 0x2210;
 constexpr int CommandSelectAll = 0x2211;
 constexpr int CommandSearchQuickly = 0x221C;
 constexpr int CommandMakeMark = 0x221F;
+// The undo kind of an inserted short sentence.
+constexpr int KindShortSentence = 40;
 
 } // namespace
 
@@ -113,6 +117,20 @@ void EditController::MoveCursor(int id)
     if (BeepIfCannotMove && single && list->First()->Equals(before))
         MessageBeep(MB_OK);
     AfterMove();
+}
+
+void EditController::InsertShortSentence(int number)
+{
+    const char* text = TheAbbrevTable.TextOf(number);
+    if (!text)
+        return;
+    int count = 0;
+    CharCode* codes = SjisStringToCodes(text, &count);
+    if (!codes)
+        return;
+    if (count > 0)
+        InsertText(codes, count, KindShortSentence);
+    FreeBlock(codes);
 }
 
 void EditController::InsertText(const CharCode* codes, int count, int kind)

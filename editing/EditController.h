@@ -48,6 +48,8 @@ public:
     // The edit loop: the codes replace every selection's text, in one undo group of the kind.
     void InsertText(const CharCode* codes, int count, int kind);
     void SelectAll(bool allFlows);
+    // Short sentence n replaces every selection, each CR LF of it a line break.
+    void InsertShortSentence(int number);
     int Command(int id, int code, LPARAM argument);
 
     // Inserts the character at the position, which ends just after it.

@@ -8,3 +8,9 @@ int ParagraphCommands::Command(int id, int code, LPARAM argument)
     (void)argument;
     return RefuseCommand(IsStateQuery(code));
 }
+
+int ParagraphCommands::SetStyle(bool isQuery, int style)
+{
+    (void)style;
+    return RefuseCommand(isQuery);
+}

@@ -13,6 +13,8 @@ public:
     ParagraphCommands& operator=(const ParagraphCommands&) = delete;
 
     int Command(int id, int code, LPARAM argument);
+    // PLACEHOLDER until the paragraph commands are built: from the paragraph-style menu; refused.
+    int SetStyle(bool isQuery, int style);
 
 private:
     EditController* editor_;

@@ -1,5 +1,6 @@
 #include "resources/DialogTemplates.h"
 
+#include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
 
 namespace {
@@ -43,7 +44,31 @@ const PnDialogTemplate CrashTemplate = {
     nullptr, nullptr, CrashItems, int(sizeof CrashItems / sizeof CrashItems[0]),
 };
 
-const PnDialogTemplate* const Templates[] = {&PennMsgTemplate, &CrashTemplate};
+// The list of a dynamic menu's entries, OK and Cancel below it at the right.
+const PnDialogItem MenuItems[] = {
+    {"listbox", 1000, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 8, 126, 80, 0},
+    {"button", 1, "○了解", DefaultButton, 50, 96, 40, 14, 0},
+    {"button", 2, "×取消", PushButton, 94, 96, 40, 14, 0},
+};
+
+const PnDialogTemplate MenuTemplate = {
+    "Menu", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 142, 118, DialogFace, 10,
+    nullptr, nullptr, MenuItems, int(sizeof MenuItems / sizeof MenuItems[0]),
+};
+
+// The recent files' paths need the width.
+const PnDialogItem WideMenuItems[] = {
+    {"listbox", 1000, "", LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP, 4, 4, 192, 88, 0},
+    {"button", 1, "○了解", DefaultButton, 112, 98, 40, 14, 0},
+    {"button", 2, "×取消", PushButton, 156, 98, 40, 14, 0},
+};
+
+const PnDialogTemplate WideMenuTemplate = {
+    "WIDEMENU", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 200, 118, DialogFace, 10,
+    nullptr, nullptr, WideMenuItems, int(sizeof WideMenuItems / sizeof WideMenuItems[0]),
+};
+
+const PnDialogTemplate* const Templates[] = {&PennMsgTemplate, &CrashTemplate, &MenuTemplate, &WideMenuTemplate};
 
 } // namespace
 

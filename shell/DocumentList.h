@@ -27,6 +27,12 @@ void RevertDocument(Document* document);
 // No recent-file history is kept yet.
 void RememberRecentFile(const char* path);
 
+// PLACEHOLDER until the document list is built: the recent files' menu entries, the bookmark
+// jump and opening by path do nothing.
+void OpenDocumentByPath(const char* path);
+void GoToBookmark(int index);
+void RebuildRecentFileMenu();
+
 // After the measuring device or the system fonts changed.
 void RelayoutAllDocuments();
 // Every flow of every open document is laid out again.
