@@ -111,7 +111,7 @@ protected:
         {
             char text[32];
             wnsprintfA(text, int(sizeof text), "%s%03d", prefix, n);
-            DynamicMenuAddSorted(number, n + 1, text);
+            DynamicMenuAddSorted(number, 1000 + n, text); // clear of the fonts' fixed values
         }
     }
 };
