@@ -19,3 +19,8 @@ int ToggleDisplaySetting(bool isQuery, int* setting)
     (void)setting;
     return RefuseCommand(isQuery);
 }
+
+int GetMouseModeCommand()
+{
+    return 0x2119;
+}

@@ -8,3 +8,7 @@ int MouseModeCommand(int id, bool isQuery);
 int ToolCommand(int id);
 // The five display toggles of the guide lines: the setting they switch.
 int ToggleDisplaySetting(bool isQuery, int* setting);
+
+// PLACEHOLDER until the mouse-mode table is built: the command of the current mode, which the
+// mode buttons show; the program starts in the text mode and no other mode exists yet.
+int GetMouseModeCommand();
