@@ -2,6 +2,7 @@
 
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
+#include "resources/SmallDialogTemplates.h"
 
 namespace {
 
@@ -159,5 +160,5 @@ bool RegisterDialogTemplates()
     bool registered = true;
     for (const PnDialogTemplate* dialogTemplate : Templates)
         registered = PnRegisterDialogTemplate(dialogTemplate) && registered;
-    return registered;
+    return RegisterSmallDialogTemplates() && registered;
 }
