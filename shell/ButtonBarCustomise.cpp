@@ -145,6 +145,8 @@ void ButtonBar::CustomMouse(UINT message, WPARAM wParam, LPARAM lParam)
     ButtonBar* source = Drag.source;
     ButtonBar* target = Drag.target;
     const int index = Drag.button;
+    const int dropX = Drag.x;
+    const int dropY = Drag.y;
     switch (Drag.state)
     {
     case DragAllowed:
@@ -163,17 +165,15 @@ void ButtonBar::CustomMouse(UINT message, WPARAM wParam, LPARAM lParam)
             CopyBoundedSjis(text, copy.text, BarTextCapacity);
             copy.text = text;
         }
-        copy.x = Drag.x;
-        copy.y = Drag.y;
+        copy.x = dropX;
+        copy.y = dropY;
         if (source->IsCustomizable() && target == source &&
             source->Overlaps(copy.x, copy.y, copy.width, copy.height, -1))
             source->RemoveButton(index);
         target->AddButton(copy);
-        for (ButtonBar* bar : {source, target})
-        {
-            bar->SetModified(true);
-            bar->InvalidateAll();
-        }
+        // A copy leaves its source as it was.
+        target->SetModified(true);
+        target->InvalidateAll();
         return;
     }
     case DragRemoves:
