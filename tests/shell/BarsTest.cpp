@@ -7,13 +7,22 @@
 
 #include "editing/CommandRouter.h"
 #include "editing/CommandTable.h"
+#include "platform/win32/Menus.h"
 #include "shell/BarDialogs.h"
 #include "shell/Bars.h"
 #include "shell/ButtonBar.h"
+#include "shell/DocumentWindow.h"
+#include "editing/EditController.h"
+#include "editing/Selection.h"
+#include "document/Document.h"
+#include "foundation/AttributeAccess.h"
+#include "foundation/AttsEntry.h"
+#include "shell/DocumentList.h"
 #include "shell/DialogBase.h"
 #include "shell/MessageBar.h"
 #include "shell/PennMsg.h"
 #include "shell/SettingsFile.h"
+#include "shell/SharedGdiResources.h"
 #include "shell/StandardButtons.h"
 
 namespace shelltest {
@@ -31,12 +40,14 @@ protected:
     {
         ShellTest::SetUp();
         BuildCommandIndexes();
+        ASSERT_TRUE(CreateSharedGdiResources());
         MakeMainFrame(0, 0, 1000, 700);
     }
     void TearDown() override
     {
         SetKeyState(false, false);
         DestroyBars();
+        DeleteSharedGdiResources();
         ShellTest::TearDown();
     }
 
@@ -353,6 +364,31 @@ TEST_F(BarsTest, BadLayoutsAreReadAsFarAsTheyAreSound)
     EXPECT_GT(big->ButtonCount(), 30);
 }
 
+TEST_F(BarsTest, ButtonStatesFollowTheModeAndTheCaret)
+{
+    Create();
+    Document* document = AddDocument(Document::CreateNew());
+    DocumentWindow window(document);
+    CurrentDocumentWindow = &window;
+    Selection* selection = window.GetEditController()->GetFirstSelection();
+    ASSERT_NE(selection, nullptr);
+    ButtonBar* top = GetBar(TopRibbon);
+    const int bold = FindButton(top, "char-bold");
+    const WORD plain = GetEmptyDeriv(true);
+    selection->SetTypingDerivation(SetDerivValue(plain, CharAttr::Bold, 1));
+    UpdateButtonStates();
+    EXPECT_NE(top->ButtonAt(bold).pressed, 0);
+    EXPECT_NE(top->ButtonAt(FindButton(top, "select-text-mode")).pressed, 0) << "the current mode";
+    EXPECT_EQ(top->ButtonAt(FindButton(top, "char-italic")).pressed, 0);
+    pn::testing::RunUntilIdle();
+    pn::testing::SaveScreen(ScreenPath("bars-bold-pressed").c_str());
+    selection->SetTypingDerivation(plain);
+    UpdateButtonStates();
+    EXPECT_EQ(top->ButtonAt(bold).pressed, 0);
+    CurrentDocumentWindow = nullptr;
+    delete document;
+}
+
 class BarCustomiseTest : public BarsTest
 {
 protected:
@@ -439,6 +475,65 @@ TEST_F(BarCustomiseTest, APressThatNeverMovesOpensTheBarSettings)
     CtrlDrag(ButtonPoint(top, 0), ButtonPoint(top, 0, 1, 1));
     EXPECT_TRUE(shown);
     EXPECT_EQ(top->Width(), 6);
+}
+
+// A main menu for the menu-selection dialog where the program's own is not registered.
+const PnMenuItem StandInEditItems[] = {{"もう一度(&A)", 0x1100, 0, nullptr, 0}, {"元に戻す(&U)", 0x2101, 0, nullptr, 0}};
+const PnMenuItem StandInMenuItems[] = {{"編集(&E)", 0, 0, StandInEditItems, 2}};
+const PnMenuTemplate StandInMenu = {"VizOvoMenu", StandInMenuItems, 1};
+
+TEST_F(BarCustomiseTest, TextButtonsAreEditedAndTheMenuChoiceAgainChangesNothing)
+{
+    HMENU program = LoadMenuA(AppInstance, "VizOvoMenu");
+    if (program != nullptr)
+        DestroyMenu(program);
+    else
+        PnRegisterMenuTemplate(&StandInMenu);
+    ButtonBar* top = GetBar(TopRibbon);
+    const int mincho = FindButton(top, "char-japanese-font-mincho") >= 0 ? FindButton(top, "char-japanese-font-mincho") : 16;
+    ASSERT_EQ(top->ButtonAt(mincho).type, BarButtonText);
+    const int command = top->ButtonAt(mincho).command;
+    // Moves the text button's right-hand neighbour away, so it can grow.
+    top->RemoveButton(mincho + 1);
+    int step = 0;
+    // Each step acts once its dialog is up, then hands on to the next.
+    auto when = [](const char* templateName, std::function<void(HWND)> action) {
+        pn::testing::WhenIdle([templateName, action] {
+            DialogBase* dialog = GetTopModalDialog();
+            if (dialog == nullptr || !IsWindowVisible(dialog->GetHwnd()) ||
+                lstrcmpA(dialog->GetTemplateName(), templateName) != 0)
+                return false;
+            action(dialog->GetHwnd());
+            return true;
+        });
+    };
+    when(TextButtonTemplate, [&](HWND dialog) {
+        step = 1;
+        pn::testing::SaveScreen(ScreenPath("bar-text-button").c_str());
+        when(MenuSelectTemplate, [&](HWND menu) {
+            step = 2;
+            pn::testing::SaveScreen(ScreenPath("bar-menu-select").c_str());
+            when(TextButtonTemplate, [&](HWND again) {
+                step = 3;
+                SetDlgItemTextA(again, ButtonTextItem, "明朝");
+                SetDlgItemTextA(again, ButtonWidthItem, "20.00");
+                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(again, IDOK))) << "over 40 units";
+                SetDlgItemTextA(again, ButtonWidthItem, "2.00");
+                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(again, IDOK)));
+                PostMessageA(again, WM_COMMAND, IDOK, 0);
+            });
+            PostMessageA(menu, WM_COMMAND, 0x1100, 0);
+        });
+        HWND fromMenu = GetDlgItem(dialog, FromMenuButtonItem);
+        RECT button;
+        GetClientRect(fromMenu, &button);
+        pn::testing::Click(pn::testing::ScreenPoint(fromMenu, button.right / 2, button.bottom / 2));
+    });
+    CtrlDrag(ButtonPoint(top, mincho), ButtonPoint(top, mincho));
+    EXPECT_EQ(step, 3);
+    EXPECT_STREQ(top->ButtonAt(mincho).text, "明朝");
+    EXPECT_EQ(top->ButtonAt(mincho).width, 8);
+    EXPECT_EQ(top->ButtonAt(mincho).command, command) << "0x1100 leaves the command";
 }
 
 TEST_F(BarCustomiseTest, TheBigToolboxCannotBeEdited)
