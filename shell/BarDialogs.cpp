@@ -6,6 +6,8 @@
 #include "foundation/DialogNumbers.h"
 #include "foundation/SjisText.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/Menus.h"
+#include "shell/Application.h"
 #include "shell/ButtonBar.h"
 #include "shell/PennMsg.h"
 
@@ -142,6 +144,24 @@ LRESULT TextButtonDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT MenuSelectDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_INITDIALOG && GetMenu(GetHwnd()) == nullptr)
+    {
+        // The dialog's own copy of the main menu, where the template's menu was not attached;
+        // the window grows by the menu bar so the text keeps its room.
+        HMENU menu = LoadMenuA(AppInstance, "VizOvoMenu");
+        if (menu != nullptr)
+        {
+            RECT before, after;
+            ::GetClientRect(GetHwnd(), &before);
+            SetMenu(GetHwnd(), menu);
+            ::GetClientRect(GetHwnd(), &after);
+            RECT window;
+            GetWindowRect(GetHwnd(), &window);
+            SetWindowPos(GetHwnd(), nullptr, 0, 0, window.right - window.left,
+                         window.bottom - window.top + (before.bottom - after.bottom), SWP_NOMOVE | SWP_NOZORDER);
+        }
+        return 1;
+    }
     if (message == WM_COMMAND && LOWORD(wParam) >= FirstMenuCommand)
     {
         chosen_ = LOWORD(wParam);
