@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editing/Again.h"
 #include "editing/CommandRouter.h"
 #include "editing/CommandTable.h"
 #include "platform/win32/Menus.h"
@@ -225,6 +226,7 @@ TEST_F(BarsTest, ClickRunsTheCommandAndReleaseOutsideRunsNothing)
     ASSERT_TRUE(big->IsShown());
     int index = FindButton(big, "again");
     ASSERT_GE(index, 0);
+    ResetAgainState();
     const int before = pn::testing::BeepCount();
     // Nothing to repeat: the router refuses with a beep, so the beep shows the command ran.
     Down(ButtonPoint(big, index));
