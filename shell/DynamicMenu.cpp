@@ -211,6 +211,16 @@ void DynamicMenuAddFixed(int menuNumber, int value, const char* text, UINT comma
     if (menu == nullptr)
         return;
     RemoveSorted(menu, value);
+    // A second start of the menus (a program run again in one process) finds its entries there.
+    for (DynamicMenuEntry& entry : menu->fixedEntries)
+    {
+        if (entry.value == value && entry.commandId == commandId)
+        {
+            FreeBlock(entry.text);
+            entry.text = DuplicateString(text);
+            return;
+        }
+    }
     menu->fixedEntries.push_back(DynamicMenuEntry{DuplicateString(text), value, commandId});
 }
 
