@@ -81,7 +81,7 @@ constexpr int LastShowBarCommand = 0x1F1D;
 void FatalBarFailure()
 {
     // Without its bars the frame cannot work; the program cannot go on.
-    ExitProcess(1);
+    ExitOnFatalError();
 }
 
 int ToggleBar(bool isQuery, int number)
@@ -392,7 +392,7 @@ bool ShowStatusText(const char* text, bool persistent)
         return true;
     }
     // Status texts come during start-up already, before there is a popup to show them.
-    if (NoMessageBox)
+    if (!PopupMessageReady || NoMessageBox)
         return false;
     if (persistent)
         GetMessagePopup()->ShowSticky(text);

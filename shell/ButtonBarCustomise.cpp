@@ -263,7 +263,7 @@ void ButtonBar::RestoreLayout(bool fromStartup)
 {
     if (fromStartup && !AllocSettingsBuffer())
     {
-        ShowMessage("作業用のメモリが足りません。", MB_ICONEXCLAMATION);
+        ReportNoMemoryForWork();
         return;
     }
     modified_ = true;
