@@ -61,5 +61,24 @@ TEST_F(FrameBarsTest, TheClientLiesBetweenTheBars)
     EXPECT_EQ(client.left, left.right);
 }
 
+TEST_F(FrameBarsTest, ARightClickOnARibbonSwitchesTheToolboxes)
+{
+    LoadSettings();
+    MainFrameObject->LayoutClient();
+    TheMainFrame()->RouteCommand(0x1F16, 0, 0);
+    ASSERT_TRUE(GetBar(ModeToolbox)->IsShown());
+    // Clear of the ribbon, which it would cover at the screen's corner.
+    SetWindowPos(GetBar(ModeToolbox)->GetHwnd(), nullptr, 600, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ButtonBar* top = GetBar(TopRibbon);
+    RECT rect = top->ButtonRect(0);
+    POINT at = pn::testing::ScreenPoint(top->GetHwnd(), rect.left + 3, rect.top + 3);
+    pn::testing::Click(at, VK_RBUTTON);
+    pn::testing::RunUntilIdle();
+    EXPECT_FALSE(GetBar(ModeToolbox)->IsShown());
+    pn::testing::Click(at, VK_RBUTTON);
+    pn::testing::RunUntilIdle();
+    EXPECT_TRUE(GetBar(ModeToolbox)->IsShown());
+}
+
 } // namespace
 } // namespace shelltest
