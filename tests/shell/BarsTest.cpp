@@ -274,6 +274,23 @@ TEST_F(BarsTest, StatusTextsGoToTheBarOrThePopup)
     EXPECT_STREQ(GetMessageBar()->Text(), FindCommandById(CommandId("undo"))->description);
 }
 
+TEST_F(BarsTest, ANewUnitResizesTheToolboxesAndFreesThePictures)
+{
+    ButtonSize = 8;
+    Create();
+    BarCommand(0x1F16, false);
+    pn::testing::RunUntilIdle();
+    ASSERT_NE(GetStandardButton(0)->icon, nullptr) << "drawn, so loaded";
+    ButtonSize = 5;
+    UpdateButtonUnit();
+    EXPECT_EQ(ButtonUnit, 5);
+    EXPECT_EQ(GetStandardButton(0)->icon, nullptr);
+    RECT client;
+    GetClientRect(GetBar(ModeToolbox)->GetHwnd(), &client);
+    EXPECT_EQ(client.right, 8 * 5 - 1);
+    EXPECT_EQ(client.bottom, 20 * 5 - 1);
+}
+
 TEST_F(BarsTest, TwistTwiceRestoresTheToolbox)
 {
     Create();
