@@ -19,5 +19,5 @@ private:
     int form_ = 512;
 };
 
-// The one date-and-time box; none until start-up makes it.
-inline VTTime* VTTimeObject = nullptr;
+// The one box, made by the application's start-up and deleted at its end.
+extern VTTime* VTTimeObject;
