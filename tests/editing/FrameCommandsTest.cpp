@@ -30,6 +30,7 @@ using namespace dialogtest;
 namespace {
 
 constexpr int UndoCommandId = 0x2101;
+constexpr int FileNameCommand = 0x210B;
 
 class FrameCommandsTest : public EditorTest
 {
@@ -329,6 +330,24 @@ TEST_F(FrameSelectionTest, DeleteRemovesTheStripsOfTheSelection)
     InBox("領域削除", {Click(RemoveRowsRadio), Click(IDOK)});
     EXPECT_EQ(1, Beeps([this] { Route(FrameDeleteCommand); }));
     EXPECT_EQ(4u, Cells(table).size());
+}
+
+// With one object id left, three carets get one table; the body warns once.
+TEST_F(FrameCommandsTest, MakeTableStopsWhenNoObjectIdIsLeft)
+{
+    Open("abc");
+    DocumentBody* body = document_->GetBody();
+    while (body->CountObjects() < DocumentBody::MaxObjectId - 1)
+        Route(FileNameCommand);
+    ASSERT_TRUE(body->CanAddObject());
+    Select({{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 2, 0, 2}});
+    ClearMessages();
+    InBox("表作成", {Key(VK_RETURN)});
+    Route(MakeTableCommand);
+    EXPECT_EQ(1u, Tables().size());
+    EXPECT_EQ(DocumentBody::MaxObjectId, body->CountObjects());
+    ASSERT_EQ(1u, ShownMessages().size());
+    EXPECT_EQ("この文書ではこれ以上の表、図形、可変文字等を扱えません。", ShownMessages()[0].text);
 }
 
 } // namespace
