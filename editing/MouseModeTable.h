@@ -9,3 +9,11 @@ int ToolCommand(int id);
 // The five display toggles, named here by their command id (0x1F06 to 0x1F0A) until the
 // settings they switch exist.
 int ToggleDisplaySetting(bool isQuery, int commandId);
+
+// The current mouse mode, 1 to 10; it stays 1 (text selection) until the modes can be switched.
+inline int CurrentMouseModeValue = 1;
+inline int GetMouseMode() { return CurrentMouseModeValue; }
+
+// The guide-line word the page painting reads: 1 frame lines, 2 frame margins, 4 paragraph
+// indents, 8 flow lines. It is 0 until the display settings are kept.
+inline int DisplayLineFlags = 0;

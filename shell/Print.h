@@ -24,3 +24,6 @@ private:
     int first_;
     int last_;
 };
+
+// Set by the print command while a document prints; document windows paint nothing meanwhile.
+inline bool PrintingInProgress = false;

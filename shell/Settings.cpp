@@ -35,3 +35,9 @@ const char* NoDecimalTabChars = ",，";
 
 int DisplayMetafile = 0;
 int PrinterMetafile = 0;
+
+int ScreenFlicker = 0;
+int FastPrint = 1;
+int CaretType = 0;
+int CaretWidth = 3;
+int FlowLineWidth = 2;

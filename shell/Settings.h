@@ -60,3 +60,13 @@ extern const char* NoDecimalTabChars;
 // bitmap stretched as a DIB, 3 through a bitmap compatible with the target.
 extern int DisplayMetafile;
 extern int PrinterMetafile;
+
+// screen-flicker: 1 (Yes) paints straight onto the window, without the off-screen bitmap.
+extern int ScreenFlicker;
+// fast-print: 1 (Yes) draws runs of characters with one call; 0 draws one character per call.
+extern int FastPrint;
+// caret-type: 0 bar, 1 frame, 2 box; caret-width: pixels.
+extern int CaretType;
+extern int CaretWidth;
+// flow-line-width: pixels of the flow arrows.
+extern int FlowLineWidth;

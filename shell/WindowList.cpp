@@ -1,6 +1,42 @@
 #include "shell/WindowList.h"
 
 #include "foundation/RecordStream.h"
+#include "shell/DocumentWindow.h"
+
+void WindowList::Append(DocumentWindow* window)
+{
+    window->SetNextWindow(nullptr);
+    if (!first_)
+    {
+        first_ = window;
+        return;
+    }
+    DocumentWindow* last = first_;
+    while (last->NextWindow())
+        last = last->NextWindow();
+    last->SetNextWindow(window);
+}
+
+void WindowList::Remove(DocumentWindow* window)
+{
+    if (first_ == window)
+    {
+        first_ = window->NextWindow();
+        return;
+    }
+    for (DocumentWindow* w = first_; w; w = w->NextWindow())
+        if (w->NextWindow() == window)
+        {
+            w->SetNextWindow(window->NextWindow());
+            return;
+        }
+}
+
+void WindowList::InvalidateAll()
+{
+    for (DocumentWindow* window = first_; window; window = window->NextWindow())
+        window->InvalidateAll();
+}
 
 void WindowList::Write(RecordStream* stream)
 {

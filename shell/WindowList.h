@@ -1,7 +1,7 @@
 #pragma once
-// PLACEHOLDER until the window list is built: a document's windows. No document window can be
-// made yet, so the list stays empty; a document counts as shown all the same, so that documents
-// can be created, opened and saved headless. The 'dp' chunk is written and read in its real form.
+// PLACEHOLDER until the window list is built: a document's windows. The windows tests make join
+// and leave it; a document counts as shown all the same, so that documents can be created, opened
+// and saved headless. The 'dp' chunk is written and read in its real form.
 
 #include <cstdint>
 
@@ -19,11 +19,14 @@ public:
     WindowList& operator=(const WindowList&) = delete;
     ~WindowList() { DeleteAll(); }
 
-    DocumentWindow* GetFirstWindow() const { return nullptr; }
+    DocumentWindow* GetFirstWindow() const { return first_; }
+    // At the end of the list.
+    void Append(DocumentWindow* window);
+    void Remove(DocumentWindow* window);
     // True when the document can be shown; without a window system it always can.
     bool EnsureWindow() { return true; }
     void ActivateFirst() {}
-    void InvalidateAll() {}
+    void InvalidateAll();
     void DeleteAll() {}
     void DestroyAllWindows() {}
     void DeferCaretUpdates() {}
@@ -39,4 +42,5 @@ public:
 private:
     Document* document_;
     bool caretPending_ = false;
+    DocumentWindow* first_ = nullptr;
 };
