@@ -19,7 +19,7 @@
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Strings.h"
 #include "platform/win32/User.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/DocumentList.h"
 #include "shell/MainFrame.h"
 #include "shell/PennMsg.h"

@@ -25,7 +25,7 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "platform/win32/User.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PennMsg.h"

@@ -10,7 +10,7 @@
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Strings.h"
 #include "platform/win32/User.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/MainFrame.h"
 #include "shell/PennMsg.h"
 #include "shell/Settings.h"

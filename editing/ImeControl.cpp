@@ -15,3 +15,5 @@ void SetImeOpen(bool open)
 {
     imeOpen = open;
 }
+
+void SetImeSystemFontMode(bool) {}

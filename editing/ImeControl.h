@@ -4,3 +4,6 @@
 
 bool IsImeOpen();
 void SetImeOpen(bool open);
+// The composition window takes the system font instead of the text's font; nothing is told of it
+// yet either.
+void SetImeSystemFontMode(bool on);

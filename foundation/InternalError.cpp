@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/SjisText.h"
+#include "shell/Crash.h"
+
 namespace {
 InternalErrorHook reportHook = nullptr;
 }
@@ -14,8 +17,7 @@ InternalErrorHook SetInternalErrorHook(InternalErrorHook hook) {
     return previous;
 }
 
-// Until the internal-error dialog exists the report goes to standard error, and the caller
-// goes on as after the dialog's continue button.
+// The dialog returns only when the user chose to go on.
 void ReportInternalError(const char* format, ...) {
     static const char prefix[] = "内部エラー: ";
     char text[InternalErrorTextLimit + 1];
@@ -23,13 +25,15 @@ void ReportInternalError(const char* format, ...) {
     std::memcpy(text, prefix, prefixLength);
     va_list arguments;
     va_start(arguments, format);
-    int written = std::vsnprintf(text + prefixLength, sizeof text - prefixLength, format, arguments);
+    // Formatted with room to spare, then cut where a character ends.
+    char formatted[1024];
+    int written = std::vsnprintf(formatted, sizeof formatted, format, arguments);
     va_end(arguments);
-    if (written < 0) text[prefixLength] = '\0';
+    if (written < 0) formatted[0] = '\0';
+    CopyBoundedSjis(text + prefixLength, formatted, static_cast<int>(sizeof text - prefixLength));
     if (reportHook != nullptr) {
         reportHook(text);
     } else {
-        std::fprintf(stderr, "%s\n", text);
-        std::fflush(stderr);
+        ShowInternalErrorDialog(text);
     }
 }

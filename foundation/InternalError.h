@@ -5,8 +5,8 @@
 // and returns (the report's continue), so the caller goes on.
 void ReportInternalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Where reports go instead of standard error (tests capture them here); null restores
-// standard error. Answers the previous hook.
+// Where reports go instead of the internal-error dialog (tests capture them here); null
+// restores the dialog. Answers the previous hook.
 typedef void (*InternalErrorHook)(const char* text);
 InternalErrorHook SetInternalErrorHook(InternalErrorHook hook);
 

@@ -20,6 +20,11 @@ WORD WindowsVersion = VersionFromSystem();
 
 HWND MainFrameHandle = nullptr;
 
+// Any value but none: a null module handle means the system's own resources.
+HINSTANCE AppInstance = reinterpret_cast<HINSTANCE>(0x400000);
+
+void EnableToolWindows(BOOL) {}
+
 // No message loop runs yet, so every shortage is one of start-up: the start-up message,
 // then the fatal end.
 void OnOutOfMemory() {

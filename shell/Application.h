@@ -20,3 +20,11 @@ extern HWND MainFrameHandle;
 // Ctrl and Shift as a command sees them: never held while `again` repeats a command.
 bool IsCtrlDown();
 bool IsShiftDown();
+
+// The program's module handle, handed to every window class, dialog and resource load.
+extern HINSTANCE AppInstance;
+
+// PLACEHOLDER until start-up is built: the floating tool windows (palette, search, date-and-time
+// and readout dialogs, toolboxes) do not exist yet, so there is nothing to disable while a
+// modal dialog runs.
+void EnableToolWindows(BOOL enable);

@@ -7,3 +7,11 @@ int BarCommand(int id, bool isQuery)
     (void)id;
     return RefuseCommand(isQuery);
 }
+
+void CreateBars() {}
+
+void SaveBars() {}
+
+void UpdateButtonUnit() {}
+
+void FreeStandardButtonIcons() {}

@@ -81,6 +81,14 @@ void ReformatAllDocuments()
         document->ReformatAll();
 }
 
+void UpdateAllScrollBars() {}
+
+// Hidden text changes the layout only; the lines are laid out again.
+void RederiveAllParagraphs()
+{
+    ReformatAllDocuments();
+}
+
 int HandleAppCommand(bool isQuery, int id)
 {
     constexpr int CommandFileNew = 0x2000;

@@ -25,6 +25,11 @@ void RememberRecentFile(const char* path);
 void RelayoutAllDocuments();
 // Every flow of every open document is laid out again.
 void ReformatAllDocuments();
+// After the scroll-bar settings changed: every document window shows its bars anew. No document
+// window exists yet.
+void UpdateAllScrollBars();
+// After show-hidden-text changed: every paragraph of every document takes its attributes anew.
+void RederiveAllParagraphs();
 
 // PLACEHOLDER until the application commands are built: `file-new` makes a new document; the
 // others (open, printer setup, document information, auto-save, exit, remove-mark) are refused

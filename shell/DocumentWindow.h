@@ -115,3 +115,6 @@ inline bool PaintingCurrentWindow = false;
 
 // The caret of the current window follows a change of the text; there is no caret yet.
 inline void RefreshCurrentCaret() {}
+
+// The IME's composition window follows the caret of the current window; there is no window yet.
+inline void UpdateCurrentImeWindow() {}

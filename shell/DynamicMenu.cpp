@@ -108,3 +108,7 @@ int DispatchDynamicMenuCommand(bool isQuery, int id)
     (void)id;
     return RefuseCommand(isQuery);
 }
+
+void RebuildDynamicMenusIfStarted() {}
+
+void ReloadMainMenu() {}

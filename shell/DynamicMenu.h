@@ -50,3 +50,9 @@ DynamicMenu* FindDynamicMenu(int menu);
 // commands of their items are refused and grayed.
 int RouteDynamicMenuCommand(bool isQuery, int id);
 int DispatchDynamicMenuCommand(bool isQuery, int id);
+
+// After the settings menu-lines or menu-columns changed: the menus are built again once they
+// were started. No menu is built yet.
+void RebuildDynamicMenusIfStarted();
+// The main menu with the shortcut texts as show-shortcuts asks; there is no main menu yet.
+void ReloadMainMenu();

@@ -14,6 +14,8 @@ public:
     void UpdateMenuStates(HMENU menu);
     // The frame's default procedure; there is no frame window yet, so it does nothing.
     LRESULT DefWndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Places the MDI client and the bars in the frame; there is no frame window yet.
+    void LayoutClient() {}
 };
 
 // The program's one main frame.

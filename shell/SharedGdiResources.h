@@ -39,8 +39,50 @@ enum StockObjectIndex
 };
 extern HGDIOBJ StockObjects[StockObjectCount];
 
+// The system measures, read once at start-up.
+struct SystemMetricsValues
+{
+    int screenWidth;
+    int screenHeight;
+    int captionHeight;
+    int sizeBoxHeight;
+    int frameWidth;
+    int frameHeight;
+    int verticalScrollWidth;
+    int horizontalScrollHeight;
+    // The system's height, or the horizontal scroll bar's where the system gives none.
+    int kanjiWindowHeight;
+};
+extern SystemMetricsValues SystemMetrics;
+
+// Half the width and the full height of the system's close-box bitmap.
+extern int CloseBoxWidth;
+extern int CloseBoxHeight;
+// Ascent plus descent of the system font on the display, at least 1.
+extern int SystemFontLineHeight;
+// The system font turned for vertical text: its "@" face, escapement and orientation 2700.
+extern HFONT VerticalSystemFont;
+
+// The colours bars and buttons draw with, kept readable against each other.
+struct ButtonColorValues
+{
+    COLORREF shadow;
+    COLORREF face;
+    COLORREF text;
+    COLORREF contrast;
+    COLORREF contrastText;
+};
+extern ButtonColorValues ButtonColors;
+
 // False when a resource could not be made; what was made stays until DeleteSharedGdiResources.
 bool CreateSharedGdiResources();
 void DeleteSharedGdiResources();
 // None is ignored.
 void DeleteGdiObject(HGDIOBJ object);
+// Again whenever the system colours change.
+void UpdateSystemColors();
+COLORREF GetNearestDisplayColor(COLORREF colour);
+COLORREF GetSystemColor(int index);
+// The "@" form of a face name in a 32-byte field: a name too long for the prefix is cut on a
+// character boundary first.
+void MakeVerticalFaceName(char* faceName);

@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiBrush.h"
 #include "platform/gdi/GdiPen.h"
 #include "platform/gdi/RasterOps.h"
+#include "platform/gdi/ScreenDamage.h"
 #include "platform/gdi/StockObjects.h"
 
 #include <cairo.h>
@@ -46,6 +47,7 @@ void DeviceContext::SetScreenSize(int width, int height)
     if (!bitmap) return;
     bitmap->MarkStock();
     ScreenBitmapRef().Reset(bitmap);
+    ScreenDamage::AddWholeScreen();
 }
 
 DeviceContext::DeviceContext(Type type, const DeviceInfo& device)
@@ -264,7 +266,22 @@ void DeviceContext::BeginPixels() const
 
 void DeviceContext::EndPixels() const
 {
-    if (GdiBitmap* surface = Surface()) surface->MarkDirty();
+    if (GdiBitmap* surface = Surface()) {
+        surface->MarkDirty();
+        NoteScreenDamage();
+    }
+}
+
+void DeviceContext::NoteScreenDamage() const
+{
+    if (!ScreenDamage::IsTracking() || Surface() != ScreenBitmapRef().Get()) return;
+    RECT box = visible_.Box();
+    if (state_.hasClip) {
+        RECT clip = state_.clip.Box();
+        box = RECT{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
+                   std::min(box.bottom, clip.bottom)};
+    }
+    ScreenDamage::Add(RECT{box.left + origin_.x, box.top + origin_.y, box.right + origin_.x, box.bottom + origin_.y});
 }
 
 DcColours DeviceContext::Colours() const
@@ -406,6 +423,7 @@ void DeviceContext::EndCairo(cairo_t* cr)
     if (GdiBitmap* surface = Surface()) {
         surface->Flush();
         surface->MarkDirty();
+        NoteScreenDamage();
     }
 }
 

@@ -135,6 +135,8 @@ private:
     cairo_t* BeginPageCairo();
     void InitialiseState();
     void InvalidateClip() { clipValid_ = false; }
+    // Drawing on the screen tells the backend where, when it asks.
+    void NoteScreenDamage() const;
     void AttachBitmap(GdiBitmap* bitmap);
 
     Type type_;

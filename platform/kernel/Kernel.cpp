@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -112,6 +114,31 @@ DWORD GetTickCount()
 void DebugBreak()
 {
     std::raise(SIGTRAP);
+}
+
+BOOL IsDebuggerPresent()
+{
+    // Linux names the tracer of a process in its status file; 0 when none traces it.
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return FALSE;
+    char line[256];
+    BOOL traced = FALSE;
+    while (std::fgets(line, sizeof line, status))
+    {
+        if (std::strncmp(line, "TracerPid:", 10) == 0)
+        {
+            traced = std::atoi(line + 10) != 0;
+            break;
+        }
+    }
+    std::fclose(status);
+    return traced;
+}
+
+void ExitProcess(UINT exitCode)
+{
+    std::_Exit(static_cast<int>(exitCode));
 }
 
 int MulDiv(int number, int numerator, int denominator)

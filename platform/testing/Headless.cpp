@@ -27,6 +27,9 @@ namespace {
 using pn::backend::HeadlessBackend;
 using namespace pn::user;
 
+constexpr int kHeadlessScreenWidth = 1024;
+constexpr int kHeadlessScreenHeight = 768;
+
 struct Watcher {
     std::string className;
     std::string title;
@@ -136,6 +139,7 @@ void ResetWindowSystem()
     HeadlessBackend& backend = HeadlessBackend::Get();
     pn::backend::Backend::Install(&backend);
     WindowSystem::Get().Reset();
+    WindowSystem::Get().ResizeScreen(kHeadlessScreenWidth, kHeadlessScreenHeight);
     MessageQueue::Get().Reset();
     TimerTable::Get().Reset();
     HookChain::Get().Reset();

@@ -76,13 +76,19 @@ bool Caret::IsShowing() const
     return owner && hideLevel_ == 0 && owner->IsShownOnScreen();
 }
 
+RECT Caret::ScreenRect() const
+{
+    if (!IsShowing()) return RECT{0, 0, 0, 0};
+    POINT origin = WindowSystem::Get().FromHandle(owner_)->ClientOrigin();
+    return RECT{origin.x + position_.x, origin.y + position_.y, origin.x + position_.x + size_.cx,
+                origin.y + position_.y + size_.cy};
+}
+
 void Caret::DrawOverlay(pn::gdi::PixelImage& frame)
 {
     if (!IsShowing()) return;
     Window* owner = WindowSystem::Get().FromHandle(owner_);
-    POINT origin = owner->ClientOrigin();
-    RECT caret{origin.x + position_.x, origin.y + position_.y, origin.x + position_.x + size_.cx,
-               origin.y + position_.y + size_.cy};
+    RECT caret = ScreenRect();
     auto visible = WindowPainter::VisibleRegion(owner, true, (owner->style & WS_CLIPCHILDREN) != 0);
     auto area = pn::gdi::RectRegion::Combine(visible, pn::gdi::RectRegion::FromRect(caret), pn::gdi::RectRegion::Op::And);
     auto* picture = static_cast<pn::gdi::GdiBitmap*>(bitmap_.Get());

@@ -21,6 +21,8 @@ public:
     // The caret's screen pixels inverted into a copy of the screen, when it shows.
     void DrawOverlay(pn::gdi::PixelImage& frame);
     bool IsShowing() const;
+    // Where the caret shows on the screen; empty while it does not.
+    RECT ScreenRect() const;
     HWND Owner() const { return owner_; }
     POINT Position() const { return position_; }
     SIZE Size() const { return size_; }

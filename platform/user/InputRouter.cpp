@@ -171,6 +171,7 @@ bool InputRouter::RouteKey(const InputEvent& event, MSG* out)
     if ((event.altHeld && !event.ctrlHeld) || key == VK_F10 || key == VK_MENU) system_key = true;
 
     LPARAM data = 1 | (LPARAM(event.scanCode) << 16);
+    if (event.extended) data |= LPARAM(1) << 24;
     if (event.altHeld) data |= LPARAM(1) << 29;
     if (up) data |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
     else if (event.wasDown) data |= LPARAM(1) << 30;

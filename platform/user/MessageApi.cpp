@@ -115,12 +115,28 @@ BOOL WaitMessage()
     return TRUE;
 }
 
+namespace {
+
+// A double-byte character reaches an ANSI window as its lead byte, then its trail byte.
+void PostCharacter(MessageQueue& queue, const MSG& key, UINT charMessage, WORD code)
+{
+    if (code > 0xFF) queue.Post(key.hwnd, charMessage, code >> 8, key.lParam);
+    queue.Post(key.hwnd, charMessage, code & 0xFF, key.lParam);
+}
+
+}  // namespace
+
 BOOL TranslateMessage(const MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     MessageQueue& queue = MessageQueue::Get();
     UINT key = LOWORD(msg->wParam);
+    WORD hostCharacter = 0;
+    if (queue.HostCharacterOf(*msg, &hostCharacter)) {
+        if (hostCharacter) PostCharacter(queue, *msg, charMessage, hostCharacter);
+        return TRUE;
+    }
     KeyboardState& keys = KeyboardState::Get();
     bool shift = keys.SyncDown(VK_SHIFT);
     bool control = keys.SyncDown(VK_CONTROL) && !keys.SyncDown(VK_MENU);

@@ -114,7 +114,7 @@ bool MessageQueue::CookNext()
         } else if ((key = ButtonKey(event.message)) != 0) {
             down = IsButtonDown(event.message);
         }
-        cooked_ = CookedInput{msg, key, down};
+        cooked_ = CookedInput{msg, key, down, event.hostText && event.virtualKey != VK_PACKET, event.character};
     }
     return cooked_.has_value();
 }
@@ -142,7 +142,11 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMa
         *msg = cooked_->msg;
         if (removing) {
             if (cooked_->keyChanged) KeyboardState::Get().SetSync(cooked_->keyChanged, cooked_->keyDown);
-            if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) lastKeyDown_ = LOWORD(msg->wParam);
+            if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+                lastKeyDown_ = LOWORD(msg->wParam);
+                lastHostKey_.reset();
+                if (cooked_->hostText) lastHostKey_ = cooked_;
+            }
             cooked_.reset();
         }
         last_ = *msg;
@@ -197,6 +201,17 @@ DWORD MessageQueue::Status(UINT flags)
     return MAKELONG(status, status);
 }
 
+bool MessageQueue::HostCharacterOf(const MSG& msg, WORD* character) const
+{
+    if (!lastHostKey_) return false;
+    const MSG& key = lastHostKey_->msg;
+    if (key.hwnd != msg.hwnd || key.message != msg.message || key.wParam != msg.wParam || key.lParam != msg.lParam ||
+        key.time != msg.time)
+        return false;
+    *character = lastHostKey_->character;
+    return true;
+}
+
 void MessageQueue::PurgeWindow(HWND hwnd)
 {
     for (auto it = posted_.begin(); it != posted_.end();) it = it->hwnd == hwnd ? posted_.erase(it) : it + 1;
@@ -212,6 +227,7 @@ void MessageQueue::Reset()
     quitCode_ = 0;
     last_ = MSG{};
     lastKeyDown_ = 0;
+    lastHostKey_.reset();
 }
 
 }  // namespace pn::user

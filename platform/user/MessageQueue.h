@@ -32,12 +32,17 @@ public:
     // The key of the last WM_KEYDOWN or WM_SYSKEYDOWN retrieved: Alt opens the menu bar only
     // when no other key went down while it was held.
     UINT LastKeyDown() const { return lastKeyDown_; }
+    // The character the host's layout gave the key-down message retrieved last, when `msg` is
+    // that message and the host gave one (0 = the key types nothing).
+    bool HostCharacterOf(const MSG& msg, WORD* character) const;
 
 private:
     struct CookedInput {
         MSG msg;
         UINT keyChanged;  // the key whose synchronous state follows this message, 0 for none
         bool keyDown;
+        bool hostText;
+        WORD character;
     };
     bool Passes(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax) const;
     bool CookNext();
@@ -49,6 +54,7 @@ private:
     int quitCode_ = 0;
     MSG last_{};
     UINT lastKeyDown_ = 0;
+    std::optional<CookedInput> lastHostKey_;
 };
 
 DWORD CurrentTime();

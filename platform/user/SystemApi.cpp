@@ -4,6 +4,7 @@
 #include "platform/user/Caret.h"
 #include "platform/user/HookChain.h"
 #include "platform/user/InputRouter.h"
+#include "platform/user/SystemCursors.h"
 #include "platform/user/SystemLook.h"
 #include "platform/user/TimerTable.h"
 #include "platform/user/WindowSystem.h"
@@ -24,6 +25,13 @@ SystemCursor kSystemCursors[] = {{32512}, {32513}, {32514}, {32515}, {32516}, {3
 int cursorShowCount = 0;
 
 }  // namespace
+
+WORD pn::user::SystemCursorId(HCURSOR cursor)
+{
+    for (const SystemCursor& system : kSystemCursors)
+        if (reinterpret_cast<HCURSOR>(const_cast<SystemCursor*>(&system)) == cursor) return system.id;
+    return 0;
+}
 
 int GetSystemMetrics(int index) { return SystemLook::Metric(index); }
 DWORD GetSysColor(int index) { return SystemLook::Colour(index); }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "platform/gdi/ScreenDamage.h"
 #include "platform/user/Caret.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/SystemLook.h"
@@ -314,6 +315,8 @@ bool WindowPainter::Scroll(Window* window, int dx, int dy, const RECT* scrollRec
                 }
             }
         screen->MarkDirty();
+        pn::gdi::ScreenDamage::Add(
+            RECT{box.left + origin.x, box.top + origin.y, box.right + origin.x, box.bottom + origin.y});
     }
     // A pending update region travels with the content it covers.
     Region pendingInside = And(window->update, source);

@@ -536,6 +536,20 @@ bool WindowSystem::SetPosition(Window* window, HWND insertAfter, int x, int y, i
     return true;
 }
 
+void WindowSystem::ResizeScreen(int width, int height)
+{
+    pn::gdi::GdiBitmap* screen = pn::gdi::DeviceContext::ScreenSurface();
+    if (width <= 0 || height <= 0 || (width == screen->Width() && height == screen->Height())) return;
+    pn::gdi::DeviceContext::SetScreenSize(width, height);
+    if (pn::gdi::DeviceContext::ScreenSurface() == screen) return;
+    desktop_->windowRect = RECT{0, 0, width, height};
+    desktop_->clientRect = desktop_->windowRect;
+    WindowPainter::ExposeScreen(Region::FromRect(desktop_->windowRect));
+    std::vector<Window*> tops = desktop_->children;
+    for (Window* top : tops)
+        if (FromHandle(top->handle) && top->IsZoomed()) PlaceMaximised(top);
+}
+
 void WindowSystem::PlaceMaximised(Window* window)
 {
     RECT area = window->parent->ClientArea();

@@ -47,6 +47,10 @@ public:
     void RecalculateFrame(Window* window);
     void BringToTop(Window* window);
 
+    // The screen takes another size (the host window showing it was resized): the desktop
+    // follows and maximised top-level windows fill it again.
+    void ResizeScreen(int width, int height);
+
     void Activate(Window* topLevel, int how, bool giveFocus);
     void SetAppActive(bool active);
     Window* SetFocusTo(Window* window);

@@ -40,6 +40,10 @@ DWORD GetTickCount();
 
 // Stops in the debugger; without one the process ends on the breakpoint signal.
 void DebugBreak();
+// Whether a debugger is tracing the process.
+BOOL IsDebuggerPresent();
+// Ends the process at once with the exit code: no destructors, no buffered output flushed.
+[[noreturn]] void ExitProcess(UINT exitCode);
 
 // number * numerator / denominator through 64 bits, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit.

@@ -10,7 +10,7 @@
 #include "document/DocumentStatistics.h"
 #include "editing/SelectionList.h"
 #include "foundation/BufferedStream.h"
-#include "shell/BusyCursor.h"
+#include "shell/Cursors.h"
 #include "shell/MainFrame.h"
 #include "shell/PagePainting.h"
 #include "document/VariableTextObject.h"

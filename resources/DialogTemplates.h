@@ -1,0 +1,4 @@
+#pragma once
+// The dialog templates of the program.
+
+bool RegisterDialogTemplates();
