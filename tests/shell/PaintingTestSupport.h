@@ -219,40 +219,73 @@ protected:
         pn::testing::RunUntilIdle();
     }
 
-    static COLORREF ClientPixel(DocumentWindow* window, int x, int y)
+    // The client area as the screen shows it: one composition of the screen, read many times.
+    struct ClientShot
     {
-        POINT p = pn::testing::ScreenPoint(window->GetHandle(), x, y);
-        return pn::testing::ScreenPixel(p.x, p.y, false);
-    }
+        painttest::Picture screen;
+        POINT origin = {0, 0};
+        int width = 0;
+        int height = 0;
 
-    // The client area as seen on the screen, saved under the name for looking at, against the
-    // stored picture: the number of pixels that differ. With PN_UPDATE_PICTURES set, the stored
-    // picture is replaced by the new one.
-    int CompareWithPicture(DocumentWindow* window, const std::string& name)
+        COLORREF operator()(int x, int y) const
+        {
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                return CLR_INVALID;
+            const uint32_t rgb = screen.At(origin.x + x, origin.y + y);
+            return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        }
+        // Pixels of the colour inside a client rectangle.
+        int Count(COLORREF colour, RECT r) const
+        {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    n += (*this)(x, y) == colour;
+            return n;
+        }
+    };
+    static ClientShot Shot(DocumentWindow* window, bool withCaret = false)
     {
-        const std::string shown = shelltest::ScreenPath("paint-" + name);
-        EXPECT_TRUE(pn::testing::SaveScreen(shown.c_str(), false));
+        const std::string path = shelltest::ScreenPath("paint-shot");
+        pn::testing::SaveScreen(path.c_str(), withCaret);
+        ClientShot shot;
+        shot.screen = painttest::Picture::Load(path);
+        shot.origin = pn::testing::ScreenPoint(window->GetHandle(), 0, 0);
         RECT client;
         GetClientRect(window->GetHandle(), &client);
-        POINT origin = pn::testing::ScreenPoint(window->GetHandle(), 0, 0);
-        const painttest::Picture screen = painttest::Picture::Load(shown);
-        // The client area alone, as its own picture.
-        cairo_surface_t* crop = cairo_image_surface_create(CAIRO_FORMAT_RGB24, client.right, client.bottom);
+        shot.width = client.right;
+        shot.height = client.bottom;
+        return shot;
+    }
+
+    // The client area as the screen shows it, saved under the name for looking at.
+    static std::string SaveClient(DocumentWindow* window, const std::string& name, bool withCaret = false)
+    {
+        const ClientShot shot = Shot(window, withCaret);
+        cairo_surface_t* crop = cairo_image_surface_create(CAIRO_FORMAT_RGB24, shot.width, shot.height);
         cairo_surface_flush(crop);
         unsigned char* data = cairo_image_surface_get_data(crop);
         const int stride = cairo_image_surface_get_stride(crop);
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x)
-                reinterpret_cast<uint32_t*>(data + y * stride)[x] = screen.At(origin.x + x, origin.y + y);
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] = shot.screen.At(shot.origin.x + x, shot.origin.y + y);
         cairo_surface_mark_dirty(crop);
-        const std::string cropped = shelltest::ScreenPath("paint-" + name + "-client");
-        cairo_surface_write_to_png(crop, cropped.c_str());
+        const std::string path = shelltest::ScreenPath("paint-" + name);
+        cairo_surface_write_to_png(crop, path.c_str());
         cairo_surface_destroy(crop);
+        return path;
+    }
+
+    // The client area against the stored picture: the number of pixels that differ. With
+    // PN_UPDATE_PICTURES set, the stored picture is replaced by the new one.
+    static int CompareWithPicture(DocumentWindow* window, const std::string& name)
+    {
+        const std::string shown = SaveClient(window, name);
         const std::string golden = painttest::GoldenPath(name);
         if (std::getenv("PN_UPDATE_PICTURES"))
-            std::filesystem::copy_file(cropped, golden, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(shown, golden, std::filesystem::copy_options::overwrite_existing);
         const painttest::Picture stored = painttest::Picture::Load(golden);
-        const painttest::Picture now = painttest::Picture::Load(cropped);
+        const painttest::Picture now = painttest::Picture::Load(shown);
         if (stored.width != now.width || stored.height != now.height)
         {
             ADD_FAILURE() << "no stored picture of the same size: " << golden;
