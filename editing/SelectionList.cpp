@@ -58,7 +58,8 @@ WORD GetHighlightBits(const Paragraph* paragraph, int offset)
 {
     if (!paragraph || offset < 0 || offset >= paragraph->Length())
         return 0;
-    return paragraph->AttrAt(offset) & AttrHighlightMask;
+    // AttrAt gives the derivation alone; the highlight bits live in the raw attribute word.
+    return paragraph->RawAttr(paragraph->RawOfOffset(offset)) & AttrHighlightMask;
 }
 
 void SelectionList::InitWithOne(Selection* selection)

@@ -7,6 +7,7 @@
 #include "document/Page.h"
 #include "document/PageFrame.h"
 #include "document/TextLine.h"
+#include "editing/SelectionList.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/CachedFont.h"
 #include "foundation/LineKind.h"
@@ -45,7 +46,7 @@ WORD BitsAt(const Paragraph* paragraph, int offset)
         return 0;
     if (offset >= paragraph->Length())
         return WORD(paragraph->EndMarkWord() & AttrHighlightMask);
-    return WORD(paragraph->AttrAt(offset) & AttrHighlightMask);
+    return GetHighlightBits(paragraph, offset);
 }
 
 bool IsVisibleLine(const TextLine* line)
