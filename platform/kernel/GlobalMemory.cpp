@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -21,17 +23,36 @@ struct GlobalObject {
     void* data;
 };
 
+// The tables take their memory from malloc: the program's operator new is built on global
+// memory, so a table growing through it would call back into itself.
+template <typename T> struct MallocAllocator {
+    using value_type = T;
+    MallocAllocator() = default;
+    template <typename U> MallocAllocator(const MallocAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::malloc(n * sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <typename U> bool operator==(const MallocAllocator<U>&) const { return true; }
+};
+
+using LiveTable = std::unordered_set<const GlobalObject*, std::hash<const GlobalObject*>,
+                                     std::equal_to<const GlobalObject*>, MallocAllocator<const GlobalObject*>>;
+using BlockTable = std::map<const uint8_t*, const GlobalObject*, std::less<const uint8_t*>,
+                            MallocAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>;
+
 // The tables outlive every static object, so that one freeing its blocks at exit still finds them.
-std::unordered_set<const GlobalObject*>& LiveObjects()
+LiveTable& LiveObjects()
 {
-    static auto* live = new std::unordered_set<const GlobalObject*>();
+    static LiveTable* live = new (std::malloc(sizeof(LiveTable))) LiveTable();
     return *live;
 }
 
 // Live data blocks by their first byte, to answer how far a pointer may be read.
-std::map<const uint8_t*, const GlobalObject*>& BlocksByAddress()
+BlockTable& BlocksByAddress()
 {
-    static auto* blocks = new std::map<const uint8_t*, const GlobalObject*>();
+    static BlockTable* blocks = new (std::malloc(sizeof(BlockTable))) BlockTable();
     return *blocks;
 }
 

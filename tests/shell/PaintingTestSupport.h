@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "document/Page.h"
 #include "foundation/AttributeAccess.h"
@@ -246,7 +247,8 @@ protected:
     };
     static ClientShot Shot(DocumentWindow* window, bool withCaret = false)
     {
-        const std::string path = shelltest::ScreenPath("paint-shot");
+        // One file per test process: ctest runs the tests side by side.
+        const std::string path = shelltest::ScreenPath("paint-shot-" + std::to_string(getpid()));
         pn::testing::SaveScreen(path.c_str(), withCaret);
         ClientShot shot;
         shot.screen = painttest::Picture::Load(path);
@@ -255,6 +257,7 @@ protected:
         GetClientRect(window->GetHandle(), &client);
         shot.width = client.right;
         shot.height = client.bottom;
+        std::filesystem::remove(path);
         return shot;
     }
 
