@@ -3,9 +3,12 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/Page.h"
+#include "editing/Again.h"
+#include "editing/CommandRouter.h"
 #include "editing/EditController.h"
 #include "editing/MouseModeTable.h"
 #include "platform/win32/User.h"
+#include "shell/NumberDialog.h"
 #include "shell/OffscreenBitmap.h"
 #include "shell/PagePainting.h"
 #include "shell/Print.h"
@@ -30,7 +33,59 @@ DocumentWindow::~DocumentWindow()
 
 int DocumentWindow::HandleCommand(int id, int code, LPARAM argument)
 {
-    return editor_->Command(id, code, argument);
+    const bool query = IsStateQuery(code);
+    switch (id)
+    {
+    case WindowZoom:
+        if (!query)
+            RunZoomDialog();
+        return CommandEnabled;
+    case WindowZoomIn:
+    case WindowZoomOut:
+    {
+        const int direction = id == WindowZoomIn ? 1 : -1;
+        if (query)
+            return StepZoom(direction, true) ? CommandEnabled : CommandGrayed;
+        SetAgainReverseCommand(id == WindowZoomIn ? WindowZoomOut : WindowZoomIn);
+        if (!StepZoom(direction, false))
+            MessageBeep(MB_OK);
+        return 0;
+    }
+    case NextWindowCommand:
+    case PreviousWindowCommand:
+        if (!query)
+            SendSystemCommand(id == NextWindowCommand ? SC_NEXTWINDOW : SC_PREVWINDOW, 0);
+        return CommandEnabled;
+    case RefreshCommand:
+        if (!query)
+            Refresh(false);
+        return CommandEnabled;
+    default:
+        return editor_->Command(id, code, argument);
+    }
+}
+
+void DocumentWindow::RunZoomDialog()
+{
+    if (RunShiftCtrlVariant(WindowZoomIn, WindowZoomOut))
+        return;
+    int percent = 0;
+    if (IsAgainReplaying())
+    {
+        percent = GetAgainValue(0);
+    }
+    else
+    {
+        NumberDialog dialog("Zoom", 25, 300, zoom_);
+        if (!dialog.RunModal())
+        {
+            CancelAgainRecord();
+            return;
+        }
+        percent = dialog.GetValue();
+        SetAgainValue(percent, 0);
+    }
+    SetZoom(percent);
 }
 
 void DocumentWindow::ForgetPage(Page* page)
@@ -62,6 +117,11 @@ void DocumentWindow::AttachWindow(HWND hwnd)
     view_.ReleaseOwnedDC();
     hwnd_ = hwnd;
     view_.SetWindow(hwnd);
+    if (hwnd_)
+    {
+        SetScrollRange(hwnd_, SB_HORZ, 0, 1024, FALSE);
+        SetScrollRange(hwnd_, SB_VERT, 0, 1024, FALSE);
+    }
     ApplyZoom(zoom_);
 }
 
@@ -73,20 +133,10 @@ void DocumentWindow::ApplyZoom(int percent)
     if (hwnd_)
     {
         view_.GetDC();
-        RECT client;
-        GetClientRect(hwnd_, &client);
-        viewWidth_ = view_.DeviceToDocLengthX(client.right - client.left);
-        viewHeight_ = view_.DeviceToDocLengthY(client.bottom - client.top);
+        UpdateViewSize();
         view_.ReleaseOwnedDC();
     }
     RecomputeVisiblePages();
-}
-
-void DocumentWindow::SetOrigin(int x, int y)
-{
-    view_.originX = x;
-    view_.originY = y;
-    UpdateVisiblePages();
 }
 
 IntRect DocumentWindow::GetVisibleRect() const
@@ -128,6 +178,7 @@ void DocumentWindow::UpdateVisiblePages()
     while (next && topInView(next) < clientBottom)
         next = next->NextInDocument();
     afterLastVisiblePage_ = next;
+    SetScrollThumbs();
 }
 
 void DocumentWindow::InvalidateAll()

@@ -29,7 +29,6 @@ public:
     DocumentWindow* NextWindow() const { return nextWindow_; }
     void SetNextWindow(DocumentWindow* window) { nextWindow_ = window; }
     void ForgetPage(Page* page);
-    void UpdateScrollBars() {}
     // Whether the window shows any page after its visible pages were recomputed.
     bool HasVisiblePage() const { return true; }
     // Scrolls to the window's current origin again.
@@ -43,8 +42,20 @@ public:
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }
 
-    // The commands the router leaves to the window: all go on to the editor.
+    // The window commands; every other command goes on to the editor.
+    enum WindowCommand : int
+    {
+        WindowZoom = 0x1f00,
+        WindowZoomIn = 0x1f01,
+        WindowZoomOut = 0x1f02,
+        NewWindowCommand = 0x1f03,
+        NextWindowCommand = 0x1f0b,
+        PreviousWindowCommand = 0x1f0c,
+        RefreshCommand = 0x1f0d,
+    };
     int HandleCommand(int id, int code, LPARAM argument);
+    // The zoom dialog, or with Ctrl or Shift held the step down or up.
+    void RunZoomDialog();
     // A system command for the window; there is no window to receive it.
     void SendSystemCommand(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
 
@@ -70,6 +81,46 @@ public:
     Page* GetAfterLastVisiblePage() const { return afterLastVisiblePage_; }
     // WM_PAINT: the pages through the shared off-screen bitmap.
     void Paint();
+
+    // ---- scrolling and zoom
+    int DocumentWidth() const;
+    int DocumentHeight() const;
+    // The origin snapped to whole pixel steps and kept inside the document; with repaint the
+    // pixels that stay visible are moved and only the uncovered strips repainted.
+    void ScrollOrigin(int x, int y, bool repaint);
+    void ScrollTo(int x, int y);
+    void ScrollToPage(Page* page);
+    void ScrollToPoint(Page* page, int dx, int dy);
+    void ScrollByDevice(int dx, int dy);
+    void ScrollLines(int nx, int ny);
+    void SetScrollThumbs();
+    void UpdateScrollBars();
+    // WM_HSCROLL (SB_HORZ) and WM_VSCROLL (SB_VERT).
+    void HandleScroll(int bar, int code, int position);
+    // The client size in document units.
+    void UpdateViewSize();
+    // Everything repainted; unless keepPosition the view centres on the caret.
+    void Refresh(bool keepPosition);
+    // The same zoom again beeps.
+    void SetZoom(int percent);
+    // To the next step up (direction 1) or down; false when there is none (nothing happens then).
+    bool StepZoom(int direction, bool query);
+    // The page with that displayed number, else the last or the first page.
+    void GoToPage(int number);
+
+    // ---- the caret
+    static constexpr int CaretShowFlag = 1;
+    static constexpr int CaretScrollFlag = 2;
+    static constexpr int CaretPendingFlag = 4;
+    void ShowCaret();
+    void ScrollCaretIntoView();
+    void ShowCaretKeepScroll();
+    void HideCaret();
+    void DeferCaretUpdate();
+    void UpdateCaret();
+    int GetCaretFlags() const { return caretFlags_; }
+    // The document point of the current selection's caret when it lies in the formatted text.
+    bool CaretPoint(POINT* point);
 
     // ---- hit testing
     // The page under a document point among the visible pages: the page itself when its own
@@ -106,6 +157,12 @@ private:
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int zoom_ = 100;
+    int showState_ = 0;
+    bool scrollingFlag_ = false;
+    // 2: not yet known.
+    int hBarShown_ = 2;
+    int vBarShown_ = 2;
+    int caretFlags_ = CaretShowFlag | CaretScrollFlag;
 };
 
 // The active document window; none unless one was made current.
@@ -113,8 +170,12 @@ inline DocumentWindow* CurrentDocumentWindow = nullptr;
 // Set while the current window paints, so that selections and selected frames show only there.
 inline bool PaintingCurrentWindow = false;
 
-// The caret of the current window follows a change of the text; there is no caret yet.
-inline void RefreshCurrentCaret() {}
+// The requests on the current window's caret; nothing without a current window.
+void ShowCurrentCaret();
+void ScrollToCurrentCaret();
+// The caret follows a change of the text, keeping the scroll position unless it must move.
+void RefreshCurrentCaret();
+void HideCurrentCaret();
 
 // The IME's composition window follows the caret of the current window; there is no window yet.
 inline void UpdateCurrentImeWindow() {}

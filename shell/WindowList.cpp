@@ -32,6 +32,19 @@ void WindowList::Remove(DocumentWindow* window)
         }
 }
 
+void WindowList::DeferCaretUpdates()
+{
+    for (DocumentWindow* window = first_; window; window = window->NextWindow())
+        window->DeferCaretUpdate();
+}
+
+void WindowList::RunPendingCaretUpdates()
+{
+    for (DocumentWindow* window = first_; window; window = window->NextWindow())
+        window->UpdateCaret();
+    caretPending_ = false;
+}
+
 void WindowList::InvalidateAll()
 {
     for (DocumentWindow* window = first_; window; window = window->NextWindow())

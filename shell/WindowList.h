@@ -29,9 +29,10 @@ public:
     void InvalidateAll();
     void DeleteAll() {}
     void DestroyAllWindows() {}
-    void DeferCaretUpdates() {}
-    void RunPendingCaretUpdates() { caretPending_ = false; }
+    void DeferCaretUpdates();
+    void RunPendingCaretUpdates();
     bool GetCaretPending() const { return caretPending_; }
+    void SetCaretPending() { caretPending_ = true; }
 
     // With no window the chunk holds nothing, which a reader takes as "one default window".
     void Write(RecordStream* stream);
