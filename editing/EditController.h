@@ -3,6 +3,7 @@
 // cursor commands over it, and the handlers of the character and paragraph families. Every other
 // command reaching the editor is refused and grayed. An anchored object's character goes straight
 // into the text at its position, with no undo record.
+#include "editing/SelectionTracker.h"
 #include "foundation/CharCode.h"
 #include "platform/win32/Types.h"
 
@@ -31,6 +32,7 @@ public:
     Selection* GetFirstSelection() const;
     CharacterCommands* GetCharacterCommands() const { return characterCommands_; }
     ParagraphCommands* GetParagraphCommands() const { return paragraphCommands_; }
+    SelectionTracker* GetSelectionTracker() { return &tracker_; }
 
     // The cursor commands 0x1700 to 0x171B: never repeated by again; the list keeps only its
     // current selection, which moves.
@@ -45,4 +47,5 @@ private:
     SelectionList* selections_;
     CharacterCommands* characterCommands_;
     ParagraphCommands* paragraphCommands_;
+    SelectionTracker tracker_;
 };

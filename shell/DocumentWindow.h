@@ -122,6 +122,13 @@ public:
     // The document point of the current selection's caret when it lies in the formatted text.
     bool CaretPoint(POINT* point);
 
+    // ---- the mouse
+    static constexpr int ButtonHeldFlag = 1;
+    static constexpr int DraggingFlag = 2;
+    // Mouse messages of the client area, passed on to the current mouse mode.
+    void HandleMouse(UINT message, WPARAM keys, LPARAM lParam);
+    int GetMouseFlags() const { return mouseFlags_; }
+
     // ---- hit testing
     // The page under a document point among the visible pages: the page itself when its own
     // rectangle holds the point, else its paper page.
@@ -143,6 +150,7 @@ public:
     void InvalidateAll();
 
 private:
+    void DispatchMouse(UINT message, WPARAM keys, POINT point);
     void InvalidateLineBands(PageFrame* frame, TextLine* first, TextLine* last);
 
     Document* document_ = nullptr;
@@ -163,6 +171,9 @@ private:
     int hBarShown_ = 2;
     int vBarShown_ = 2;
     int caretFlags_ = CaretShowFlag | CaretScrollFlag;
+    int mouseFlags_ = 0;
+    POINT pressPoint_ = {0, 0};
+    POINT lastDragPoint_ = {0, 0};
 };
 
 // The active document window; none unless one was made current.

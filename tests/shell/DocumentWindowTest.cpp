@@ -10,6 +10,7 @@
 #include "editing/Selection.h"
 #include "foundation/TextPos.h"
 #include "shell/MainFrame.h"
+#include "editing/SelectionTracker.h"
 
 namespace {
 
@@ -192,6 +193,127 @@ TEST_F(DocumentWindowTest, AWindowThatIsNotCurrentShowsNoCaret)
     CurrentDocumentWindow = nullptr;
     window->ShowCaret();
     EXPECT_EQ(nullptr, CaretOwner());
+}
+
+} // namespace
+
+namespace {
+
+struct MouseCall
+{
+    int mode;
+    UINT message;
+    int x;
+    int y;
+};
+
+std::vector<MouseCall>& MouseCalls()
+{
+    static std::vector<MouseCall> calls;
+    return calls;
+}
+
+void RecordCall(DocumentWindow*, int mode, UINT message, WPARAM, LPARAM lParam)
+{
+    MouseCalls().push_back({mode, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
+class MouseDispatchTest : public DocumentWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWindowTest::SetUp();
+        MouseCalls().clear();
+        previous_ = SetMouseRecorder(RecordCall);
+        MouseMinMove = 4;
+        document = PagesDocument(2);
+        window = OpenWindow(document, 400, 300);
+        pn::testing::RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        SetMouseRecorder(previous_);
+        DocumentWindowTest::TearDown();
+    }
+    POINT At(int x, int y) const { return pn::testing::ScreenPoint(window->GetHandle(), x, y); }
+    std::vector<UINT> Messages() const
+    {
+        std::vector<UINT> messages;
+        for (const MouseCall& call : MouseCalls())
+            messages.push_back(call.message);
+        return messages;
+    }
+
+    MouseRecorder previous_ = nullptr;
+    Document* document = nullptr;
+    DocumentWindow* window = nullptr;
+};
+
+TEST_F(MouseDispatchTest, ADragStartsBeyondTheThresholdAndPassesChangedPointsOnly)
+{
+    pn::testing::MouseDown(At(50, 50));
+    pn::testing::RunUntilIdle();
+    EXPECT_TRUE(window->IsMouseButtonHeld());
+    EXPECT_EQ(window->GetHandle(), GetCapture());
+    pn::testing::MouseMove(At(52, 51));
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ(std::vector<UINT>{WM_LBUTTONDOWN}, Messages()) << "a squared distance of 5 is below 16";
+    pn::testing::MouseMove(At(54, 50));
+    pn::testing::RunUntilIdle();
+    ASSERT_EQ(2u, MouseCalls().size()) << "16 reaches the threshold";
+    EXPECT_EQ(54, MouseCalls()[1].x);
+    pn::testing::MouseMove(At(54, 50));
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ(2u, MouseCalls().size()) << "the same document point again";
+    pn::testing::MouseUp(At(54, 50));
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ((std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}), Messages());
+    EXPECT_FALSE(window->IsMouseButtonHeld());
+    EXPECT_EQ(1, MouseCalls().front().mode);
+}
+
+TEST_F(MouseDispatchTest, RightPressesCountOnlyWhileTheLeftButtonIsHeld)
+{
+    pn::testing::MouseDown(At(60, 60), VK_RBUTTON);
+    pn::testing::MouseUp(At(60, 60), VK_RBUTTON);
+    pn::testing::RunUntilIdle();
+    EXPECT_TRUE(MouseCalls().empty());
+    pn::testing::MouseDown(At(60, 60));
+    pn::testing::MouseDown(At(60, 60), VK_RBUTTON);
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ((std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN}), Messages());
+    pn::testing::MouseUp(At(60, 60), VK_RBUTTON);
+    pn::testing::MouseUp(At(60, 60));
+    pn::testing::RunUntilIdle();
+}
+
+TEST_F(MouseDispatchTest, MovesInAWindowThatIsNotCurrentAreDropped)
+{
+    CurrentDocumentWindow = nullptr;
+    pn::testing::MouseMove(At(80, 80));
+    pn::testing::MouseMove(At(90, 90));
+    pn::testing::RunUntilIdle();
+    EXPECT_TRUE(MouseCalls().empty());
+}
+
+TEST_F(MouseDispatchTest, LeavingTheClientWhileDraggingScrollsAndClampsThePoint)
+{
+    CurrentMouseModeValue = 2;
+    pn::testing::MouseDown(At(200, 150));
+    pn::testing::MouseMove(At(200, 250));
+    pn::testing::RunUntilIdle();
+    const int before = window->GetView()->originY;
+    RECT client;
+    GetClientRect(window->GetHandle(), &client);
+    pn::testing::MouseMove(At(200, client.bottom + 40));
+    pn::testing::RunUntilIdle();
+    EXPECT_GT(window->GetView()->originY, before) << "the view scrolls by the overshoot";
+    ASSERT_FALSE(MouseCalls().empty());
+    EXPECT_EQ(client.bottom - 1, MouseCalls().back().y) << "the point is clamped to the client";
+    EXPECT_EQ(2, MouseCalls().back().mode) << "modes 2 to 10 go to the document's context";
+    pn::testing::MouseUp(At(200, client.bottom + 40));
+    pn::testing::RunUntilIdle();
 }
 
 } // namespace

@@ -47,6 +47,18 @@ inline LRESULT ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ERASEBKGND:
         return 1;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        if (window)
+        {
+            window->HandleMouse(message, wParam, lParam);
+            return 0;
+        }
+        break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
