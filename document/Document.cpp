@@ -51,7 +51,7 @@ bool IsTitleTaken(const Document* self, const char* candidate)
 } // namespace
 
 Document::Document()
-    : next_(GetFirstDocument()),
+    : next_(nullptr),
       windows_(nullptr),
       body_(nullptr),
       mouseModes_(new MouseModeContext()),
@@ -60,7 +60,6 @@ Document::Document()
 {
     title_[0] = 0;
     path_[0] = 0;
-    SetFirstDocument(this);
     windows_ = new WindowList(this);
     body_ = new DocumentBody(this);
     layoutCommands_ = new LayoutCommands(this);
@@ -79,21 +78,7 @@ Document::~Document()
     delete windows_;
     delete mouseModes_;
     delete layoutCommands_;
-    if (GetFirstDocument() == this)
-    {
-        SetFirstDocument(next_);
-    }
-    else
-    {
-        for (Document* document = GetFirstDocument(); document; document = document->next_)
-        {
-            if (document->next_ == this)
-            {
-                document->next_ = next_;
-                break;
-            }
-        }
-    }
+    UnlinkDocument(this);
     EndBusy();
 }
 
@@ -429,10 +414,10 @@ void Document::ReapplyStyleWithUndo(WORD style)
     if (!ranges)
         return;
     UndoHistory* history = body_->GetUndoHistory();
-    history->BeginGroup(UndoKindNewCharStyle, nullptr);
+    history->BeginGroup(ranges, UndoKindNewCharStyle);
     for (Selection* each = ranges->First(); each; each = static_cast<Selection*>(each->Next()))
     {
-        history->RecordChange(ChangeRangeContents, each);
+        history->RecordChange(each, ChangeRangeContents);
         TextPos* from = each->Anchor();
         TextPos* to = each->Caret();
         if (!from || !to)
@@ -444,7 +429,7 @@ void Document::ReapplyStyleWithUndo(WORD style)
                 break;
         }
     }
-    history->EndGroup();
+    history->EndGroup(ranges);
     for (Selection* each = ranges->First(); each; each = static_cast<Selection*>(each->Next()))
         each->MarkDirty();
     delete ranges;

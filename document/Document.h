@@ -142,7 +142,8 @@ private:
     bool RunSaveAsDialog(char* path, int capacity, const char* filter);
 
 public:
-    // Searching, with the search.
+    // Searching, with the search. Find answers how many matches became the selection.
+    int Find(const CharCode* text, bool backward, bool all);
     void Search(const char* text, bool backward, bool all);
     int SearchAgain(bool isQuery, bool backward);
     // Printing the chosen pages, with the printing.

@@ -25,6 +25,7 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "platform/win32/User.h"
+#include "shell/Application.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -55,9 +56,10 @@ const void* IdKey(WORD id)
     return reinterpret_cast<const void*>(uintptr_t(id));
 }
 
+// Read as released while again repeats a command, so a repeated undo stays the kind it was.
 bool IsControlHeld()
 {
-    return GetKeyState(VK_CONTROL) < 0;
+    return IsCtrlDown();
 }
 
 bool IsMainFlow(TextFlow* flow)
@@ -93,8 +95,9 @@ DocumentBody::~DocumentBody()
         delete pageSetup;
     }
     LayoutCatalog::DropDocument(this);
-    // Flows that no section held go with the body as well, from the front: a flow takes the
-    // objects in its text along, and their private sections free the later flows they hold.
+    // The sections released no flow while the body goes: two of them may hold one flow, and a
+    // half-read body has no pages to tell which shows it. So every flow goes here, once, from the
+    // front: a flow takes the objects in its text along, before the later flows of their tables.
     while (firstFlow_)
         delete firstFlow_;
     FreeBlock(memo_);

@@ -319,7 +319,8 @@ void Document::Save()
     char backup[PathCapacity + sizeof BackupExtension];
     char temporary[PathCapacity + 16];
     lstrcpynA(backup, path_, int(sizeof backup));
-    if (!CopyDirectoryPart(directory, int(sizeof directory), path_) ||
+    // A folder passes the writable test, and the renames below would move it aside.
+    if (IsFolder(path_) || !CopyDirectoryPart(directory, int(sizeof directory), path_) ||
         !ReplaceExtension(backup, int(sizeof backup), BackupExtension))
     {
         ReportOpenOrSaveFailure(path_, true);

@@ -113,18 +113,22 @@ void PageSetupSection::SetPaper(int index, int orientation, PaperExtent size, Fr
     height_ = size.height;
     margins_ = margins;
     FitMarginsToSize(&margins_, size);
-    if (bodyFrame_ && GetLayout()->Grid())
-    {
-        GridLine* top = nullptr;
-        GridLine* bottom = nullptr;
-        GridLine* left = nullptr;
-        GridLine* right = nullptr;
-        bodyFrame_->CellLines(&top, &bottom, &left, &right);
-        GetLayout()->Grid()->Remap(width_, height_, margins_.top, height_ - margins_.bottom, margins_.left,
-                                   width_ - margins_.right, top, bottom, left, right);
-    }
+    RemapGridToPaper();
     GetBody()->LayOutPages();
     GetBody()->UpdateVisiblePages();
+}
+
+void PageSetupSection::RemapGridToPaper()
+{
+    if (!bodyFrame_ || !GetLayout()->Grid())
+        return;
+    GridLine* top = nullptr;
+    GridLine* bottom = nullptr;
+    GridLine* left = nullptr;
+    GridLine* right = nullptr;
+    bodyFrame_->CellLines(&top, &bottom, &left, &right);
+    GetLayout()->Grid()->Remap(width_, height_, margins_.top, height_ - margins_.bottom, margins_.left,
+                               width_ - margins_.right, top, bottom, left, right);
 }
 
 void PageSetupSection::MarginsFromBodyFrame()
@@ -232,12 +236,19 @@ PageSetupSection* PageSetupSection::Read(ContentStream* stream, DocumentBody* bo
         delete section;
         return nullptr;
     }
-    section->MendPaperValues();
+    // Mended values no longer match the grid that was stored with them.
+    if (section->MendPaperValues())
+        section->RemapGridToPaper();
     return section;
 }
 
-void PageSetupSection::MendPaperValues()
+bool PageSetupSection::MendPaperValues()
 {
+    const int storedIndex = paperIndex_;
+    const int storedOrientation = orientation_;
+    const int32_t storedWidth = width_;
+    const int32_t storedHeight = height_;
+    const FrameMargins storedMargins = margins_;
     if (paperIndex_ < 0 || paperIndex_ > UserPaperIndex)
         paperIndex_ = UserPaperIndex;
     if (orientation_ != OrientationPortrait && orientation_ != OrientationLandscape)
@@ -249,4 +260,6 @@ void PageSetupSection::MendPaperValues()
     margins_.left = std::max(margins_.left, int32_t(0));
     margins_.right = std::max(margins_.right, int32_t(0));
     FitMarginsToSize(&margins_, PaperExtent{width_, height_});
+    return paperIndex_ != storedIndex || orientation_ != storedOrientation || width_ != storedWidth ||
+           height_ != storedHeight || !(margins_ == storedMargins);
 }

@@ -62,8 +62,10 @@ private:
     // The defaults without layout, flows or sheet: the reader fills the rest.
     PageSetupSection(DocumentBody* body, ForReading);
     void InitDefaults();
-    // Range checks on values read from a file.
-    void MendPaperValues();
+    // Range checks on values read from a file; whether any value changed.
+    bool MendPaperValues();
+    // The grid's size and the body frame's lines follow the paper size and margins.
+    void RemapGridToPaper();
 
     Page* paperPage_ = nullptr;
     int paperIndex_ = 0;

@@ -80,9 +80,16 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
       if (highAnsi) {
         buffer[count++] = SingleByteCharCode(d);
       } else if (IsSjisLeadByte((unsigned char)d)) {
-        // The trail byte is taken as it stands: it is never a line end.
         int trail = stream->ReadByte();
         if (stream->Error() != StreamOk) break;
+        if (!IsSjisTrailByte((unsigned char)trail)) {
+          // A byte that cannot end a pair is not swallowed: a line end or a terminating zero
+          // stays what it is. The lead byte is lost, as at the end of the data.
+          lookAhead = trail;
+          lookAheadPresent = true;
+          d = NextImportByte();
+          continue;
+        }
         buffer[count++] = DoubleByteCharCode(d, trail);
       } else {
         buffer[count++] = HalfWidthCharCode(d);

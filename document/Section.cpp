@@ -465,10 +465,13 @@ void Section::RemoveLayoutFrame(TextFrame* frame)
         delete page->FindPageFrame(frame);
     int slot = 0;
     TextFlow* flow = FlowOfFrame(frame, &slot);
-    if (flow && !body_->FindPageFrameOfFlow(flow))
+    // While the body goes, its own last pass frees every flow once.
+    if (flow && !body_->IsDestroying() && !body_->FindPageFrameOfFlow(flow))
     {
         SetFlowAt(slot, nullptr);
-        ReleaseFlow(flow, nullptr);
+        // Sections continue one another, so a flow shown nowhere may still be held elsewhere.
+        if (!SlotOfFlow(flow) && !HeldByOtherSection(flow))
+            ReleaseFlow(flow, nullptr);
     }
     if (layout_->FlowNumberOfHead(frame) != 0 && !frame->NextInFlow())
         RemoveSlot(slot);
@@ -500,13 +503,12 @@ void Section::ReleaseFlows()
     if (layout_ && layout_->IsInline() && !body_->IsDestroying())
         if (AnchoredLayout* owner = body_->FindAnchoredLayoutFor(layout_))
             ownerAnchor = owner->Anchor();
-    for (int slot = 1; slot <= flows_.Count(); ++slot)
+    // While the body goes, its own last pass frees every flow once: slots that name one flow
+    // twice, or a flow that a later section holds, cannot free it twice.
+    for (int slot = 1; slot <= flows_.Count() && !body_->IsDestroying(); ++slot)
     {
         TextFlow* flow = FlowAt(slot);
-        if (!flow || body_->FindPageFrameOfFlow(flow))
-            continue;
-        // While the body goes, a flow that another section still holds is that section's to free.
-        if (body_->IsDestroying() && HeldByOtherSection(flow))
+        if (!flow || body_->FindPageFrameOfFlow(flow) || HeldByOtherSection(flow))
             continue;
         // A flow held in two slots is released once.
         for (int other = slot; other <= flows_.Count(); ++other)

@@ -21,6 +21,8 @@
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"
 #include "shell/MainFrame.h"
+#include "shell/MdiClientWindow.h"
+#include "shell/Settings.h"
 
 const WinHelpRow WinHelpTable[] = {
     {0x2300, HELP_INDEX, nullptr},
@@ -48,13 +50,12 @@ int Family(int id)
     return (id >> 8) & 0xFF;
 }
 
-// PLACEHOLDER until the window framework's MDI client is reached through the main frame:
-// there is no client window to arrange, so cascade and tile are refused.
-int MdiClientCommand(int id, int code, LPARAM argument)
+// Cascade and tile go to the main frame's MDI client; without one there is nothing to arrange.
+int MdiClientCommand(int id, int code)
 {
-    (void)id;
-    (void)argument;
-    return RefuseCommand(IsStateQuery(code));
+    if (!MdiClientObject)
+        return RefuseCommand(IsStateQuery(code));
+    return int(MdiClientObject->HandleCommand(id, code));
 }
 
 int HelpCommand(bool isQuery, int id)
@@ -131,9 +132,13 @@ int DispatchByFamily(DocumentWindow* window, int id, int code, LPARAM argument)
     if (family >= 0x13 && family <= 0x18)
         return EditingFamilyCommand(window, id, code, argument);
     if (id == CommandWindowCascade || id == CommandWindowTile)
-        return MdiClientCommand(id, code, argument);
+        return MdiClientCommand(id, code);
     if (id >= 0x1F06 && id <= 0x1F0A)
-        return ToggleDisplaySetting(isQuery, id);
+    {
+        static int* const displaySettings[] = {&DisplayFrameLine, &DisplayFrameMargin, &DisplayParaMargin,
+                                               &DisplayFlowLine, &DisplayAutoLines};
+        return ToggleDisplaySetting(isQuery, displaySettings[id - 0x1F06]);
+    }
     if (id >= 0x1F10 && id <= 0x1F1D)
         return BarCommand(id, isQuery);
     switch (id)

@@ -14,8 +14,8 @@ int ToolCommand(int id)
     return RefuseCommand(false);
 }
 
-int ToggleDisplaySetting(bool isQuery, int commandId)
+int ToggleDisplaySetting(bool isQuery, int* setting)
 {
-    (void)commandId;
+    (void)setting;
     return RefuseCommand(isQuery);
 }

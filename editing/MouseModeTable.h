@@ -6,9 +6,8 @@
 int MouseModeCommand(int id, bool isQuery);
 // The commands that only open a tool window or dialog.
 int ToolCommand(int id);
-// The five display toggles, named here by their command id (0x1F06 to 0x1F0A) until the
-// settings they switch exist.
-int ToggleDisplaySetting(bool isQuery, int commandId);
+// The five display toggles of the guide lines: the setting they switch.
+int ToggleDisplaySetting(bool isQuery, int* setting);
 
 // The current mouse mode, 1 to 10; it stays 1 (text selection) until the modes can be switched.
 inline int CurrentMouseModeValue = 1;

@@ -4,50 +4,58 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 
-SelectionList* FindNextInFlow(TextFlow* flow, const CharCode* text, bool backward, TextPos* from) {
-  (void)flow;  // the position already names its flow
-  int length = 0;
-  while (text[length]) ++length;
-  TextPos at(*from);
-  for (;;) {
-    if (TextPos* match = at.Paragraph()->FindString(text, &at, backward)) {
-      TextPos matchEnd(*match);
-      matchEnd.Advance(length);
-      Selection* selection = new Selection();
-      selection->InitSpan(match, &matchEnd);
-      delete match;
-      SelectionList* list = new SelectionList();
-      list->Append(selection);
-      return list;
+SelectionList* FindMatches(TextFlow* flow, const CharCode* text, bool backward, const TextPos* from, bool all)
+{
+    (void)flow;  // the position names its flow
+    int length = 0;
+    while (text && text[length])
+        ++length;
+    if (length == 0)
+        return nullptr;
+    SelectionList* result = new SelectionList();
+    TextPos at(*from);
+    Paragraph* paragraph = at.Paragraph();
+    for (;;)
+    {
+        TextPos* match = paragraph->FindString(text, &at, backward);
+        if (match)
+        {
+            TextPos matchEnd(*match);
+            matchEnd.SetOffset(match->Offset() + length);
+            Selection* selection = new Selection();
+            selection->InitSpan(&matchEnd, match);
+            result->Prepend(selection);
+            at.Assign(backward ? *match : matchEnd);
+            delete match;
+            if (!all)
+                break;
+            continue;
+        }
+        paragraph = backward ? paragraph->Previous() : paragraph->Next();
+        if (!paragraph)
+            break;
+        if (backward)
+            at.SetToParagraphEnd(paragraph);
+        else
+            at.SetToParagraphStart(paragraph);
     }
-    Paragraph* next = backward ? at.Paragraph()->Previous() : at.Paragraph()->Next();
-    if (!next) return nullptr;
-    if (backward) at.SetToParagraphEnd(next);
-    else at.SetToParagraphStart(next);
-  }
+    if (!result->First())
+    {
+        delete result;
+        return nullptr;
+    }
+    return result;
 }
 
-SelectionList* FindAllInFlow(TextFlow* flow, const CharCode* text) {
-  // PLACEHOLDER until search is built: repeated forward searches from the flow's start.
-  int length = 0;
-  while (text[length]) ++length;
-  if (length == 0) return nullptr;
-  SelectionList* all = nullptr;
-  for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next()) {
-    int offset = 0;
-    for (;;) {
-      TextPos at(paragraph, paragraph->RawOfOffset(offset));
-      TextPos* match = paragraph->FindString(text, &at, false);
-      if (!match) break;
-      TextPos matchEnd(*match);
-      matchEnd.Advance(length);
-      offset = matchEnd.Offset();
-      Selection* selection = new Selection();
-      selection->InitSpan(match, &matchEnd);
-      delete match;
-      if (!all) all = new SelectionList();
-      all->Append(selection);
-    }
-  }
-  return all;
+SelectionList* FindNextInFlow(TextFlow* flow, const CharCode* text, bool backward, TextPos* from)
+{
+    return FindMatches(flow, text, backward, from, false);
+}
+
+SelectionList* FindAllInFlow(TextFlow* flow, const CharCode* text)
+{
+    TextPos* end = flow->CreateEndPos();
+    SelectionList* all = FindMatches(flow, text, true, end, true);
+    delete end;
+    return all;
 }

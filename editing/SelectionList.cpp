@@ -6,6 +6,7 @@
 #include "document/PageFrame.h"
 #include "foundation/BufferedStream.h"
 #include "foundation/ContentStream.h"
+#include "foundation/RangeList.h"
 #include "foundation/TextFlow.h"
 
 #include <vector>
@@ -56,10 +57,8 @@ bool InsideCoveredObject(const SelectionList* list, TextFlow* flow)
 
 WORD GetHighlightBits(const Paragraph* paragraph, int offset)
 {
-    if (!paragraph || offset < 0 || offset >= paragraph->Length())
-        return 0;
-    // AttrAt gives the derivation alone; the highlight bits live in the raw attribute word.
-    return paragraph->RawAttr(paragraph->RawOfOffset(offset)) & AttrHighlightMask;
+    const int raw = paragraph ? paragraph->RawIndexOf(offset) : -1;
+    return raw < 0 ? 0 : WORD(paragraph->RawAttr(raw) & AttrHighlightMask);
 }
 
 void SelectionList::InitWithOne(Selection* selection)
@@ -107,6 +106,21 @@ SelectionList* SelectionList::Concat(SelectionList* first, SelectionList* second
         item = next;
     }
     return first;
+}
+
+SelectionList* SelectionList::FromRanges(const RangeList* ranges, DocumentBody* body)
+{
+    SelectionList* list = ranges ? ranges->Resolve(body) : new SelectionList();
+    TextFlow* main = body && !list->First() ? body->FirstMainFlow() : nullptr;
+    if (main)
+    {
+        TextPos* start = main->CreateStartPos();
+        Selection* caret = new Selection();
+        caret->InitAt(start);
+        delete start;
+        list->InitWithOne(caret);
+    }
+    return list;
 }
 
 TextPos* SelectionList::GetCaret(bool* hasExtent) const

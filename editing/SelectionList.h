@@ -6,6 +6,7 @@
 #include "foundation/TextPos.h"
 
 class BufferedStream;
+class RangeList;
 class ContentStream;
 class DocumentBody;
 class TextFlow;
@@ -28,6 +29,9 @@ public:
     // The second list's selections after the first's; the emptied list is deleted. Either may be
     // null; the result is the one that exists.
     static SelectionList* Concat(SelectionList* first, SelectionList* second);
+    // Stored ranges as a new list; ranges that no longer resolve are dropped, and when none is
+    // left an empty selection at the start of the body's first main flow takes their place.
+    static SelectionList* FromRanges(const RangeList* ranges, DocumentBody* body);
 
     Selection* First() const { return static_cast<Selection*>(ObjList::First()); }
     // The current caret and whether the current selection is not empty; null for an empty list.

@@ -1,32 +1,165 @@
 #pragma once
-// PLACEHOLDER until the undo history is built: nothing is recorded, so nothing refers to a flow
-// and there is never anything to undo or redo.
+// The undo history of one document body: a ring of at most 100 groups, one per undoable
+// operation, each holding the changes it made as record-stream snapshots and the selections
+// before and after it. Undo and redo replay one group or a run of groups of one kind.
+#include "platform/win32/Types.h"
+
 class DocumentBody;
+class MemoryBlock;
+class RangeList;
 class Selection;
 class SelectionList;
+class StoredRange;
 class TextFlow;
+class UndoGroup;
+class UndoHistory;
 
-class UndoHistory {
- public:
-  explicit UndoHistory(DocumentBody* owner = nullptr) : owner_(owner) {}
-  virtual ~UndoHistory() = default;
-  virtual void DropObjectChanges(TextFlow* flow) { (void)flow; }
+// Change types.
+enum UndoChangeType : int
+{
+    ChangeInserted = 0,          // after text was inserted; the range covers it
+    ChangeRemoved = 1,           // before text is removed; the range covers it
+    ChangeParagraphAttributes = 2,
+    ChangeCharacterAttributes = 3,
+    ChangeStyleShown = 4,
+    ChangeStyleHidden = 5,
+    ChangeStyleDefinition = 6,
+};
 
-  // A state query (code 7) answers 1, grayed: the history is always empty. A command does nothing.
-  int UndoCommand(int code, bool oneStep) {
-    (void)oneStep;
-    return code == 7 ? 1 : 0;
-  }
-  int RedoCommand(int code, bool oneStep) {
-    (void)oneStep;
-    return code == 7 ? 1 : 0;
-  }
-  // Groups and changes: nothing is recorded yet.
-  void BeginGroup(int kind, SelectionList* selection) { (void)kind; (void)selection; }
-  void RecordChange(int type, Selection* range) { (void)type; (void)range; }
-  void EndGroup() {}
-  DocumentBody* GetOwner() const { return owner_; }
+constexpr int UndoKindCount = 61;
+// The group names by kind, for the message bar and the menu; empty names show nothing.
+extern const char* const UndoKindNames[UndoKindCount];
 
- private:
-  DocumentBody* owner_;
+class UndoChange
+{
+public:
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    UndoChange(UndoGroup* group, const Selection* selection, int type, int value);
+    ~UndoChange();
+    UndoChange(const UndoChange&) = delete;
+    UndoChange& operator=(const UndoChange&) = delete;
+
+    // The snapshot its type needs of the text or style as they are now; false on a failure.
+    bool Snapshot();
+    // Replays the change forwards from its snapshot, keeping a snapshot of what it replaced.
+    bool Swap();
+    // The same backwards, through the inverse type.
+    bool Reverse();
+
+    int Type() const { return type_; }
+    const StoredRange* Range() const { return range_; }
+    const MemoryBlock* SnapshotBlock() const { return snapshot_; }
+    UndoChange* Older() const { return older_; }
+    UndoChange* Newer() const { return newer_; }
+
+private:
+    friend class UndoGroup;
+    bool TakeSnapshot(int type, MemoryBlock** block) const;
+    bool Apply(int type);
+    DocumentBody* Body() const;
+
+    UndoGroup* group_;
+    MemoryBlock* snapshot_ = nullptr;
+    UndoChange* older_ = nullptr;
+    UndoChange* newer_ = nullptr;
+    StoredRange* range_ = nullptr;
+    int type_;
+    int value_;
+};
+
+class UndoGroup
+{
+public:
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    UndoGroup(UndoHistory* history, int kind, bool afterBreak, const SelectionList* before);
+    ~UndoGroup();
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+    bool AddChange(const Selection* selection, int type, int value);
+    // Every change must succeed; on a failure the changes already replayed are put back.
+    bool Undo();
+    bool Redo();
+    bool IsHeavy() const;
+    // Takes the flow's changes and ranges out; true when no change is left.
+    bool DropFlow(TextFlow* flow);
+    void SetRangesAfter(const SelectionList* after);
+
+    UndoHistory* History() const { return history_; }
+    int Kind() const { return kind_; }
+    bool AfterBreak() const { return afterBreak_; }
+    int ChangeCount() const { return changeCount_; }
+    const RangeList* RangesBefore() const { return before_; }
+    const RangeList* RangesAfter() const { return after_; }
+    UndoChange* Newest() const { return newest_; }
+
+private:
+    void Unlink(UndoChange* change);
+
+    UndoHistory* history_;
+    UndoChange* newest_ = nullptr;
+    UndoChange* oldest_ = nullptr;
+    RangeList* before_ = nullptr;
+    RangeList* after_ = nullptr;
+    int changeCount_ = 0;
+    int kind_;
+    bool afterBreak_;
+};
+
+class UndoHistory
+{
+public:
+    static constexpr int SlotCount = 100;
+
+    explicit UndoHistory(DocumentBody* owner = nullptr);
+    virtual ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // Recording; all three do nothing while no-undo is on. Groups never nest.
+    void BeginGroup(const SelectionList* before, int kind);
+    void RecordChange(const Selection* selection, int type, int value = 0);
+    void EndGroup(const SelectionList* after);
+    // The next group begins a new run.
+    void SetBreak() { breakFlag_ = true; }
+
+    // A state query (code 7) answers 1 when there is nothing to undo (redo), else 0.
+    int UndoCommand(int code, bool oneStep);
+    int RedoCommand(int code, bool oneStep);
+    // Hands the name of the next group to undo or redo to the menu; 1 when there is none.
+    int UpdateMenuText(bool redoSide);
+    bool Undo(bool oneStep);
+    bool Redo(bool oneStep);
+    bool CanMerge(int later, int earlier) const;
+
+    void Clear();
+    virtual void DropObjectChanges(TextFlow* flow);
+
+    DocumentBody* GetOwner() const { return owner_; }
+    int GetStart() const { return start_; }
+    int GetPosition() const { return position_; }
+    int GetEnd() const { return end_; }
+    UndoGroup* GroupAt(int number) const;
+    bool IsRecording() const { return open_ != nullptr; }
+
+private:
+    void Push(UndoGroup* group);
+    void DeleteSlot(int number);
+    // The stored group nearest below a number (or from it upwards); -1 when none.
+    int StoredBelow(int number) const;
+    int StoredFrom(int number) const;
+    void ShowResult(UndoGroup* group, bool redo);
+
+    UndoGroup* slots_[SlotCount] = {};
+    int position_ = 0;
+    int end_ = 0;
+    int start_ = 0;
+    DocumentBody* owner_;
+    UndoGroup* open_ = nullptr;
+    bool breakFlag_ = false;
+    bool failed_ = false;
 };

@@ -111,7 +111,7 @@ bool Bookmark::Read(RecordStream* stream, Document* owner)
         RangeList stored;
         stored.Read(stream);
         if (stream->Error() == StreamOk)
-            SetRanges(stored.Resolve(owner != nullptr ? owner->GetBody() : nullptr));
+            SetRanges(SelectionList::FromRanges(&stored, owner != nullptr ? owner->GetBody() : nullptr));
     }
     stream->LeaveChunk();
     if (stream->Error() != StreamOk)

@@ -129,11 +129,22 @@ void DerivEntry::Read(ContentStream* stream)
     stream->EnterChunk(ChunkTagDe, &version);
     if (stream->Error() != 0)
         return;
+    // Every derivation names an own set; the style may be absent, never unspecified.
     own = TheAttsTable.ReadRef(stream);
     if (stream->Error() != 0)
         return;
+    if (!NamesEntry(own))
+    {
+        stream->SetError(StreamOutOfRange);
+        return;
+    }
     style = TheStyleTable.ReadRef(stream);
     if (stream->Error() != 0)
         return;
+    if (style == UnspecifiedRef)
+    {
+        stream->SetError(StreamOutOfRange);
+        return;
+    }
     stream->LeaveChunk();
 }

@@ -161,6 +161,16 @@ bool FileExists(const char* path)
     return true;
 }
 
+bool IsFolder(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool ChangeDriveAndDirectory(const char* path)
 {
     bool ok = true;

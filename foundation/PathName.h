@@ -20,6 +20,8 @@ bool JoinPath(char* directory, int capacity, const char* path);
 bool IsAbsolutePath(const char* path);
 bool HasWildcards(const char* text);
 bool FileExists(const char* path);
+// Whether the path names an existing folder.
+bool IsFolder(const char* path);
 
 // A leading drive letter changes the current drive, the rest (when any) the current directory.
 bool ChangeDriveAndDirectory(const char* path);

@@ -1,7 +1,9 @@
 #include "shell/DocumentList.h"
 
 #include "document/Document.h"
+#include "document/DocumentBody.h"
 #include "editing/CommandRouter.h"
+#include "editing/UndoHistory.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/FontPair.h"
@@ -20,19 +22,42 @@ Document* GetFirstDocument()
     return firstDocument;
 }
 
-void SetFirstDocument(Document* document)
+void PushDocument(Document* document)
 {
+    document->SetNextLink(firstDocument);
     firstDocument = document;
 }
 
 Document* AddDocument(Document* document)
 {
-    if (document && document->GetError())
+    if (!document)
+        return nullptr;
+    if (document->GetError())
     {
         delete document;
         return nullptr;
     }
+    PushDocument(document);
     return document;
+}
+
+void UnlinkDocument(Document* document)
+{
+    if (firstDocument == document)
+    {
+        firstDocument = document->NextLink();
+        document->SetNextLink(nullptr);
+        return;
+    }
+    for (Document* each = firstDocument; each; each = each->NextLink())
+    {
+        if (each->NextLink() == document)
+        {
+            each->SetNextLink(document->NextLink());
+            document->SetNextLink(nullptr);
+            return;
+        }
+    }
 }
 
 void RemoveDocument(Document* document)
@@ -62,10 +87,15 @@ void RememberRecentFile(const char*) {}
 void RelayoutAllDocuments()
 {
     BeginBusy();
+    // Undo records hold plain table indexes, which the sweep below may give to other entries.
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->GetBody()->GetUndoHistory()->Clear();
     ResetTableMarks();
-    // Each open document would mark what its text uses here and clear its undo history. Styles
-    // are marked as well, whether or not text uses them: a font that only a style names must not
-    // be released and then handed to another face.
+    // A font that only open text uses must survive the sweep: its slot would be handed to another
+    // face, and the text would then measure and save with that one. Styles are marked whether or
+    // not text uses them: a font that only a style names must not change face either.
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->GetBody()->MarkUsedAttributes(nullptr);
     MarkAllStylesUsed();
     TheFontTable.SweepUnusedFonts();
     TheFontTable.ChooseDefaultFonts(MeasuringMapping.GetDC());
@@ -95,6 +125,16 @@ int HandleAppCommand(bool isQuery, int id)
     if (id != CommandFileNew)
         return RefuseCommand(isQuery);
     if (!isQuery)
-        Document::CreateNew();
+    {
+        BeginBusy();
+        AddDocument(Document::CreateNew());
+        EndBusy();
+    }
     return 0;
+}
+
+void BroadcastStyleChange(WORD style)
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->RefreshStyleUsers(style);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // PLACEHOLDER until the document list is built: the open documents, linked through
-// `Document::NextLink` from the first. A document joins the list when it is made and leaves it
-// when it is deleted; relayout refreshes only the program-wide attribute and font tables. The
-// document-list work replaces it.
+// `Document::NextLink` from the first, newest first. Only the application adds a document
+// (`AddDocument`); a document leaves the list when it is deleted. The document-list work builds
+// the rest (finding by path, recent files, the application commands).
+
+#include "platform/win32/Types.h"
 
 class Document;
 
@@ -10,10 +12,14 @@ class Document;
 extern Document* CurrentDocument;
 
 Document* GetFirstDocument();
-void SetFirstDocument(Document* document);
 
-// A document whose error flag is set is deleted and null answered; else the document.
+// Puts the document at the head of the list.
+void PushDocument(Document* document);
+// Null stays null; a document whose error flag is set is deleted and null answered; else the
+// document is pushed and answered.
 Document* AddDocument(Document* document);
+// Takes the document out of the list without deleting it; one not in the list is left alone.
+void UnlinkDocument(Document* document);
 // Unlinks and deletes a document of the list; one not in the list is left alone.
 void RemoveDocument(Document* document);
 // A fresh copy read from the file takes the document's place; on failure nothing changes.
@@ -35,3 +41,7 @@ void RederiveAllParagraphs();
 // others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
 // and grayed.
 int HandleAppCommand(bool isQuery, int id);
+
+// PLACEHOLDER until the document list's broadcasts are built: after a style changed, every open
+// document lays out again the text that uses it.
+void BroadcastStyleChange(WORD style);

@@ -2,6 +2,8 @@
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
+#include "editing/SelectionList.h"
 #include "document/Page.h"
 #include "editing/Again.h"
 #include "editing/CommandRouter.h"
@@ -15,8 +17,10 @@
 #include "shell/SharedGdiResources.h"
 #include "shell/WindowList.h"
 
-DocumentWindow::DocumentWindow(Document* document) : document_(document), editor_(new EditController(this))
+DocumentWindow::DocumentWindow(Document* document) : document_(document)
 {
+    // The editor may already ask the window for its caret while it is made.
+    editor_ = new EditController(this);
     if (document_ && document_->GetWindowList())
         document_->GetWindowList()->Append(this);
 }
@@ -300,4 +304,18 @@ void DocumentWindow::Paint()
     view_.ForgetDC();
     EndPaint(hwnd_, &ps);
     DeleteObject(region);
+}
+
+int DocumentWindow::GetCaretPageNumber() const
+{
+    DocumentBody* body = document_->GetBody();
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    Page* page = caret ? PageOfPosition(caret) : nullptr;
+    return page ? body->PageNumberOf(page) : body->GetFirstPageNumber();
+}
+
+TextFlow* DocumentWindow::GetCaretFlow() const
+{
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    return caret ? caret->Flow() : nullptr;
 }

@@ -13,6 +13,7 @@ class EditController;
 class Page;
 class PageFrame;
 class TextLine;
+class TextFlow;
 class TextPos;
 
 class DocumentWindow
@@ -33,10 +34,17 @@ public:
     bool HasVisiblePage() const { return true; }
     // Scrolls to the window's current origin again.
     void ScrollToOrigin() {}
+    // The displayed number of the caret's page (the first page number when it has none), and
+    // the caret's flow.
+    int GetCaretPageNumber() const;
+    TextFlow* GetCaretFlow() const;
     // The page the window shows at its caret or top.
     Page* GetCurrentPage();
     void SetCurrentPage(Page* page) { currentPage_ = page; }
     Document* GetDocument() const { return document_; }
+    HWND GetHwnd() const { return hwnd_; }
+    // The IME composition window is put at the caret; not yet.
+    void UpdateImeWindow() {}
     EditController* GetEditController() const { return editor_; }
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }

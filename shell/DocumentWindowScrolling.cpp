@@ -174,16 +174,22 @@ void DocumentWindow::UpdateScrollBars()
     auto wanted = [](int setting, bool automatic) { return setting == 1 || (setting == 0 && automatic); };
     const bool h = wanted(ScrollBarHorizontal, view_.originX != 0 || DocumentWidth() > viewWidth_);
     const bool v = wanted(ScrollBarVertical, view_.originY != 0 || DocumentHeight() > viewHeight_);
-    if (h != (hBarShown_ == 1))
+    bool changed = false;
+    if (hBarShown_ == 2 || h != (hBarShown_ == 1))
     {
         ShowScrollBar(hwnd_, SB_HORZ, h);
         hBarShown_ = h ? 1 : 0;
+        changed = true;
     }
-    if (v != (vBarShown_ == 1))
+    if (vBarShown_ == 2 || v != (vBarShown_ == 1))
     {
         ShowScrollBar(hwnd_, SB_VERT, v);
         vBarShown_ = v ? 1 : 0;
+        changed = true;
     }
+    // A bar shown or hidden changes the client area.
+    if (changed)
+        UpdateViewSize();
     updating = false;
 }
 

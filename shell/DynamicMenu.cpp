@@ -109,6 +109,29 @@ int DispatchDynamicMenuCommand(bool isQuery, int id)
     return RefuseCommand(isQuery);
 }
 
+int RunMenuListDialog(int menu, const char* title)
+{
+    (void)menu;
+    (void)title;
+    return 0;
+}
+
+namespace {
+
+char undoMenuNames[2][64];
+
+} // namespace
+
+void UpdateUndoMenuItems(const char* name, bool redo)
+{
+    CopyBoundedSjis(undoMenuNames[redo ? 1 : 0], name ? name : "", sizeof undoMenuNames[0]);
+}
+
+const char* UndoMenuName(bool redo)
+{
+    return undoMenuNames[redo ? 1 : 0];
+}
+
 void RebuildDynamicMenusIfStarted() {}
 
 void ReloadMainMenu() {}

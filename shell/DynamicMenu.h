@@ -50,6 +50,14 @@ DynamicMenu* FindDynamicMenu(int menu);
 // commands of their items are refused and grayed.
 int RouteDynamicMenuCommand(bool isQuery, int id);
 int DispatchDynamicMenuCommand(bool isQuery, int id);
+// PLACEHOLDER until the dynamic menus are built: the list dialog of a menu's entries answers
+// Cancel (0); otherwise the chosen entry's value.
+int RunMenuListDialog(int menu, const char* title);
+
+// PLACEHOLDER until the dynamic menus are built: the name of the next group to undo or redo is
+// kept for the menu labels; no menu shows it yet.
+void UpdateUndoMenuItems(const char* name, bool redo);
+const char* UndoMenuName(bool redo);
 
 // After the settings menu-lines or menu-columns changed: the menus are built again once they
 // were started. No menu is built yet.

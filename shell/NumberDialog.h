@@ -1,6 +1,7 @@
 #pragma once
-// PLACEHOLDER until the number dialogs are built: the dialog that asks for one number within
-// bounds. It cannot be shown yet and answers Cancel, leaving the value as it was given.
+// PLACEHOLDER until the number dialogs are built: no dialog can be shown yet, so a number dialog
+// is answered by the responder a test installs (Cancel when none is). As the real dialog does, OK
+// is accepted only with a value inside the bounds.
 
 class NumberDialog
 {
@@ -9,16 +10,26 @@ public:
         : templateName_(templateName), minimum_(minimum), maximum_(maximum), value_(value)
     {
     }
+
+    void SetDecimals(int decimals) { decimals_ = decimals; }
     // 1 for OK, 0 for Cancel.
-    int RunModal() { return 0; }
+    int RunModal();
+
+    const char* GetTemplateName() const { return templateName_; }
+    int GetMinimum() const { return minimum_; }
+    int GetMaximum() const { return maximum_; }
     int GetValue() const { return value_; }
-    const char* TemplateName() const { return templateName_; }
-    int Minimum() const { return minimum_; }
-    int Maximum() const { return maximum_; }
+    void SetValue(int value) { value_ = value; }
 
 private:
     const char* templateName_;
     int minimum_;
     int maximum_;
     int value_;
+    int decimals_ = 0;
 };
+
+// The answer of later number dialogs: sets the value and returns 1 (OK) or 0 (Cancel). Returns
+// the responder it replaces; null restores Cancel.
+typedef int (*NumberDialogResponder)(NumberDialog* dialog);
+NumberDialogResponder SetNumberDialogResponder(NumberDialogResponder responder);

@@ -1,6 +1,14 @@
 #include "shell/SearchState.h"
 
+#include "foundation/SjisText.h"
+
+void SearchState::SetText(const char* text)
+{
+    CopyBoundedSjis(text_, text ? text : "", TextCapacity);
+}
+
 SearchState* GetSearchState()
 {
-    return nullptr;
+    static SearchState state;
+    return &state;
 }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <new>
 #include <unordered_set>
@@ -23,38 +23,46 @@ struct GlobalObject {
     void* data;
 };
 
-// The tables take their memory from malloc: the program's operator new is built on global
-// memory, so a table growing through it would call back into itself.
-template <typename T> struct MallocAllocator {
+// The tables take their nodes from the host's malloc: the program may route operator new to a
+// heap that takes its chunks from global memory, which would come back here while a node is
+// being made.
+template <class T>
+struct HostAllocator {
     using value_type = T;
-    MallocAllocator() = default;
-    template <typename U> MallocAllocator(const MallocAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        if (void* p = std::malloc(n * sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
+    HostAllocator() = default;
+    template <class U>
+    HostAllocator(const HostAllocator<U>&) {}
+    T* allocate(size_t n)
+    {
+        void* memory = std::malloc(n * sizeof(T));
+        // The table cannot go on without its node; the host is out of memory.
+        if (memory == nullptr) std::abort();
+        return static_cast<T*>(memory);
     }
-    void deallocate(T* p, std::size_t) { std::free(p); }
-    template <typename U> bool operator==(const MallocAllocator<U>&) const { return true; }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const HostAllocator<U>&) const { return true; }
 };
 
 using LiveTable = std::unordered_set<const GlobalObject*, std::hash<const GlobalObject*>,
-                                     std::equal_to<const GlobalObject*>, MallocAllocator<const GlobalObject*>>;
+                                     std::equal_to<const GlobalObject*>, HostAllocator<const GlobalObject*>>;
 using BlockTable = std::map<const uint8_t*, const GlobalObject*, std::less<const uint8_t*>,
-                            MallocAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>;
+                            HostAllocator<std::pair<const uint8_t* const, const GlobalObject*>>>;
 
-// The tables outlive every static object, so that one freeing its blocks at exit still finds them.
-LiveTable& LiveObjects()
+// The tables outlive every static object, so that one freeing its blocks at exit still finds
+// them. They are built in place, without an allocating new.
+template <class Table>
+Table& ImmortalTable()
 {
-    static LiveTable* live = new (std::malloc(sizeof(LiveTable))) LiveTable();
-    return *live;
+    alignas(Table) static unsigned char storage[sizeof(Table)];
+    static Table* table = new (storage) Table();
+    return *table;
 }
+
+LiveTable& LiveObjects() { return ImmortalTable<LiveTable>(); }
 
 // Live data blocks by their first byte, to answer how far a pointer may be read.
-BlockTable& BlocksByAddress()
-{
-    static BlockTable* blocks = new (std::malloc(sizeof(BlockTable))) BlockTable();
-    return *blocks;
-}
+BlockTable& BlocksByAddress() { return ImmortalTable<BlockTable>(); }
 
 void AddBlock(const GlobalObject* object) { BlocksByAddress()[static_cast<const uint8_t*>(object->data)] = object; }
 void RemoveBlock(const GlobalObject* object) { BlocksByAddress().erase(static_cast<const uint8_t*>(object->data)); }

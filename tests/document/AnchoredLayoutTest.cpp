@@ -1,6 +1,7 @@
 // Inline tables: sizes and edges, dividing and filling the grid, rooms and placement, the object
 // record and what a damaged record leaves behind.
 #include "tests/document/AnchoredObjectTestSupport.h"
+#include "tests/document/SampleDocumentSupport.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "document/MetafileFrame.h"
 #include "document/MetafilePicture.h"
 #include "document/PictureFrame.h"
+#include "foundation/BlockHeap.h"
 #include "foundation/MemoryBlock.h"
 #include "platform/testing/GlobalMemoryFaults.h"
 #include "document/TextFrame.h"
@@ -40,7 +42,7 @@ void NameCells(AnchoredLayout* table, const char* names)
     {
         TextPos* end = table->PrivateSection()->FlowAt(slot)->CreateEndPos();
         CharCode code = CharCode(names[slot - 1]);
-        end->Insert(&code, 1, 0);
+        end->Insert(&code, 1, GetEmptyDeriv(true));
         delete end;
     }
 }
@@ -323,27 +325,6 @@ TEST_F(AnchoredLayoutTest, SectionRecordsMustNameTheCellFlowsInSlotOrder)
 }
 
 // A packed 24-bit DIB of the size, gray; large enough to live in global memory.
-MemoryBlock* GrayDib(int width, int height, size_t* size)
-{
-    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-    *size = 40 + stride * size_t(height);
-    MemoryBlock* block = CreateMemoryBlock(*size);
-    uint8_t* bytes = static_cast<uint8_t*>(block->Data());
-    memset(bytes, 0x80, *size);
-    memset(bytes, 0, 40);
-    auto put32 = [&](int at, uint32_t v) {
-        for (int k = 0; k < 4; ++k)
-            bytes[at + k] = uint8_t(v >> (8 * k));
-    };
-    put32(0, 40);
-    put32(4, uint32_t(width));
-    put32(8, uint32_t(height));
-    bytes[12] = 1;
-    bytes[14] = 24;
-    put32(20, uint32_t(stride * size_t(height)));
-    return block;
-}
-
 TEST_F(AnchoredLayoutTest, APictureIsReadBackInItsCell)
 {
     size_t size = 0;
@@ -356,7 +337,7 @@ TEST_F(AnchoredLayoutTest, APictureIsReadBackInItsCell)
     EXPECT_EQ(0, MainParagraph()->Length()) << "the paste code puts the character in";
     EXPECT_EQ(0, object->PrivateSection()->SlotCount());
     CharCode code = body()->ObjectCharCode(object);
-    pos.Insert(&code, 1, 0);
+    pos.Insert(&code, 1, GetEmptyDeriv(true));
     object->Anchor()->Assign(pos);
     EXPECT_TRUE(object->IsValid());
 
@@ -384,7 +365,7 @@ TEST_F(AnchoredLayoutTest, AMetafileIsReadBackInItsCell)
     TextPos pos(MainParagraph(), 0);
     AnchoredLayout* object = AnchoredLayout::CreateForMetafile(body(), &pos, 1000, 800, picture);
     CharCode code = body()->ObjectCharCode(object);
-    pos.Insert(&code, 1, 0);
+    pos.Insert(&code, 1, GetEmptyDeriv(true));
 
     Paragraph* read = nullptr;
     ASSERT_EQ(StreamOk, ReadParagraph(WriteParagraph(MainParagraph()), &read));
@@ -410,14 +391,18 @@ TEST_F(AnchoredLayoutTest, ATableWithALostPictureIsDroppedWhileReading)
     TextPos pos(MainParagraph(), 0);
     AnchoredLayout* object = AnchoredLayout::CreateForBitmap(body(), &pos, 2000, 1400, picture);
     CharCode code = body()->ObjectCharCode(object);
-    pos.Insert(&code, 1, 0);
+    pos.Insert(&code, 1, GetEmptyDeriv(true));
     const ByteList bytes = WriteParagraph(MainParagraph());
     const int objectsBefore = body()->CountObjects();
     const int flowsBefore = CountFlows();
     Paragraph* read = nullptr;
-    GlobalMemoryFaults::FailAfter(0);
-    const int32_t error = ReadParagraph(bytes, &read);
+    // Room for what the reader needs besides the picture (the program's heap takes its chunks
+    // from global memory in some builds), not for the picture's bits.
+    const int32_t error = ReadParagraph(bytes, &read, [] {
+        GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + 2 * BlockHeap::ChunkSize);
+    });
     GlobalMemoryFaults::Reset();
+    ASSERT_GT(size, 2 * BlockHeap::ChunkSize) << "the picture's bits do not fit";
     EXPECT_EQ(StreamTooLong, error) << "the paragraph reader turns no object into 16";
     EXPECT_EQ(0, ObjectCodes(read));
     EXPECT_EQ(objectsBefore, body()->CountObjects());

@@ -46,8 +46,8 @@ protected:
     }
 
     // Reads a paragraph chunk into a new paragraph at the end of the main flow; answers the
-    // stream error.
-    int32_t ReadParagraph(const ByteList& bytes, Paragraph** read = nullptr)
+    // stream error. The step runs once the stream is ready, just before the chunk is read.
+    int32_t ReadParagraph(const ByteList& bytes, Paragraph** read = nullptr, void (*beforeReading)() = nullptr)
     {
         TextPos end(mainFlow->LastParagraph(), mainFlow->LastParagraph()->EndIndex());
         Paragraph* paragraph = end.NewParagraphAfter();
@@ -55,6 +55,8 @@ protected:
         ContentStream stream(&source, DocumentFlags);
         ResetTableMarks();
         TextPos start(paragraph, 0);
+        if (beforeReading)
+            beforeReading();
         paragraph->Read(&stream, &start);
         if (read)
             *read = paragraph;

@@ -14,9 +14,41 @@
 #include "document/PageFrame.h"
 #include "document/PageSetupSection.h"
 #include "document/Section.h"
+#include "foundation/AttributeAccess.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "tests/document/LayoutTestSupport.h"
+
+// A layout of `frames` text frames side by side, all in one flow chain (or one flow each).
+inline Layout* ChainedTextLayout(DocumentBody* owner, int frames, int32_t kind = LayoutOrdinary, bool oneFlow = true,
+                                 int width = 3000, int height = 4000)
+{
+    LayoutBlueprint blueprint;
+    blueprint.AddItem(TextItem());
+    blueprint.AddStep(new BlueprintStep(StepMakeGrid, int16_t(width), int16_t(height)));
+    // Vertical lines 5, 6, ... between the top (1) and bottom (4) borders.
+    for (int n = 1; n < frames; ++n)
+        blueprint.AddStep(new BlueprintStep(StepAddLine, 1, 4, int16_t(width * n / frames)));
+    blueprint.AddStep(new BlueprintStep(StepPlaceFrame, 2, 1, 1));
+    for (int n = 1; n < frames; ++n)
+    {
+        const int16_t from = int16_t(n == 1 ? 2 : 3 + n);
+        if (oneFlow)
+            blueprint.AddStep(new BlueprintStep(StepCopyCell, from, 1, int16_t(4 + n), 1, 1));
+        else
+            blueprint.AddStep(new BlueprintStep(StepPlaceFrame, int16_t(4 + n), 1, 1));
+    }
+    return Layout::LayoutFromBlueprint(owner, &blueprint, kind, "chain");
+}
+
+// Text at the end of the flow, in the empty character attribute as typing would give it.
+inline void AppendText(TextFlow* flow, const char* text)
+{
+    TextPos* end = flow->CreateEndPos();
+    std::vector<CharCode> codes(text, text + strlen(text));
+    end->Insert(codes.data(), int(codes.size()), GetEmptyDeriv(true));
+    delete end;
+}
 
 class BodyTest : public ::testing::Test
 {
@@ -32,22 +64,7 @@ protected:
     Layout* ChainLayout(int frames, int32_t kind = LayoutOrdinary, bool oneFlow = true, int width = 3000,
                         int height = 4000, DocumentBody* owner = nullptr)
     {
-        LayoutBlueprint blueprint;
-        blueprint.AddItem(TextItem());
-        blueprint.AddStep(new BlueprintStep(StepMakeGrid, int16_t(width), int16_t(height)));
-        // Vertical lines 5, 6, ... between the top (1) and bottom (4) borders.
-        for (int n = 1; n < frames; ++n)
-            blueprint.AddStep(new BlueprintStep(StepAddLine, 1, 4, int16_t(width * n / frames)));
-        blueprint.AddStep(new BlueprintStep(StepPlaceFrame, 2, 1, 1));
-        for (int n = 1; n < frames; ++n)
-        {
-            const int16_t from = int16_t(n == 1 ? 2 : 3 + n);
-            if (oneFlow)
-                blueprint.AddStep(new BlueprintStep(StepCopyCell, from, 1, int16_t(4 + n), 1, 1));
-            else
-                blueprint.AddStep(new BlueprintStep(StepPlaceFrame, int16_t(4 + n), 1, 1));
-        }
-        return Layout::LayoutFromBlueprint(owner ? owner : body(), &blueprint, kind, "chain");
+        return ChainedTextLayout(owner ? owner : body(), frames, kind, oneFlow, width, height);
     }
 
     // A section on the layout appended to the body, each slot with a new flow.
@@ -65,13 +82,7 @@ protected:
         return flow;
     }
 
-    static void InsertText(TextFlow* flow, const char* text)
-    {
-        TextPos* end = flow->CreateEndPos();
-        std::vector<CharCode> codes(text, text + strlen(text));
-        end->Insert(codes.data(), int(codes.size()), 0);
-        delete end;
-    }
+    static void InsertText(TextFlow* flow, const char* text) { AppendText(flow, text); }
 
     static std::vector<int> PageNumbers(Section* section)
     {

@@ -83,7 +83,7 @@ TEST_F(DocumentEngineTest, ImportFormatEditSaveReloadAndExport)
 {
     const std::string text = LongText();
     folder.WriteBytes("long.txt", text);
-    Document* document = Document::Open(folder.Program("long.txt").c_str());
+    Document* document = AddDocument(Document::Open(folder.Program("long.txt").c_str()));
     ASSERT_NE(document, nullptr) << LastMessage();
     DocumentBody* body = document->GetBody();
     body->FormatAll();
@@ -129,7 +129,7 @@ TEST_F(DocumentEngineTest, ImportFormatEditSaveReloadAndExport)
     body->SetModified(true);
     document->SaveBusy();
     EXPECT_TRUE(folder.Exists("long.pn$"));
-    Document* loaded = Document::Open(folder.Program("long.pn").c_str());
+    Document* loaded = AddDocument(Document::Open(folder.Program("long.pn").c_str()));
     ASSERT_NE(loaded, nullptr) << LastMessage();
     loaded->GetBody()->FormatAll();
     EXPECT_EQ(Dump(loaded), edited);

@@ -20,15 +20,6 @@ std::string Formatted(const char* format, const std::string& argument)
     return text;
 }
 
-// The offset of a chunk head with the tag (either head form), searched from the end.
-size_t FindChunk(const std::string& bytes, char first, char second)
-{
-    for (size_t at = bytes.size() - 3; at-- > 0;)
-        if ((bytes[at] == '\x24' || bytes[at] == '\x26') && bytes[at + 1] == second && bytes[at + 2] == first)
-            return at;
-    return std::string::npos;
-}
-
 class DocumentFileTest : public DocumentTest
 {
 protected:
@@ -48,7 +39,7 @@ protected:
     {
         TextPos* end = document->GetBody()->FirstMainFlow()->CreateEndPos();
         CharCode code = 'z';
-        end->Insert(&code, 1, 0);
+        end->Insert(&code, 1, GetEmptyDeriv(true));
         delete end;
         document->GetBody()->SetModified(true);
     }
@@ -71,7 +62,7 @@ TEST_F(DocumentFileTest, AFileBeginsWithTheEnvelopeTheHeadAndTheMemo)
 TEST_F(DocumentFileTest, ARoundTripKeepsTextMemoAndSaveVersion)
 {
     SavedDocument("a.pn", "一行目\n\nthird 三");
-    Document* loaded = Document::Open(folder.Program("a.pn").c_str());
+    Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
     ASSERT_NE(loaded, nullptr) << LastMessage();
     EXPECT_EQ(MainText(loaded), "一行目\n\nthird 三");
     EXPECT_STREQ(loaded->GetBody()->GetMemo(), "メモ");
@@ -86,6 +77,11 @@ TEST_F(DocumentFileTest, ARoundTripKeepsTextMemoAndSaveVersion)
     ASSERT_NE(memo, nullptr);
     EXPECT_STREQ(memo->GetBody()->GetMemo(), "メモ");
     EXPECT_EQ(memo->GetBody()->FirstFlow(), nullptr) << "the memo preview reads nothing else";
+    EXPECT_EQ(GetFirstDocument(), loaded) << "the memo preview is no open document";
+    Document* third = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+    ASSERT_NE(third, nullptr);
+    EXPECT_STREQ(third->GetTitle(), "a.pn<3>") << "the preview takes no number";
+    delete memo;
 }
 
 TEST_F(DocumentFileTest, HeadNumbersAreKeptOnReadingAndNotWritten)
@@ -94,7 +90,7 @@ TEST_F(DocumentFileTest, HeadNumbersAreKeptOnReadingAndNotWritten)
     std::string bytes = folder.ReadBytes("a.pn");
     bytes[12] = 7;  // the first save-version number
     folder.WriteBytes("b.pn", bytes);
-    Document* loaded = Document::Open(folder.Program("b.pn").c_str());
+    Document* loaded = AddDocument(Document::Open(folder.Program("b.pn").c_str()));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetSaveVersion()[0], 7);
     loaded->GetBody()->SetModified(true);
@@ -110,7 +106,7 @@ TEST_F(DocumentFileTest, AFileEndingAfterItsFlowsOpens)
     ASSERT_NE(marks, std::string::npos);
     // Without the bookmark list and the window list: the ends of 'dc', 'vk' and 'ps'.
     folder.WriteBytes("short.pn", bytes.substr(0, marks) + "\x21\x21\x21");
-    Document* loaded = Document::Open(folder.Program("short.pn").c_str());
+    Document* loaded = AddDocument(Document::Open(folder.Program("short.pn").c_str()));
     ASSERT_NE(loaded, nullptr) << LastMessage();
     EXPECT_EQ(MainText(loaded), "あいう\nabc");
 }
@@ -149,7 +145,7 @@ TEST_F(DocumentFileTest, PapersWithZeroMarginsOrNoHeaderRoomOpenAgain)
         delete document;
         ComputePageDefaults();
 
-        Document* loaded = Document::Open(folder.Program("zero.pn").c_str());
+        Document* loaded = AddDocument(Document::Open(folder.Program("zero.pn").c_str()));
         ASSERT_NE(loaded, nullptr) << LastMessage();
         EXPECT_EQ(MainText(loaded), "本文\nbody");
         const Frame* loadedBody = loaded->GetBody()->GetPageSetupSection()->GetBodyFrame();
@@ -216,7 +212,7 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     folder.WriteBytes("memo.txt", "first\r\n二行目\r\n");
 
     // The first buttons: an untitled document, every line break a paragraph.
-    Document* untitled = Document::Open(folder.Program("memo.txt").c_str());
+    Document* untitled = AddDocument(Document::Open(folder.Program("memo.txt").c_str()));
     ASSERT_NE(untitled, nullptr);
     EXPECT_STREQ(untitled->GetPath(), "");
     EXPECT_STREQ(untitled->GetTitle(), "無名");
@@ -225,7 +221,7 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     EXPECT_EQ(MainText(untitled), "first\n二行目\n");
 
     AnswerMessages(IDNO);
-    Document* text = Document::Open(folder.Program("memo.txt").c_str());
+    Document* text = AddDocument(Document::Open(folder.Program("memo.txt").c_str()));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetPath(), folder.Program("memo.txt"));
     EXPECT_FALSE(text->GetBody()->IsModified());
@@ -273,7 +269,7 @@ TEST_F(DocumentFileTest, AnOpenedBackupIsSavedUnderItsOwnName)
     document->SaveBusy();
     EXPECT_FALSE(document->GetError()) << LastMessage();
     ASSERT_TRUE(folder.Exists("old.pn$"));
-    Document* loaded = Document::Open(folder.Program("old.pn$").c_str());
+    Document* loaded = AddDocument(Document::Open(folder.Program("old.pn$").c_str()));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(MainText(loaded), "あいう\nabcz");
 }
@@ -351,9 +347,58 @@ TEST_F(DocumentFileTest, ARefusedBackupReportsFailureButPutsTheNewFileInPlace)
     EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
     EXPECT_TRUE(document->GetBody()->IsModified());
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.pn"});
-    Document* loaded = Document::Open(folder.Program("a.pn").c_str());
+    Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+}
+
+TEST_F(DocumentFileTest, AFolderAtTheDocumentsPathIsNeitherSavedOntoNorMoved)
+{
+    for (int makeBackup : {0, 1})
+    {
+        SCOPED_TRACE(makeBackup);
+        MakeBackup = makeBackup;
+        std::filesystem::create_directory(folder.Host("folder.pn"));
+        folder.WriteBytes("folder.pn$", "an earlier backup");
+        Document* document = NewDocumentWith("x");
+        ASSERT_TRUE(document->SetPath(folder.Program("folder.pn").c_str()));
+        ClearMessages();
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
+        EXPECT_EQ(LastMessage(), Formatted("「%s」の保存に失敗しました。", folder.Program("folder.pn")));
+        EXPECT_TRUE(document->GetBody()->IsModified());
+        EXPECT_TRUE(std::filesystem::is_directory(folder.Host("folder.pn")));
+        EXPECT_EQ(folder.ReadBytes("folder.pn$"), "an earlier backup");
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder.pn", "folder.pn$"})) << "no temporary file";
+        RemoveDocument(document);
+        std::filesystem::remove_all(folder.Host("folder.pn"));
+        std::filesystem::remove(folder.Host("folder.pn$"));
+    }
+}
+
+TEST_F(DocumentFileTest, AFolderUnderTheBackupNameStaysAndTheNewFileIsPutInPlace)
+{
+    for (int makeBackup : {0, 1})
+    {
+        SCOPED_TRACE(makeBackup);
+        MakeBackup = makeBackup;
+        Document* document = SavedDocument("a.pn");
+        std::filesystem::remove(folder.Host("a.pn$"));
+        std::filesystem::create_directory(folder.Host("a.pn$"));
+        folder.WriteBytes("a.pn$/inside", "kept");
+        Edit(document);
+        document->SaveBusy();
+        EXPECT_TRUE(document->GetError());
+        EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
+        EXPECT_EQ(folder.ReadBytes("a.pn$/inside"), "kept");
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.pn", "a.pn$"}));
+        Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+        RemoveDocument(loaded);
+        RemoveDocument(document);
+        std::filesystem::remove_all(folder.Host("a.pn$"));
+        std::filesystem::remove(folder.Host("a.pn"));
+    }
 }
 
 TEST_F(DocumentFileTest, NoTemporaryFileMeansNoSave)
@@ -383,7 +428,7 @@ TEST_F(DocumentFileTest, AReadOnlyFileAsksOnOpeningAndRefusesSaving)
     AnswerMessages(IDCANCEL);
     EXPECT_EQ(Document::Open(folder.Program("ro.pn").c_str()), nullptr);
     AnswerMessages(IDOK);
-    EXPECT_NE(Document::Open(folder.Program("ro.pn").c_str()), nullptr);
+    EXPECT_NE(AddDocument(Document::Open(folder.Program("ro.pn").c_str())), nullptr);
     EXPECT_EQ(ShownMessages().back().type, UINT(MB_OKCANCEL | MB_ICONEXCLAMATION));
 }
 

@@ -17,15 +17,15 @@ bool IsOpen(Document* document)
 
 TEST_F(DocumentTest, UntitledDocumentsAreNumberedAndANumberIsReusedAfterAClose)
 {
-    Document* first = Document::CreateNew();
-    Document* second = Document::CreateNew();
-    Document* third = Document::CreateNew();
+    Document* first = AddDocument(Document::CreateNew());
+    Document* second = AddDocument(Document::CreateNew());
+    Document* third = AddDocument(Document::CreateNew());
     EXPECT_STREQ(first->GetTitle(), "無名");
     EXPECT_STREQ(second->GetTitle(), "無名<2>");
     EXPECT_STREQ(third->GetTitle(), "無名<3>");
     second->Close();
     EXPECT_FALSE(IsOpen(second));
-    Document* fourth = Document::CreateNew();
+    Document* fourth = AddDocument(Document::CreateNew());
     EXPECT_STREQ(fourth->GetTitle(), "無名<2>");
 }
 
@@ -185,7 +185,7 @@ TEST_F(DocumentTest, RevertReadsTheSavedFileAgain)
     document->SaveBusy();
     TextPos* end = document->GetBody()->FirstMainFlow()->CreateEndPos();
     CharCode code = '!';
-    end->Insert(&code, 1, 0);
+    end->Insert(&code, 1, GetEmptyDeriv(true));
     delete end;
     document->GetBody()->SetModified(true);
 

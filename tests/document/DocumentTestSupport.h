@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/PageDefaults.h"
+#include "foundation/AttributeAccess.h"
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
@@ -65,6 +66,15 @@ inline void ClearMessages()
     ScriptedAnswer() = 0;
 }
 
+// The offset of the last chunk head with the tag (either head form) in a saved file.
+inline size_t FindChunk(const std::string& bytes, char first, char second)
+{
+    for (size_t at = bytes.size() - 3; at-- > 0;)
+        if ((bytes[at] == '\x24' || bytes[at] == '\x26') && bytes[at + 1] == second && bytes[at + 2] == first)
+            return at;
+    return std::string::npos;
+}
+
 class DocumentTest : public ::testing::Test
 {
 protected:
@@ -91,7 +101,7 @@ protected:
     // A new untitled document whose main flow holds the text, one paragraph per '\n'.
     static Document* NewDocumentWith(const char* text)
     {
-        Document* document = Document::CreateNew();
+        Document* document = AddDocument(Document::CreateNew());
         EXPECT_NE(document, nullptr);
         TextFlow* flow = document->GetBody()->FirstMainFlow();
         TextPos* end = flow->CreateEndPos();
@@ -100,7 +110,7 @@ protected:
         {
             if (*p == '\n')
             {
-                end->Insert(codes.data(), int(codes.size()), 0);
+                end->Insert(codes.data(), int(codes.size()), GetEmptyDeriv(true));
                 codes.clear();
                 end->SplitParagraph();
                 delete end;
@@ -115,7 +125,7 @@ protected:
             }
             codes.push_back(CharCode(*p));
         }
-        end->Insert(codes.data(), int(codes.size()), 0);
+        end->Insert(codes.data(), int(codes.size()), GetEmptyDeriv(true));
         delete end;
         document->GetBody()->SetModified(true);
         return document;

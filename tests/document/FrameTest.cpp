@@ -9,8 +9,10 @@
 #include "document/PictureFrame.h"
 #include "document/PlaceholderFrame.h"
 #include "document/Section.h"
+#include "foundation/AttributeAccess.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "shell/DocumentList.h"
 #include "shell/PageDrawContext.h"
 #include "tests/document/GridTestSupport.h"
 #include "tests/document/LayoutTestSupport.h"
@@ -27,7 +29,7 @@ protected:
         flow->CreateFirstParagraph();
         TextPos pos(flow->FirstParagraph(), 0);
         std::vector<CharCode> codes(text, text + strlen(text));
-        pos.Insert(codes.data(), int(codes.size()), 0);
+        pos.Insert(codes.data(), int(codes.size()), GetEmptyDeriv(true));
         return flow;
     }
 };
@@ -206,6 +208,8 @@ TEST_F(FrameTest, DeletingAMiddleFrameRelinksItsFlow)
 
 TEST_F(FrameTest, ChangingThePageBodyResizesEverySection)
 {
+    // The body frame finds its body among the open documents.
+    PushDocument(&document);
     PageDefaults.paperIndex = 1;
     PageDefaults.marginDivisor = 10;
     BuiltinBlueprints();

@@ -211,6 +211,8 @@ TEST_F(PageSetupSectionTest, OutOfRangePaperValuesAreMended)
         EXPECT_EQ(c.wantWidth, read->GetPaperWidth());
         EXPECT_EQ(c.wantHeight, read->GetPaperHeight());
         EXPECT_EQ(c.wantMargins, read->GetMargins()) << c.index << " " << c.width;
+        read->MarginsFromBodyFrame();
+        EXPECT_EQ(c.wantMargins, read->GetMargins()) << "the body frame's lines follow the mended values";
         delete read;
     }
 }

@@ -85,7 +85,7 @@ TEST_F(VariableTextObjectTest, TheRecordKeepsTheValueAndTheText)
     TextPos pos(MainParagraph(), 0);
     VariableTextObject* object = VariableTextObject::Create(body(), &pos, new FileNameValue(&document));
     CharCode code = body()->ObjectCharCode(object);
-    pos.Insert(&code, 1, 0);
+    pos.Insert(&code, 1, GetEmptyDeriv(true));
     object->Anchor()->Assign(pos);
     const ByteList bytes = WriteParagraph(MainParagraph());
 

@@ -12,7 +12,9 @@
 #include "editing/CommandTable.h"
 #include "editing/EditController.h"
 #include "editing/ImeControl.h"
+#include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
+#include "editing/UndoHistory.h"
 #include "platform/win32/Fonts.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -23,12 +25,13 @@ class EditingTest : public DocumentTest
 protected:
     void SetUp() override
     {
+        ResetNumberSettings();
         DocumentTest::SetUp();
         dc_ = PnCreateFixedMetricsIC();
         MeasuringMapping.AttachDC(dc_);
         RelayoutAllDocuments();
         ResetAgainState();
-        SetImeOpen(false);
+        ResetImeControl();
         BuildCommandIndexes();
     }
     void TearDown() override
@@ -37,9 +40,21 @@ protected:
         CurrentDocumentWindow = nullptr;
         CurrentDocument = nullptr;
         ResetAgainState();
+        ResetImeControl();
         DocumentTest::TearDown();
         MeasuringMapping.ForgetDC();
         DeleteDC(dc_);
+    }
+
+    // Every number setting at its standard value.
+    static void ResetNumberSettings()
+    {
+        ForEachSetting(
+            [](int table, SettingRecord* row, void*) {
+                if (table != StringSettings && table != HistorySettings && row->variable)
+                    *row->Number() = row->standardValue;
+            },
+            nullptr);
     }
 
     // A formatted document holding the text, one paragraph per '\n'.
@@ -59,6 +74,19 @@ protected:
         return CurrentDocumentWindow;
     }
 
+    // A shown top-level window standing in for the main frame, holding the input context.
+    static HWND AttachIme()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "PnImeFrame";
+        RegisterClassA(&windowClass);
+        HWND frame = CreateWindowExA(0, "PnImeFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
+                                     nullptr, nullptr, nullptr, nullptr);
+        ImeAttach(frame);
+        return frame;
+    }
+
     static int Route(int id, int code = 0) { return TheMainFrame()->RouteCommand(id, code, 0); }
     static int Query(int id) { return Route(id, StateQueryCode); }
 
@@ -66,6 +94,24 @@ protected:
     {
         return window->GetEditController()->GetSelectionList();
     }
+
+    // Types the text one character at a time, each an undo group of its own, as typing does.
+    static void Type(DocumentWindow* window, const char* text)
+    {
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        {
+            CharCode code = *p;
+            if (*p >= 0x81 && p[1])
+            {
+                code = CharCode(*p << 8 | p[1]);
+                ++p;
+            }
+            window->GetEditController()->InsertText(&code, 1, 37);
+        }
+    }
+
+    // The current selection of the window as one span.
+    static std::string CurrentSpan(DocumentWindow* window) { return Span(Selections(window)->First()); }
 
     static Paragraph* ParagraphAt(Document* document, int index)
     {
@@ -89,7 +135,7 @@ protected:
         std::string shown;
         for (int n = 0; n < paragraph->Length(); ++n)
         {
-            const WORD bits = paragraph->RawAttr(paragraph->RawOfOffset(n)) & AttrHighlightMask;
+            const WORD bits = paragraph->RawAttr(paragraph->RawIndexOf(n)) & AttrHighlightMask;
             shown += (bits & AttrCurrentHighlight) ? 'C' : bits ? 'O' : '.';
         }
         return shown;
@@ -100,7 +146,7 @@ protected:
     {
         for (int n = from; n < to; ++n)
         {
-            const int raw = paragraph->RawOfOffset(n);
+            const int raw = paragraph->RawIndexOf(n);
             paragraph->SetRawAttr(raw, AttrWord((paragraph->RawAttr(raw) & AttrHighlightMask) | derivation));
         }
     }

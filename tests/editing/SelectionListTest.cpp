@@ -70,6 +70,10 @@ TEST_F(SelectionListTest, TheCurrentRangeIsHighlightedApartFromTheOthers)
     SelectionList list;
     Fill(&list, {{0, 2}, {4, 6}});
     EXPECT_EQ("CC..OO......", Shown());
+    EXPECT_EQ(AttrCurrentHighlight, GetHighlightBits(paragraph_, 1));
+    EXPECT_EQ(AttrOtherHighlight, GetHighlightBits(paragraph_, 5));
+    EXPECT_EQ(0, GetHighlightBits(paragraph_, 3));
+    EXPECT_EQ(0, GetHighlightBits(paragraph_, 12));
     TextPos anchor = At(document_, 0, 8);
     TextPos caret = At(document_, 0, 10);
     list.AddSpan(&anchor, &caret);

@@ -112,9 +112,16 @@ TEST_F(SelectionTest, CursorCommandsMoveExtendAndCollapseThroughTheRouter)
     Selection* current = Selections(window)->First();
     Paragraph* first = ParagraphAt(document, 0);
 
-    // At the flow start select-left leaves the selection empty where it is.
+    // At the flow start select-left leaves the selection empty where it is, with a beep
+    // while beep-if-cannot-move is on.
+    const int beeps = pn::testing::BeepCount();
     Route(0x170C);
     EXPECT_EQ("0:0-0:0", Span(current));
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    BeepIfCannotMove = 0;
+    Route(0x1700);
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    BeepIfCannotMove = 1;
     for (int n = 0; n < 3; ++n)
         Route(0x170D);
     EXPECT_EQ("0:0-0:3", Span(current));

@@ -265,6 +265,38 @@ TEST_F(DerivationTest, DerivationChunkNamesOwnSetAndStyle)
     EXPECT_EQ(ByteList(bytes.end() - 2, bytes.end()), Hex("60 21")) << "no style, chunk end";
 }
 
+TEST_F(DerivationTest, ADerivationRecordWithoutOwnSetOrWithAnUnspecifiedStyleIsRefused)
+{
+    const int ownSet = GetDerivEntry(EmptyChar())->own;
+    const int derivationsBefore = TheDerivTable.NextFree();
+    // The own-set and style references of a 'de' record written in full.
+    const struct
+    {
+        const char* what;
+        int own;
+        int style;
+    } cases[] = {
+        {"no own set", 0, 0},
+        {"an unspecified own set", UnspecifiedRef, 0},
+        {"an unspecified style", ownSet, UnspecifiedRef},
+    };
+    for (const auto& c : cases)
+    {
+        TableStreamWriter writer;
+        writer.stream.WriteByte(RefInFull);
+        writer.stream.BeginChunkTagged(DerivEntry::ChunkTagDe);
+        TheAttsTable.WriteRef(&writer.stream, c.own);
+        TheStyleTable.WriteRef(&writer.stream, c.style);
+        writer.stream.EndChunk();
+        ASSERT_EQ(writer.stream.Error(), 0) << c.what;
+        TableStreamReader reader(writer.Bytes());
+        EXPECT_EQ(ReadDerivRef(&reader.stream), 0) << c.what;
+        EXPECT_EQ(reader.stream.Error(), StreamOutOfRange) << c.what;
+    }
+    EXPECT_EQ(TheDerivTable.NextFree(), derivationsBefore) << "no derivation was interned";
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
 TEST_F(DerivationTest, DerivationIndicesStayWithinAttributeWords)
 {
     BaseDerivTable table;

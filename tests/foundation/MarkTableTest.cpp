@@ -8,6 +8,7 @@
 #include "foundation/MarkTable.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "shell/DocumentList.h"
 #include "shell/DynamicMenu.h"
 #include "tests/foundation/StreamTestSupport.h"
 
@@ -19,8 +20,14 @@ class MarkTableTest : public ::testing::Test
 protected:
     MarkTableTest() { Prepare(document, "abcdef", "ghij"); }
 
+    // The document joins the open ones once, as the application's would; it leaves them when it goes.
     static TextFlow* Prepare(Document& target, const char* first, const char* second)
     {
+        bool listed = false;
+        for (Document* each = GetFirstDocument(); each; each = each->NextLink())
+            listed = listed || each == &target;
+        if (!listed)
+            PushDocument(&target);
         target.MakeUntitled();
         TextFlow* flow = new TextFlow(target.GetBody());
         flow->SetNumber(target.GetBody()->FirstFlow() == flow ? 1 : 2);
@@ -331,7 +338,12 @@ TEST_F(MarkTableTest, ABookmarkWithoutItsNameStringHasAnEmptyName)
     int index = TheMarkTable->Find("", &document);
     ASSERT_GT(index, 0);
     ASSERT_NE(TheMarkTable->Lookup(index, nullptr), nullptr);
-    EXPECT_EQ(TheMarkTable->Lookup(index, nullptr)->First(), nullptr);
+    // A bookmark whose ranges are gone still leads somewhere: the start of the first main flow.
+    Selection* caret = TheMarkTable->Lookup(index, nullptr)->First();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->IsEmpty());
+    EXPECT_TRUE(caret->Anchor()->AtFlowStart());
+    EXPECT_EQ(caret->GetFlow(), document.GetBody()->FirstMainFlow());
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(TextFlowTest, UsedAttributePassReachesObjects) {
   TextPos pos(First(), 0);
   MarkingObject* object = new MarkingObject(&body, &pos);
   CharCode code = body.ObjectCharCode(object);
-  pos.Insert(&code, 1, 0);
+  pos.Insert(&code, 1, GetEmptyDeriv(true));
   ContentWriter writer(15);
   flow->MarkUsedAttributes(&writer.stream);
   EXPECT_EQ(object->marked, &writer.stream);

@@ -79,12 +79,13 @@ TEST_F(TextQueryTest, FindWalksTheFlowFromThePosition) {
   TextPos pos(First(), First()->RawOfOffset(2));
   SelectionList* found = pos.Find(ab, false);
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(SpanOffsets(found), (std::vector<std::pair<int, int>>{{202, 204}}));
+  // A match's anchor is its end and its caret its start.
+  EXPECT_EQ(SpanOffsets(found), (std::vector<std::pair<int, int>>{{204, 202}}));
   delete found;
   pos.SetOffset(3);
   found = pos.Find(ab, true);
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(SpanOffsets(found), (std::vector<std::pair<int, int>>{{101, 103}}));
+  EXPECT_EQ(SpanOffsets(found), (std::vector<std::pair<int, int>>{{103, 101}}));
   delete found;
   pos.SetToParagraphEnd(Nth(2));
   EXPECT_EQ(pos.Find(ab, false), nullptr);

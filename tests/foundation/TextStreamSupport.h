@@ -51,7 +51,7 @@ class TextStreamTest : public TextModelTest {
         VariableTextObject::Create(&objectBody(pos), pos, new PageNumberValue(nullptr, NumberFormHalfWidth));
     object->Update(42);
     CharCode code = object->GetBody()->ObjectCharCode(object);
-    pos->Insert(&code, 1, 0);
+    pos->Insert(&code, 1, GetEmptyDeriv(true));
     object->Anchor()->Assign(*pos);
     return code;
   }

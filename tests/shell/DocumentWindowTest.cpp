@@ -317,3 +317,29 @@ TEST_F(MouseDispatchTest, LeavingTheClientWhileDraggingScrollsAndClampsThePoint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentWindowTest, ScrollBarsShowAsTheSettingsAsk)
+{
+    Document* document = PagesDocument(2);
+    DocumentWindow* window = OpenWindow(document, 400, 300);
+    RECT full;
+    GetClientRect(window->GetHandle(), &full);
+    ScrollBarVertical = 0;
+    ScrollBarHorizontal = 0;
+    window->UpdateScrollBars();
+    RECT automatic;
+    GetClientRect(window->GetHandle(), &automatic);
+    EXPECT_LT(automatic.right, full.right) << "the document is taller than the view: a vertical bar";
+    EXPECT_LT(automatic.bottom, full.bottom) << "and wider";
+    ScrollBarVertical = 2;
+    ScrollBarHorizontal = 2;
+    window->UpdateScrollBars();
+    RECT hidden;
+    GetClientRect(window->GetHandle(), &hidden);
+    EXPECT_EQ(full.right, hidden.right);
+    EXPECT_EQ(full.bottom, hidden.bottom);
+}
+
+} // namespace

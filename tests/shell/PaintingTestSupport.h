@@ -118,6 +118,9 @@ protected:
         RegisterClassA(&windowClass);
         DisplayLineFlags = 0;
         CurrentMouseModeValue = 1;
+        // The pictures keep their size: no scroll bar takes room from the client area.
+        ScrollBarHorizontal = 2;
+        ScrollBarVertical = 2;
         mincho_ = TheFontTable.Intern(FontEntry::FromLogFont(FontRequest("Fixed Mincho", -60, SHIFTJIS_CHARSET), TRUETYPE_FONTTYPE));
         latin_ = TheFontTable.Intern(FontEntry::FromLogFont(FontRequest("Fixed Latin", -60, ANSI_CHARSET), TRUETYPE_FONTTYPE));
         plain = CharDeriv({});

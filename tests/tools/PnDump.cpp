@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     RelayoutAllDocuments();
 
     const std::string path = ProgramPath(input);
-    Document* document = EndsWith(path, ".pn") ? Document::Open(path.c_str()) : ImportText(path);
+    Document* document = AddDocument(EndsWith(path, ".pn") ? Document::Open(path.c_str()) : ImportText(path));
     if (!document)
     {
         std::fprintf(stderr, "pn-dump: %s cannot be read\n", input);

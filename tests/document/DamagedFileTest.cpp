@@ -1,0 +1,264 @@
+// Saved documents that were cut or damaged: each is refused with the read failure or opens a
+// document that formats, saves and closes, and closing never frees a flow twice, whichever
+// sections share it.
+
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/SampleDocumentSupport.h"
+
+#include "foundation/InternalError.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace {
+
+const char ReadFailure[] = "ファイルの読み込みに失敗しました。";
+
+int internalErrors = 0;
+void CountInternalError(const char*)
+{
+    ++internalErrors;
+}
+
+class DamagedFileTest : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        internalErrors = 0;
+        previousHook_ = SetInternalErrorHook(CountInternalError);
+    }
+    void TearDown() override
+    {
+        SetInternalErrorHook(previousHook_);
+        DocumentTest::TearDown();
+    }
+
+    // A sample document, changed by the variant, saved under the name and closed; its bytes.
+    std::string SavedSample(const std::function<void(DocumentBody*)>& variant, const char* name = "seed.pn")
+    {
+        Document* document = AddDocument(Document::CreateNew());
+        EXPECT_NE(document, nullptr);
+        if (!document)
+            return std::string();
+        FillSampleDocument(document);
+        if (variant)
+            variant(document->GetBody());
+        EXPECT_TRUE(document->SetPath(folder.Program(name).c_str()));
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        RemoveDocument(document);
+        return folder.ReadBytes(name);
+    }
+
+    // Opens the bytes as a file; a document that opens is formatted, saved elsewhere and closed.
+    // Answers whether it opened.
+    bool OpenFormatSaveClose(const std::string& bytes)
+    {
+        folder.WriteBytes("damaged.pn", bytes);
+        ClearMessages();
+        // A file that is no longer a document is not taken as text.
+        AnswerMessages(IDCANCEL);
+        Document* document = AddDocument(Document::Open(folder.Program("damaged.pn").c_str()));
+        if (!document)
+        {
+            EXPECT_EQ(GetFirstDocument(), nullptr) << "a refused file leaves no document open";
+            return false;
+        }
+        document->GetBody()->FormatAll();
+        EXPECT_TRUE(document->SetPath(folder.Program("resaved.pn").c_str()));
+        document->GetBody()->SetModified(true);
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        RemoveDocument(document);
+        return true;
+    }
+
+    InternalErrorHook previousHook_ = nullptr;
+};
+
+// Sections that share flows in each way a file may have them.
+struct SharingCase
+{
+    const char* what;
+    std::function<void(DocumentBody*)> variant;
+};
+
+std::vector<SharingCase> SharingCases()
+{
+    return {
+        {"two sections on two layouts share the main flow", nullptr},
+        {"two sections on one layout share a flow",
+         [](DocumentBody* body) {
+             Section* first = body->SectionAt(1);
+             body->AddSectionOnLayout(first->GetLayout(), 1);
+             body->LastSection()->SetFlowAt(1, first->FlowAt(1));
+         }},
+        {"a section shows the header flow",
+         [](DocumentBody* body) {
+             body->AddSectionOnLayout(ChainedTextLayout(body, 1), 1);
+             body->LastSection()->SetFlowAt(1, body->GetPageSetupSection()->FlowAt(1));
+         }},
+        {"one section names one flow in two slots",
+         [](DocumentBody* body) {
+             Section* section = body->NewSection(ChainedTextLayout(body, 2, LayoutOrdinary, false));
+             TextFlow* flow = new TextFlow(body);
+             flow->CreateFirstParagraph();
+             section->SetFlowAt(1, flow);
+             section->SetFlowAt(2, flow);
+             section->AppendPages(1);
+         }},
+        {"a later section sharing a flow that no other page shows has no pages",
+         [](DocumentBody* body) {
+             Section* vertical = body->SectionAt(3);
+             body->NewSection(vertical->GetLayout())->SetFlowAt(1, vertical->FlowAt(1));
+         }},
+    };
+}
+
+TEST_F(DamagedFileTest, SharedFlowsAreFreedOnceWhenTheDocumentCloses)
+{
+    for (const SharingCase& c : SharingCases())
+    {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = SavedSample(c.variant);
+        // Closed before anything formats its pages.
+        folder.WriteBytes("whole.pn", bytes);
+        Document* document = AddDocument(Document::Open(folder.Program("whole.pn").c_str()));
+        ASSERT_NE(document, nullptr) << LastMessage();
+        RemoveDocument(document);
+        EXPECT_TRUE(OpenFormatSaveClose(bytes));
+    }
+}
+
+TEST_F(DamagedFileTest, AFileCutBetweenItsSectionsAndTheEndOfItsFlowsIsRefused)
+{
+    for (const SharingCase& c : SharingCases())
+    {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = SavedSample(c.variant);
+        const size_t lastSection = FindChunk(bytes, 'p', 'm');
+        const size_t marks = FindChunk(bytes, 'm', 't');
+        ASSERT_NE(lastSection, std::string::npos);
+        ASSERT_NE(marks, std::string::npos);
+        ASSERT_LT(lastSection, marks);
+        // Every cut near the sections, where the flows are still to come, then a spread of cuts.
+        const size_t step = std::max<size_t>(1, (marks - lastSection) / 60);
+        for (size_t cut = lastSection; cut < marks; cut += cut < lastSection + 40 ? 1 : step)
+        {
+            EXPECT_FALSE(OpenFormatSaveClose(bytes.substr(0, cut))) << "cut at " << cut;
+            EXPECT_EQ(LastMessage(), ReadFailure) << "cut at " << cut;
+        }
+    }
+}
+
+TEST_F(DamagedFileTest, TheSampleRoundTripsWithoutInternalErrors)
+{
+    const std::string bytes = SavedSample(nullptr);
+    // The built document numbers its flows in the order they were made, a read one in file order:
+    // from the first reload on, every save is the same.
+    auto reloadAndSave = [&](const char* from, const char* to) {
+        Document* document = AddDocument(Document::Open(folder.Program(from).c_str()));
+        ASSERT_NE(document, nullptr) << LastMessage();
+        ASSERT_TRUE(document->SetPath(folder.Program(to).c_str()));
+        document->GetBody()->SetModified(true);
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        RemoveDocument(document);
+    };
+    reloadAndSave("seed.pn", "again.pn");
+    reloadAndSave("again.pn", "third.pn");
+    EXPECT_EQ(folder.ReadBytes("third.pn"), folder.ReadBytes("again.pn")) << "saved again byte for byte";
+    EXPECT_TRUE(OpenFormatSaveClose(bytes));
+    EXPECT_EQ(internalErrors, 0) << "no derivation 0 nor other blank entry in the text";
+}
+
+// Deterministic damage of the samples' bytes, a few thousand copies from one seed.
+class Mutator
+{
+public:
+    explicit Mutator(uint64_t seed) : state_(seed) {}
+
+    uint32_t Next()
+    {
+        state_ += 0x9E3779B97F4A7C15ull;
+        uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return uint32_t((z ^ (z >> 31)) >> 16);
+    }
+    size_t Below(size_t n) { return n == 0 ? 0 : Next() % n; }
+
+    // One to three changes past the envelope.
+    std::string Damaged(const std::string& seed)
+    {
+        std::string bytes = seed;
+        const int changes = 1 + int(Below(3));
+        for (int n = 0; n < changes && bytes.size() > EnvelopeSize + 2; ++n)
+        {
+            const size_t at = EnvelopeSize + Below(bytes.size() - EnvelopeSize - 1);
+            switch (Below(5))
+            {
+            case 0:
+                bytes[at] = char(Next());
+                break;
+            case 1:
+            {
+                static const uint16_t values[] = {0xFFFF, 0x0000, 0x7FFF, 0x8000};
+                const uint16_t value = values[Below(4)];
+                bytes[at] = char(value & 0xFF);
+                bytes[at + 1] = char(value >> 8);
+                break;
+            }
+            case 2:
+                bytes.erase(at, 1 + Below(16));
+                break;
+            case 3:
+            {
+                const std::string run = bytes.substr(at, 1 + Below(32));
+                bytes.insert(at, run);
+                break;
+            }
+            default:
+                bytes.resize(at);
+                break;
+            }
+        }
+        return bytes;
+    }
+
+private:
+    static constexpr size_t EnvelopeSize = 5;
+    uint64_t state_;
+};
+
+TEST_F(DamagedFileTest, DamagedCopiesAreRefusedOrOpenFormatSaveAndClose)
+{
+    std::vector<std::string> seeds;
+    for (const SharingCase& c : SharingCases())
+        seeds.push_back(SavedSample(c.variant));
+    Mutator mutator(20261219);
+    int opened = 0;
+    constexpr int Copies = 3000;
+    for (int n = 0; n < Copies; ++n)
+    {
+        const std::string bytes = mutator.Damaged(seeds[size_t(n) % seeds.size()]);
+        if (OpenFormatSaveClose(bytes))
+        {
+            ++opened;
+            continue;
+        }
+        const std::string message = LastMessage();
+        const bool readRefusal = message == ReadFailure || message.find("のファイルは読み込めません。") != std::string::npos ||
+                                 message.find("はPennaril形式のファイルではありません。") != std::string::npos;
+        EXPECT_TRUE(readRefusal) << "copy " << n << ": " << message;
+        if (HasFailure())
+            break;
+    }
+    // Both outcomes are met, or the damage would test only one of them.
+    EXPECT_GT(opened, 0);
+    EXPECT_LT(opened, Copies);
+}
+
+} // namespace
