@@ -43,8 +43,8 @@ public:
     void SetCurrentPage(Page* page) { currentPage_ = page; }
     Document* GetDocument() const { return document_; }
     HWND GetHwnd() const { return hwnd_; }
-    // The IME composition window is put at the caret; not yet.
-    void UpdateImeWindow() {}
+    // The IME's composition font follows the typing attributes and its window the caret.
+    void UpdateImeWindow();
     EditController* GetEditController() const { return editor_; }
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
@@ -180,6 +180,11 @@ private:
     int vBarShown_ = 2;
     int caretFlags_ = CaretShowFlag | CaretScrollFlag;
     int mouseFlags_ = 0;
+    // Where the caret was last shown, for the IME: document point, frame text rectangle.
+    POINT imePoint_ = {0, 0};
+    IntRect imeTextRect_;
+    bool imeCaretVisible_ = false;
+    bool imeVertical_ = false;
     POINT pressPoint_ = {0, 0};
     POINT lastDragPoint_ = {0, 0};
 };
@@ -196,5 +201,5 @@ void ScrollToCurrentCaret();
 void RefreshCurrentCaret();
 void HideCurrentCaret();
 
-// The IME's composition window follows the caret of the current window; there is no window yet.
-inline void UpdateCurrentImeWindow() {}
+// The IME's composition window follows the caret of the current window.
+void UpdateCurrentImeWindow();

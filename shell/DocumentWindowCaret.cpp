@@ -9,12 +9,16 @@
 #include "document/TextLine.h"
 #include "editing/CaretLocation.h"
 #include "editing/EditController.h"
+#include "editing/ImeControl.h"
 #include "editing/Selection.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/CachedFont.h"
 #include "foundation/LineKind.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "platform/win32/Fonts.h"
+#include "platform/win32/User.h"
+#include "shell/Application.h"
 #include "shell/DocumentWindow.h"
 #include "shell/Settings.h"
 #include "shell/TextCaret.h"
@@ -234,13 +238,66 @@ void DocumentWindow::UpdateCaret()
     }
     if (!current)
         return;
+    imePoint_ = point;
+    imeCaretVisible_ = visible;
+    imeVertical_ = vertical;
+    imeTextRect_ = frame->GetTextRectInDocument();
     if (!visible || hasExtent || !hwnd_)
-    {
         DestroyCaretOf(hwnd_);
-        return;
+    else
+    {
+        const POINT device = view_.DocToDevicePoint(point);
+        ShowCaretBitmap(hwnd_, device.x - shape.left, device.y - shape.above, width, ascent, descent, flags);
     }
-    const POINT device = view_.DocToDevicePoint(point);
-    ShowCaretBitmap(hwnd_, device.x - shape.left, device.y - shape.above, width, ascent, descent, flags);
+    if (IsImeOpen())
+        UpdateImeWindow();
+    RefreshToolWindows();
+}
+
+void DocumentWindow::UpdateImeWindow()
+{
+    if (!hwnd_ || !editor_)
+        return;
+    Selection* selection = editor_->GetFirstSelection();
+    const WORD derivation = selection ? selection->GetTypingDerivation() : GetEmptyDeriv(true);
+    int ascent = 0;
+    if (!ImeSystemFont)
+    {
+        if (CachedFont* font = GetDerivFont(derivation, 1, imeVertical_))
+        {
+            LOGFONTA logFont = font->LogFontForView(view_);
+            if (imeVertical_)
+                logFont.lfEscapement = logFont.lfOrientation = 2700;
+            HFONT composition = CreateFontIndirectA(&logFont);
+            HDC display = ::GetDC(nullptr);
+            HGDIOBJ old = SelectObject(display, composition);
+            TEXTMETRICA metrics;
+            if (GetTextMetricsA(display, &metrics))
+                ascent = metrics.tmAscent;
+            SelectObject(display, old);
+            ::ReleaseDC(nullptr, display);
+            // The input method keeps the font and deletes the one it held before.
+            SetImeCompositionFont(composition);
+        }
+    }
+    if (ImeSystemLine || !imeCaretVisible_ || showState_ == 1)
+        return;
+    POINT point = view_.DocToDevicePoint(imePoint_);
+    RECT area = view_.DocToDeviceRect(imeTextRect_);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    IntersectRect(&area, &area, &client);
+    // The composition window lives in the coordinates of the window that holds the context.
+    HWND context = MainFrameHandle ? MainFrameHandle : hwnd_;
+    MapWindowPoints(hwnd_, context, &point, 1);
+    MapWindowPoints(hwnd_, context, reinterpret_cast<POINT*>(&area), 2);
+    SetImeCompositionWindow(area, point, ascent, imeVertical_);
+}
+
+void UpdateCurrentImeWindow()
+{
+    if (CurrentDocumentWindow)
+        CurrentDocumentWindow->UpdateImeWindow();
 }
 
 void ShowCurrentCaret()

@@ -343,3 +343,32 @@ TEST_F(DocumentWindowTest, ScrollBarsShowAsTheSettingsAsk)
 }
 
 } // namespace
+
+#include "editing/ImeControl.h"
+#include "platform/win32/Ime.h"
+
+namespace {
+
+TEST_F(DocumentWindowTest, TheCompositionWindowFollowsTheCaret)
+{
+    Document* document = FormattedDocument("変換の位置");
+    DocumentWindow* window = OpenWindow(document, 400, 300);
+    ShowPageCorner(window, document->GetBody()->FirstPage());
+    SetFocus(window->GetHandle());
+    ImeAttach(window->GetHandle());
+    SetImeOpen(1);
+    Paragraph* paragraph = document->GetBody()->FirstMainFlow()->FirstParagraph();
+    PlaceCaret(window, paragraph, 2);
+    window->ShowCaret();
+    POINT doc;
+    ASSERT_TRUE(window->CaretPoint(&doc));
+    const POINT device = window->GetView()->DocToDevicePoint(doc);
+    COMPOSITIONFORM form = {};
+    ImmGetCompositionWindow(ImmGetContext(window->GetHandle()), &form);
+    EXPECT_EQ(device.x, form.ptCurrentPos.x);
+    EXPECT_LT(form.ptCurrentPos.y, device.y) << "at the top of the caret's line box";
+    EXPECT_GE(form.rcArea.right, device.x);
+    ResetImeControl();
+}
+
+} // namespace
