@@ -38,6 +38,15 @@ public:
     // the caret's flow.
     int GetCaretPageNumber() const;
     TextFlow* GetCaretFlow() const;
+    // The current selection's caret.
+    TextPos* GetCaretPosition() const;
+    // The page itself; for a page of an inline object the page holding the object's character;
+    // for the paper page the window's current page.
+    Page* GetBodyPage(Page* page);
+    Page* GetCaretBodyPage();
+    // For the page readout: the caret's page number, its line counted from the top of its frame,
+    // and whether it stands in a table. False without a caret.
+    bool GetCaretLocation(int* pageNumber, int* lineCount, bool* inTable);
     // The page the window shows at its caret or top.
     Page* GetCurrentPage();
     void SetCurrentPage(Page* page) { currentPage_ = page; }

@@ -372,3 +372,39 @@ TEST_F(DocumentWindowTest, TheCompositionWindowFollowsTheCaret)
 }
 
 } // namespace
+
+#include "document/AnchoredLayout.h"
+#include "document/FlowFormatting.h"
+
+namespace {
+
+TEST_F(DocumentWindowTest, TheCaretsPlaceForThePageReadout)
+{
+    Document* document = FormattedDocument("一\n二\n三");
+    DocumentBody* body = document->GetBody();
+    TextFlow* main = body->FirstMainFlow();
+    TextPos* anchor = main->CreateEndPos();
+    AnchoredLayout* table = AnchoredLayout::CreateTable(body, anchor, 1440, 720, 2, 1);
+    delete anchor;
+    ReformatWholeFlow(main);
+    body->FormatAll();
+    DocumentWindow* window = OpenWindow(document, 400, 300);
+    PlaceCaret(window, main->FirstParagraph()->Next(), 1);
+    int page = 0;
+    int line = 0;
+    bool inTable = true;
+    ASSERT_TRUE(window->GetCaretLocation(&page, &line, &inTable));
+    EXPECT_EQ(1, page);
+    EXPECT_EQ(2, line);
+    EXPECT_FALSE(inTable);
+    Page* cells = table->GetPage();
+    ASSERT_NE(nullptr, cells);
+    EXPECT_EQ(body->FirstPage(), window->GetBodyPage(cells)) << "the page that shows the table";
+    TextPos inCell(cells->FlowOfPageFrame(cells->GetFirstPageFrame())->FirstParagraph(), 0);
+    window->GetEditController()->GetFirstSelection()->SetAt(&inCell);
+    ASSERT_TRUE(window->GetCaretLocation(&page, &line, &inTable));
+    EXPECT_TRUE(inTable);
+    EXPECT_EQ(1, page);
+}
+
+} // namespace
