@@ -238,6 +238,7 @@ TEST_F(PagePaintingTest, PrintingShowsNoGuidesWhateverTheDisplayFlags)
     Repaint(window);
     const RECT text = window->GetView()->DocToDeviceRect(page->GetFirstPageFrame()->GetTextRectInDocument());
     EXPECT_NE(White, Shot(window)(text.left, text.top + 40)) << "the margin guide on screen";
+    SaveClient(window, "guides");
 
     // The same page painted for a printer on a memory bitmap.
     HDC screen = GetDC(nullptr);
