@@ -8,6 +8,7 @@
 #include "editing/Selection.h"
 #include "editing/SelectionList.h"
 #include "editing/UndoHistory.h"
+#include "foundation/AbbrevTable.h"
 #include "foundation/MarkTable.h"
 #include "foundation/Paragraph.h"
 #include "foundation/PathName.h"
@@ -74,6 +75,7 @@ Document::~Document()
     // The bookmarks hold positions in the body's text, so they go first.
     if (TheMarkTable)
         TheMarkTable->RemoveDocument(this);
+    TheAbbrevTable.ForgetOwner(this);
     delete body_;
     delete windows_;
     delete mouseModes_;
@@ -343,7 +345,7 @@ void Document::ClampPrintRange(PrintRange* range, int first, int count)
 
 void Document::PrintCommand()
 {
-    HDC dc = CurrentPrinter.CreateDC();
+    HDC dc = CurrentPrinterInfo->CreateDC();
     if (!dc)
     {
         ShowMessage("プリンタが未接続のため印刷できません。", MB_ICONEXCLAMATION);
@@ -352,7 +354,7 @@ void Document::PrintCommand()
     body_->FormatAll();
     const int count = body_->CountPages();
     const int first = body_->GetFirstPageNumber();
-    ::Print dialog(CurrentPrinter.GetDeviceName(), CurrentPrinter.GetPort(), false, first, first + count - 1);
+    ::Print dialog(CurrentPrinterInfo->GetDeviceName(), CurrentPrinterInfo->GetPort(), false, first, first + count - 1);
     if (dialog.RunModal())
     {
         PrintRange range;

@@ -34,3 +34,25 @@ int ToggleDisplaySetting(bool isQuery, int* setting)
     (void)setting;
     return RefuseCommand(isQuery);
 }
+
+namespace {
+int CurrentMouseMode = 1;
+} // namespace
+
+void SetMouseMode(int mode, bool showName)
+{
+    (void)showName;
+    if (mode >= 1 && mode <= 10)
+        CurrentMouseMode = mode;
+}
+
+int GetMouseMode()
+{
+    return CurrentMouseMode;
+}
+
+int GetMouseModeCommand()
+{
+    static const int ModeCommands[] = {0, 0x2119, 0x211C, 0x2121, 0x2122, 0x211A, 0x211B, 0x211D, 0x211E, 0x211F, 0x2120};
+    return ModeCommands[CurrentMouseMode];
+}

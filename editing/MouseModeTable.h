@@ -10,9 +10,14 @@ int ToolCommand(int id);
 // The five display toggles of the guide lines: the setting they switch.
 int ToggleDisplaySetting(bool isQuery, int* setting);
 
-// The current mouse mode, 1 to 10; it stays 1 (text selection) until the modes can be switched.
-inline int CurrentMouseModeValue = 1;
-inline int GetMouseMode() { return CurrentMouseModeValue; }
+// The current mouse mode (1 to 10) becomes the mode; with show name the mode's description goes
+// to the message bar. Only the number is kept until the modes exist.
+void SetMouseMode(int mode, bool showName);
+int GetMouseMode();
+
+// PLACEHOLDER until the mouse-mode table is built: the command of the current mode, which the
+// mode buttons show.
+int GetMouseModeCommand();
 
 // The guide-line word the page painting reads: 1 frame lines, 2 frame margins, 4 paragraph
 // indents, 8 flow lines. It is 0 until the display settings are kept.

@@ -1,5 +1,7 @@
 #include "shell/DocumentWindow.h"
 
+#include <cstring>
+
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
@@ -8,6 +10,17 @@
 #include "editing/Again.h"
 #include "editing/CommandRouter.h"
 #include "editing/EditController.h"
+#include "editing/TypingHandler.h"
+#include "foundation/RecordStream.h"
+#include "platform/win32/Ime.h"
+#include "platform/win32/Strings.h"
+#include "shell/Application.h"
+#include "shell/Cursors.h"
+#include "shell/DocumentList.h"
+#include "shell/MainFrame.h"
+#include "shell/MdiClientWindow.h"
+#include "shell/Settings.h"
+#include "shell/TextCaret.h"
 #include "editing/MouseModeTable.h"
 #include "platform/win32/User.h"
 #include "shell/NumberDialog.h"
@@ -17,22 +30,303 @@
 #include "shell/SharedGdiResources.h"
 #include "shell/WindowList.h"
 
+namespace {
+
+const char DocumentIconName[] = "DocumentIcon";
+
+bool TitleTaken(const DocumentWindow* self, const char* title)
+{
+    char other[300];
+    for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+        for (DocumentWindow* window = document->GetWindowList()->GetFirstWindow(); window; window = window->NextWindow())
+            if (window != self && window->GetHwnd() && GetWindowTextA(window->GetHwnd(), other, int(sizeof other)) &&
+                std::strcmp(other, title) == 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool DocumentWindow::RegisterWindowClass(HINSTANCE instance)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = MdiChildWindowCallback;
+    windowClass.cbWndExtra = ObjectWindowExtraBytes;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, DocumentIconName);
+    windowClass.lpszClassName = DocumentWindowClass;
+    return RegisterClassA(&windowClass) != 0;
+}
+
 DocumentWindow::DocumentWindow(Document* document) : document_(document)
 {
     // The editor may already ask the window for its caret while it is made.
     editor_ = new EditController(this);
-    if (document_ && document_->GetWindowList())
-        document_->GetWindowList()->Append(this);
+}
+
+DocumentWindow::DocumentWindow(WindowList* list) : document_(list->GetDocument()), list_(list)
+{
+    WarnTooManyWindows();
+    editor_ = new EditController(this);
+}
+
+DocumentWindow::DocumentWindow(WindowList* list, const char* title, bool maximise) : DocumentWindow(list)
+{
+    CreateMdiChild(title, maximise && NewMaxed ? WS_MAXIMIZE : 0, nullptr);
+}
+
+DocumentWindow* DocumentWindow::DocumentWindowFromChunk(WindowList* list, const char* title, RecordStream* stream)
+{
+    DocumentWindow* window = new DocumentWindow(list);
+    uint16_t version = 0;
+    stream->EnterChunk(ChunkTag, &version);
+    if (stream->Error())
+        return window;
+    const int zoom = stream->ReadUInt16();
+    const int showState = stream->ReadUInt16();
+    RECT restore;
+    restore.left = stream->ReadInt16();
+    restore.top = stream->ReadInt16();
+    restore.right = stream->ReadInt16();
+    restore.bottom = stream->ReadInt16();
+    if (stream->Error())
+        return window;
+    // A zoom the view cannot show comes back at 100 %.
+    window->zoom_ = zoom >= 25 && zoom <= 300 ? zoom : 100;
+    EditController* editor = EditController::Load(window, stream);
+    if (!editor)
+        return window;
+    delete window->editor_;
+    window->editor_ = editor;
+    stream->LeaveChunk();
+    if (stream->Error())
+        return window;
+    // A show state outside the three known ones is the normal state.
+    const DWORD style = showState == ShowMinimised ? WS_MINIMIZE : showState == ShowMaximised ? WS_MAXIMIZE : 0;
+    window->CreateMdiChild(title, style, RestoreWindowPosition ? &restore : nullptr);
+    return window;
 }
 
 DocumentWindow::~DocumentWindow()
 {
+    // A window of a list goes before its document, so its selections still have their text.
+    if (list_ && editor_ && editor_->GetSelectionList())
+        editor_->GetSelectionList()->Unhighlight();
     if (CurrentDocumentWindow == this)
+    {
         CurrentDocumentWindow = nullptr;
-    if (document_ && document_->GetWindowList())
-        document_->GetWindowList()->Remove(this);
+        RefreshToolWindows();
+    }
+    if (list_)
+        list_->Unlink(this);
+    DestroyCaretOf(hwnd_);
     view_.ReleaseOwnedDC();
+    MdiChildWindow::Destroy();
     delete editor_;
+}
+
+void DocumentWindow::CreateMdiChild(const char* title, DWORD style, const RECT* restore)
+{
+    MessageBarPrintf("");
+    list_->Append(this);
+    MDICREATESTRUCTA create = {};
+    create.szClass = DocumentWindowClass;
+    create.szTitle = title;
+    create.x = restore ? restore->left : CW_USEDEFAULT;
+    create.y = restore ? restore->top : CW_USEDEFAULT;
+    create.cx = restore ? restore->right : CW_USEDEFAULT;
+    create.cy = restore ? restore->bottom : CW_USEDEFAULT;
+    create.style = WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | style;
+    scrollingFlag_ = true;
+    if (!Create(&create))
+    {
+        scrollingFlag_ = false;
+        list_->Unlink(this);
+        MessageBeep(MB_OK);
+        return;
+    }
+    scrollingFlag_ = false;
+    SetScrollRange(GetHwnd(), SB_HORZ, 0, 1024, FALSE);
+    SetScrollRange(GetHwnd(), SB_VERT, 0, 1024, FALSE);
+    UpdateScrollBars();
+    SetTitle(title);
+    ShowWindow(GetHwnd(), SW_SHOW);
+    ScrollTo(0, 0);
+    SetFocus(GetHwnd());
+    GetMdiClient()->Send(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetHwnd()), 0);
+}
+
+void DocumentWindow::SetTitle(const char* title)
+{
+    char unique[300];
+    lstrcpynA(unique, title, int(sizeof unique));
+    for (int n = 2; TitleTaken(this, unique); ++n)
+        wnsprintfA(unique, int(sizeof unique), "%s[%d]", title, n);
+    SetWindowTextA(GetHwnd(), unique);
+}
+
+void DocumentWindow::Activate()
+{
+    if (!GetHwnd())
+        return;
+    if (IsIconic(GetHwnd()))
+        GetMdiClient()->Send(WM_MDIRESTORE, reinterpret_cast<WPARAM>(GetHwnd()), 0);
+    GetMdiClient()->Send(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetHwnd()), 0);
+}
+
+void DocumentWindow::Write(RecordStream* stream)
+{
+    stream->BeginChunkTagged(ChunkTag);
+    stream->WriteUInt16(uint32_t(zoom_));
+    stream->WriteUInt16(uint32_t(showState_));
+    stream->WriteInt16(restore_.left);
+    stream->WriteInt16(restore_.top);
+    stream->WriteInt16(restore_.right);
+    stream->WriteInt16(restore_.bottom);
+    editor_->Save(stream);
+    stream->EndChunk();
+}
+
+void DocumentWindow::SendSystemCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (GetHwnd())
+        SendMessageA(GetHwnd(), WM_SYSCOMMAND, wParam, lParam);
+}
+
+void DocumentWindow::OnActivate(bool activated)
+{
+    SelectionList* selections = editor_->GetSelectionList();
+    if (activated)
+    {
+        CurrentDocumentWindow = this;
+        CurrentDocument = document_;
+        if (selections)
+            selections->Highlight();
+        RefreshCurrentCaret();
+        UpdateCurrentImeWindow();
+        SetFocus(GetHwnd());
+        RefreshToolWindows();
+        return;
+    }
+    if (selections)
+        selections->Unhighlight();
+    ShowCaret();
+    // The typed text of the repeat command belongs to the window it was typed in.
+    ResetAgainText();
+}
+
+LRESULT DocumentWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    bool handled = true;
+    switch (message)
+    {
+    case WM_CREATE:
+        AttachWindow(GetHwnd());
+        // MDI children are made visible; the window shows at the end of its creation.
+        ShowWindow(GetHwnd(), SW_HIDE);
+        handled = false;
+        break;
+    case WM_DESTROY:
+        DestroyCaretOf(hwnd_);
+        view_.ReleaseOwnedDC();
+        hwnd_ = nullptr;
+        view_.SetWindow(nullptr);
+        handled = false;
+        break;
+    case WM_PAINT:
+        Paint();
+        break;
+    case WM_CLOSE:
+        // Closing may delete this window with its document: nothing of it is touched afterwards.
+        view_.ReleaseOwnedDC();
+        if (list_)
+            list_->CloseWindow(this);
+        return 0;
+    case WM_CHAR:
+    case WM_IME_REPORT:
+        if (mouseButtonHeld_)
+            break;
+        if (showState_ == ShowMinimised)
+        {
+            handled = false;
+            break;
+        }
+        result = editor_->GetTypingHandler()->CharInput(message, wParam, lParam);
+        break;
+    case WM_SIZE:
+        showState_ = wParam == SIZE_MINIMIZED ? ShowMinimised : wParam == SIZE_MAXIMIZED ? ShowMaximised : ShowNormal;
+        if (showState_ != ShowMinimised)
+        {
+            UpdateViewSize();
+            ScrollTo(view_.originX, view_.originY);
+            UpdateVisiblePages();
+        }
+        [[fallthrough]];
+    case WM_MOVE:
+        if (showState_ == ShowNormal && GetHwnd() && GetMdiClient())
+        {
+            RECT window;
+            GetWindowRect(GetHwnd(), &window);
+            POINT corner = {window.left, window.top};
+            ScreenToClient(GetMdiClient()->GetHwnd(), &corner);
+            restore_ = {corner.x, corner.y, window.right - window.left, window.bottom - window.top};
+        }
+        ShowCaretKeepScroll();
+        UpdateImeWindow();
+        handled = false;
+        break;
+    case WM_SETFOCUS:
+        ShowCaretKeepScroll();
+        UpdateImeWindow();
+        handled = false;
+        break;
+    case WM_KILLFOCUS:
+        HideCaret();
+        handled = false;
+        break;
+    case WM_SETCURSOR:
+        if (ApplyCursor(LOWORD(lParam) == HTCLIENT, LOWORD(lParam)))
+        {
+            UnderMouseChild = GetHwnd();
+            result = TRUE;
+            break;
+        }
+        handled = false;
+        break;
+    case WM_KEYDOWN:
+        if (showState_ != ShowMinimised && (wParam == VK_PRIOR || wParam == VK_NEXT))
+            SendMessageA(GetHwnd(), WM_VSCROLL, wParam == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        handled = false;
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        HandleScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), short(HIWORD(wParam)));
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        if (showState_ != ShowMinimised)
+            HandleMouse(message, wParam, lParam);
+        break;
+    case WM_MDIACTIVATE:
+        if (reinterpret_cast<HWND>(lParam) == GetHwnd())
+            OnActivate(true);
+        else if (reinterpret_cast<HWND>(wParam) == GetHwnd())
+            OnActivate(false);
+        handled = false;
+        break;
+    default:
+        handled = false;
+        break;
+    }
+    // Every handled message gives back the DC the view made for it.
+    view_.ReleaseOwnedDC();
+    return handled ? result : MdiChildWindow::WndProc(message, wParam, lParam);
 }
 
 int DocumentWindow::HandleCommand(int id, int code, LPARAM argument)
@@ -123,8 +417,8 @@ void DocumentWindow::AttachWindow(HWND hwnd)
     view_.SetWindow(hwnd);
     if (hwnd_)
     {
-        SetScrollRange(hwnd_, SB_HORZ, 0, 1024, FALSE);
-        SetScrollRange(hwnd_, SB_VERT, 0, 1024, FALSE);
+        ::SetScrollRange(hwnd_, SB_HORZ, 0, 1024, FALSE);
+        ::SetScrollRange(hwnd_, SB_VERT, 0, 1024, FALSE);
     }
     ApplyZoom(zoom_);
 }
@@ -188,7 +482,7 @@ void DocumentWindow::UpdateVisiblePages()
 void DocumentWindow::InvalidateAll()
 {
     if (hwnd_)
-        InvalidateRect(hwnd_, nullptr, FALSE);
+        ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 // ---- painting
@@ -228,13 +522,13 @@ void DocumentWindow::Paint()
         return;
     const bool current = CurrentDocumentWindow == this;
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    GetUpdateRgn(hwnd_, region, FALSE);
+    ::GetUpdateRgn(hwnd_, region, FALSE);
     view_.ReleaseOwnedDC();
     PAINTSTRUCT ps;
-    HDC windowDC = BeginPaint(hwnd_, &ps);
+    HDC windowDC = ::BeginPaint(hwnd_, &ps);
     view_.AttachDC(windowDC);
     RECT client;
-    GetClientRect(hwnd_, &client);
+    ::GetClientRect(hwnd_, &client);
     HRGN clientRegion = CreateRectRgnIndirect(&client);
     const int kind = CombineRgn(region, region, clientRegion, RGN_AND);
     DeleteObject(clientRegion);
@@ -302,7 +596,7 @@ void DocumentWindow::Paint()
         }
     }
     view_.ForgetDC();
-    EndPaint(hwnd_, &ps);
+    ::EndPaint(hwnd_, &ps);
     DeleteObject(region);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// PLACEHOLDER until document windows are built: the calls the document model and the commands
-// make on a document window. A window object holds its document, its editor, the flag of a held
-// mouse button, its view of the pages and the pages it shows. It is not yet an MDI child: the
-// window framework gives it none, so a test hands it a plain window to paint into
-// (`AttachWindow`). Tests make one and set it current.
+// A document window: an MDI child of the class "PN30DOCUMENT" that shows its document's pages at
+// a zoom, scrolled to an origin, owns the window's editor, keeps the caret in view, passes the
+// mouse to the current mouse mode and stores its arrangement and its editor in the chunk 'dw'.
+// A window made on a document alone (tests) has no MDI child and is in no list; a test may hand
+// it a plain window to paint into (`AttachWindow`).
+#include <cstdint>
+
 #include "foundation/IntRect.h"
 #include "platform/win32/Types.h"
+#include "shell/MdiChildWindow.h"
 #include "shell/WindowViewMapping.h"
 
 class Document;
@@ -15,20 +18,43 @@ class PageFrame;
 class TextLine;
 class TextFlow;
 class TextPos;
+class RecordStream;
+class WindowList;
 
-class DocumentWindow
+class DocumentWindow : public MdiChildWindow
 {
 public:
-    DocumentWindow() = default;
-    // A window on the document, with its editor's caret at the start of the first main flow; it
-    // joins the document's window list.
+    static constexpr uint16_t ChunkTag = 0x6477; // 'dw'
+    enum ShowState : int
+    {
+        ShowNormal = 0,
+        ShowMinimised = 1,
+        ShowMaximised = 2,
+    };
+
+    static bool RegisterWindowClass(HINSTANCE instance);
+
+    // A window on the document, with its editor's caret at the start of the first main flow.
     explicit DocumentWindow(Document* document);
-    ~DocumentWindow();
+    // A new MDI child in the list's document; maximised when asked and new-maxed is on.
+    DocumentWindow(WindowList* list, const char* title, bool maximise);
+    // From the next 'dw' chunk; on a stream error the object has no window.
+    static DocumentWindow* DocumentWindowFromChunk(WindowList* list, const char* title, RecordStream* stream);
+    ~DocumentWindow() override;
     DocumentWindow(const DocumentWindow&) = delete;
     DocumentWindow& operator=(const DocumentWindow&) = delete;
 
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     DocumentWindow* NextWindow() const { return nextWindow_; }
     void SetNextWindow(DocumentWindow* window) { nextWindow_ = window; }
+    int GetShowState() const { return showState_; }
+    // Restores a minimised window first.
+    void Activate();
+    void Write(RecordStream* stream);
+    void DestroyMdiChild() { MdiChildWindow::Destroy(); }
+    // The title, or "title[n]" with the first n no other document window has.
+    void SetTitle(const char* title);
     void ForgetPage(Page* page);
     // Whether the window shows any page after its visible pages were recomputed.
     bool HasVisiblePage() const { return true; }
@@ -51,7 +77,6 @@ public:
     Page* GetCurrentPage();
     void SetCurrentPage(Page* page) { currentPage_ = page; }
     Document* GetDocument() const { return document_; }
-    HWND GetHwnd() const { return hwnd_; }
     // The IME's composition font follows the typing attributes and its window the caret.
     void UpdateImeWindow();
     EditController* GetEditController() const { return editor_; }
@@ -73,8 +98,7 @@ public:
     int HandleCommand(int id, int code, LPARAM argument);
     // The zoom dialog, or with Ctrl or Shift held the step down or up.
     void RunZoomDialog();
-    // A system command for the window; there is no window to receive it.
-    void SendSystemCommand(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
+    void SendSystemCommand(WPARAM wParam, LPARAM lParam);
 
     // ---- the view
     // The window this object paints into and invalidates; the view's size follows its client.
@@ -167,10 +191,15 @@ public:
     void InvalidateAll();
 
 private:
+    explicit DocumentWindow(WindowList* list);
+    void CreateMdiChild(const char* title, DWORD style, const RECT* restore);
+    void OnActivate(bool activated);
     void DispatchMouse(UINT message, WPARAM keys, POINT point);
     void InvalidateLineBands(PageFrame* frame, TextLine* first, TextLine* last);
 
     Document* document_ = nullptr;
+    WindowList* list_ = nullptr;
+    RECT restore_ = {};
     EditController* editor_ = nullptr;
     bool mouseButtonHeld_ = false;
     DocumentWindow* nextWindow_ = nullptr;
@@ -197,6 +226,8 @@ private:
     POINT pressPoint_ = {0, 0};
     POINT lastDragPoint_ = {0, 0};
 };
+
+constexpr char DocumentWindowClass[] = "PN30DOCUMENT";
 
 // The active document window; none unless one was made current.
 inline DocumentWindow* CurrentDocumentWindow = nullptr;

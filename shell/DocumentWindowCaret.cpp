@@ -285,12 +285,12 @@ void DocumentWindow::UpdateImeWindow()
     POINT point = view_.DocToDevicePoint(imePoint_);
     RECT area = view_.DocToDeviceRect(imeTextRect_);
     RECT client;
-    GetClientRect(hwnd_, &client);
+    ::GetClientRect(hwnd_, &client);
     IntersectRect(&area, &area, &client);
     // The composition window lives in the coordinates of the window that holds the context.
     HWND context = MainFrameHandle ? MainFrameHandle : hwnd_;
-    MapWindowPoints(hwnd_, context, &point, 1);
-    MapWindowPoints(hwnd_, context, reinterpret_cast<POINT*>(&area), 2);
+    ::MapWindowPoints(hwnd_, context, &point, 1);
+    ::MapWindowPoints(hwnd_, context, reinterpret_cast<POINT*>(&area), 2);
     SetImeCompositionWindow(area, point, ascent, imeVertical_);
 }
 

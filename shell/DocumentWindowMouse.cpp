@@ -41,7 +41,7 @@ void DocumentWindow::HandleMouse(UINT message, WPARAM keys, LPARAM lParam)
         if (CurrentDocumentWindow != this || !hwnd_)
             return;
         RECT client;
-        GetClientRect(hwnd_, &client);
+        ::GetClientRect(hwnd_, &client);
         const int width = client.right - client.left;
         const int height = client.bottom - client.top;
         POINT screen;
@@ -89,7 +89,7 @@ void DocumentWindow::HandleMouse(UINT message, WPARAM keys, LPARAM lParam)
     case WM_LBUTTONUP:
         ReleaseCapture();
         if (hwnd_)
-            KillTimer(hwnd_, 1);
+            ::KillTimer(hwnd_, 1);
         mouseFlags_ &= ~ButtonHeldFlag;
         mouseButtonHeld_ = false;
         DispatchMouse(message, keys, point);
@@ -98,7 +98,7 @@ void DocumentWindow::HandleMouse(UINT message, WPARAM keys, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         if (!(keys & (MK_RBUTTON | MK_MBUTTON)))
         {
-            SetCapture(hwnd_);
+            ::SetCapture(hwnd_);
             pressPoint_ = point;
             mouseFlags_ = (mouseFlags_ | ButtonHeldFlag) & ~DraggingFlag;
             mouseButtonHeld_ = true;

@@ -66,7 +66,7 @@ void DocumentWindow::ScrollOrigin(int x, int y, bool repaint)
     y = std::max(0, y);
     RECT client = {0, 0, 0, 0};
     if (hwnd_)
-        GetClientRect(hwnd_, &client);
+        ::GetClientRect(hwnd_, &client);
     bool forceRepaint = false;
     SnapAxis(&x, &maxX, view_.StepX(), client.right / 2, &forceRepaint);
     SnapAxis(&y, &maxY, view_.StepY(), client.bottom / 2, &forceRepaint);
@@ -90,15 +90,15 @@ void DocumentWindow::ScrollOrigin(int x, int y, bool repaint)
                     FillRect(dc, &client, PatternBrushes[PatternBackground]);
                     ::ReleaseDC(hwnd_, dc);
                 }
-                InvalidateRect(hwnd_, nullptr, FALSE);
+                ::InvalidateRect(hwnd_, nullptr, FALSE);
             }
             else
             {
-                ScrollWindow(hwnd_, -dx, -dy, nullptr, nullptr);
+                ::ScrollWindow(hwnd_, -dx, -dy, nullptr, nullptr);
                 if (ScrollFlush)
                 {
                     HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
-                    GetUpdateRgn(hwnd_, uncovered, FALSE);
+                    ::GetUpdateRgn(hwnd_, uncovered, FALSE);
                     HDC dc = ::GetDC(hwnd_);
                     FillRgn(dc, uncovered, PatternBrushes[PatternBackground]);
                     ::ReleaseDC(hwnd_, dc);
@@ -157,10 +157,10 @@ void DocumentWindow::SetScrollThumbs()
     {
         const int h = Thumb(view_.originX, DocumentWidth(), viewWidth_);
         const int v = Thumb(view_.originY, DocumentHeight(), viewHeight_);
-        if (h != GetScrollPos(hwnd_, SB_HORZ))
-            SetScrollPos(hwnd_, SB_HORZ, h, TRUE);
-        if (v != GetScrollPos(hwnd_, SB_VERT))
-            SetScrollPos(hwnd_, SB_VERT, v, TRUE);
+        if (h != ::GetScrollPos(hwnd_, SB_HORZ))
+            ::SetScrollPos(hwnd_, SB_HORZ, h, TRUE);
+        if (v != ::GetScrollPos(hwnd_, SB_VERT))
+            ::SetScrollPos(hwnd_, SB_VERT, v, TRUE);
     }
     UpdateScrollBars();
 }
@@ -177,13 +177,13 @@ void DocumentWindow::UpdateScrollBars()
     bool changed = false;
     if (hBarShown_ == 2 || h != (hBarShown_ == 1))
     {
-        ShowScrollBar(hwnd_, SB_HORZ, h);
+        ::ShowScrollBar(hwnd_, SB_HORZ, h);
         hBarShown_ = h ? 1 : 0;
         changed = true;
     }
     if (vBarShown_ == 2 || v != (vBarShown_ == 1))
     {
-        ShowScrollBar(hwnd_, SB_VERT, v);
+        ::ShowScrollBar(hwnd_, SB_VERT, v);
         vBarShown_ = v ? 1 : 0;
         changed = true;
     }
@@ -231,7 +231,7 @@ void DocumentWindow::UpdateViewSize()
     if (!hwnd_)
         return;
     RECT client;
-    GetClientRect(hwnd_, &client);
+    ::GetClientRect(hwnd_, &client);
     viewWidth_ = view_.DeviceToDocLengthX(client.right - client.left);
     viewHeight_ = view_.DeviceToDocLengthY(client.bottom - client.top);
 }
@@ -239,7 +239,7 @@ void DocumentWindow::UpdateViewSize()
 void DocumentWindow::Refresh(bool keepPosition)
 {
     if (hwnd_)
-        InvalidateRect(hwnd_, nullptr, FALSE);
+        ::InvalidateRect(hwnd_, nullptr, FALSE);
     int x = view_.originX;
     int y = view_.originY;
     POINT caret;

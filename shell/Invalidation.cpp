@@ -83,7 +83,7 @@ void DocumentWindow::InvalidateDocRect(const IntRect& rect)
     // The indent mode's guides reach one pixel below the band.
     if (GetMouseMode() == 4)
         ++device.bottom;
-    InvalidateRect(hwnd_, &device, FALSE);
+    ::InvalidateRect(hwnd_, &device, FALSE);
 }
 
 void DocumentWindow::InvalidatePageRect(Page* page)

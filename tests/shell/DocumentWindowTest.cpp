@@ -299,7 +299,7 @@ TEST_F(MouseDispatchTest, MovesInAWindowThatIsNotCurrentAreDropped)
 
 TEST_F(MouseDispatchTest, LeavingTheClientWhileDraggingScrollsAndClampsThePoint)
 {
-    CurrentMouseModeValue = 2;
+    SetMouseMode(2, false);
     pn::testing::MouseDown(At(200, 150));
     pn::testing::MouseMove(At(200, 250));
     pn::testing::RunUntilIdle();

@@ -58,7 +58,7 @@ TEST_F(InvalidationTest, ARectangleOutsideTheViewInvalidatesNothing)
     EXPECT_EQ(192, r.bottom);
     // The indent mode draws one pixel below its bands.
     Validate(window);
-    CurrentMouseModeValue = 4;
+    SetMouseMode(4, false);
     window->InvalidateDocRect(IntRect(visible.left + 360, visible.top + 360, visible.left + 720, visible.top + 720));
     EXPECT_EQ(193, Pending(window).bottom);
 }

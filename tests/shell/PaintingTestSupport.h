@@ -28,6 +28,7 @@
 #include "shell/SharedGdiResources.h"
 #include "shell/TextCaret.h"
 #include "shell/ViewMapping.h"
+#include "shell/WindowList.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -117,7 +118,7 @@ protected:
         UnregisterClassA(painttest::ViewClass, nullptr);
         RegisterClassA(&windowClass);
         DisplayLineFlags = 0;
-        CurrentMouseModeValue = 1;
+        SetMouseMode(1, false);
         // The pictures keep their size: no scroll bar takes room from the client area.
         ScrollBarHorizontal = 2;
         ScrollBarVertical = 2;
@@ -131,6 +132,8 @@ protected:
         for (HWND hwnd : handles_)
             if (IsWindow(hwnd))
                 DestroyWindow(hwnd);
+        for (auto& window : windows_)
+            window->GetDocument()->GetWindowList()->Unlink(window.get());
         windows_.clear();
         CurrentDocumentWindow = nullptr;
         CurrentDocument = nullptr;
@@ -142,7 +145,7 @@ protected:
         DeleteOffscreenBitmap();
         DeleteSharedGdiResources();
         DisplayLineFlags = 0;
-        CurrentMouseModeValue = 1;
+        SetMouseMode(1, false);
         shelltest::ResetSettings();
         pn::testing::ResetWindowSystem();
     }
@@ -211,6 +214,8 @@ protected:
     {
         windows_.push_back(std::make_unique<DocumentWindow>(document));
         DocumentWindow* window = windows_.back().get();
+        // The document's windows are repainted together.
+        document->GetWindowList()->Append(window);
         HWND hwnd = CreateWindowExA(0, painttest::ViewClass, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
                                     nullptr, nullptr, nullptr);
         handles_.push_back(hwnd);
