@@ -1,6 +1,7 @@
 #include "resources/DialogTemplates.h"
 
 #include "platform/win32/Dialogs.h"
+#include "resources/ShellDialogTemplates.h"
 #include "resources/SmallDialogTemplates.h"
 
 namespace {
@@ -53,5 +54,6 @@ bool RegisterDialogTemplates()
     bool registered = true;
     for (const PnDialogTemplate* dialogTemplate : Templates)
         registered = PnRegisterDialogTemplate(dialogTemplate) && registered;
+    registered = RegisterShellDialogTemplates() && registered;
     return RegisterSmallDialogTemplates() && registered;
 }

@@ -8,6 +8,7 @@
 #include "foundation/BaseTableCore.h"
 #include "foundation/FontPair.h"
 #include "foundation/FontTable.h"
+#include "shell/AutoSave.h"
 #include "shell/Cursors.h"
 #include "shell/ViewMapping.h"
 
@@ -119,9 +120,24 @@ void RederiveAllParagraphs()
     ReformatAllDocuments();
 }
 
+bool ConfirmSaveAllDocuments(int styleFlag, int ask)
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        if (!document->ConfirmSave(styleFlag, ask))
+            return false;
+    return true;
+}
+
 int HandleAppCommand(bool isQuery, int id)
 {
     constexpr int CommandFileNew = 0x2000;
+    constexpr int CommandAutoSave = 0x200A;
+    if (id == CommandAutoSave)
+    {
+        if (!isQuery)
+            AutoSave().Run();
+        return 0;
+    }
     if (id != CommandFileNew)
         return RefuseCommand(isQuery);
     if (!isQuery)

@@ -37,9 +37,13 @@ void UpdateAllScrollBars();
 // After show-hidden-text changed: every paragraph of every document takes its attributes anew.
 void RederiveAllParagraphs();
 
+// PLACEHOLDER until the document list is built: every document, newest first, is saved or asked
+// about (`Document::ConfirmSave`); false as soon as one answer was Cancel or a save failed.
+bool ConfirmSaveAllDocuments(int styleFlag, int ask);
+
 // PLACEHOLDER until the application commands are built: `file-new` makes a new document; the
-// others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
-// and grayed.
+// auto-save settings dialog runs; the others (open, printer setup, document information, exit,
+// remove-mark) are refused and grayed.
 int HandleAppCommand(bool isQuery, int id);
 
 // PLACEHOLDER until the document list's broadcasts are built: after a style changed, every open

@@ -3,6 +3,8 @@
 #include <cstdarg>
 
 #include "platform/win32/Strings.h"
+#include "platform/win32/User.h"
+#include "shell/Application.h"
 
 namespace {
 
@@ -40,6 +42,11 @@ MainFrame* TheMainFrame()
 {
     static MainFrame frame;
     return &frame;
+}
+
+UINT GetMainFrameSizeType()
+{
+    return MainFrameHandle != nullptr && IsIconic(MainFrameHandle) ? SIZE_MINIMIZED : 0;
 }
 
 LRESULT MainFrame::DefWndProc(UINT message, WPARAM wParam, LPARAM lParam)

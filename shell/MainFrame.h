@@ -21,6 +21,10 @@ public:
 // The program's one main frame.
 MainFrame* TheMainFrame();
 
+// PLACEHOLDER until the main frame is built: 1 (SIZE_MINIMIZED) while the main window is
+// minimised, else 0.
+UINT GetMainFrameSizeType();
+
 // The text shown last, for as long as nothing replaced it.
 const char* MessageBarText();
 
