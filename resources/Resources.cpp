@@ -1,11 +1,16 @@
 #include "resources/Resources.h"
 
+#include "resources/CommandDialogTemplates.h"
 #include "resources/DialogTemplates.h"
 #include "resources/Pictures.h"
 
 bool RegisterResources()
 {
     bool templates = RegisterDialogTemplates();
+    bool commandTemplates = RegisterNumberDialogTemplates();
+    commandTemplates = RegisterLineKindDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterNameDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterVariableTextDialogTemplates() && commandTemplates;
     bool pictures = RegisterPictures();
-    return templates && pictures;
+    return templates && commandTemplates && pictures;
 }
