@@ -54,7 +54,7 @@ void RunDueAutoSave()
     if (GetActiveWindow() != MainFrameHandle)
         return;
     busy = true;
-    ConfirmSaveAllDocuments(0, AutoSaveConfirm);
+    ConfirmSaveAllDocuments(1, AutoSaveConfirm);
     busy = false;
     // Also after a cancelled question: the next save comes after the next period.
     due = false;

@@ -60,6 +60,8 @@ void EuroCharPalette::Show()
     }
     ShowWindow(GetHwnd(), SW_SHOWNOACTIVATE);
     SetWindowPos(GetHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Never activated, the palette still looks as active as the program.
+    DrawCaption(!appInactive_);
 }
 
 bool EuroCharPalette::Create()
