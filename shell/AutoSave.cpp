@@ -29,7 +29,7 @@ void RestartAutoSaveTimer()
     delete timer;
     timer = nullptr;
     if (AutoSaveEnabled)
-        timer = new TimerObject(nullptr, 0, MinuteMilliseconds, AutoSaveTimerCallback);
+        timer = new TimerObject(MainFrameObject, 0, MinuteMilliseconds, AutoSaveTimerCallback);
     countdown = AutoSaveFrequency;
 }
 
