@@ -65,11 +65,20 @@ const PnDialogItem AutoSaveItems[] = {
     {"button", IDCANCEL, "×取消", PushButton, 105, 57, 44, 14, 0},
 };
 
+// Sits in the main window's caption bar: two small fields with their labels, no caption.
+const PnDialogItem PageBoxItems[] = {
+    {"edit", 256, "", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP, 2, 1, 22, 9, 0},
+    {"static", 258, "頁", Label, 26, 1, 12, 9, 0},
+    {"edit", 257, "", ES_RIGHT | ES_AUTOHSCROLL, 38, 1, 22, 9, 0},
+    {"static", 259, "行", Label, 62, 1, 12, 9, 0},
+};
+
 const PnDialogTemplate Templates[] = {
     Box("FILEOPEN", nullptr, Extension, 286, 154, 9, FileOpenItems),
     Box("SAVEAS", nullptr, Extension, 286, 58, 9, SaveAsItems),
     Box("CustomDialog", "カスタム設定", ModalBox, 262, 149, 10, CustomDialogItems),
     Box("AutoSave", "自動保存", ModalBox, 156, 78, 10, AutoSaveItems),
+    Box("PAGEBOX", nullptr, WS_POPUP | WS_BORDER, 75, 11, 9, PageBoxItems),
     // The palette draws its cells itself and sizes itself to them.
     {"PN30ANSI", "欧州文字入力", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 100, 40, DialogFace, 9, "PN30ANSI",
      nullptr, nullptr, 0},

@@ -1,5 +1,5 @@
 #pragma once
-// The templates of the file-dialog extensions, the settings editor, the auto-save dialog and the
-// European-character palette.
+// The templates of the file-dialog extensions, the settings editor, the auto-save dialog, the
+// European-character palette and the page readout.
 
 bool RegisterShellDialogTemplates();
