@@ -5,6 +5,8 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
+#include "document/PageFrame.h"
+#include "document/TextLine.h"
 #include "editing/SelectionList.h"
 #include "document/Page.h"
 #include "editing/Again.h"

@@ -73,6 +73,9 @@ public:
     // For the page readout: the caret's page number, its line counted from the top of its frame,
     // and whether it stands in a table. False without a caret.
     bool GetCaretLocation(int* pageNumber, int* lineCount, bool* inTable);
+    // The page box's form: the caret's page number and line; false while the caret is in no
+    // laid-out line.
+    bool GetCaretLocation(int* page, int* line);
     // The page the window shows at its caret or top.
     Page* GetCurrentPage();
     void SetCurrentPage(Page* page) { currentPage_ = page; }
@@ -146,8 +149,9 @@ public:
     void SetZoom(int percent);
     // To the next step up (direction 1) or down; false when there is none (nothing happens then).
     bool StepZoom(int direction, bool query);
-    // The page with that displayed number, else the last or the first page.
-    void GoToPage(int number);
+    // The page with that displayed number, else the last or the first page; false when the
+    // document has no page.
+    bool GoToPage(int number);
 
     // ---- the caret
     static constexpr int CaretShowFlag = 1;

@@ -68,3 +68,15 @@ bool DocumentWindow::GetCaretLocation(int* pageNumber, int* lineCount, bool* inT
     }
     return true;
 }
+
+bool DocumentWindow::GetCaretLocation(int* page, int* line)
+{
+    int number = 0;
+    int count = 0;
+    bool inTable = false;
+    if (!GetCaretLocation(&number, &count, &inTable) || count == 0)
+        return false;
+    *page = number;
+    *line = count;
+    return true;
+}

@@ -286,13 +286,14 @@ bool DocumentWindow::StepZoom(int direction, bool query)
     return true;
 }
 
-void DocumentWindow::GoToPage(int number)
+bool DocumentWindow::GoToPage(int number)
 {
     DocumentBody* body = document_ ? document_->GetBody() : nullptr;
     if (!body || !body->FirstPage())
-        return;
+        return false;
     Page* page = number >= 1 && number <= 0xFFFF ? body->PageByNumber(uint16_t(number)) : nullptr;
     if (!page)
         page = number >= int(body->PageNumberOf(body->FirstPage())) ? body->LastPage() : body->FirstPage();
     ScrollToPage(page);
+    return true;
 }
