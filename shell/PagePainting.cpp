@@ -1,3 +1,5 @@
 #include "shell/PagePainting.h"
 
 Page* PaperPagePlacedAt = nullptr;
+
+void PaintPage(Page*, ViewMapping*, HRGN) {}
