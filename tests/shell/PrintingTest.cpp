@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 #include "document/DocumentBody.h"
 #include "document/Page.h"
 #include "platform/print/Printer.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/win32/Win32.h"
 #include "shell/AbortPrint.h"
 #include "shell/MainFrame.h"
@@ -33,6 +36,32 @@ namespace {
 constexpr const char PdfPrinter[] = "Pennaril PDF,pennaril,PDF:";
 constexpr const char TestPrinter[] = "Pennaril Test 360,pennaril,PNG:";
 constexpr const char BandingPrinter[] = "Pennaril Test 360 Banding,pennaril,PNG:";
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string RunAndRead(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+int PdfPages(const std::string& pdf)
+{
+    const std::string info = RunAndRead("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
 
 void WriteWinIni(const char* section, const char* key, const char* value)
 {
@@ -123,6 +152,14 @@ protected:
         RegisterClassA(&windowClass);
         MainFrameHandle = CreateWindowExA(0, "PnPrintFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500, 360,
                                           nullptr, nullptr, nullptr, nullptr);
+    }
+
+    // The job's PDF, named after the document's title in the current folder.
+    std::string OnlyPdf()
+    {
+        std::vector<std::string> names = FilesEnding(scratch.Host(), ".pdf");
+        EXPECT_EQ(names.size(), 1u);
+        return names.empty() ? std::string() : scratch.Host(names[0]);
     }
 
     std::vector<std::string> PagePictures() { return FilesEnding(scratch.Host(), ".png"); }
@@ -472,25 +509,103 @@ TEST_F(PrintingTest, MeterCountsAndStartsAtHalf)
 
 TEST_F(PrintingTest, PagesInTheRangeAreSentForEveryCopy)
 {
-    UsePrinter(TestPrinter);
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
     Document* document = PagedDocument(3);
     const int pages = document->GetBody()->CountPages();
     ASSERT_GE(pages, 3);
     struct Case
     {
         int from, to, copies;
-        size_t sent;
+        bool reverse;
+        int sent;
     } cases[] = {
-        {1, pages, 1, size_t(pages)}, {2, 3, 3, 6}, {2, 2, 2, 2},
+        {1, pages, 1, false, pages}, {2, 3, 3, false, 6}, {2, 3, 2, true, 4}, {pages, pages, 1, false, 1},
     };
     for (const Case& c : cases)
     {
-        for (const std::string& name : PagePictures())
+        for (const std::string& name : FilesEnding(scratch.Host(), ".pdf"))
             std::filesystem::remove(scratch.Host(name));
-        document->Print(false, c.from, c.to, c.copies, false);
-        EXPECT_EQ(PagePictures().size(), c.sent) << c.from << "-" << c.to << " x" << c.copies;
+        document->Print(false, c.from, c.to, c.copies, c.reverse);
+        EXPECT_EQ(PdfPages(OnlyPdf()), c.sent) << c.from << "-" << c.to << " x" << c.copies;
+        EXPECT_EQ(CurrentAbortPrint(), nullptr) << "the box is gone after the job";
+        EXPECT_TRUE(IsWindowEnabled(MainFrameHandle)) << "the main window takes input again";
     }
-    EXPECT_EQ(CurrentAbortPrint(), nullptr) << "the box is gone after the job";
+    EXPECT_STRNE(MessageBarText(), "印刷中止");
+}
+
+// Escape in the box stops the job at once: nothing is left on the disk and the bar says so.
+TEST_F(PrintingTest, CancelledJobLeavesNoFileAndSaysSo)
+{
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(2);
+    pn::testing::PressKey(VK_ESCAPE);
+    document->Print(false, 1, 2, 1, false);
+    EXPECT_TRUE(FilesEnding(scratch.Host(), ".pdf").empty());
+    EXPECT_STREQ(MessageBarText(), "印刷中止");
+    EXPECT_EQ(CurrentAbortPrint(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainFrameHandle));
+}
+
+// A full disk reaches the abort procedure from the spooler: the job stops and is reported.
+TEST_F(PrintingTest, FailedJobIsAbortedAndReported)
+{
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(2);
+    pn::testing::FailFileWritesAfter(0);
+    document->Print(false, 1, 2, 1, false);
+    pn::testing::ResetFileFaults();
+    EXPECT_TRUE(FilesEnding(scratch.Host(), ".pdf").empty());
+    EXPECT_STREQ(MessageBarText(), "印刷中止");
+    EXPECT_EQ(CurrentAbortPrint(), nullptr);
+}
+
+// The banding printer hands out two bands a page, each painted; the page count is unchanged.
+TEST_F(PrintingTest, BandingPrinterPrintsBandByBand)
+{
+    UsePrinter(BandingPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(1);
+    PrinterBanding = 1;
+    document->Print(false, 1, 1, 1, false);
+    EXPECT_EQ(PagePictures().size(), 1u);
+    EXPECT_STRNE(MessageBarText(), "印刷中止");
+}
+
+// The command asks for the range in its dialog and prints what was asked.
+TEST_F(PrintingTest, PrintCommandPrintsTheRangeAnsweredInItsDialog)
+{
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(3);
+    OpenWindow(document);
+    WhenBoxAppears("印刷", [&](HWND box) {
+        TypeInto(box, ::Print::FromEdit, "2");
+        TypeInto(box, ::Print::CopiesEdit, "2");
+        pn::testing::PressKey(VK_RETURN);
+    });
+    Route(0x2006);
+    EXPECT_EQ(PdfPages(OnlyPdf()), 2 * (document->GetBody()->CountPages() - 1));
+    EXPECT_FALSE(PrintingInProgress);
+}
+
+TEST_F(PrintingTest, PrintCommandWithoutAPrinterSaysSo)
+{
+    Document* document = PagedDocument(1);
+    OpenWindow(document);
+    WriteWinIni("windows", "device", "Gone Printer,pennaril,LPT1:");
+    auto* gone = new PrinterDescription;
+    gone->LoadDefault();
+    ReplaceCurrentPrinter(gone);
+    Route(0x2006);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_EQ(ShownMessages()[0].text, "プリンタが未接続のため印刷できません。");
 }
 
 } // namespace
