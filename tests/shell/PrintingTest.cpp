@@ -609,3 +609,24 @@ TEST_F(PrintingTest, PrintCommandWithoutAPrinterSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// The print tool end to end: a Shift-JIS text to PDF, with its text given back by pdftotext.
+TEST(PnPrintTool, PrintsATextFileToPdfAndReportsWhatItCannotOpen)
+{
+    if (!std::filesystem::exists(PN_PRINT_PATH) || !HaveTool("pdftotext"))
+        GTEST_SKIP() << "pn-print or pdftotext is missing";
+    ScratchFolder scratch;
+    // "日本語の文書です。" and a Latin line, with CR LF ends.
+    scratch.WriteBytes("in.txt", "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\x91\x82\xc5\x82\xb7\x81\x42\r\nLatin line\r\n");
+    const std::string out = scratch.Host("out.pdf");
+    const std::string run = std::string("cd '") + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host() + "' '" + PN_PRINT_PATH + "' ";
+    EXPECT_EQ(std::system((run + "in.txt out.pdf").c_str()), 0);
+    EXPECT_EQ(PdfPages(out), 1);
+    EXPECT_EQ(std::system((run + "missing.txt other.pdf 2>/dev/null").c_str()), 1 << 8);
+    EXPECT_FALSE(scratch.Exists("other.pdf"));
+    EXPECT_NE(std::system((run + "--printer 'No Such' in.txt other.pdf 2>/dev/null").c_str()), 0);
+}
+
+} // namespace
