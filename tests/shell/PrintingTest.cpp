@@ -472,6 +472,51 @@ TEST_F(PrintingTest, PrinterSetupWithoutPrintersSaysSoAndCancels)
     EXPECT_EQ(ShownMessages()[0].text, "プリンタドライバがインストールされていません。");
 }
 
+// The driver's own dialog from the setup box: what is chosen there is kept, and the setup box
+// stays with OK as its default button again.
+TEST_F(PrintingTest, DriverSetupKeepsItsChoicesAndTheBoxStays)
+{
+    PrinterDescription current;
+    ASSERT_EQ(current.Open(nullptr, nullptr, TestPrinter), PrinterDescription::Opened);
+    PrinterSetup dialog(&current, true);
+    bool stayed = false;
+    LRESULT defaultButton = 0;
+    WhenBoxAppears("プリンタ設定", [&](HWND box) {
+        WhenBoxAppears("Pennaril Test 360 のプロパティ", [&](HWND properties) {
+            ClickAndSettle(properties, 102);
+            pn::testing::PressKey(VK_RETURN);
+            WhenBoxAppears("プリンタ設定", [&](HWND again) {
+                stayed = true;
+                defaultButton = SendMessageA(again, DM_GETDEFID, 0, 0);
+                pn::testing::PressKey(VK_RETURN);
+            });
+        });
+        shelltest::PostClickItem(box, PrinterSetup::DriverSetupButton);
+    });
+    ASSERT_EQ(dialog.RunModal(), IDOK);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(LOWORD(defaultButton), IDOK);
+    PrinterDescription* chosen = dialog.GetResult();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetDevMode()->dmOrientation, DMORIENT_LANDSCAPE);
+    delete chosen;
+}
+
+// The command makes the chosen printer the current one and the device text is measured on.
+TEST_F(PrintingTest, PrinterSetupCommandBindsTheChosenPrinter)
+{
+    Document* document = PagedDocument(1);
+    OpenWindow(document);
+    WhenBoxAppears("プリンタ設定", [&](HWND box) {
+        HWND list = GetDlgItem(box, PrinterSetup::PrinterList);
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        pn::testing::PressKey(VK_RETURN);
+    });
+    Route(0x2007);
+    EXPECT_STREQ(CurrentPrinterInfo->GetDeviceName(), "Pennaril Test 360");
+    EXPECT_EQ(MeasuringMapping.logPixelsX, 360);
+}
+
 // ---------------------------------------------------------------- the job
 
 TEST_F(PrintingTest, MeterCountsAndStartsAtHalf)
