@@ -197,7 +197,9 @@ TEST_F(PrintingTest, DescriptionsAreParsedWithBoundedParts)
         EXPECT_STREQ(description.GetPort(), c.port) << c.text;
         EXPECT_EQ(description.IsUnusable(), !c.fits) << c.text;
         if (!c.fits)
+        {
             EXPECT_EQ(description.CreateIC(), nullptr);
+        }
     }
 }
 
@@ -372,7 +374,9 @@ TEST_F(PrintingTest, PrintDialogRefusesARangeOutsideTheDocument)
         EXPECT_EQ(result, c.refused ? 0 : IDOK) << c.from << "-" << c.to;
         ASSERT_EQ(ShownMessages().size(), c.refused ? 1u : 0u) << c.from << "-" << c.to;
         if (c.refused)
+        {
             EXPECT_EQ(ShownMessages()[0].text, "現在の設定では、何も印刷されません。");
+        }
     }
 }
 
