@@ -1,3 +1,4 @@
+#include <cairo.h>
 // Printing through the layer's real printers: the printer descriptions read from win.ini, the
 // print and printer-setup dialogs answered through their controls, the box shown while a job
 // runs, and whole jobs to the 360-dpi test printer (one PNG a page) and to "Pennaril PDF".
@@ -676,6 +677,154 @@ TEST(PnPrintTool, PrintsATextFileToPdfAndReportsWhatItCannotOpen)
     EXPECT_EQ(std::system((run + "missing.txt other.pdf 2>/dev/null").c_str()), 1 << 8);
     EXPECT_FALSE(scratch.Exists("other.pdf"));
     EXPECT_NE(std::system((run + "--printer 'No Such' in.txt other.pdf 2>/dev/null").c_str()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Ink of a PNG page: the leftmost dark column and the count of dark pixels, or -1 without ink.
+struct Ink
+{
+    int left = -1;
+    int top = -1;
+    long dark = 0;
+    int width = 0;
+    int height = 0;
+};
+
+Ink InkOf(const std::string& png)
+{
+    Ink ink;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        return ink;
+    }
+    cairo_surface_flush(surface);
+    ink.width = cairo_image_surface_get_width(surface);
+    ink.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+        {
+            const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+            const int green = (pixel >> 8) & 0xFF;
+            if (green >= 128)
+                continue;
+            ++ink.dark;
+            if (ink.left < 0 || x < ink.left)
+                ink.left = x;
+            if (ink.top < 0 || y < ink.top)
+                ink.top = y;
+        }
+    cairo_surface_destroy(surface);
+    return ink;
+}
+
+// Pixels of two pictures of one size that differ in darkness, as a share of all.
+double DifferingShare(const std::string& a, const std::string& b)
+{
+    cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
+    cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
+    double share = 1.0;
+    if (cairo_surface_status(first) == CAIRO_STATUS_SUCCESS && cairo_surface_status(second) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_width(first) == cairo_image_surface_get_width(second) &&
+        cairo_image_surface_get_height(first) == cairo_image_surface_get_height(second))
+    {
+        const int width = cairo_image_surface_get_width(first);
+        const int height = cairo_image_surface_get_height(first);
+        long differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                auto dark = [&](cairo_surface_t* s) {
+                    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+                    return ((*reinterpret_cast<const uint32_t*>(row + x * 4) >> 8) & 0xFF) < 128;
+                };
+                differing += dark(first) != dark(second) ? 1 : 0;
+            }
+        share = double(differing) / (double(width) * double(height));
+    }
+    cairo_surface_destroy(first);
+    cairo_surface_destroy(second);
+    return share;
+}
+
+using PrintedPagesTest = PrintingTest;
+
+// Backwards over a range: pdftotext finds each page's own text, last page first.
+TEST_F(PrintedPagesTest, PdfGivesTheTextBackInTheOrderPrinted)
+{
+    if (!HaveTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(3);
+    const int pages = document->GetBody()->CountPages();
+    document->Print(false, 1, pages, 1, true);
+    const std::string pdf = OnlyPdf();
+    ASSERT_EQ(PdfPages(pdf), pages);
+    const std::string last = RunAndRead("pdftotext -f 1 -l 1 '" + pdf + "' -");
+    const std::string first = RunAndRead("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " '" + pdf + "' -");
+    EXPECT_NE(first.find(reinterpret_cast<const char*>(u8"頁1の行です。日本語の文章が続きます。")), std::string::npos) << first;
+    EXPECT_NE(last.find(reinterpret_cast<const char*>(u8"頁3の行です")), std::string::npos) << last;
+    EXPECT_EQ(last.find(reinterpret_cast<const char*>(u8"頁1の行")), std::string::npos) << last;
+}
+
+// The PDF's page at 360 dpi and the test printer's page show the same page.
+TEST_F(PrintedPagesTest, PdfPageLooksLikeTheTestPrintersPage)
+{
+    if (!HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    MakeMainFrameForPrinting();
+    UsePrinter(TestPrinter);
+    Document* document = PagedDocument(1);
+    document->Print(false, 1, 1, 1, false);
+    ASSERT_EQ(PagePictures().size(), 1u);
+    const std::string printed = scratch.Host("printed.png");
+    std::filesystem::rename(scratch.Host(PagePictures()[0]), printed);
+    // The PDF printer becomes the measuring device too, as printer setup leaves it.
+    UsePrinter(PdfPrinter);
+    document->Print(false, 1, 1, 1, false);
+    ASSERT_EQ(std::system(("pdftoppm -r 360 -f 1 -l 1 -png -singlefile '" + OnlyPdf() + "' '" + scratch.Host("pdf") + "'").c_str()), 0);
+    const Ink fromPrinter = InkOf(printed);
+    const Ink fromPdf = InkOf(scratch.Host("pdf.png"));
+    ASSERT_GT(fromPrinter.dark, 1000) << "the page has text";
+    // Both are whole sheets; the text lies at the same place within a pixel or two of rounding.
+    EXPECT_NEAR(fromPdf.left, fromPrinter.left, 3);
+    EXPECT_NEAR(fromPdf.top, fromPrinter.top, 3);
+    EXPECT_NEAR(double(fromPdf.dark), double(fromPrinter.dark), double(fromPrinter.dark) * 0.15);
+    std::filesystem::copy_file(printed, shelltest::ScreenPath("printed-test-360"), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scratch.Host("pdf.png"), shelltest::ScreenPath("printed-pdf-360"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// A printer-x-offset of 10 (1.0 mm) moves the print 14 units, 14 pixels at 360 dpi, right; a
+// printer-y-offset of -10 moves it up by (3600 - 127) / 254 = 13.
+TEST_F(PrintedPagesTest, FineAdjustmentMovesThePrint)
+{
+    MakeMainFrameForPrinting();
+    UsePrinter(TestPrinter);
+    Document* document = PagedDocument(1);
+    int lefts[2] = {-1, -1};
+    int tops[2] = {-1, -1};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        PrinterXOffset = pass == 0 ? 0 : 10;
+        PrinterYOffset = pass == 0 ? 0 : -10;
+        for (const std::string& name : PagePictures())
+            std::filesystem::remove(scratch.Host(name));
+        document->Print(false, 1, 1, 1, false);
+        ASSERT_EQ(PagePictures().size(), 1u);
+        const Ink ink = InkOf(scratch.Host(PagePictures()[0]));
+        lefts[pass] = ink.left;
+        tops[pass] = ink.top;
+    }
+    EXPECT_EQ(lefts[1] - lefts[0], 14);
+    EXPECT_EQ(tops[1] - tops[0], -13);
 }
 
 } // namespace
