@@ -25,52 +25,11 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/BenchDocuments.h"
+
 namespace {
 
-int InternFont(const char* face, BYTE charset)
-{
-    LOGFONTA font = {};
-    font.lfHeight = -60;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = charset;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return TheFontTable.Intern(FontEntry::FromLogFont(font, TRUETYPE_FONTTYPE));
-}
-
-// One new document whose main flow holds 12000 paragraphs of 250 characters, Japanese and Latin: some 500 pages.
-Document* BigDocument()
-{
-    static bool ready = false;
-    if (!ready)
-    {
-        CreateStandardEntries();
-        MeasuringMapping.AttachDC(PnCreateFixedMetricsIC());
-        ready = true;
-    }
-    std::vector<AttrPair> pairs = {{CharAttr::LatinFont, InternFont("Fixed Latin", ANSI_CHARSET)},
-                                   {CharAttr::JapaneseFont, InternFont("Fixed Mincho", SHIFTJIS_CHARSET)},
-                                   {CharAttr::Size, 12},
-                                   {0, 0}};
-    const WORD plain = SetDerivValues(GetEmptyDeriv(true), pairs.data());
-
-    Document* document = AddDocument(Document::CreateNew());
-    TextFlow* flow = document->GetBody()->FirstMainFlow();
-    std::vector<CharCode> codes;
-    for (int n = 0; n < 250; ++n)
-        codes.push_back(n % 25 == 24 ? CharCode(' ') : (n % 7 == 0 ? CharCode('a' + n % 26) : CharCode(0x82A0 + n % 80)));
-    for (int paragraph = 0; paragraph < 12000; ++paragraph)
-    {
-        TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
-        if (paragraph > 0)
-        {
-            end.SplitParagraph();
-            end.SetToParagraphEnd(flow->LastParagraph());
-        }
-        end.Insert(codes.data(), int(codes.size()), plain);
-    }
-    ReformatWholeFlow(flow);
-    return document;
-}
+using bench::BigDocument;
 
 void FormatAllOf500Pages(benchmark::State& state)
 {

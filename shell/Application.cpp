@@ -25,6 +25,8 @@ HINSTANCE AppInstance = reinterpret_cast<HINSTANCE>(0x400000);
 
 void EnableToolWindows(BOOL) {}
 
+void RefreshToolWindows() {}
+
 // No message loop runs yet, so every shortage is one of start-up: the start-up message,
 // then the fatal end.
 void OnOutOfMemory() {

@@ -28,3 +28,7 @@ extern HINSTANCE AppInstance;
 // and readout dialogs, toolboxes) do not exist yet, so there is nothing to disable while a
 // modal dialog runs.
 void EnableToolWindows(BOOL enable);
+
+// PLACEHOLDER until start-up is built: there are no bars or readout box whose state follows the
+// caret and the selection yet.
+void RefreshToolWindows();

@@ -43,6 +43,10 @@ public:
     // The page the window shows at its caret or top.
     Page* GetCurrentPage() const { return nullptr; }
     Document* GetDocument() const { return document_; }
+    // There is no window on the screen yet.
+    HWND GetHwnd() const { return nullptr; }
+    // The IME composition window is put at the caret; there is no caret yet.
+    void UpdateImeWindow() {}
     EditController* GetEditController() const { return editor_; }
     void InvalidateAll() {}
 
@@ -65,6 +69,7 @@ inline DocumentWindow* CurrentDocumentWindow = nullptr;
 
 // The caret of the current window follows a change of the text; there is no caret yet.
 inline void RefreshCurrentCaret() {}
-
+// The current window scrolls so that its caret shows; there is no caret yet.
+inline void ScrollToCurrentCaret() {}
 // The IME's composition window follows the caret of the current window; there is no window yet.
 inline void UpdateCurrentImeWindow() {}

@@ -109,6 +109,13 @@ int DispatchDynamicMenuCommand(bool isQuery, int id)
     return RefuseCommand(isQuery);
 }
 
+int RunMenuListDialog(int menu, const char* title)
+{
+    (void)menu;
+    (void)title;
+    return 0;
+}
+
 namespace {
 
 char undoMenuNames[2][64];

@@ -50,6 +50,9 @@ DynamicMenu* FindDynamicMenu(int menu);
 // commands of their items are refused and grayed.
 int RouteDynamicMenuCommand(bool isQuery, int id);
 int DispatchDynamicMenuCommand(bool isQuery, int id);
+// PLACEHOLDER until the dynamic menus are built: the list dialog of a menu's entries answers
+// Cancel (0); otherwise the chosen entry's value.
+int RunMenuListDialog(int menu, const char* title);
 
 // PLACEHOLDER until the dynamic menus are built: the name of the next group to undo or redo is
 // kept for the menu labels; no menu shows it yet.

@@ -1,6 +1,8 @@
 #include "platform/backend/X11Backend.h"
 
+#include "platform/backend/X11Clipboard.h"
 #include "platform/backend/X11Cursors.h"
+#include "platform/backend/X11InputMethod.h"
 #include "platform/backend/X11Keys.h"
 #include "platform/backend/X11Screen.h"
 #include "platform/gdi/DeviceContext.h"
@@ -8,6 +10,7 @@
 #include "platform/gdi/ScreenDamage.h"
 #include "platform/text/Codepage.h"
 #include "platform/user/Caret.h"
+#include "platform/user/InputContext.h"
 #include "platform/user/InputRouter.h"
 #include "platform/user/KeyboardState.h"
 #include "platform/user/MessageQueue.h"
@@ -141,6 +144,8 @@ private:
     std::string titleShown_;
     bool titleSet_ = false;
     RECT caretShown_{0, 0, 0, 0};
+    RECT compositionShown_{0, 0, 0, 0};
+    unsigned compositionGeneration_ = 0;
     RECT caretPlace_{0, 0, 0, 0};
     uint64_t caretSince_ = 0;
 };
@@ -463,12 +468,25 @@ void X11Backend::Impl::Present()
         damage.push_back(caretShown_);
         damage.push_back(caret);
     }
+    // The composition the layer draws goes over the screen like the caret, redrawn when it
+    // changed or something beneath it did.
+    pn::user::InputContext& input = pn::user::InputContext::Get();
+    bool compositionChanged = input.OverlayGeneration() != compositionGeneration_ || caretChanged;
+    for (const RECT& area : damage)
+        if (Overlaps(area, compositionShown_)) compositionChanged = true;
+    if (compositionChanged) damage.push_back(compositionShown_);
     screen.TakeChanges(surface->Pixels(), damage);
     if (caretChanged) {
         pn::gdi::PixelImage shown = screen.Shown();
         if (caret.left < caret.right) pn::user::Caret::Get().DrawOverlay(shown);
         screen.Resend(caret);
         caretShown_ = caret;
+    }
+    if (compositionChanged) {
+        pn::gdi::PixelImage shown = screen.Shown();
+        compositionShown_ = input.DrawOverlay(shown);
+        screen.Resend(compositionShown_);
+        compositionGeneration_ = input.OverlayGeneration();
     }
     screen.Send();
     ShowTitle();
@@ -493,6 +511,9 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
     }
     std::unique_ptr<X11Backend> backend(new X11Backend(display));
     if (!backend->impl_->CreateWindow(error)) return nullptr;
+    // The clipboard over selections and the input method over XIM come with every display.
+    AddService(&X11Clipboard::Get());
+    AddService(&X11InputMethod::Get());
     existing = backend.get();
     pn::gdi::ScreenDamage::SetTracking(true);
     pn::gdi::ScreenDamage::AddWholeScreen();

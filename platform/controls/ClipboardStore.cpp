@@ -34,7 +34,31 @@ bool ClipboardStore::Close()
     if (!open_) return false;
     open_ = false;
     opener_ = nullptr;
+    for (const Entry& entry : fetched_) Free(entry);
+    fetched_.clear();
+    if (lost_) {
+        lost_ = false;
+        FreeAll();
+    } else if (changed_ && host_) {
+        host_->Claim();
+    }
+    changed_ = false;
     return true;
+}
+
+void ClipboardStore::FreeAll()
+{
+    for (const Entry& entry : entries_) Free(entry);
+    entries_.clear();
+    owner_ = nullptr;
+}
+
+void ClipboardStore::LostToAnotherProgram()
+{
+    if (open_ && !changed_)
+        lost_ = true;
+    else if (!open_)
+        FreeAll();
 }
 
 void ClipboardStore::Free(const Entry& entry)
@@ -57,15 +81,17 @@ void ClipboardStore::Free(const Entry& entry)
 bool ClipboardStore::Empty()
 {
     if (!open_) return false;
-    for (const Entry& entry : entries_) Free(entry);
-    entries_.clear();
+    FreeAll();
     owner_ = opener_;
+    changed_ = true;
+    lost_ = false;
     return true;
 }
 
 HANDLE ClipboardStore::Set(UINT format, HANDLE data)
 {
     if (!open_ || format == 0 || !data) return nullptr;
+    changed_ = true;
     for (Entry& entry : entries_) {
         if (entry.format != format) continue;
         if (entry.data != data) Free(entry);
@@ -76,11 +102,27 @@ HANDLE ClipboardStore::Set(UINT format, HANDLE data)
     return data;
 }
 
-HANDLE ClipboardStore::Find(UINT format) const
+HANDLE ClipboardStore::FindOwn(UINT format) const
 {
     for (const Entry& entry : entries_)
         if (entry.format == format) return entry.data;
     return nullptr;
+}
+
+HANDLE ClipboardStore::Find(UINT format)
+{
+    if (changed_ || !IsForeign()) return FindOwn(format);
+    for (const Entry& entry : fetched_)
+        if (entry.format == format) return entry.data;
+    HANDLE data = host_->Fetch(format);
+    if (data) fetched_.push_back(Entry{format, data});
+    return data;
+}
+
+bool ClipboardStore::Has(UINT format)
+{
+    if (changed_ || !IsForeign()) return FindOwn(format) != nullptr;
+    return host_->Offers(format);
 }
 
 UINT ClipboardStore::Next(UINT format) const
@@ -109,9 +151,11 @@ const std::string* ClipboardStore::NameOf(UINT format) const
 
 void ClipboardStore::Reset()
 {
-    for (const Entry& entry : entries_) Free(entry);
-    entries_.clear();
+    FreeAll();
+    for (const Entry& entry : fetched_) Free(entry);
+    fetched_.clear();
     names_.clear();
+    changed_ = lost_ = false;
     open_ = false;
     failOpen_ = false;
     opener_ = owner_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/gdi/Handles.h"
 #include "platform/user/Caret.h"
 #include "platform/user/HookChain.h"
+#include "platform/user/InputContext.h"
 #include "platform/user/InputRouter.h"
 #include "platform/user/KeyboardState.h"
 #include "platform/user/MessageQueue.h"
@@ -128,6 +129,7 @@ pn::gdi::GdiBitmap* ComposeScreen(bool withCaret)
     pn::gdi::PixelImage from = screen->Pixels(), to = frame->Pixels();
     for (int y = 0; y < from.height; ++y) std::memcpy(to.Row(y), from.Row(y), size_t(from.width) * 4);
     if (withCaret) Caret::Get().DrawOverlay(to);
+    InputContext::Get().DrawOverlay(to);
     frame->MarkDirty();
     return frame;
 }
@@ -146,6 +148,7 @@ void ResetWindowSystem()
     Caret::Get().Destroy();
     KeyboardState::Get().Reset();
     InputRouter::Get().Reset();
+    InputContext::Get().Reset();
     SystemLook::ResetColours();
     Watchers().clear();
     IdleActions().clear();
@@ -313,6 +316,21 @@ COLORREF ScreenPixel(int x, int y, bool withCaret)
     if (x >= 0 && y >= 0 && x < pixels.width && y < pixels.height) colour = pn::gdi::ColourFromPixel(pixels.Row(y)[x]);
     delete frame;
     return colour;
+}
+
+ScreenImage CaptureScreen(bool withCaret)
+{
+    ScreenImage image;
+    pn::gdi::GdiBitmap* frame = ComposeScreen(withCaret);
+    if (!frame) return image;
+    pn::gdi::PixelImage pixels = frame->Pixels();
+    image.width = pixels.width;
+    image.height = pixels.height;
+    image.pixels.reserve(size_t(pixels.width) * size_t(pixels.height));
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) image.pixels.push_back(pn::gdi::ColourFromPixel(pixels.Row(y)[x]));
+    delete frame;
+    return image;
 }
 
 bool SaveScreen(const char* hostPath, bool withCaret)

@@ -4,6 +4,7 @@
 // window appears inside any modal loop, count beeps, save the screen as PNG.
 // Only tests call these; the program never does.
 
+#include "platform/win32/Gdi.h"
 #include "platform/win32/User.h"
 
 #include <cstdint>
@@ -94,5 +95,16 @@ HCURSOR CurrentCursor();
 // pixel as a COLORREF.
 COLORREF ScreenPixel(int x, int y, bool withCaret = true);
 bool SaveScreen(const char* hostPath, bool withCaret = true);
+// The whole screen as shown, for tests that look at many pixels.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height ? pixels[size_t(y) * size_t(width) + size_t(x)] : CLR_INVALID;
+    }
+};
+ScreenImage CaptureScreen(bool withCaret = true);
 
 }  // namespace pn::testing

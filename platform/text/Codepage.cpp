@@ -95,7 +95,6 @@ bool DecodeOneUtf8(const std::string& utf8, uint32_t& codePoint)
     return false;
 }
 
-
 // Character-by-character callers (text measuring, drawing) would be slow through iconv, so the
 // whole CP932 table is taken from iconv once, on first use.
 const std::vector<uint32_t>& Cp932Table()
@@ -127,9 +126,8 @@ const std::vector<uint32_t>& Cp932Table()
 
 } // namespace
 
-std::string EncodeUtf8(uint32_t codePoint)
+void AppendUtf8(uint32_t codePoint, std::string& out)
 {
-    std::string out;
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
     } else if (codePoint < 0x800) {
@@ -145,6 +143,12 @@ std::string EncodeUtf8(uint32_t codePoint)
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+std::string EncodeUtf8(uint32_t codePoint)
+{
+    std::string out;
+    AppendUtf8(codePoint, out);
     return out;
 }
 
@@ -196,10 +200,10 @@ uint32_t Cp932CharToUnicode(unsigned code)
     return Cp932Table()[code];
 }
 
-unsigned UnicodeToCp932Char(uint32_t codePoint)
+namespace {
+
+unsigned SlowUnicodeToCp932Char(uint32_t codePoint)
 {
-    if (codePoint == 0)
-        return 0;
     std::string bytes;
     if (!Utf8ToCp932(EncodeUtf8(codePoint), bytes))
         return 0;
@@ -209,6 +213,40 @@ unsigned UnicodeToCp932Char(uint32_t codePoint)
     if (bytes.size() == 2)
         return (p[0] << 8) | p[1];
     return 0;
+}
+
+// The reverse of the CP932 table, for text converted character by character (the clipboard).
+// Code points that several CP932 codes share (the NEC and IBM rows) take the one iconv picks.
+const std::vector<uint16_t>& ReverseCp932Table()
+{
+    static const std::vector<uint16_t> table = [] {
+        const std::vector<uint32_t>& forward = Cp932Table();
+        std::vector<uint16_t> reverse(0x10000, 0);
+        std::vector<bool> shared(0x10000, false);
+        for (unsigned code = 1; code < 0x10000; ++code) {
+            uint32_t codePoint = forward[code];
+            if (codePoint == 0 || codePoint >= 0x10000)
+                continue;
+            if (reverse[codePoint] != 0)
+                shared[codePoint] = true;
+            else
+                reverse[codePoint] = uint16_t(code);
+        }
+        for (uint32_t codePoint = 1; codePoint < 0x10000; ++codePoint)
+            if (shared[codePoint])
+                reverse[codePoint] = uint16_t(SlowUnicodeToCp932Char(codePoint));
+        return reverse;
+    }();
+    return table;
+}
+
+} // namespace
+
+unsigned UnicodeToCp932Char(uint32_t codePoint)
+{
+    if (codePoint == 0 || codePoint >= 0x10000)
+        return 0;
+    return ReverseCp932Table()[codePoint];
 }
 
 uint32_t Cp1252ByteToUnicode(unsigned char byte)

@@ -25,6 +25,9 @@ uint32_t Cp932CharToUnicode(unsigned code);
 // The CP932 code of a code point (single byte or lead * 256 + trail), 0 when CP932 has none.
 unsigned UnicodeToCp932Char(uint32_t codePoint);
 
+// Appends one code point in UTF-8.
+void AppendUtf8(uint32_t codePoint, std::string& out);
+
 // One CP1252 byte. The five bytes CP1252 leaves undefined decode to the C1 control of the same
 // value, as Windows does, so every byte has a code point.
 uint32_t Cp1252ByteToUnicode(unsigned char byte);

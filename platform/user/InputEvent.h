@@ -6,7 +6,8 @@
 namespace pn::user {
 
 struct InputEvent {
-    enum class Kind { Key, Mouse };
+    // ImeResult: the input method's next committed text is due (the input context holds it).
+    enum class Kind { Key, Mouse, ImeResult };
     Kind kind = Kind::Key;
     // Keys: WM_KEYDOWN or WM_KEYUP. Mouse: WM_MOUSEMOVE or a client button message.
     UINT message = 0;

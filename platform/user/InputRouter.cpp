@@ -1,5 +1,6 @@
 #include "platform/user/InputRouter.h"
 
+#include "platform/user/InputContext.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowSystem.h"
 
@@ -45,6 +46,11 @@ void InputRouter::Reset()
 
 bool InputRouter::Route(const InputEvent& event, MSG* out)
 {
+    if (event.kind == InputEvent::Kind::ImeResult) {
+        // Sent from here, in its place among the keys, as an input method's result is.
+        InputContext::Get().DeliverNextResult();
+        return false;
+    }
     return event.kind == InputEvent::Kind::Mouse ? RouteMouse(event, out) : RouteKey(event, out);
 }
 

@@ -75,7 +75,7 @@ void MessageQueue::PostInput(const InputEvent& event)
             queued.wasDown = keys.AsyncDown(event.virtualKey);
             keys.SetAsync(event.virtualKey, event.message == WM_KEYDOWN);
         }
-    } else {
+    } else if (event.kind == InputEvent::Kind::Mouse) {
         if (UINT button = ButtonKey(event.message)) keys.SetAsync(button, IsButtonDown(event.message));
         InputRouter::Get().cursor = event.screen;
     }
@@ -125,6 +125,33 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMa
     if (system.sendDepth == 0) system.CollectZombies();
     bool removing = (remove & PM_REMOVE) != 0;
 
+    for (;;) {
+        if (RetrievePosted(msg, filter, filterMin, filterMax, removing)) return true;
+        size_t postedBefore = posted_.size();
+        bool cooked = CookNext();
+        // Routing input can post messages (an input method's result as typed bytes); they come first.
+        if (posted_.size() != postedBefore) continue;
+        if (cooked && Passes(cooked_->msg, filter, filterMin, filterMax)) {
+            *msg = cooked_->msg;
+            if (removing) {
+                if (cooked_->keyChanged) KeyboardState::Get().SetSync(cooked_->keyChanged, cooked_->keyDown);
+                if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+                    lastKeyDown_ = LOWORD(msg->wParam);
+                    lastHostKey_.reset();
+                    if (cooked_->hostText) lastHostKey_ = cooked_;
+                }
+                cooked_.reset();
+            }
+            last_ = *msg;
+            return true;
+        }
+        break;
+    }
+    return RetrieveGenerated(msg, filter, filterMin, filterMax, removing);
+}
+
+bool MessageQueue::RetrievePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool removing)
+{
     for (auto it = posted_.begin(); it != posted_.end(); ++it) {
         if (!Passes(*it, filter, filterMin, filterMax)) continue;
         *msg = *it;
@@ -138,20 +165,12 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMa
         last_ = *msg;
         return true;
     }
-    if (CookNext() && Passes(cooked_->msg, filter, filterMin, filterMax)) {
-        *msg = cooked_->msg;
-        if (removing) {
-            if (cooked_->keyChanged) KeyboardState::Get().SetSync(cooked_->keyChanged, cooked_->keyDown);
-            if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
-                lastKeyDown_ = LOWORD(msg->wParam);
-                lastHostKey_.reset();
-                if (cooked_->hostText) lastHostKey_ = cooked_;
-            }
-            cooked_.reset();
-        }
-        last_ = *msg;
-        return true;
-    }
+    return false;
+}
+
+bool MessageQueue::RetrieveGenerated(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool removing)
+{
+    WindowSystem& system = WindowSystem::Get();
     if (InRange(WM_PAINT, filterMin, filterMax) && filter != reinterpret_cast<HWND>(-1)) {
         WindowPainter::PaintFrames();
         Window* limit = filter ? system.FromHandle(filter) : nullptr;
@@ -190,7 +209,7 @@ DWORD MessageQueue::Status(UINT flags)
     DWORD status = 0;
     if (!posted_.empty()) status |= QS_POSTMESSAGE;
     for (const InputEvent& event : input_)
-        status |= event.kind == InputEvent::Kind::Key ? QS_KEY
+        status |= event.kind != InputEvent::Kind::Mouse ? QS_KEY
                   : event.message == WM_MOUSEMOVE     ? QS_MOUSEMOVE
                                                       : QS_MOUSEBUTTON;
     if (cooked_) status |= cooked_->msg.message >= WM_KEYFIRST && cooked_->msg.message <= WM_KEYLAST ? QS_KEY : QS_MOUSE;

@@ -46,6 +46,9 @@ private:
     };
     bool Passes(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax) const;
     bool CookNext();
+    // Posted messages and WM_QUIT; then WM_PAINT and WM_TIMER, which the queue makes up itself.
+    bool RetrievePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool removing);
+    bool RetrieveGenerated(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool removing);
 
     std::deque<MSG> posted_;
     std::deque<InputEvent> input_;

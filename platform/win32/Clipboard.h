@@ -1,6 +1,9 @@
 #pragma once
-// The clipboard. For now it lives inside the layer: what one window puts there, every window of the
-// process can take; the X selections join it with the X11 backend.
+// The clipboard. It lives inside the layer, and with the X11 backend it is the desktop's CLIPBOARD
+// selection too: what the program sets other programs can paste, and what they set the program
+// reads, converted (CF_TEXT from and to UTF-8, CF_DIB and CF_BITMAP from and to PNG and BMP, a
+// registered format under its name). Handles from another program stay valid until the
+// clipboard closes.
 
 #include "platform/win32/Types.h"
 

@@ -18,3 +18,4 @@
 #include "platform/win32/Metafile.h"
 #include "platform/win32/Print.h"
 #include "platform/win32/Clipboard.h"
+#include "platform/win32/Ime.h"

@@ -173,6 +173,10 @@ TEST_F(CommandRouterTest, HelpTopicsOpenTheHelpFile)
 
 TEST_F(CommandRouterTest, ImeToggleOpensAndClosesTheInputMethod)
 {
+    // Without an input context there is nothing to open.
+    Route(0x2127);
+    EXPECT_FALSE(IsImeOpen());
+    AttachIme();
     Route(0x2127);
     EXPECT_TRUE(IsImeOpen());
     Route(0x2127);

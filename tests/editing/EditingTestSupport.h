@@ -31,7 +31,7 @@ protected:
         MeasuringMapping.AttachDC(dc_);
         RelayoutAllDocuments();
         ResetAgainState();
-        SetImeOpen(false);
+        ResetImeControl();
         BuildCommandIndexes();
     }
     void TearDown() override
@@ -40,6 +40,7 @@ protected:
         CurrentDocumentWindow = nullptr;
         CurrentDocument = nullptr;
         ResetAgainState();
+        ResetImeControl();
         DocumentTest::TearDown();
         MeasuringMapping.ForgetDC();
         DeleteDC(dc_);
@@ -71,6 +72,19 @@ protected:
         CurrentDocumentWindow = windows_.back().get();
         CurrentDocument = document;
         return CurrentDocumentWindow;
+    }
+
+    // A shown top-level window standing in for the main frame, holding the input context.
+    static HWND AttachIme()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "PnImeFrame";
+        RegisterClassA(&windowClass);
+        HWND frame = CreateWindowExA(0, "PnImeFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
+                                     nullptr, nullptr, nullptr, nullptr);
+        ImeAttach(frame);
+        return frame;
     }
 
     static int Route(int id, int code = 0) { return TheMainFrame()->RouteCommand(id, code, 0); }

@@ -414,6 +414,7 @@ TEST_F(DialogFrameworkTest, TwoNumbersEnableOkOnlyWhenBothAreValid)
 // The IME is closed from before the box's window exists until after its run, then reopened.
 TEST_F(DialogFrameworkTest, MessageBoxClosesTheImeWhileShown)
 {
+    ImeAttach(MakeMainFrame());
     SetImeOpen(true);
     bool openWhileShown = true;
     WhenBoxIsUp([&](HWND) {
@@ -429,6 +430,7 @@ TEST_F(DialogFrameworkTest, MessageBoxClosesTheImeWhileShown)
         EXPECT_FALSE(IsImeOpen());
     }
     EXPECT_FALSE(IsImeOpen()) << "a closed IME stays closed";
+    ResetImeControl();
 }
 
 TEST_F(DialogFrameworkTest, MessageBoxesLookRight)

@@ -1,0 +1,381 @@
+#include "platform/backend/X11InputMethod.h"
+
+#include "platform/controls/ClipboardConversion.h"
+#include "platform/text/Codepage.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace pn::backend {
+
+namespace {
+
+using pn::user::InputContext;
+
+// Committed text in CP932; what CP932 cannot hold becomes "?".
+std::string CommittedText(const std::string& utf8)
+{
+    std::string text = pn::controls::ClipboardConversion::Utf8ToText(utf8);
+    if (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+class X11InputMethod::Impl {
+public:
+    explicit Impl(X11InputMethod& owner) : owner_(owner) {}
+
+    void Attach(X11Backend& backend);
+    void Detach();
+    bool Filter(XEvent& event);
+    int Lookup(XEvent& key, char* utf8, int size, unsigned long* keysym);
+    void OpenChanged(bool open);
+    void PlacementChanged();
+    Style style = Style::Absent;
+
+private:
+    void Open();
+    void CreateContext();
+    void Gone();
+    void ShowPreedit();
+
+    static void Instantiate(Display* display, XPointer client, XPointer);
+    static void Destroyed(XIM, XPointer client, XPointer);
+    static int PreeditStart(XIC, XPointer client, XPointer);
+    static void PreeditDone(XIC, XPointer client, XPointer);
+    static void PreeditDraw(XIC, XPointer client, XPointer data);
+    static void PreeditCaret(XIC, XPointer client, XPointer data);
+
+    X11InputMethod& owner_;
+    X11Backend* backend_ = nullptr;
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    XIM im_ = nullptr;
+    XIC ic_ = nullptr;
+    XFontSet fontSet_ = nullptr;
+    bool waiting_ = false;  // for an input method to appear
+    // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
+    std::vector<std::string> preedit_;
+    std::vector<unsigned long> feedback_;
+    int caret_ = 0;
+};
+
+void X11InputMethod::Impl::Attach(X11Backend& backend)
+{
+    backend_ = &backend;
+    display_ = backend.XDisplay();
+    window_ = backend.XWindow();
+    // Xlib hands input-method text over in the locale's encoding: make it UTF-8.
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset || std::strcmp(codeset, "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+    if (!XSupportsLocale()) return;
+    XSetLocaleModifiers("");
+    Open();
+}
+
+void X11InputMethod::Impl::Open()
+{
+    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    if (!im_) {
+        if (!waiting_) {
+            waiting_ = true;
+            XRegisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
+        }
+        return;
+    }
+    if (waiting_) {
+        XUnregisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
+        waiting_ = false;
+    }
+    XIMCallback destroyed{XPointer(this), XIMProc(reinterpret_cast<void (*)()>(&Impl::Destroyed))};
+    XSetIMValues(im_, XNDestroyCallback, &destroyed, nullptr);
+    CreateContext();
+}
+
+void X11InputMethod::Impl::CreateContext()
+{
+    XIMStyles* styles = nullptr;
+    if (XGetIMValues(im_, XNQueryInputStyle, &styles, nullptr) || !styles) return;
+    XIMStyle chosen = 0;
+    const XIMStyle preferred[] = {XIMPreeditCallbacks | XIMStatusNothing, XIMPreeditPosition | XIMStatusNothing,
+                                  XIMPreeditNothing | XIMStatusNothing};
+    for (XIMStyle wanted : preferred) {
+        for (unsigned i = 0; i < styles->count_styles && !chosen; ++i)
+            if (styles->supported_styles[i] == wanted) chosen = wanted;
+        if (chosen) break;
+    }
+    XFree(styles);
+    if (!chosen) return;
+
+    XIMCallback start{XPointer(this), XIMProc(reinterpret_cast<void (*)()>(&Impl::PreeditStart))};
+    XIMCallback done{XPointer(this), XIMProc(reinterpret_cast<void (*)()>(&Impl::PreeditDone))};
+    XIMCallback draw{XPointer(this), XIMProc(reinterpret_cast<void (*)()>(&Impl::PreeditDraw))};
+    XIMCallback caret{XPointer(this), XIMProc(reinterpret_cast<void (*)()>(&Impl::PreeditCaret))};
+    XPoint spot{0, 0};
+    XVaNestedList preedit = nullptr;
+    if (chosen & XIMPreeditCallbacks) {
+        preedit = XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
+                                      XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret, nullptr);
+        style = Style::OnTheSpot;
+    } else if (chosen & XIMPreeditPosition) {
+        char** missing = nullptr;
+        int missingCount = 0;
+        char* fallback = nullptr;
+        if (!fontSet_) fontSet_ = XCreateFontSet(display_, "-*-*-medium-r-normal--16-*-*-*-*-*-*-*,*", &missing, &missingCount, &fallback);
+        if (missing) XFreeStringList(missing);
+        preedit = fontSet_ ? XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, fontSet_, nullptr)
+                           : XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+        style = Style::OverTheSpot;
+    } else {
+        style = Style::Root;
+    }
+    ic_ = preedit ? XCreateIC(im_, XNInputStyle, chosen, XNClientWindow, window_, XNFocusWindow, window_,
+                              XNPreeditAttributes, preedit, nullptr)
+                  : XCreateIC(im_, XNInputStyle, chosen, XNClientWindow, window_, XNFocusWindow, window_, nullptr);
+    if (preedit) XFree(preedit);
+    if (!ic_) {
+        style = Style::Absent;
+        return;
+    }
+    long mask = 0;
+    if (!XGetICValues(ic_, XNFilterEvents, &mask, nullptr)) backend_->AddEventMask(mask);
+    InputContext& input = InputContext::Get();
+    input.SetHost(&owner_);
+    input.SetLayerDrawsComposition(style == Style::OnTheSpot);
+    XSetICFocus(ic_);
+    PlacementChanged();
+}
+
+void X11InputMethod::Impl::Gone()
+{
+    // The input method closed its side: its contexts are gone with it.
+    ic_ = nullptr;
+    im_ = nullptr;
+    style = Style::Absent;
+    preedit_.clear();
+    feedback_.clear();
+    InputContext& input = InputContext::Get();
+    input.SetHost(nullptr);
+    input.InputMethodGone();
+}
+
+void X11InputMethod::Impl::Detach()
+{
+    if (!display_) return;
+    if (ic_) XDestroyIC(ic_);
+    if (im_) XCloseIM(im_);
+    if (waiting_) XUnregisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
+    if (fontSet_) XFreeFontSet(display_, fontSet_);
+    ic_ = nullptr, im_ = nullptr, fontSet_ = nullptr, waiting_ = false;
+    style = Style::Absent;
+    if (InputContext::Get().Host() == &owner_) {
+        InputContext::Get().SetHost(nullptr);
+        InputContext::Get().InputMethodGone();
+    }
+    display_ = nullptr;
+    backend_ = nullptr;
+}
+
+void X11InputMethod::Impl::Instantiate(Display*, XPointer client, XPointer)
+{
+    auto* self = reinterpret_cast<Impl*>(client);
+    if (!self->im_) self->Open();
+}
+
+void X11InputMethod::Impl::Destroyed(XIM, XPointer client, XPointer)
+{
+    auto* self = reinterpret_cast<Impl*>(client);
+    self->Gone();
+    // Join it again when it comes back.
+    self->waiting_ = true;
+    XRegisterIMInstantiateCallback(self->display_, nullptr, nullptr, nullptr, &Impl::Instantiate, client);
+}
+
+int X11InputMethod::Impl::PreeditStart(XIC, XPointer client, XPointer)
+{
+    auto* self = reinterpret_cast<Impl*>(client);
+    self->preedit_.clear();
+    self->feedback_.clear();
+    self->caret_ = 0;
+    InputContext& input = InputContext::Get();
+    // The user switched the input method on from its own side.
+    if (!input.IsOpen()) input.OpenChangedByInputMethod(true);
+    input.StartComposition();
+    return -1;
+}
+
+void X11InputMethod::Impl::PreeditDone(XIC, XPointer client, XPointer)
+{
+    auto* self = reinterpret_cast<Impl*>(client);
+    self->preedit_.clear();
+    self->feedback_.clear();
+    InputContext::Get().EndComposition();
+}
+
+void X11InputMethod::Impl::PreeditDraw(XIC, XPointer client, XPointer data)
+{
+    auto* self = reinterpret_cast<Impl*>(client);
+    auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
+    size_t first = std::min(size_t(std::max(0, draw->chg_first)), self->preedit_.size());
+    size_t count = std::min(size_t(std::max(0, draw->chg_length)), self->preedit_.size() - first);
+    self->preedit_.erase(self->preedit_.begin() + long(first), self->preedit_.begin() + long(first + count));
+    self->feedback_.erase(self->feedback_.begin() + long(first), self->feedback_.begin() + long(first + count));
+    std::vector<std::string> inserted;
+    if (XIMText* text = draw->text) {
+        if (text->encoding_is_wchar) {
+            for (unsigned short i = 0; text->string.wide_char && i < text->length; ++i) {
+                std::string character;
+                pn::text::AppendUtf8(uint32_t(text->string.wide_char[i]), character);
+                inserted.push_back(character);
+            }
+        } else if (text->string.multi_byte) {
+            // UTF-8, the locale's encoding: one entry per character.
+            const char* p = text->string.multi_byte;
+            while (*p) {
+                size_t length = 1;
+                while (p[length] && (BYTE(p[length]) & 0xC0) == 0x80) ++length;
+                inserted.emplace_back(p, length);
+                p += length;
+            }
+        }
+        for (size_t i = 0; i < inserted.size(); ++i) {
+            unsigned long look = text->feedback && i < text->length ? text->feedback[i] : XIMUnderline;
+            self->feedback_.insert(self->feedback_.begin() + long(first + i), look);
+        }
+        self->preedit_.insert(self->preedit_.begin() + long(first), inserted.begin(), inserted.end());
+    }
+    self->caret_ = draw->caret;
+    self->ShowPreedit();
+}
+
+void X11InputMethod::Impl::PreeditCaret(XIC, XPointer client, XPointer data)
+{
+    auto* self = reinterpret_cast<Impl*>(client);
+    auto* caret = reinterpret_cast<XIMPreeditCaretCallbackStruct*>(data);
+    if (caret->direction == XIMAbsolutePosition) self->caret_ = caret->position;
+    else if (caret->direction == XIMForwardChar) ++self->caret_;
+    else if (caret->direction == XIMBackwardChar) --self->caret_;
+    caret->position = self->caret_;
+    self->ShowPreedit();
+}
+
+void X11InputMethod::Impl::ShowPreedit()
+{
+    std::string text;
+    std::vector<uint8_t> looks;
+    int cursor = -1;
+    caret_ = std::clamp(caret_, 0, int(preedit_.size()));
+    for (size_t i = 0; i < preedit_.size(); ++i) {
+        if (int(i) == caret_) cursor = int(text.size());
+        std::string bytes = CommittedText(preedit_[i]);
+        uint8_t look = (feedback_[i] & (XIMReverse | XIMHighlight)) ? InputContext::kTarget
+                       : (feedback_[i] & XIMUnderline)               ? InputContext::kUnderline
+                                                                     : InputContext::kPlain;
+        text += bytes;
+        looks.insert(looks.end(), bytes.size(), look);
+    }
+    if (cursor < 0) cursor = int(text.size());
+    InputContext::Get().UpdateComposition(text, looks, cursor);
+}
+
+bool X11InputMethod::Impl::Filter(XEvent& event)
+{
+    if (!ic_) return false;
+    if (event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
+    if (event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
+    return XFilterEvent(&event, None) == True;
+}
+
+int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned long* keysym)
+{
+    if (!ic_ || key.type != KeyPress) return -1;
+    KeySym symbol = NoSymbol;
+    Status status = 0;
+    if (key.xkey.keycode == 0) {
+        // The input method's result: to the focus window as one string.
+        std::vector<char> text(256);
+        int length = Xutf8LookupString(ic_, &key.xkey, text.data(), int(text.size()) - 1, &symbol, &status);
+        if (status == XBufferOverflow) {
+            text.resize(size_t(length) + 1);
+            length = Xutf8LookupString(ic_, &key.xkey, text.data(), int(text.size()) - 1, &symbol, &status);
+        }
+        if ((status == XLookupChars || status == XLookupBoth) && length > 0)
+            InputContext::Get().Commit(CommittedText(std::string(text.data(), size_t(length))));
+        *keysym = NoSymbol;
+        return 0;
+    }
+    int length = Xutf8LookupString(ic_, &key.xkey, utf8, size - 1, &symbol, &status);
+    if (status == XBufferOverflow || length < 0) return -1;
+    if (status != XLookupChars && status != XLookupBoth) length = 0;
+    // Plain ASCII keys are left to the others (and to the backend's own lookup); the context
+    // answers what only it knows: text beyond ASCII, composed sequences.
+    bool beyondAscii = false;
+    for (int i = 0; i < length; ++i) beyondAscii = beyondAscii || (BYTE(utf8[i]) & 0x80);
+    if (!beyondAscii) return -1;
+    utf8[length] = 0;
+    *keysym = status == XLookupBoth ? symbol : NoSymbol;
+    return length;
+}
+
+void X11InputMethod::Impl::OpenChanged(bool open)
+{
+    if (!ic_) return;
+    if (!open) {
+        // What is being composed is committed as it stands, as closing does on the layer's side.
+        if (char* pending = Xutf8ResetIC(ic_)) {
+            std::string text = CommittedText(pending);
+            XFree(pending);
+            InputContext::Get().EndComposition();
+            InputContext::Get().Commit(text);
+        }
+    }
+    // Input methods that know an on-off state follow the program's.
+    XVaNestedList state = XVaCreateNestedList(0, XNPreeditState, open ? XIMPreeditEnable : XIMPreeditDisable, nullptr);
+    XSetICValues(ic_, XNPreeditAttributes, state, nullptr);
+    XFree(state);
+}
+
+void X11InputMethod::Impl::PlacementChanged()
+{
+    if (!ic_ || style != Style::OverTheSpot) return;
+    pn::user::CompositionPlacement place = InputContext::Get().Placement();
+    // The spot is the baseline of the composition's first character.
+    int ascent = int(std::lround(std::abs(place.font.lfHeight) * 0.88));
+    XPoint spot{short(place.point.x), short(place.point.y + ascent)};
+    XVaNestedList attributes = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+    XSetICValues(ic_, XNPreeditAttributes, attributes, nullptr);
+    XFree(attributes);
+}
+
+// ---------------------------------------------------------------- X11InputMethod
+
+X11InputMethod::X11InputMethod() : impl_(std::make_unique<Impl>(*this)) {}
+
+X11InputMethod& X11InputMethod::Get()
+{
+    static X11InputMethod method;
+    return method;
+}
+
+void X11InputMethod::Attach(X11Backend& backend) { impl_->Attach(backend); }
+void X11InputMethod::Detach(X11Backend&) { impl_->Detach(); }
+bool X11InputMethod::FilterEvent(XEvent& event) { return impl_->Filter(event); }
+int X11InputMethod::LookupKeyText(XEvent& key, char* utf8, int size, unsigned long* keysym)
+{
+    return impl_->Lookup(key, utf8, size, keysym);
+}
+void X11InputMethod::OpenChanged(bool open) { impl_->OpenChanged(open); }
+void X11InputMethod::PlacementChanged() { impl_->PlacementChanged(); }
+X11InputMethod::Style X11InputMethod::CurrentStyle() const { return impl_->style; }
+
+}  // namespace pn::backend
