@@ -35,3 +35,9 @@ TextFlow* DocumentWindow::GetCaretFlow() const
     TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
     return caret ? caret->Flow() : nullptr;
 }
+
+Page* DocumentWindow::GetCaretBodyPage() const
+{
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    return caret ? PageOfPosition(caret) : nullptr;
+}

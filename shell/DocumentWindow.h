@@ -42,6 +42,14 @@ public:
     TextFlow* GetCaretFlow() const;
     // The page the window shows at its caret or top.
     Page* GetCurrentPage() const { return nullptr; }
+    // The page commands' choice of the window's page; there is no view to follow it yet.
+    void SetCurrentPage(Page*) {}
+    // The page holding the caret; none when the caret's text is on no page.
+    Page* GetCaretBodyPage() const;
+    // The window shows no pages yet.
+    Page* GetFirstVisiblePage() const { return nullptr; }
+    // Scrolls so that the document point is at the top-left corner; nothing is shown yet.
+    void ScrollTo(int x, int y) { (void)x, (void)y; }
     Document* GetDocument() const { return document_; }
     // There is no window on the screen yet.
     HWND GetHwnd() const { return nullptr; }

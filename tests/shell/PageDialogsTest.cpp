@@ -21,11 +21,12 @@
 #include "shell/NewSectionDialog.h"
 #include "shell/PageNoDialog.h"
 #include "shell/PageSizeDialog.h"
+#include "tests/support/DialogSteps.h"
 
+using namespace dialogsteps;
 using namespace shelltest;
 using pn::testing::PressKey;
 using pn::testing::TypeText;
-using pn::testing::WhenIdle;
 
 namespace {
 
@@ -45,66 +46,11 @@ protected:
         ShellTest::TearDown();
     }
 
-    using Step = std::function<void(HWND)>;
-    // Runs the dialog; once it is up, each step acts on it when the one before has been handled
-    // (input is queued, so what a step typed shows in the next one). Every step must act.
+    // Runs the dialog, answered by the steps.
     static INT_PTR Run(DialogBase* dialog, std::vector<Step> steps)
     {
-        auto shared = std::make_shared<std::vector<Step>>(std::move(steps));
-        QueueStep(shared, 0);
+        AnswerDialog(std::move(steps));
         return dialog->RunModal();
-    }
-    static void QueueStep(std::shared_ptr<std::vector<Step>> steps, size_t index)
-    {
-        if (index >= steps->size())
-            return;
-        WhenIdle([steps, index] {
-            DialogBase* top = GetTopModalDialog();
-            if (top == nullptr || !IsWindowVisible(top->GetHwnd()))
-                return false;
-            QueueStep(steps, index + 1);
-            (*steps)[index](top->GetHwnd());
-            return true;
-        });
-    }
-
-    static std::string Text(HWND box, int id)
-    {
-        char text[256] = {};
-        GetDlgItemTextA(box, id, text, sizeof text);
-        return text;
-    }
-    static bool Enabled(HWND box, int id) { return IsWindowEnabled(GetDlgItem(box, id)) != 0; }
-    static bool Checked(HWND box, int id) { return IsDlgButtonChecked(box, id) == BST_CHECKED; }
-
-    // Moves the focus as the dialog's own keyboard handling does.
-    static void Focus(HWND box, HWND control) { SendMessageA(box, WM_NEXTDLGCTL, WPARAM(control), TRUE); }
-    // Replaces the edit's text by typing, as a person selecting it all first.
-    static void TypeInto(HWND box, int id, const char* text)
-    {
-        HWND edit = GetDlgItem(box, id);
-        Focus(box, edit);
-        SendMessageA(edit, EM_SETSEL, 0, -1);
-        PressKey(VK_DELETE);
-        TypeText(text);
-    }
-    static void ClickItem(HWND box, int id)
-    {
-        RECT rect;
-        GetWindowRect(GetDlgItem(box, id), &rect);
-        POINT p = {rect.left + 4, (rect.top + rect.bottom) / 2};
-        pn::testing::Click(p);
-    }
-    // Moves the combo's or list's selection with the arrow keys.
-    static void ChooseWithKeys(HWND box, int id, int index, UINT getSelection)
-    {
-        HWND control = GetDlgItem(box, id);
-        Focus(box, control);
-        const int at = int(SendMessageA(control, getSelection, 0, 0));
-        for (int n = at; n < index; ++n)
-            PressKey(VK_DOWN);
-        for (int n = at; n > index; --n)
-            PressKey(VK_UP);
     }
     static void ChoosePaper(HWND box, int index) { ChooseWithKeys(box, PaperCombo, index, CB_GETCURSEL); }
     static int PaperShown(HWND box) { return int(SendDlgItemMessageA(box, PaperCombo, CB_GETCURSEL, 0, 0)); }
