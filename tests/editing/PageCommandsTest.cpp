@@ -4,6 +4,7 @@
 
 #include "document/AnchoredLayout.h"
 #include "document/FlowFormatting.h"
+#include "document/Frame.h"
 #include "document/FrameGrid.h"
 #include "document/Layout.h"
 #include "document/LayoutCatalog.h"
@@ -22,6 +23,9 @@
 #include "shell/PageSizeDialog.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/support/DialogSteps.h"
+
+#include <cmath>
+#include <cstdlib>
 
 using namespace dialogsteps;
 
@@ -44,6 +48,11 @@ protected:
     {
         EditingTest::SetUp();
         ASSERT_TRUE(RegisterResources());
+    }
+    void TearDown() override
+    {
+        EditingTest::TearDown();
+        pn::testing::ResetWindowSystem();
     }
 
     // A formatted document of some pages of text, with a window whose caret is at its start.
@@ -138,6 +147,119 @@ TEST_F(PageCommandsTest, ACaretInATableCellWorksOnThePageHoldingTheTable)
     EXPECT_EQ(Body()->FirstSection(), commands->GetCurrentSection());
     EXPECT_EQ(PageOfPosition(table->Anchor()), commands->GetCurrentPage());
     EXPECT_EQ(LayoutOrdinary, commands->GetCurrentPage()->GetLayout()->Kind());
+}
+
+TEST_F(PageCommandsTest, PaperSizeChangesThePaperAndMarksTheDocument)
+{
+    OpenPages(1);
+    PageSetupSection* paper = Body()->GetPageSetupSection();
+    AnswerDialog({
+        [](HWND box) { ClickItem(box, LandscapeRadio); },
+        [](HWND box) { TypeInto(box, TopMarginEdit, "30"); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(PageSize);
+    EXPECT_EQ(OrientationLandscape, paper->GetOrientation());
+    // The extents went through tenths of a millimetre in the dialog.
+    EXPECT_EQ(TenthsMmToDocument(DocumentToTenthsMm(PaperHeight(1, OrientationLandscape))), paper->GetPaperHeight());
+    EXPECT_EQ(TenthsMmToDocument(300), paper->GetMargins().top);
+    EXPECT_EQ(TenthsMmToDocument(300), paper->GetBodyTop());
+    EXPECT_TRUE(Body()->IsModified());
+
+    // Cancel changes nothing.
+    Body()->SetModified(false);
+    AnswerDialog({[](HWND box) { ClickItem(box, IDCANCEL); }});
+    Route(PageSize);
+    EXPECT_FALSE(Body()->IsModified());
+}
+
+int ParseTenthsText(const char* text)
+{
+    return int(std::lround(std::atof(text) * 10));
+}
+
+TEST_F(PageCommandsTest, ZeroMarginsAreSavedAndOpenedAgainUnchanged)
+{
+    ScratchFolder folder;
+    OpenPages(2);
+    ASSERT_TRUE(document_->SetPath(folder.Program("zero.pn").c_str()));
+    struct Step
+    {
+        const char* top;
+        const char* bottom;
+        const char* left;
+        const char* right;
+    } steps[] = {{"0", "0", "0", "0"}, {"15", "0", "25", "0"}, {"0", "12", "0", "8"}, {"20", "20", "20", "20"}};
+    for (const Step& margins : steps)
+    {
+        SCOPED_TRACE(std::string(margins.top) + " " + margins.bottom + " " + margins.left + " " + margins.right);
+        AnswerDialog({
+            [&](HWND box) { TypeInto(box, TopMarginEdit, margins.top); },
+            [&](HWND box) { TypeInto(box, BottomMarginEdit, margins.bottom); },
+            [&](HWND box) { TypeInto(box, LeftMarginEdit, margins.left); },
+            [&](HWND box) { TypeInto(box, RightMarginEdit, margins.right); },
+            [](HWND box) { ClickItem(box, IDOK); },
+        });
+        Route(PageSize);
+        PageSetupSection* paper = Body()->GetPageSetupSection();
+        const FrameMargins set = paper->GetMargins();
+        ASSERT_NE(paper->GetBodyFrame(), nullptr);
+        const IntRect bodyRect = paper->GetBodyFrame()->GetRect();
+        EXPECT_EQ(set.top, bodyRect.top);
+        EXPECT_EQ(set.left, bodyRect.left);
+        EXPECT_EQ(TenthsMmToDocument(ParseTenthsText(margins.bottom)), set.bottom);
+        EXPECT_EQ(TenthsMmToDocument(ParseTenthsText(margins.right)), set.right);
+        for (int slot = 1; slot <= paper->SlotCount(); ++slot)
+            EXPECT_NE(paper->GetPaperPage()->PageFrameOfSlot(slot), nullptr) << slot;
+        const std::string text = MainText(document_);
+
+        document_->SaveBusy();
+        ASSERT_FALSE(document_->GetError());
+        Document* loaded = AddDocument(Document::Open(folder.Program("zero.pn").c_str()));
+        ASSERT_NE(loaded, nullptr);
+        PageSetupSection* loadedPaper = loaded->GetBody()->GetPageSetupSection();
+        EXPECT_TRUE(loadedPaper->GetMargins() == set);
+        ASSERT_NE(loadedPaper->GetBodyFrame(), nullptr);
+        const IntRect loadedRect = loadedPaper->GetBodyFrame()->GetRect();
+        EXPECT_EQ(bodyRect.left, loadedRect.left);
+        EXPECT_EQ(bodyRect.top, loadedRect.top);
+        EXPECT_EQ(bodyRect.right, loadedRect.right);
+        EXPECT_EQ(bodyRect.bottom, loadedRect.bottom);
+        EXPECT_EQ(text, MainText(loaded));
+        delete loaded;
+    }
+    EXPECT_EQ(2, Body()->GetPageSetupSection()->SlotCount()) << "margins again make room for header and footer";
+}
+
+// A zero margin leaves no room for a header or footer frame: a paper whose headers hold text
+// keeps its lines, the body as close to the edge as they allow.
+TEST_F(PageCommandsTest, AZeroMarginKeepsTheHeadersTextAndItsFrame)
+{
+    ScratchFolder folder;
+    OpenPages(1);
+    ASSERT_TRUE(document_->SetPath(folder.Program("header.pn").c_str()));
+    PageSetupSection* paper = Body()->GetPageSetupSection();
+    TextPos* inHeader = paper->FlowAt(1)->CreateStartPos();
+    const CharCode title[] = {0x8CA9, 0x8F6F};
+    inHeader->Insert(title, 2, GetEmptyDeriv(true));
+    delete inHeader;
+    AnswerDialog({
+        [](HWND box) { TypeInto(box, TopMarginEdit, "0"); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(PageSize);
+    EXPECT_EQ(1, paper->GetMargins().top);
+    ASSERT_NE(paper->GetPaperPage()->PageFrameOfSlot(1), nullptr);
+    EXPECT_EQ(2, paper->FlowAt(1)->FirstParagraph()->Length());
+
+    document_->SaveBusy();
+    ASSERT_FALSE(document_->GetError());
+    Document* loaded = AddDocument(Document::Open(folder.Program("header.pn").c_str()));
+    ASSERT_NE(loaded, nullptr);
+    PageSetupSection* loadedPaper = loaded->GetBody()->GetPageSetupSection();
+    EXPECT_TRUE(loadedPaper->GetMargins() == paper->GetMargins());
+    EXPECT_EQ(2, loadedPaper->FlowAt(1)->FirstParagraph()->Length());
+    delete loaded;
 }
 
 } // namespace
