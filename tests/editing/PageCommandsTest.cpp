@@ -262,4 +262,227 @@ TEST_F(PageCommandsTest, AZeroMarginKeepsTheHeadersTextAndItsFrame)
     delete loaded;
 }
 
+// A document of four pages whose second page has a layout of its own, "横組":
+// the standard layout on page 1, "横組" on page 2, the standard layout on pages 3 and 4.
+class LayoutRunsTest : public PageCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        PageCommandsTest::SetUp();
+        window_ = OpenPages(4);
+        ASSERT_GE(Body()->CountPages(), 4);
+        CaretOnPage(window_, Body()->PageAtIndex(2));
+        AnswerDialog({
+            [](HWND) { pn::testing::TypeText("横組"); },
+            [](HWND box) { ClickItem(box, IDOK); },
+        });
+        Route(NewLayout);
+        ASSERT_EQ("1 1 " + std::to_string(Body()->CountPages() - 2), SectionPages());
+        standard_ = SectionAt(1)->GetLayout();
+        own_ = SectionAt(2)->GetLayout();
+        Body()->SetModified(false);
+    }
+
+    // Runs the layout choice on the page, choosing the layout, for that page only or not.
+    void ReplaceOn(Page* page, Layout* chosen, bool thisPageOnly)
+    {
+        CaretOnPage(window_, page);
+        const int entry = LayoutCatalog::IndexOfLayout(chosen);
+        std::vector<Step> steps = {[entry](HWND box) { ChooseWithKeys(box, LayoutList, entry, LB_GETCURSEL); }};
+        if (thisPageOnly)
+            steps.push_back([](HWND box) { ClickItem(box, ThisPageOnlyCheck); });
+        steps.push_back([](HWND box) { ClickItem(box, IDOK); });
+        AnswerDialog(steps);
+        Route(ReplaceLayout);
+    }
+
+    DocumentWindow* window_ = nullptr;
+    Layout* standard_ = nullptr;
+    Layout* own_ = nullptr;
+};
+
+TEST_F(LayoutRunsTest, ANewLayoutTakesTheCurrentPageBetweenTheTwoHalves)
+{
+    EXPECT_STREQ("横組", own_->Name());
+    EXPECT_NE(standard_, own_);
+    EXPECT_TRUE(SectionAt(2)->SameFlows(SectionAt(1)));
+    EXPECT_TRUE(SectionAt(3)->SameLayoutAndFlows(SectionAt(1)));
+    EXPECT_LT(LayoutCatalog::IndexOfLayout(own_), LayoutCatalog::Count());
+
+    // On the first page of a section the new one goes before it.
+    CaretOnPage(window_, Body()->PageAtIndex(1));
+    AnswerDialog({
+        [](HWND) { pn::testing::TypeText("表紙"); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(NewLayout);
+    EXPECT_STREQ("表紙", SectionAt(1)->GetLayout()->Name());
+    EXPECT_EQ("1 1 2", SectionPages());
+    EXPECT_TRUE(Body()->IsModified());
+}
+
+TEST_F(LayoutRunsTest, ThisPageOnlyJoinsTheNeighbourThatHasTheLayout)
+{
+    // Page 3 is the first page of its section; the section before already uses "横組".
+    ReplaceOn(Body()->PageAtIndex(3), own_, true);
+    EXPECT_EQ("1 2 1", SectionPages());
+    EXPECT_EQ(own_, SectionAt(2)->GetLayout());
+    EXPECT_TRUE(Body()->IsModified());
+
+    // The layout the page already has changes nothing.
+    Body()->SetModified(false);
+    ReplaceOn(Body()->PageAtIndex(2), own_, true);
+    EXPECT_EQ("1 2 1", SectionPages());
+    EXPECT_FALSE(Body()->IsModified());
+}
+
+TEST_F(LayoutRunsTest, ThisPageOnlyInTheMiddleOfASectionSplitsIt)
+{
+    Body()->FormatAll();
+    const std::string pagesBefore = SectionPages();
+    ReplaceOn(Body()->PageAtIndex(4), own_, true);
+    // Page 4 is the second page of the last section: it is split off, and the page after it
+    // stays with the standard layout.
+    ASSERT_GE(Body()->SectionCount(), 4);
+    EXPECT_EQ(own_, SectionAt(4)->GetLayout());
+    EXPECT_EQ(1, SectionAt(4)->GetPageCount());
+    EXPECT_EQ(standard_, SectionAt(3)->GetLayout());
+    EXPECT_TRUE(SectionAt(4)->SameFlows(SectionAt(3)));
+    (void)pagesBefore;
+}
+
+TEST_F(LayoutRunsTest, ReplacingWholeSectionsJoinsAllThatMatch)
+{
+    // "横組" goes: its page takes the standard layout, and the three sections become one.
+    const int pages = Body()->CountPages();
+    ReplaceOn(Body()->PageAtIndex(2), standard_, false);
+    EXPECT_EQ(std::to_string(pages), SectionPages());
+    EXPECT_EQ(standard_, SectionAt(1)->GetLayout());
+    EXPECT_TRUE(Body()->IsModified());
+}
+
+TEST_F(LayoutRunsTest, ReplacingWholeSectionsChangesEverySectionOfTheRun)
+{
+    // Both standard sections take "横組"; all of them then join.
+    const int pages = Body()->CountPages();
+    ReplaceOn(Body()->PageAtIndex(1), own_, false);
+    EXPECT_EQ(std::to_string(pages), SectionPages());
+    EXPECT_EQ(own_, SectionAt(1)->GetLayout());
+}
+
+TEST_F(LayoutRunsTest, OpenAndClosePagesAtTheEndOfASection)
+{
+    // Page 1's flow goes on in later sections, so the section can take another page.
+    CaretOnPage(window_, Body()->PageAtIndex(1));
+    EXPECT_EQ(0, Query(OpenPage));
+    Route(OpenPage);
+    const std::string opened = "2 1 " + std::to_string(Body()->CountPages() - 3);
+    EXPECT_EQ(opened, SectionPages());
+    EXPECT_TRUE(Body()->IsModified());
+    // The page just made holds no text any more once the text has flowed on, and can go again.
+    Body()->FormatAll();
+    CaretOnPage(window_, Body()->PageAtIndex(1));
+    ASSERT_EQ(0, Query(ClosePage));
+    Route(ClosePage);
+    EXPECT_EQ("1 1 " + std::to_string(Body()->CountPages() - 2), SectionPages());
+}
+
+TEST_F(LayoutRunsTest, ClosingTheOnlyPageOfASectionJoinsItsNeighbours)
+{
+    Body()->FormatAll();
+    CaretOnPage(window_, Body()->PageAtIndex(2));
+    ASSERT_EQ(0, Query(ClosePage));
+    const int pages = Body()->CountPages();
+    Route(ClosePage);
+    EXPECT_EQ(std::to_string(pages - 1), SectionPages());
+    EXPECT_EQ(standard_, SectionAt(1)->GetLayout());
+}
+
+TEST_F(LayoutRunsTest, RenamingALayoutRenamesItsCatalogEntry)
+{
+    const int entry = LayoutCatalog::IndexOfLayout(own_);
+    AnswerDialog({
+        [entry](HWND box) { ChooseWithKeys(box, RenameLayoutList, entry, LB_GETCURSEL); },
+        [](HWND box) { TypeInto(box, NewLayoutNameEdit, "縦組"); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(RenameLayout);
+    EXPECT_STREQ("縦組", LayoutCatalog::EntryName(entry));
+    EXPECT_TRUE(Body()->IsModified());
+}
+
+TEST_F(PageCommandsTest, NewSectionAfterTheLastPageOrBeforeTheCurrentOne)
+{
+    DocumentWindow* window = OpenPages(3);
+    const int pages = Body()->CountPages();
+    ASSERT_GE(pages, 3);
+    CaretOnPage(window, Body()->PageAtIndex(uint16_t(pages)));
+    AnswerDialog({[](HWND box) { ClickItem(box, IDOK); }});
+    Route(NewSection);
+    EXPECT_EQ(std::to_string(pages) + " 1", SectionPages());
+    Section* added = SectionAt(2);
+    EXPECT_EQ(SectionAt(1)->GetLayout(), added->GetLayout());
+    EXPECT_FALSE(added->SameFlows(SectionAt(1)));
+    EXPECT_EQ(added->FlowAt(1), Selections(window)->First()->GetFlow()) << "the new section's text is selected";
+    EXPECT_TRUE(Body()->IsModified());
+
+    // Before page 2: the section is split there.
+    CaretOnPage(window, Body()->PageAtIndex(2));
+    AnswerDialog({
+        [](HWND box) { ClickItem(box, PreviousPageRadio); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(NewSection);
+    EXPECT_EQ("1 1 " + std::to_string(pages - 1) + " 1", SectionPages());
+    EXPECT_TRUE(SectionAt(1)->SameLayoutAndFlows(SectionAt(3)));
+
+    // Its only page closed, the section goes and the halves around it join again.
+    CaretOnPage(window, SectionAt(2)->GetFirstPage());
+    ASSERT_EQ(0, Query(ClosePage));
+    Route(ClosePage);
+    EXPECT_EQ(std::to_string(pages) + " 1", SectionPages());
+}
+
+TEST_F(PageCommandsTest, HeadersAndFootersAndTheFirstPageNumber)
+{
+    DocumentWindow* window = OpenPages(2);
+    Page* second = Body()->PageAtIndex(2);
+    CaretOnPage(window, second);
+    AnswerDialog({
+        [](HWND box) { ClickItem(box, ThisPageHideRadio); },
+        [](HWND box) { TypeInto(box, HeaderStartEdit, "2"); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(PageHeader);
+    EXPECT_FALSE(second->GetHeaderFlag());
+    EXPECT_TRUE(Body()->PageAtIndex(1)->GetHeaderFlag());
+    EXPECT_TRUE(Body()->GetPaperPage()->GetHeaderFlag());
+    EXPECT_EQ(2, Body()->GetHeaderStartPage());
+    EXPECT_TRUE(Body()->IsModified());
+
+    AnswerDialog({
+        [](HWND box) { ClickItem(box, AllPagesHideRadio); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(PageHeader);
+    EXPECT_FALSE(Body()->GetPaperPage()->GetHeaderFlag());
+
+    Body()->SetModified(false);
+    AnswerDialog({
+        [](HWND box) { TypeInto(box, PageNoEdit, "5"); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(PageNumber);
+    EXPECT_EQ(5, Body()->GetFirstPageNumber());
+    EXPECT_EQ(6, window->GetCaretPageNumber());
+    EXPECT_TRUE(Body()->IsModified());
+
+    // The same number again changes nothing.
+    Body()->SetModified(false);
+    AnswerDialog({[](HWND box) { ClickItem(box, IDOK); }});
+    Route(PageNumber);
+    EXPECT_FALSE(Body()->IsModified());
+}
+
 } // namespace
