@@ -150,15 +150,16 @@ bool Document::AskTextImport()
     char message[256];
     wnsprintfA(message, int(sizeof message), "「%s」はPennaril形式のファイルではありません。", title_);
     TextIn question(message);
-    const int choice = question.RunModal();
-    if (choice == 0)
+    // A box that could not be shown (-1) answers nothing either.
+    const int choice = int(question.RunModal());
+    if (choice <= 0)
         return false;
     saveAsText_ = choice != TextImportUntitled;
     if (choice == TextImportUntitled)
     {
         TextForm form;
-        const int mode = form.RunModal();
-        if (mode == 0)
+        const int mode = int(form.RunModal());
+        if (mode <= 0)
             return false;
         lineBreakMode_ = mode;
     }

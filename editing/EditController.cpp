@@ -739,8 +739,9 @@ void EditController::InsertFile()
         return;
     }
     TextForm form;
-    const int conversion = form.RunModal();
-    if (conversion == 0)
+    // A box that could not be shown (-1) answers nothing either.
+    const int conversion = int(form.RunModal());
+    if (conversion <= 0)
     {
         fclose(file);
         return;

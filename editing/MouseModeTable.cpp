@@ -1,6 +1,9 @@
 #include "editing/MouseModeTable.h"
 
 #include "editing/CommandRouter.h"
+#include "shell/About.h"
+#include "shell/Application.h"
+#include "shell/SearchState.h"
 
 int MouseModeCommand(int id, bool isQuery)
 {
@@ -10,8 +13,20 @@ int MouseModeCommand(int id, bool isQuery)
 
 int ToolCommand(int id)
 {
-    (void)id;
-    return RefuseCommand(false);
+    switch (id)
+    {
+    case 0x221B:
+        GetSearchState()->Show();
+        return 0;
+    case 0x2306:
+        RunAbout(IsCtrlDown() ? 0 : 2);
+        return 0;
+    case 0x2308:
+        RunAbout(0);
+        return 0;
+    default:
+        return RefuseCommand(false);
+    }
 }
 
 int ToggleDisplaySetting(bool isQuery, int* setting)

@@ -1,6 +1,7 @@
 #include "resources/DialogTemplates.h"
 
 #include "platform/win32/Dialogs.h"
+#include "resources/SmallDialogTemplates.h"
 
 namespace {
 
@@ -52,5 +53,5 @@ bool RegisterDialogTemplates()
     bool registered = true;
     for (const PnDialogTemplate* dialogTemplate : Templates)
         registered = PnRegisterDialogTemplate(dialogTemplate) && registered;
-    return registered;
+    return RegisterSmallDialogTemplates() && registered;
 }

@@ -52,6 +52,10 @@ const PictureResource Resources[] = {
     {PN_PICTURE_BITMAP, "BM_stop", "message-stop.png", 0, 0},
     {PN_PICTURE_BITMAP, "BM_ques", "message-ques.png", 0, 0},
     {PN_PICTURE_BITMAP, "BM_excl", "message-excl.png", 0, 0},
+    {PN_PICTURE_ICON, "vKoruIcon", "icon-program.png", 0, 0},
+    {PN_PICTURE_ICON, "TolvermianIcon", "icon-maker.png", 0, 0},
+    {PN_PICTURE_ICON, "HammerIcon", "icon-hammer.png", 0, 0},
+    {PN_PICTURE_BITMAP, "dorvi", "logo-maker.png", 0, 0},
 };
 
 } // namespace

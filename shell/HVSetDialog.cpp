@@ -1,21 +1,26 @@
 #include "shell/HVSetDialog.h"
 
-#include "platform/win32/User.h"
-#include "shell/PennMsg.h"
-
 bool HVSwapMarginsFlag = false;
 
-int HVSetDialog::RunModal()
+HVSetDialog::HVSetDialog(bool vertical) : ImeOffDialog("HVSetDialog"), vertical_(vertical ? 1 : 0) {}
+
+LRESULT HVSetDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (ShowMessage("縦書き/横書き設定: 縦書き(はい) 横書き(いいえ)", MB_YESNOCANCEL))
+    switch (message)
     {
-    case IDYES:
-        vertical_ = true;
+    case WM_INITDIALOG:
+        Check(vertical_ ? HVSetVerticalRadio : HVSetHorizontalRadio);
+        if (HVSwapMarginsFlag)
+            Check(HVSetSwapMarginsCheck);
         return 1;
-    case IDNO:
-        vertical_ = false;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK)
+            return ImeOffDialog::WndProc(message, wParam, lParam);
+        vertical_ = IsChecked(HVSetHorizontalRadio) ? 0 : 1;
+        HVSwapMarginsFlag = IsChecked(HVSetSwapMarginsCheck);
+        End(1);
         return 1;
     default:
-        return 0;
+        return ImeOffDialog::WndProc(message, wParam, lParam);
     }
 }

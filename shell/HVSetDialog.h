@@ -1,19 +1,25 @@
 #pragma once
-// PLACEHOLDER until the small setting dialogs are built: the choice of the writing direction,
-// asked through the message box: Yes vertical, No horizontal, Cancel keeps it. The margin
-// exchange flag keeps its value.
+// Horizontal or vertical writing, and whether a change of direction also exchanges the frames'
+// horizontal and vertical margins.
 
-// The frame margins are exchanged when the writing direction changes.
+#include "shell/DialogBase.h"
+
+// The frame margins are exchanged when the writing direction changes; kept until the program
+// ends.
 extern bool HVSwapMarginsFlag;
 
-class HVSetDialog
+class HVSetDialog : public ImeOffDialog
 {
 public:
-    explicit HVSetDialog(bool vertical) : vertical_(vertical) {}
-    // 1 for OK, 0 for Cancel.
-    int RunModal();
-    bool IsVertical() const { return vertical_; }
+    explicit HVSetDialog(bool vertical);
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The choice; meaningful after OK.
+    bool IsVertical() const { return vertical_ != 0; }
 
 private:
-    bool vertical_;
+    uint8_t vertical_;
 };
+
+constexpr int HVSetHorizontalRadio = 1200;
+constexpr int HVSetVerticalRadio = 1201;
+constexpr int HVSetSwapMarginsCheck = 1202;

@@ -1,26 +1,10 @@
 #pragma once
-// PLACEHOLDER until the search dialog is built: the program-wide search state that the dialog
-// will own: the last search text, the direction and the all flag. No dialog shows it, and the
-// search history is not kept yet.
+// The search state as the document's search commands see it: the search box itself.
 
-class SearchState
-{
-public:
-    static constexpr int TextCapacity = 256;
+#include "shell/PSearch.h"
 
-    const char* GetText() const { return text_; }
-    bool IsBackward() const { return backward_; }
-    bool IsAll() const { return all_; }
-    // The text the last search used; a longer one is cut at a whole character.
-    void SetText(const char* text);
-    void SetBackward(bool backward) { backward_ = backward; }
-    void SetAll(bool all) { all_ = all; }
+using SearchState = PSearch;
 
-private:
-    char text_[TextCapacity] = {};
-    bool backward_ = false;
-    bool all_ = false;
-};
-
-// The one search state.
+// The one search box; made here when start-up has not made it yet, so the search commands and
+// their tests always find the state.
 SearchState* GetSearchState();

@@ -1,9 +1,26 @@
 #include "shell/TextForm.h"
 
-#include "platform/win32/User.h"
-#include "shell/PennMsg.h"
+TextForm::TextForm() : ImeOffDialog("TextForm") {}
 
-int TextForm::RunModal()
+LRESULT TextForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ShowMessage("改行変換: 全改行→段落", MB_OKCANCEL) == IDOK ? 353 : 0;
+    switch (message)
+    {
+    case WM_INITDIALOG:
+        Check(LineBreaksToParagraphs);
+        return 1;
+    case WM_COMMAND:
+    {
+        if (LOWORD(wParam) != IDOK)
+            return ImeOffDialog::WndProc(message, wParam, lParam);
+        int chosen = 0;
+        for (int id = LineBreaksToParagraphs; id <= DoubleBreaksToParagraphsKeepSingle && chosen == 0; ++id)
+            if (IsChecked(id))
+                chosen = id;
+        End(chosen);
+        return 1;
+    }
+    default:
+        return ImeOffDialog::WndProc(message, wParam, lParam);
+    }
 }

@@ -1,10 +1,13 @@
 #pragma once
-// PLACEHOLDER until the text-file dialogs are built: the choice of the line-break conversion,
-// asked through the message box: OK takes "every line break makes a paragraph" (353), Cancel
-// answers 0.
+// How the line breaks of a plain-text file become paragraphs and lines. The answer is the id of
+// the chosen button, which is also the conversion's number; 0 when cancelled.
 
-class TextForm
+#include "document/PlainTextImport.h"
+#include "shell/DialogBase.h"
+
+class TextForm : public ImeOffDialog
 {
 public:
-    int RunModal();
+    TextForm();
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -1,14 +1,21 @@
 #include "shell/TextIn.h"
 
-#include "platform/win32/User.h"
-#include "shell/PennMsg.h"
+TextIn::TextIn(const char* message) : ImeOffDialog("TextIn"), message_(message) {}
 
-int TextIn::RunModal()
+LRESULT TextIn::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (ShowMessage(message_, MB_YESNOCANCEL | MB_ICONQUESTION))
+    switch (message)
     {
-    case IDYES: return 358;
-    case IDNO: return 359;
-    default: return 0;
+    case WM_INITDIALOG:
+        SetItemText(TextInMessageItem, message_);
+        Check(Document::TextImportUntitled);
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK)
+            return ImeOffDialog::WndProc(message, wParam, lParam);
+        End(IsChecked(Document::TextImportKeepText) ? Document::TextImportKeepText : IsChecked(Document::TextImportUntitled) ? Document::TextImportUntitled : 0);
+        return 1;
+    default:
+        return ImeOffDialog::WndProc(message, wParam, lParam);
     }
 }

@@ -1,14 +1,19 @@
 #pragma once
-// PLACEHOLDER until the text-file dialogs are built: the question what to do with a file that
-// is not a document, asked through the message box: Yes makes an untitled document of it (358,
-// the dialog's checked choice), No leaves it a text file (359), Cancel answers 0.
+// What to do with a file that is not a document: make an untitled document of it (358) or leave
+// it a text file (359); 0 when cancelled.
 
-class TextIn
+#include "document/Document.h"
+#include "shell/DialogBase.h"
+
+class TextIn : public ImeOffDialog
 {
 public:
-    explicit TextIn(const char* message) : message_(message) {}
-    int RunModal();
+    // The box shows the message; the caller keeps it.
+    explicit TextIn(const char* message);
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     const char* message_;
 };
+
+constexpr int TextInMessageItem = 357;

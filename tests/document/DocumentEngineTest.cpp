@@ -83,6 +83,7 @@ TEST_F(DocumentEngineTest, ImportFormatEditSaveReloadAndExport)
 {
     const std::string text = LongText();
     folder.WriteBytes("long.txt", text);
+    AnswerTextQuestions(0, true);
     Document* document = AddDocument(Document::Open(folder.Program("long.txt").c_str()));
     ASSERT_NE(document, nullptr) << LastMessage();
     DocumentBody* body = document->GetBody();

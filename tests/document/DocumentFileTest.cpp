@@ -8,6 +8,7 @@
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
 #include "document/PageSetupSection.h"
+#include "document/PlainTextImport.h"
 
 namespace {
 
@@ -202,16 +203,17 @@ TEST_F(DocumentFileTest, AnEnvelopeOfAnotherVersionIsOfferedAsText)
     std::string bytes = folder.ReadBytes("a.pn");
     bytes[3] = 1;  // version 0x0101
     folder.WriteBytes("odd.pn", bytes);
-    AnswerMessages(IDCANCEL);
+    const std::string& asked = AnswerTextQuestions(0, false);
     EXPECT_EQ(Document::Open(folder.Program("odd.pn").c_str()), nullptr);
-    EXPECT_TRUE(WasShown("「odd.pn」はPennaril形式のファイルではありません。"));
+    EXPECT_EQ("「odd.pn」はPennaril形式のファイルではありません。", asked);
 }
 
 TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
 {
     folder.WriteBytes("memo.txt", "first\r\n二行目\r\n");
 
-    // The first buttons: an untitled document, every line break a paragraph.
+    // The first choices: an untitled document, every line break a paragraph.
+    AnswerTextQuestions(0, true);
     Document* untitled = AddDocument(Document::Open(folder.Program("memo.txt").c_str()));
     ASSERT_NE(untitled, nullptr);
     EXPECT_STREQ(untitled->GetPath(), "");
@@ -220,7 +222,7 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     EXPECT_FALSE(untitled->IsSaveAsText());
     EXPECT_EQ(MainText(untitled), "first\n二行目\n");
 
-    AnswerMessages(IDNO);
+    AnswerTextQuestions(Document::TextImportKeepText, true);
     Document* text = AddDocument(Document::Open(folder.Program("memo.txt").c_str()));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetPath(), folder.Program("memo.txt"));
@@ -233,8 +235,17 @@ TEST_F(DocumentFileTest, ATextFileBecomesAnUntitledDocumentOrStaysText)
     EXPECT_FALSE(text->GetError());
     EXPECT_EQ(folder.ReadBytes("memo.txt"), "first\r\n二行目\r\nz");
 
-    AnswerMessages(IDCANCEL);
+    // Cancelled at either question, the file is not opened.
+    AnswerTextQuestions(0, false);
     EXPECT_EQ(Document::Open(folder.Program("memo.txt").c_str()), nullptr);
+    AnswerTextQuestions(0, true, LineBreaksToLines, false);
+    EXPECT_EQ(Document::Open(folder.Program("memo.txt").c_str()), nullptr);
+
+    // Every line break a line break inside one paragraph.
+    AnswerTextQuestions(0, true, LineBreaksToLines);
+    Document* lines = AddDocument(Document::Open(folder.Program("memo.txt").c_str()));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->GetLineBreakMode(), LineBreaksToLines);
 }
 
 TEST_F(DocumentFileTest, ABackupIsKeptOnlyWhenAsked)

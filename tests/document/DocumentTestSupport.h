@@ -22,6 +22,10 @@
 #include "shell/PennMsg.h"
 #include "shell/Settings.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tests/shell/DialogTestSupport.h"
+#include "resources/Resources.h"
+#include "shell/TextForm.h"
+#include "shell/TextIn.h"
 
 // The messages shown, and the button a test chose for them (0: the first button).
 struct ShownMessage
@@ -66,6 +70,42 @@ inline void ClearMessages()
     ScriptedAnswer() = 0;
 }
 
+// A box answered as a person would once it is up: a click on a choice (0 keeps the checked one),
+// then Enter for OK or Escape.
+inline void AnswerBox(const char* caption, int choice, bool ok)
+{
+    RegisterResources();
+    pn::testing::WhenWindowAppears(WC_DIALOG, caption, [choice, ok](HWND box) {
+        if (choice != 0)
+            dialogtest::ClickItem(box, choice);
+        pn::testing::WhenIdle([ok] {
+            pn::testing::PressKey(ok ? VK_RETURN : VK_ESCAPE);
+            return true;
+        });
+    });
+}
+
+// The line-break conversion of a plain-text file, answered the next time it is asked.
+inline void AnswerLineBreakQuestion(int conversion, bool ok = true)
+{
+    AnswerBox("改行変換", conversion, ok);
+}
+
+// The two questions about a file that is not a document, answered the next time they come. The
+// question's text is there once the file was opened.
+inline const std::string& AnswerTextQuestions(int importChoice, bool importOk, int conversion = 0,
+                                              bool conversionOk = true)
+{
+    static std::string asked;
+    asked.clear();
+    pn::testing::WhenWindowAppears(WC_DIALOG, "テキストファイルのオープン",
+                                   [](HWND box) { asked = dialogtest::ItemText(box, TextInMessageItem); });
+    AnswerBox("テキストファイルのオープン", importChoice, importOk);
+    if (importOk && importChoice != Document::TextImportKeepText)
+        AnswerLineBreakQuestion(conversion, conversionOk);
+    return asked;
+}
+
 // The offset of the last chunk head with the tag (either head form) in a saved file.
 inline size_t FindChunk(const std::string& bytes, char first, char second)
 {
@@ -96,6 +136,8 @@ protected:
         while (GetFirstDocument())
             delete GetFirstDocument();
         PageDefaults = PageDefaultValues();
+        // The boxes a test answered leave their windows with the window system.
+        pn::testing::ResetWindowSystem();
     }
 
     // A new untitled document whose main flow holds the text, one paragraph per '\n'.

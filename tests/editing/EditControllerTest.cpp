@@ -165,23 +165,23 @@ TEST_F(EditControllerTest, TategakiTurnsTheFlowAndRotatesEachFrameOnce)
     // Two selections in the one flow still rotate its frame once.
     Select({{0, 1, 0, 1}, {1, 1, 1, 1}});
 
-    AnswerMessages(IDNO);  // horizontal: as it is
+    AnswerDirection(HVSetHorizontalRadio);  // as it is
     Route(CommandTategaki);
     EXPECT_FALSE(flow->IsVertical());
 
     HVSwapMarginsFlag = true;
-    AnswerMessages(IDYES);
+    AnswerDirection(HVSetVerticalRadio);
     Route(CommandTategaki);
     EXPECT_TRUE(flow->IsVertical());
     EXPECT_EQ(FrameMargins(30, 40, 20, 10), frame->GetMargins());
     EXPECT_FALSE(frame->MarginsRotated());
 
-    AnswerMessages(IDNO);
+    AnswerDirection(HVSetHorizontalRadio);
     Route(CommandTategaki);
     EXPECT_FALSE(flow->IsVertical());
     EXPECT_EQ(FrameMargins(10, 20, 30, 40), frame->GetMargins());
 
-    AnswerMessages(IDCANCEL);
+    AnswerDirection(0);
     Route(CommandTategaki);
     EXPECT_FALSE(flow->IsVertical());
 }
@@ -301,6 +301,7 @@ TEST_F(InsertFileTest, ATextFileGoesInAtEverySelection)
     Open("ab\ncd");
     Select({{0, 1, 0, 1}, {1, 0, 1, 2}});
     ChooseInDialog("note.txt");
+    AnswerLineBreakQuestion(LineBreaksToParagraphs);
     Route(CommandInsertFile);
     EXPECT_EQ("aone\ntwob\none\ntwo", Text());
     EXPECT_EQ(std::string(""), MessageBarText());

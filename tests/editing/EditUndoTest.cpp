@@ -83,7 +83,7 @@ TEST_F(EditUndoTest, ChangesThatChangeNothingLeaveNoGroup)
     Select({{0, 0, 0, 3}});
     Route(CommandFreeze);
     // The writing direction is not recorded.
-    AnswerMessages(IDYES);
+    AnswerDirection(HVSetVerticalRadio);
     Route(CommandTategaki);
     EXPECT_TRUE(document_->GetBody()->FirstMainFlow()->IsVertical());
     EXPECT_TRUE(GroupKinds().empty());

@@ -52,6 +52,13 @@ protected:
         HVSwapMarginsFlag = false;
     }
 
+    // The writing-direction box answered the next time it comes: the radio clicked, then OK; with
+    // no radio, Escape.
+    static void AnswerDirection(int radio)
+    {
+        AnswerBox("縦書き/横書き設定", radio, radio != 0);
+    }
+
     // A formatted document with a window on it, made current.
     DocumentWindow* Open(const char* text)
     {

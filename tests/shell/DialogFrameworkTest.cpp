@@ -465,16 +465,9 @@ public:
     int ticks = 0;
 };
 
-const PnDialogItem AboutItems[] = {
-    {"button", IDOK, "○了解", BS_DEFPUSHBUTTON | WS_TABSTOP, 60, 40, 40, 14, 0},
-};
-const PnDialogTemplate AboutTemplate = {"About", "Pennarilについて", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0,
-                                        160, 61, "ＭＳ Ｐゴシック", 9, nullptr, nullptr, AboutItems, 1};
-
 // Only the start-up box gets the five-second timer, once; stopping it kills the timer.
 TEST_F(DialogFrameworkTest, AboutCloseTimerRunsOnlyForTheStartUpBox)
 {
-    PnRegisterDialogTemplate(&AboutTemplate);
     for (int kind : {1, 2})
     {
         TimedAbout about(kind);
