@@ -75,11 +75,11 @@ TEST_F(PageDialogsTest, PaperDialogShowsTheValuesAndLooksRight)
         caption = text;
         EXPECT_EQ(28, SendDlgItemMessageA(box, PaperCombo, CB_GETCOUNT, 0, 0));
         EXPECT_EQ(1, PaperShown(box));
-        EXPECT_EQ("297.0", Text(box, PaperHeightEdit));
-        EXPECT_EQ("210.0", Text(box, PaperWidthEdit));
-        EXPECT_EQ("20.0", Text(box, LeftMarginEdit));
-        EXPECT_TRUE(Checked(box, PortraitRadio));
-        EXPECT_TRUE(Enabled(box, IDOK));
+        EXPECT_EQ("297.0", ItemText(box, PaperHeightEdit));
+        EXPECT_EQ("210.0", ItemText(box, PaperWidthEdit));
+        EXPECT_EQ("20.0", ItemText(box, LeftMarginEdit));
+        EXPECT_TRUE(ItemChecked(box, PortraitRadio));
+        EXPECT_TRUE(ItemEnabled(box, IDOK));
         pn::testing::SaveScreen(ScreenPath("page-size-dialog").c_str());
         ClickItem(box, IDCANCEL);
     }});
@@ -97,7 +97,7 @@ TEST_F(PageDialogsTest, TypingAnExtentMakesAUserSizeButChoosingAPaperDoesNot)
         [&](HWND box) { ChoosePaper(box, 0); },
         [&](HWND box) {
             afterChoice = PaperShown(box);
-            heightAfterChoice = Text(box, PaperHeightEdit);
+            heightAfterChoice = ItemText(box, PaperHeightEdit);
             TypeInto(box, PaperHeightEdit, "350");
         },
         [&](HWND box) {
@@ -152,8 +152,8 @@ TEST_F(PageDialogsTest, LandscapeExchangesTheExtentsAndKeepsThePaper)
     ASSERT_EQ(IDOK, Run(dialog.get(), {
                             [&](HWND box) { ClickItem(box, LandscapeRadio); },
                             [&](HWND box) {
-                                EXPECT_EQ("210.0", Text(box, PaperHeightEdit));
-                                EXPECT_EQ("297.0", Text(box, PaperWidthEdit));
+                                EXPECT_EQ("210.0", ItemText(box, PaperHeightEdit));
+                                EXPECT_EQ("297.0", ItemText(box, PaperWidthEdit));
                                 EXPECT_EQ(1, PaperShown(box));
                                 ClickItem(box, IDOK);
                             },
@@ -184,7 +184,7 @@ TEST_F(PageDialogsTest, OkFollowsTheLimits)
         Run(dialog.get(), {
                               [&](HWND box) { TypeInto(box, c.edit, c.text);},
                               [&](HWND box) {
-                                  ok = Enabled(box, IDOK);
+                                  ok = ItemEnabled(box, IDOK);
                                   ClickItem(box, IDCANCEL);
                               },
                           });
@@ -201,7 +201,7 @@ TEST_F(PageDialogsTest, OkFollowsTheLimits)
                               TypeInto(box, PaperHeightEdit, "400");
                           },
                           [&](HWND box) {
-                              ok = Enabled(box, IDOK);
+                              ok = ItemEnabled(box, IDOK);
                               PressKey(VK_RETURN);
                           },
                           [&](HWND box) {
@@ -234,9 +234,9 @@ TEST_F(PageDialogsTest, HeaderDialogHidingOnAllPagesDisablesTheRestAndIgnoresThe
     HeaderDialog shown(true, true, 3);
     ASSERT_EQ(IDOK, Run(&shown, {
                             [&](HWND box) {
-                                EXPECT_TRUE(Checked(box, AllPagesShowRadio));
-                                EXPECT_TRUE(Checked(box, ThisPageShowRadio));
-                                EXPECT_EQ("3", Text(box, HeaderStartEdit));
+                                EXPECT_TRUE(ItemChecked(box, AllPagesShowRadio));
+                                EXPECT_TRUE(ItemChecked(box, ThisPageShowRadio));
+                                EXPECT_EQ("3", ItemText(box, HeaderStartEdit));
                                 pn::testing::SaveScreen(ScreenPath("header-dialog").c_str());
                                 ClickItem(box, ThisPageHideRadio);
                             },
@@ -251,13 +251,13 @@ TEST_F(PageDialogsTest, HeaderDialogHidingOnAllPagesDisablesTheRestAndIgnoresThe
     ASSERT_EQ(IDOK, Run(&hidden, {
                             [&](HWND box) { TypeInto(box, HeaderStartEdit, "abc"); },
                             [&](HWND box) {
-                                EXPECT_FALSE(Enabled(box, IDOK));
+                                EXPECT_FALSE(ItemEnabled(box, IDOK));
                                 ClickItem(box, AllPagesHideRadio);
                             },
                             [&](HWND box) {
                                 for (int id = ThisPageShowRadio; id <= HeaderStartLabel; ++id)
-                                    EXPECT_FALSE(Enabled(box, id)) << id;
-                                EXPECT_TRUE(Enabled(box, IDOK)) << "the start no longer counts";
+                                    EXPECT_FALSE(ItemEnabled(box, id)) << id;
+                                EXPECT_TRUE(ItemEnabled(box, IDOK)) << "the start no longer counts";
                                 PressKey(VK_RETURN);
                             },
                         }));
@@ -278,12 +278,12 @@ TEST_F(PageDialogsTest, PageNumberDialogTakesAnEmptyFieldAsZero)
     PageNoDialog empty(5);
     ASSERT_EQ(IDOK, Run(&empty, {
                             [&](HWND box) {
-                                EXPECT_EQ("5", Text(box, PageNoEdit));
+                                EXPECT_EQ("5", ItemText(box, PageNoEdit));
                                 pn::testing::SaveScreen(ScreenPath("page-number-dialog").c_str());
                                 TypeInto(box, PageNoEdit, "");
                             },
                             [&](HWND box) {
-                                EXPECT_TRUE(Enabled(box, IDOK));
+                                EXPECT_TRUE(ItemEnabled(box, IDOK));
                                 ClickItem(box, IDOK);
                             },
                         }));
@@ -293,11 +293,11 @@ TEST_F(PageDialogsTest, PageNumberDialogTakesAnEmptyFieldAsZero)
     ASSERT_EQ(IDOK, Run(&typed, {
                             [&](HWND box) { TypeInto(box, PageNoEdit, "a"); },
                             [&](HWND box) {
-                                EXPECT_FALSE(Enabled(box, IDOK));
+                                EXPECT_FALSE(ItemEnabled(box, IDOK));
                                 TypeInto(box, PageNoEdit, "12345");
                             },
                             [&](HWND box) {
-                                EXPECT_EQ("123", Text(box, PageNoEdit)) << "three digits at most";
+                                EXPECT_EQ("123", ItemText(box, PageNoEdit)) << "three digits at most";
                                 ClickItem(box, IDOK);
                             },
                         }));
@@ -310,11 +310,11 @@ TEST_F(PageDialogsTest, NewLayoutNameIsNeededAndKeptToThirtyTwoBytes)
     DefLayoutDialog dialog;
     ASSERT_EQ(IDOK, Run(&dialog, {
                             [&](HWND box) {
-                                EXPECT_FALSE(Enabled(box, IDOK));
+                                EXPECT_FALSE(ItemEnabled(box, IDOK));
                                 TypeText("縦書き二段組のレイアウトです。さらに長い名前");
                             },
                             [&](HWND box) {
-                                EXPECT_TRUE(Enabled(box, IDOK));
+                                EXPECT_TRUE(ItemEnabled(box, IDOK));
                                 pn::testing::SaveScreen(ScreenPath("new-layout-dialog").c_str());
                                 PressKey(VK_RETURN);
                             },
@@ -327,7 +327,7 @@ TEST_F(PageDialogsTest, NewSectionStartsAtTheNextPageUnlessThePreviousIsChosen)
     MakeMainFrame(60, 40, 900, 680);
     NewSectionDialog next;
     ASSERT_EQ(IDOK, Run(&next, {[&](HWND box) {
-                            EXPECT_TRUE(Checked(box, NextPageRadio));
+                            EXPECT_TRUE(ItemChecked(box, NextPageRadio));
                             pn::testing::SaveScreen(ScreenPath("new-section-dialog").c_str());
                             PressKey(VK_RETURN);
                         }}));
@@ -383,11 +383,11 @@ TEST_F(LayoutDialogsTest, ChangeLayoutShowsTheCatalogAndRefusesTooFewFlows)
     EXPECT_EQ(0, Run(&refusing, {[&](HWND box) {
                          EXPECT_EQ(count, SendDlgItemMessageA(box, LayoutList, LB_GETCOUNT, 0, 0));
                          EXPECT_EQ(currentEntry, SendDlgItemMessageA(box, LayoutList, LB_GETCURSEL, 0, 0));
-                         EXPECT_EQ("   1", Text(box, ChosenFlowCountText));
-                         EXPECT_EQ(LayoutCatalog::EntryName(currentEntry), Text(box, CurrentLayoutText));
-                         EXPECT_EQ("2", Text(box, SlotCountText));
-                         EXPECT_EQ("2", Text(box, KeptFlowCountText));
-                         EXPECT_FALSE(Enabled(box, IDOK));
+                         EXPECT_EQ("   1", ItemText(box, ChosenFlowCountText));
+                         EXPECT_EQ(LayoutCatalog::EntryName(currentEntry), ItemText(box, CurrentLayoutText));
+                         EXPECT_EQ("2", ItemText(box, SlotCountText));
+                         EXPECT_EQ("2", ItemText(box, KeptFlowCountText));
+                         EXPECT_FALSE(ItemEnabled(box, IDOK));
                          pn::testing::SaveScreen(ScreenPath("change-layout-dialog").c_str());
                          RECT rect;
                          GetWindowRect(GetDlgItem(box, LayoutList), &rect);
@@ -402,8 +402,8 @@ TEST_F(LayoutDialogsTest, ChangeLayoutShowsTheCatalogAndRefusesTooFewFlows)
     ASSERT_EQ(1, Run(&choosing, {
                          [&](HWND box) { ChooseWithKeys(box, LayoutList, otherEntry, LB_GETCURSEL); },
                          [&](HWND box) {
-                             document = Text(box, ChosenDocumentText);
-                             EXPECT_TRUE(Enabled(box, IDOK));
+                             document = ItemText(box, ChosenDocumentText);
+                             EXPECT_TRUE(ItemEnabled(box, IDOK));
                              ClickItem(box, ThisPageOnlyCheck);
                          },
                          [&](HWND box) { ClickItem(box, IDOK); },
@@ -419,7 +419,7 @@ TEST_F(LayoutDialogsTest, ChangeLayoutWithoutASelectionCannotEndWithOk)
     ChangeLayoutDialog dialog(nullptr, 0, 1);
     EXPECT_EQ(0, Run(&dialog, {[&](HWND box) {
                          EXPECT_EQ(LB_ERR, SendDlgItemMessageA(box, LayoutList, LB_GETCURSEL, 0, 0));
-                         EXPECT_FALSE(Enabled(box, IDOK));
+                         EXPECT_FALSE(ItemEnabled(box, IDOK));
                          PressKey(VK_RETURN);
                      }}));
     EXPECT_EQ(-1, dialog.GetChosenEntry());
@@ -433,16 +433,16 @@ TEST_F(LayoutDialogsTest, RenameShowsTheChosenNameAndNeedsANewOne)
     ASSERT_EQ(1, Run(&dialog, {
                          [&](HWND box) {
                              EXPECT_EQ(0, SendDlgItemMessageA(box, RenameLayoutList, LB_GETCURSEL, 0, 0));
-                             EXPECT_EQ(LayoutCatalog::EntryName(0), Text(box, NewLayoutNameEdit));
+                             EXPECT_EQ(LayoutCatalog::EntryName(0), ItemText(box, NewLayoutNameEdit));
                              ChooseWithKeys(box, RenameLayoutList, copyEntry, LB_GETCURSEL);
                          },
                          [&](HWND box) {
-                             EXPECT_EQ("二段", Text(box, NewLayoutNameEdit));
+                             EXPECT_EQ("二段", ItemText(box, NewLayoutNameEdit));
                              pn::testing::SaveScreen(ScreenPath("rename-layout-dialog").c_str());
                              TypeInto(box, NewLayoutNameEdit, "");
                          },
                          [&](HWND box) {
-                             EXPECT_FALSE(Enabled(box, IDOK));
+                             EXPECT_FALSE(ItemEnabled(box, IDOK));
                              TypeInto(box, NewLayoutNameEdit, "三段");
                          },
                          [&](HWND box) { ClickItem(box, IDOK); },

@@ -6,14 +6,19 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/testing/Headless.h"
 #include "platform/win32/Win32.h"
 #include "shell/DialogBase.h"
+#include "tests/shell/DialogTestSupport.h"
 
 namespace dialogsteps {
+
+using dialogtest::ClickItem;
+using dialogtest::ItemChecked;
+using dialogtest::ItemEnabled;
+using dialogtest::ItemText;
 
 using Step = std::function<void(HWND)>;
 
@@ -37,23 +42,6 @@ inline void AnswerDialog(std::vector<Step> steps)
     QueueStep(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
 }
 
-inline std::string Text(HWND box, int id)
-{
-    char text[256] = {};
-    GetDlgItemTextA(box, id, text, sizeof text);
-    return text;
-}
-
-inline bool Enabled(HWND box, int id)
-{
-    return IsWindowEnabled(GetDlgItem(box, id)) != 0;
-}
-
-inline bool Checked(HWND box, int id)
-{
-    return IsDlgButtonChecked(box, id) == BST_CHECKED;
-}
-
 // Moves the focus as the dialog's own keyboard handling does.
 inline void Focus(HWND box, HWND control)
 {
@@ -68,14 +56,6 @@ inline void TypeInto(HWND box, int id, const char* text)
     SendMessageA(edit, EM_SETSEL, 0, -1);
     pn::testing::PressKey(VK_DELETE);
     pn::testing::TypeText(text);
-}
-
-// A click near the item's left edge, where a radio's or check box's mark is.
-inline void ClickItem(HWND box, int id)
-{
-    RECT rect;
-    GetWindowRect(GetDlgItem(box, id), &rect);
-    pn::testing::Click({rect.left + 4, (rect.top + rect.bottom) / 2});
 }
 
 // Moves a combo's or list's selection with the arrow keys.
