@@ -555,8 +555,9 @@ void EditController::InsertVariableTexts(VariableTextValue* (*makeValue)(Documen
 void EditController::InsertPageNumber()
 {
     VTPageNo dialog;
-    const int form = dialog.RunModal();
-    if (form == 0)
+    const int form = int(dialog.RunModal());
+    // 0 is Cancel; a box that could not be shown answers -1.
+    if (form <= 0)
         return;
     InsertVariableTexts(MakePageNumber, form, 0);
 }

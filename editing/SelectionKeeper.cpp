@@ -20,7 +20,7 @@
 #include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
 #include "shell/NumberDialog.h"
-#include "shell/SetMarkDialog.h"
+#include "shell/SetMarkDlg.h"
 
 namespace {
 

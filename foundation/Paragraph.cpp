@@ -332,6 +332,8 @@ void Paragraph::MarkChanged() {
 
 void Paragraph::ApplyParagraphCharAttr() {
   WORD derivation = WORD(GetDerivValue(attribute_, 10)) & AttrDerivMask;
+  // No character derivation: the characters keep theirs rather than take the invalid index 0.
+  if (derivation == 0) return;
   auto applyPiece = [this, derivation](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) attrs_[raw] = AttrWord((attrs_[raw] & AttrHighlightMask) | derivation);
   };

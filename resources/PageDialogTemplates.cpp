@@ -1,29 +1,11 @@
-#include "resources/PageDialogTemplates.h"
+#include "resources/CommandDialogTemplates.h"
 
-#include "platform/win32/Dialogs.h"
+using namespace dialogtemplates;
 
 namespace {
 
-constexpr DWORD PushButton = BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD DefaultButton = BS_DEFPUSHBUTTON | WS_TABSTOP;
-constexpr DWORD Label = SS_LEFT;
-constexpr DWORD RightLabel = SS_RIGHT;
-constexpr DWORD LengthEdit = ES_AUTOHSCROLL | ES_RIGHT | WS_BORDER | WS_TABSTOP;
-constexpr DWORD TextEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD FirstRadio = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
-constexpr DWORD Radio = BS_AUTORADIOBUTTON;
-constexpr DWORD CheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD GroupBox = BS_GROUPBOX;
 constexpr DWORD ValueText = SS_LEFT | SS_SUNKEN | SS_NOPREFIX;
 constexpr DWORD NameList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD ModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr const char* Face = "ＭＳ Ｐゴシック";
-constexpr int FacePoints = 9;
-
-template <int N> constexpr int Count(const PnDialogItem (&)[N])
-{
-    return N;
-}
 
 // The paper list at the top; the extent and the orientation side by side below it, the four
 // margins under them, top and bottom at the left, left and right at the right.
@@ -32,26 +14,26 @@ const PnDialogItem PageSizeItems[] = {
     {"combobox", 336, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 44, 7, 185, 120, 0},
     {"button", -1, "サイズ", GroupBox, 7, 25, 115, 50, 0},
     {"static", -1, "縦(&E):", Label, 14, 40, 28, 8, 0},
-    {"edit", 337, "", LengthEdit, 44, 38, 44, 12, 0},
+    {"edit", 337, "", NumberEdit, 44, 38, 44, 12, 0},
     {"static", -1, "mm", Label, 92, 40, 18, 8, 0},
     {"static", -1, "横(&Z):", Label, 14, 56, 28, 8, 0},
-    {"edit", 338, "", LengthEdit, 44, 54, 44, 12, 0},
+    {"edit", 338, "", NumberEdit, 44, 54, 44, 12, 0},
     {"static", -1, "mm", Label, 92, 56, 18, 8, 0},
     {"button", -1, "方向", GroupBox, 129, 25, 100, 50, 0},
     {"button", 343, "縦(&V)", FirstRadio, 139, 39, 60, 10, 0},
     {"button", 344, "横(&H)", Radio, 139, 55, 60, 10, 0},
     {"button", -1, "マージン", GroupBox, 7, 81, 222, 50, 0},
     {"static", -1, "上(&T):", Label, 14, 96, 28, 8, 0},
-    {"edit", 339, "", LengthEdit | WS_GROUP, 44, 94, 44, 12, 0},
+    {"edit", 339, "", NumberEdit | WS_GROUP, 44, 94, 44, 12, 0},
     {"static", -1, "mm", Label, 92, 96, 18, 8, 0},
     {"static", -1, "下(&B):", Label, 14, 112, 28, 8, 0},
-    {"edit", 340, "", LengthEdit, 44, 110, 44, 12, 0},
+    {"edit", 340, "", NumberEdit, 44, 110, 44, 12, 0},
     {"static", -1, "mm", Label, 92, 112, 18, 8, 0},
     {"static", -1, "左(&L):", Label, 129, 96, 28, 8, 0},
-    {"edit", 342, "", LengthEdit, 159, 94, 44, 12, 0},
+    {"edit", 342, "", NumberEdit, 159, 94, 44, 12, 0},
     {"static", -1, "mm", Label, 207, 96, 16, 8, 0},
     {"static", -1, "右(&R):", Label, 129, 112, 28, 8, 0},
-    {"edit", 341, "", LengthEdit, 159, 110, 44, 12, 0},
+    {"edit", 341, "", NumberEdit, 159, 110, 44, 12, 0},
     {"static", -1, "mm", Label, 207, 112, 16, 8, 0},
     {"button", 1, "○了解", DefaultButton, 125, 139, 50, 14, 0},
     {"button", 2, "×取消", PushButton, 179, 139, 50, 14, 0},
@@ -71,7 +53,7 @@ const PnDialogItem HeaderItems[] = {
     {"button", 1202, "表示する(&S)", FirstRadio, 15, 45, 60, 10, 0},
     {"button", 1203, "表示しない(&F)", Radio, 81, 45, 70, 10, 0},
     {"static", 1206, "開始頁(&P):", Label, 9, 70, 44, 8, 0},
-    {"edit", 1204, "", LengthEdit | WS_GROUP, 55, 68, 36, 12, 0},
+    {"edit", 1204, "", NumberEdit | WS_GROUP, 55, 68, 36, 12, 0},
     {"static", 1205, "頁", Label, 95, 70, 20, 8, 0},
     {"button", 1, "○了解", DefaultButton, 53, 88, 50, 14, 0},
     {"button", 2, "×取消", PushButton, 107, 88, 50, 14, 0},
@@ -84,7 +66,7 @@ const PnDialogTemplate HeaderDialog = {
 
 const PnDialogItem PageNoItems[] = {
     {"static", -1, "開始頁番号(&N):", Label, 7, 9, 58, 8, 0},
-    {"edit", 1200, "", LengthEdit, 67, 7, 36, 12, 0},
+    {"edit", 1200, "", NumberEdit, 67, 7, 36, 12, 0},
     {"static", -1, "頁", Label, 107, 9, 20, 8, 0},
     {"button", 1, "○了解", DefaultButton, 25, 29, 50, 14, 0},
     {"button", 2, "×取消", PushButton, 79, 29, 50, 14, 0},
@@ -169,8 +151,5 @@ const PnDialogTemplate* const Templates[] = {
 
 bool RegisterPageDialogTemplates()
 {
-    bool registered = true;
-    for (const PnDialogTemplate* dialogTemplate : Templates)
-        registered = PnRegisterDialogTemplate(dialogTemplate) && registered;
-    return registered;
+    return RegisterAll(Templates, int(sizeof Templates / sizeof Templates[0]));
 }

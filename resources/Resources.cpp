@@ -1,13 +1,17 @@
 #include "resources/Resources.h"
 
+#include "resources/CommandDialogTemplates.h"
 #include "resources/DialogTemplates.h"
-#include "resources/PageDialogTemplates.h"
 #include "resources/Pictures.h"
 
 bool RegisterResources()
 {
     bool templates = RegisterDialogTemplates();
-    templates = RegisterPageDialogTemplates() && templates;
+    bool commandTemplates = RegisterNumberDialogTemplates();
+    commandTemplates = RegisterLineKindDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterNameDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterVariableTextDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterPageDialogTemplates() && commandTemplates;
     bool pictures = RegisterPictures();
-    return templates && pictures;
+    return templates && commandTemplates && pictures;
 }

@@ -25,6 +25,7 @@ public:
     void SetItemNumber(int id, int value);
     UINT GetItemText(int id, char* buffer, int size);
     void SetItemText(int id, LPCSTR text);
+    void SetCaption(LPCSTR caption) { SetWindowTextA(GetHwnd(), caption); }
     LRESULT SendItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT SendItemMessageWParam(int id, UINT message, WPARAM wParam) { return SendItemMessage(id, message, wParam, 0); }
     LRESULT SendItemMessageNoParams(int id, UINT message) { return SendItemMessage(id, message, 0, 0); }

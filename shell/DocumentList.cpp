@@ -6,6 +6,7 @@
 #include "editing/UndoHistory.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BaseTableCore.h"
+#include "foundation/DerivTable.h"
 #include "foundation/FontPair.h"
 #include "foundation/FontTable.h"
 #include "shell/Cursors.h"
@@ -133,8 +134,12 @@ int HandleAppCommand(bool isQuery, int id)
     return 0;
 }
 
+// The style's derivations take its new set first, so that every document shows it.
 void BroadcastStyleChange(WORD style)
 {
+    BeginBusy();
+    TheDerivTable.RederiveStyle(style);
     for (Document* document = firstDocument; document; document = document->NextLink())
         document->RefreshStyleUsers(style);
+    EndBusy();
 }

@@ -1,35 +1,28 @@
 #pragma once
-// PLACEHOLDER until the number dialogs are built: no dialog can be shown yet, so a number dialog
-// is answered by the responder a test installs (Cancel when none is). As the real dialog does, OK
-// is accepted only with a value inside the bounds.
+// The dialogs that ask for one number in edit 1200 between two bounds, whole or in tenths: the
+// character size, the spacings, the tab width, the zoom and the page to go to.
 
-class NumberDialog
+#include "shell/NumberEntryDialog.h"
+
+class NumberDialog : public ImeOffDialog
 {
 public:
-    NumberDialog(const char* templateName, int minimum, int maximum, int value)
-        : templateName_(templateName), minimum_(minimum), maximum_(maximum), value_(value)
-    {
-    }
+    NumberDialog(LPCSTR templateName, int minimum, int maximum, int value);
 
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // 1: the value is in tenths and shown with one decimal; 0: a whole number.
     void SetDecimals(int decimals) { decimals_ = decimals; }
-    // 1 for OK, 0 for Cancel.
-    int RunModal();
-
-    const char* GetTemplateName() const { return templateName_; }
-    int GetMinimum() const { return minimum_; }
-    int GetMaximum() const { return maximum_; }
     int GetValue() const { return value_; }
-    void SetValue(int value) { value_ = value; }
+    void ClampValue();
 
 private:
-    const char* templateName_;
-    int minimum_;
-    int maximum_;
-    int value_;
-    int decimals_ = 0;
-};
+    bool IsAccepted() const;
+    void ReadValue();
 
-// The answer of later number dialogs: sets the value and returns 1 (OK) or 0 (Cancel). Returns
-// the responder it replaces; null restores Cancel.
-typedef int (*NumberDialogResponder)(NumberDialog* dialog);
-NumberDialogResponder SetNumberDialogResponder(NumberDialogResponder responder);
+    int32_t minimum_;
+    int32_t maximum_;
+    int32_t value_;
+    int32_t decimals_ = 0;
+    bool parsed_ = false;
+};

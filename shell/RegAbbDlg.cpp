@@ -1,17 +1,12 @@
 #include "shell/RegAbbDlg.h"
 
-#include "platform/win32/Strings.h"
-#include "platform/win32/User.h"
+#include "foundation/AbbrevTable.h"
+#include "shell/DocumentList.h"
 #include "shell/PennMsg.h"
 
-RegAbbDlg::RegAbbDlg(const char* proposed)
+bool RegAbbDlg::AcceptName()
 {
-    lstrcpynA(name_, proposed, sizeof name_);
-}
-
-int RegAbbDlg::RunModal()
-{
-    if (name_[0] == '\0')
-        return 0;
-    return ShowMessageF("短文登録: 「%s」", MB_OKCANCEL, name_) == IDOK ? 1 : 0;
+    if (TheAbbrevTable.Find(GetName(), CurrentDocument) == 0)
+        return true;
+    return ShowMessage("短文を再定義してよろしいですか", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }

@@ -1,15 +1,14 @@
 #pragma once
-// PLACEHOLDER until the name dialogs are built: the name of a short sentence, asked through the
-// message box: OK takes the proposed name, Cancel none.
+// The name of a short sentence to register in the current document. Reusing one of its names is
+// asked, and only OK to the question lets the name be taken.
 
-class RegAbbDlg
+#include "shell/NameDialog.h"
+
+class RegAbbDlg : public NameDialog
 {
 public:
-    explicit RegAbbDlg(const char* proposed);
-    // 1 for OK, 0 for Cancel.
-    int RunModal();
-    const char* GetName() const { return name_; }
+    static constexpr int NameItem = 1000;
 
-private:
-    char name_[33];
+    explicit RegAbbDlg(const char* proposed) : NameDialog("RegAbbDlg", NameItem, proposed) {}
+    bool AcceptName() override;
 };

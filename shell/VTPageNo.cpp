@@ -1,11 +1,29 @@
 #include "shell/VTPageNo.h"
 
-#include "platform/win32/User.h"
-#include "shell/PennMsg.h"
+int PageNumberForm = FormHalfWidth;
 
-int PageNumberForm = 512;
-
-int VTPageNo::RunModal()
+LRESULT VTPageNo::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ShowMessage("頁番号形式", MB_OKCANCEL) == IDOK ? PageNumberForm : 0;
+    switch (message)
+    {
+    case WM_INITDIALOG:
+        Check(PageNumberForm);
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(wParam))
+        {
+        case FormHalfWidth:
+        case FormFullWidth:
+        case FormKanji:
+            PageNumberForm = LOWORD(wParam);
+            return 0;
+        case IDOK:
+            End(PageNumberForm);
+            return 1;
+        default:
+            return StdDialog::WndProc(message, wParam, lParam);
+        }
+    default:
+        return StdDialog::WndProc(message, wParam, lParam);
+    }
 }

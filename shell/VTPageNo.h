@@ -1,13 +1,20 @@
 #pragma once
-// PLACEHOLDER until the variable-text dialogs are built: the form of a page number, asked
-// through the message box: OK takes the last form chosen (plain digits at first).
+// The character form of a page number to insert: half-width digits, full-width digits or kanji
+// numerals. The choice is kept for the whole run of the program, even when the box is cancelled.
 
-class VTPageNo
+#include "shell/DialogBase.h"
+
+constexpr int FormHalfWidth = 512;
+constexpr int FormFullWidth = 513;
+constexpr int FormKanji = 514;
+
+// The form chosen last.
+extern int PageNumberForm;
+
+class VTPageNo : public ImeOffDialog
 {
 public:
-    // 512, 513 or 514 for OK, 0 for Cancel.
-    int RunModal();
+    VTPageNo() : ImeOffDialog("VTPageNo") {}
+    // RunModal answers the form for OK, 0 for Cancel or closing.
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
-
-// The form chosen last; it lasts until the program ends.
-extern int PageNumberForm;

@@ -313,6 +313,9 @@ INT_PTR DialogManager::RunModal(HWND hwnd, HWND owner)
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (pn::user::MessageQueue::Get().WaitForMessage(nullptr, 0, 0)) continue;
+            // What ran while waiting may have ended the dialog already.
+            state = StateOf(hwnd);
+            if (!state || state->ended || !IsWindow(hwnd)) continue;
             // Nothing can ever arrive (a headless run nobody answers): the dialog is cancelled as
             // Escape would, and ended if it takes no notice.
             if (state->hasStarvedAnswer) {

@@ -18,6 +18,7 @@
 #include "foundation/RecordStream.h"
 #include "foundation/TextFlow.h"
 #include "tests/platform/DialogTestSupport.h"
+#include "tests/shell/DialogTestSupport.h"
 #include "tests/platform/ScratchFolder.h"
 #include "platform/dialogs/FileDialog.h"
 
@@ -195,6 +196,8 @@ TEST_F(EditControllerTest, VariableTextsGoInAtEverySelectionAndFreezeIntoTheirTe
     // The second selection's text was replaced.
     EXPECT_EQ(1, ParagraphAt(document_, 1)->Length());
 
+    UseRealDialogs();
+    shelltest::WhenDialogUp("頁番号形式", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); });
     Route(CommandPageNumber);
     EXPECT_EQ(4, VariableTextCount());
 
@@ -237,12 +240,16 @@ TEST_F(EditControllerTest, TheVariableTextLoopStopsWhenNoObjectIdIsLeft)
 TEST_F(EditControllerTest, AShortSentenceIsRegisteredFromTheSelectionAndInsertedLater)
 {
     Open("Hello world\nsecond");
+    UseRealDialogs();
+    auto answerOk = [] { shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); }); };
     Select({{0, 0, 0, 0}});
     const int beeps = pn::testing::BeepCount();
+    answerOk();
     Route(CommandShortSentence);
     EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
 
     Select({{0, 6, 1, 3}});
+    answerOk();
     Route(CommandShortSentence);
     const int index = TheAbbrevTable.Find("world", document_);
     ASSERT_NE(0, index);
@@ -265,6 +272,8 @@ TEST_F(EditControllerTest, AShortSentenceEndsAtItsLimitOnAWholeCharacter)
         text += "あ";
     Open(text.c_str());
     Select({{0, 0, 0, 15003}});
+    UseRealDialogs();
+    shelltest::WhenDialogUp("短文登録", [](HWND box) { shelltest::ClickAndSettle(box, IDOK); });
     Route(CommandShortSentence);
     const int index = TheAbbrevTable.Find("a", document_);
     ASSERT_NE(0, index) << LastMessage();

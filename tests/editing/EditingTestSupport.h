@@ -15,7 +15,9 @@
 #include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
 #include "editing/UndoHistory.h"
+#include "platform/dialogs/DialogManager.h"
 #include "platform/win32/Fonts.h"
+#include "resources/Resources.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/ViewMapping.h"
@@ -42,6 +44,8 @@ protected:
         ResetAgainState();
         ResetImeControl();
         DocumentTest::TearDown();
+        // Windows the test's dialogs left are freed with the window system.
+        pn::testing::ResetWindowSystem();
         MeasuringMapping.ForgetDC();
         DeleteDC(dc_);
     }
@@ -55,6 +59,13 @@ protected:
                     *row->Number() = row->standardValue;
             },
             nullptr);
+    }
+
+    // The program's own dialogs on the headless screen, for tests that answer them.
+    static void UseRealDialogs()
+    {
+        pn::dialogs::DialogManager::Reset();
+        ASSERT_TRUE(RegisterResources());
     }
 
     // A formatted document holding the text, one paragraph per '\n'.

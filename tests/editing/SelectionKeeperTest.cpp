@@ -10,7 +10,7 @@
 #include "foundation/RangeList.h"
 #include "foundation/RecordStream.h"
 #include "foundation/StoredRange.h"
-#include "shell/NumberDialog.h"
+#include "tests/shell/DialogTestSupport.h"
 #include "tests/foundation/StreamTestSupport.h"
 
 namespace {
@@ -18,10 +18,10 @@ namespace {
 class SelectionKeeperTest : public EditingTest
 {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        SetNumberDialogResponder(nullptr);
-        EditingTest::TearDown();
+        EditingTest::SetUp();
+        UseRealDialogs();
     }
 
     static SelectionKeeper* Keeper(DocumentWindow* window) { return window->GetEditController()->GetKeeper(); }
@@ -154,18 +154,6 @@ TEST_F(SelectionKeeperTest, NextAndPrevSelectionRotateAMultipleSelection)
     EXPECT_EQ("O.O.C...", Highlights(ParagraphAt(document, 0)));
 }
 
-int AnswerPage(NumberDialog* dialog)
-{
-    dialog->SetValue(dialog->GetMaximum() + (std::string(dialog->GetTemplateName()) == "PageJumpDialog" ? 0 : 99));
-    return 1;
-}
-
-int AnswerPastTheEnd(NumberDialog* dialog)
-{
-    dialog->SetValue(dialog->GetMaximum() + 1);
-    return 1;
-}
-
 TEST_F(SelectionKeeperTest, GotoPageTakesTheDisplayedPageNumbers)
 {
     std::string text;
@@ -180,12 +168,25 @@ TEST_F(SelectionKeeperTest, GotoPageTakesTheDisplayedPageNumbers)
     DocumentWindow* window = OpenWindow(document);
     EXPECT_EQ(5, window->GetCaretPageNumber());
     // Cancel, and a number past the last page, change nothing.
+    shelltest::WhenDialogUp("頁移動", [](HWND box) { shelltest::ClickAndSettle(box, IDCANCEL); });
     Route(0x2217);
     EXPECT_EQ("0:0-0:0", Spans(Selections(window)));
-    SetNumberDialogResponder(AnswerPastTheEnd);
+    const std::string pastTheEnd = std::to_string(5 + pages);
+    const std::string lastPage = std::to_string(5 + pages - 1);
+    bool okEnabled = true;
+    shelltest::WhenDialogUp("頁移動", [&](HWND box) {
+        shelltest::TypeInto(box, 1200, pastTheEnd.c_str());
+        okEnabled = shelltest::IsItemEnabled(box, IDOK);
+        shelltest::ClickAndSettle(box, IDOK);
+        shelltest::ClickAndSettle(box, IDCANCEL);
+    });
     Route(0x2217);
+    EXPECT_FALSE(okEnabled);
     EXPECT_EQ("0:0-0:0", Spans(Selections(window)));
-    SetNumberDialogResponder(AnswerPage);
+    shelltest::WhenDialogUp("頁移動", [&](HWND box) {
+        shelltest::TypeInto(box, 1200, lastPage.c_str());
+        shelltest::ClickAndSettle(box, IDOK);
+    });
     Route(0x2217);
     EXPECT_EQ(5 + pages - 1, window->GetCaretPageNumber());
     EXPECT_NE("0:0-0:0", Spans(Selections(window)));

@@ -1,12 +1,18 @@
 #pragma once
 // Acting on a dialog as a person does: clicking its controls where they are on the screen,
 // reading what they show, and waiting for a box to come up inside its modal loop.
+//
+// The shelltest helpers answer the program's own dialogs: clicks and typing run at once; keys
+// that the dialog itself handles (Enter, Escape, Tab) and clicks that open another dialog must be
+// left to the dialog's loop, so an action ends with them.
 
 #include <functional>
 #include <string>
 
 #include "platform/testing/Headless.h"
 #include "platform/win32/Win32.h"
+#include "shell/DialogBase.h"
+#include "tests/shell/ShellTestSupport.h"
 
 namespace dialogtest {
 
@@ -41,3 +47,88 @@ inline void WhenBoxAppears(const char* caption, std::function<void(HWND)> action
 }
 
 } // namespace dialogtest
+
+namespace shelltest {
+
+// The innermost running modal dialog's window, or none.
+inline HWND TopDialog()
+{
+    DialogBase* top = GetTopModalDialog();
+    return top != nullptr ? top->GetHwnd() : nullptr;
+}
+
+// Runs the action once a dialog of that caption is up and shown ("" for the message box).
+inline void WhenDialogUp(LPCSTR caption, std::function<void(HWND)> action)
+{
+    dialogtest::WhenBoxAppears(caption, std::move(action));
+}
+
+// The same for whichever dialog comes up first.
+inline void WhenDialogUp(std::function<void(HWND)> action)
+{
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, std::move(action));
+}
+
+using dialogtest::ItemText;
+
+// The click and all that it causes, before the action goes on.
+inline void ClickAndSettle(HWND dialog, int id)
+{
+    dialogtest::ClickItem(dialog, id);
+    pn::testing::RunUntilIdle();
+}
+
+// Clicks into the edit, selects what it holds and types over it.
+inline void TypeInto(HWND dialog, int id, const char* text)
+{
+    ClickAndSettle(dialog, id);
+    pn::testing::PressKey(VK_END);
+    pn::testing::PressKeyWith(VK_HOME, {VK_SHIFT});
+    if (text[0] == '\0')
+        pn::testing::PressKey(VK_DELETE);
+    else
+        pn::testing::TypeText(text);
+    pn::testing::RunUntilIdle();
+}
+
+// A click left to the dialog's loop: what it opens (a question, a nested dialog) can then be
+// answered by the next action, which an action run at once could not.
+inline void PostClickItem(HWND dialog, int id)
+{
+    dialogtest::ClickItem(dialog, id);
+}
+
+inline std::string WindowCaption(HWND window);
+
+// Runs the action once the innermost modal dialog is the one of that caption again, as when a
+// question over it has been answered.
+inline void WhenTopDialogIs(const char* caption, std::function<void(HWND)> action)
+{
+    std::string wanted = caption;
+    pn::testing::WhenIdle([wanted, action] {
+        HWND box = TopDialog();
+        if (box == nullptr || !IsWindowVisible(box) || WindowCaption(box) != wanted)
+            return false;
+        action(box);
+        return true;
+    });
+}
+
+inline bool IsItemEnabled(HWND dialog, int id)
+{
+    return dialogtest::ItemEnabled(dialog, id);
+}
+
+inline bool IsItemChecked(HWND dialog, int id)
+{
+    return dialogtest::ItemChecked(dialog, id);
+}
+
+inline std::string WindowCaption(HWND window)
+{
+    char text[256];
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+} // namespace shelltest

@@ -30,6 +30,9 @@ using pn::testing::TypeText;
 
 namespace {
 
+// Typing as the page dialogs' steps type: the focus moved the dialog's way, in one step.
+using dialogsteps::TypeInto;
+
 class PageDialogsTest : public ShellTest
 {
 protected:

@@ -1,0 +1,71 @@
+#include "editing/AttributeCommands.h"
+
+#include "document/DocumentBody.h"
+#include "editing/EditController.h"
+#include "foundation/AttributeAccess.h"
+#include "shell/PennMsg.h"
+
+LONG AttributeCommands::GetCurrentValue(int n) const
+{
+    return GetDerivValue(GetCurrentDerivation(), n);
+}
+
+SelectionList* AttributeCommands::GetSelections() const
+{
+    return editor_->GetSelectionList();
+}
+
+DocumentBody* AttributeCommands::GetBody() const
+{
+    return editor_->GetBody();
+}
+
+UndoHistory* AttributeCommands::GetHistory() const
+{
+    DocumentBody* body = GetBody();
+    return body ? body->GetUndoHistory() : nullptr;
+}
+
+WORD SetDerivValueCallback(WORD derivation, int n, int value)
+{
+    return SetDerivValue(derivation, n, value);
+}
+
+WORD ApplyStyleCallback(WORD derivation, int, int style)
+{
+    return ApplyStyleToDeriv(derivation, style);
+}
+
+WORD StripOwnAttsCallback(WORD derivation, int, int)
+{
+    return StripDerivOwnAtts(derivation);
+}
+
+WORD ReplaceDerivCallback(WORD, int, int replacement)
+{
+    return WORD(replacement);
+}
+
+WORD MakePlainCallback(WORD derivation, int, int)
+{
+    AttrPair plain[] = {
+        {CharAttr::Bold, 0},      {CharAttr::Italic, 0},  {CharAttr::LineKind, 0}, {CharAttr::StrikeOut, 0},
+        {CharAttr::Script, 0},    {CharAttr::Spacing, 0}, {CharAttr::Inverted, 0}, {0, 0},
+    };
+    return SetDerivValues(derivation, plain);
+}
+
+void ShowMixedStyleMessage()
+{
+    ShowMessage("選択範囲にスタイルが混在しています。混合スタイルではスタイル設定できません。", MB_ICONHAND);
+}
+
+int DocUnitsToTenths(int units)
+{
+    return int((int64_t(units) * 254 + 180) / 360);
+}
+
+int TenthsToDocUnits(int tenths)
+{
+    return int((int64_t(tenths) * 360 + 127) / 254);
+}
