@@ -51,6 +51,22 @@ void ReplaceSectionByClone(DocumentBody* body, Section* section, Layout* layout)
     delete section;
 }
 
+// Puts the new section right before the page: before the section when the page is its first,
+// else between the two parts of the section split at the page. Answers the section that holds
+// the page afterwards.
+Section* InsertBeforePage(DocumentBody* body, Section* added, Section* section, Page* page)
+{
+    if (page == section->GetFirstPage())
+    {
+        body->InsertSectionAfter(added, body->PreviousSection(section));
+        return section;
+    }
+    Section* rest = section->SplitAt(page);
+    body->InsertSectionAfter(rest, section);
+    body->InsertSectionAfter(added, section);
+    return rest;
+}
+
 } // namespace
 
 DocumentBody* LayoutCommands::Body() const
@@ -295,17 +311,7 @@ void LayoutCommands::NewLayoutForPage(const char* name)
     if (!added)
         return;
     current->ClearFlowFrameCaches();
-    Section* holder = current;
-    if (page == current->GetFirstPage())
-    {
-        body->InsertSectionAfter(added, body->PreviousSection(current));
-    }
-    else
-    {
-        holder = current->SplitAt(page);
-        body->InsertSectionAfter(holder, current);
-        body->InsertSectionAfter(added, current);
-    }
+    Section* holder = InsertBeforePage(body, added, current, page);
     // Pages only place the flows' text: the page moves by one more here and one less there.
     Page* newPage = added->AppendPages(1);
     holder->RemoveLastPages(1);
@@ -339,16 +345,7 @@ void LayoutCommands::InsertNewSection(bool before)
     }
     if (before)
     {
-        if (page == current->GetFirstPage())
-        {
-            body->InsertSectionAfter(added, body->PreviousSection(current));
-        }
-        else
-        {
-            Section* rest = current->SplitAt(page);
-            body->InsertSectionAfter(rest, current);
-            body->InsertSectionAfter(added, current);
-        }
+        InsertBeforePage(body, added, current, page);
     }
     else
     {
@@ -456,19 +453,9 @@ void LayoutCommands::ReplaceLayoutOfPage(int entry)
         target = current->CloneOnLayout(layout);
         placed = true;
         if (current->GetPageCount() == 1)
-        {
             body->InsertSectionAfter(target, current);
-        }
-        else if (page == current->GetFirstPage())
-        {
-            body->InsertSectionAfter(target, body->PreviousSection(current));
-        }
         else
-        {
-            holder = current->SplitAt(page);
-            body->InsertSectionAfter(holder, current);
-            body->InsertSectionAfter(target, current);
-        }
+            holder = InsertBeforePage(body, target, current, page);
     }
     layout->Release();
     Page* newPage = target->AppendPages(1);
