@@ -343,7 +343,7 @@ void Document::ClampPrintRange(PrintRange* range, int first, int count)
 
 void Document::PrintCommand()
 {
-    HDC dc = CurrentPrinter.CreateDC();
+    HDC dc = CurrentPrinterInfo->CreateDC();
     if (!dc)
     {
         ShowMessage("プリンタが未接続のため印刷できません。", MB_ICONEXCLAMATION);
@@ -352,7 +352,7 @@ void Document::PrintCommand()
     body_->FormatAll();
     const int count = body_->CountPages();
     const int first = body_->GetFirstPageNumber();
-    ::Print dialog(CurrentPrinter.GetDeviceName(), CurrentPrinter.GetPort(), false, first, first + count - 1);
+    ::Print dialog(CurrentPrinterInfo->GetDeviceName(), CurrentPrinterInfo->GetPort(), false, first, first + count - 1);
     if (dialog.RunModal())
     {
         PrintRange range;

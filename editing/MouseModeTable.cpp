@@ -34,3 +34,19 @@ int ToggleDisplaySetting(bool isQuery, int* setting)
     (void)setting;
     return RefuseCommand(isQuery);
 }
+
+namespace {
+int CurrentMouseMode = 1;
+} // namespace
+
+void SetMouseMode(int mode, bool showName)
+{
+    (void)showName;
+    if (mode >= 1 && mode <= 10)
+        CurrentMouseMode = mode;
+}
+
+int GetMouseMode()
+{
+    return CurrentMouseMode;
+}

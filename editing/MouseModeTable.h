@@ -9,3 +9,8 @@ int MouseModeCommand(int id, bool isQuery);
 int ToolCommand(int id);
 // The five display toggles of the guide lines: the setting they switch.
 int ToggleDisplaySetting(bool isQuery, int* setting);
+
+// The current mouse mode (1 to 10) becomes the mode; with show name the mode's description goes
+// to the message bar. Only the number is kept until the modes exist.
+void SetMouseMode(int mode, bool showName);
+int GetMouseMode();

@@ -1,5 +1,7 @@
 #include "shell/DocumentList.h"
 
+#include <cstring>
+
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "editing/CommandRouter.h"
@@ -9,12 +11,129 @@
 #include "foundation/DerivTable.h"
 #include "foundation/FontPair.h"
 #include "foundation/FontTable.h"
+#include "foundation/MarkTable.h"
+#include "foundation/Paragraph.h"
+#include "foundation/PathName.h"
+#include "foundation/TextFlow.h"
+#include "platform/win32/User.h"
+#include "shell/Application.h"
+#include "shell/AutoSave.h"
 #include "shell/Cursors.h"
+#include "shell/DocumentWindow.h"
+#include "shell/DynamicMenu.h"
+#include "shell/HistoryList.h"
+#include "shell/OpenFileDialog.h"
+#include "shell/PennMsg.h"
+#include "shell/PrinterDescription.h"
+#include "shell/Settings.h"
+#include "shell/Stat.h"
 #include "shell/ViewMapping.h"
+#include "shell/WindowList.h"
 
 namespace {
+
 Document* firstDocument = nullptr;
+bool TooManyWindowsWarned = false;
+
+constexpr int PathBufferSize = 261;
+// What `document-directory` points to once a file was opened.
+char LastDocumentDirectory[PathBufferSize];
+
+constexpr int CommandFileNew = 0x2000;
+constexpr int CommandFileOpen = 0x2001;
+constexpr int CommandPrinterSetup = 0x2007;
+constexpr int CommandFileInfo = 0x2008;
+constexpr int CommandAutoSave = 0x200A;
+constexpr int CommandExit = 0x200B;
+constexpr int CommandRemoveMark = 0x2220;
+
+constexpr int TooManyWindows = 15;
+
+const char AlreadyOpenText[] = "「%s」は既に開かれています。";
+const char TooManyWindowsText[] = "これ以上ウィンドウを開くと、正常に編集できないことがあります。";
+const char SaveVersionText[] = "File Save Version\n\n%08d-%08d\n%08d-%08d";
+const char RemoveMarkCaption[] = "しおり削除";
+const char DocumentFilter[] = "Pennarilのファイル(*.pn)\0*.pn\0すべてのファイル(*.*)\0*.*\0";
+
+bool IsInList(Document* document)
+{
+    for (Document* each = firstDocument; each; each = each->NextLink())
+        if (each == document)
+            return true;
+    return false;
 }
+
+void OpenCommand()
+{
+    char buffer[OpenFileNameCapacity] = "*.pn";
+    if (!ChooseFileToOpen(buffer, DocumentFilter, false) || buffer[0] == 0)
+        return;
+    if (MainFrameHandle)
+        UpdateWindow(MainFrameHandle);
+    const size_t directoryLength = std::strlen(buffer);
+    if (directoryLength + 1 >= sizeof buffer || buffer[directoryLength + 1] == 0)
+    {
+        OpenDocumentByPath(buffer);
+        return;
+    }
+    // A folder, then the chosen names, each ended by a zero, the list by an empty name.
+    for (const char* name = buffer + directoryLength + 1; name < buffer + sizeof buffer && *name;
+         name += std::strlen(name) + 1)
+    {
+        char path[PathBufferSize];
+        std::memcpy(path, buffer, directoryLength + 1);
+        const bool endsInSeparator = directoryLength > 0 && (*FindFileNamePart(path) == 0);
+        const size_t nameLength = std::strlen(name);
+        if (directoryLength + (endsInSeparator ? 0 : 1) + nameLength >= sizeof path)
+        {
+            MessageBeep(MB_OK);
+            ShowMessageF("「%s」のオープンに失敗しました。", MB_ICONEXCLAMATION, name);
+            continue;
+        }
+        if (!endsInSeparator)
+            std::strcat(path, "\\");
+        std::strcat(path, name);
+        OpenDocumentByPath(path);
+    }
+}
+
+void PrinterSetupCommand()
+{
+    PrinterDescription* chosen = RunPrinterSetup(CurrentPrinterInfo);
+    if (!chosen)
+        return;
+    ReplaceCurrentPrinter(chosen);
+    ResetMeasuringDevice();
+}
+
+void FileInfoCommand()
+{
+    if (IsCtrlDown())
+    {
+        const int32_t* version = CurrentDocument->GetSaveVersion();
+        ShowMessageF(SaveVersionText, 0, version[0], version[1], version[2], version[3]);
+        return;
+    }
+    Stat(CurrentDocument).RunModal();
+}
+
+int ExitCommand()
+{
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    if (!ConfirmSaveAllDocuments(1, 1))
+        return 0;
+    DeleteAllDocumentsAndQuit();
+    return 1;
+}
+
+void RemoveMarkCommand()
+{
+    const int value = RunMenuListDialog(DynamicMenuBookmarks, RemoveMarkCaption);
+    if (value >= 0 && TheMarkTable)
+        TheMarkTable->Remove(value);
+}
+
+} // namespace
 
 Document* CurrentDocument = nullptr;
 
@@ -25,6 +144,7 @@ Document* GetFirstDocument()
 
 void PushDocument(Document* document)
 {
+    UnlinkDocument(document);
     document->SetNextLink(firstDocument);
     firstDocument = document;
 }
@@ -51,26 +171,26 @@ void UnlinkDocument(Document* document)
         return;
     }
     for (Document* each = firstDocument; each; each = each->NextLink())
-    {
         if (each->NextLink() == document)
         {
             each->SetNextLink(document->NextLink());
             document->SetNextLink(nullptr);
             return;
         }
-    }
 }
 
 void RemoveDocument(Document* document)
 {
-    for (Document* each = firstDocument; each; each = each->NextLink())
-    {
-        if (each == document)
-        {
-            delete document;
-            return;
-        }
-    }
+    if (IsInList(document))
+        delete document;
+}
+
+Document* FindDocumentByPath(const char* path)
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        if (std::strcmp(document->GetPath(), path) == 0)
+            return document;
+    return nullptr;
 }
 
 void RevertDocument(Document* document)
@@ -83,20 +203,92 @@ void RevertDocument(Document* document)
     copy->SetPath(copy->GetPath());
 }
 
-void RememberRecentFile(const char*) {}
+bool ConfirmSaveAllDocuments(int styleFlag, int ask)
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        if (!document->ConfirmSave(styleFlag, ask))
+            return false;
+    return true;
+}
+
+void DeleteAllDocumentsAndQuit()
+{
+    while (firstDocument)
+        delete firstDocument;
+    QuitApplication();
+}
+
+void OpenDocumentByPath(const char* path)
+{
+    if (Document* open = FindDocumentByPath(path))
+    {
+        if (ShowMessageF(AlreadyOpenText, MB_OKCANCEL | MB_ICONEXCLAMATION, FindFileNamePart(path)) == IDOK)
+            open->ActivateFirstWindow();
+        return;
+    }
+    AddDocument(Document::Open(path));
+    RememberRecentFile(path);
+}
+
+void GoToBookmark(int index)
+{
+    if (!TheMarkTable)
+        return;
+    Document* document = nullptr;
+    SelectionList* ranges = TheMarkTable->Lookup(index, &document);
+    if (document)
+        document->ShowRanges(ranges);
+}
+
+void RememberRecentFile(const char* path)
+{
+    RecentFiles.Push(path);
+    if (CopyDirectoryPart(LastDocumentDirectory, int(sizeof LastDocumentDirectory), path))
+        DocumentDirectory = LastDocumentDirectory;
+    RebuildRecentFileMenu();
+}
+
+void RebuildRecentFileMenu()
+{
+    for (int slot = 0; slot < HistoryList::SlotCount; ++slot)
+        DynamicMenuRemove(DynamicMenuRecentFiles, slot);
+    for (int slot = 0; slot < HistoryList::SlotCount; ++slot)
+    {
+        const char* path = RecentFiles.GetAt(slot);
+        if (path[0] != 0)
+            DynamicMenuAddSorted(DynamicMenuRecentFiles, slot, path);
+    }
+}
+
+int CountAllWindows()
+{
+    int count = 0;
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        count += document->GetWindowList()->Count();
+    return count;
+}
+
+void WarnTooManyWindows()
+{
+    if (TooManyWindowsWarned || CountAllWindows() <= TooManyWindows)
+        return;
+    TooManyWindowsWarned = true;
+    ShowMessage(TooManyWindowsText, MB_ICONHAND);
+}
 
 void RelayoutAllDocuments()
 {
     BeginBusy();
-    // Undo records hold plain table indexes, which the sweep below may give to other entries.
-    for (Document* document = firstDocument; document; document = document->NextLink())
-        document->GetBody()->GetUndoHistory()->Clear();
     ResetTableMarks();
-    // A font that only open text uses must survive the sweep: its slot would be handed to another
-    // face, and the text would then measure and save with that one. Styles are marked whether or
-    // not text uses them: a font that only a style names must not change face either.
     for (Document* document = firstDocument; document; document = document->NextLink())
+    {
+        // A font that only open text uses must survive the sweep: its slot would be handed to
+        // another face, and the text would then measure and save with that one.
         document->GetBody()->MarkUsedAttributes(nullptr);
+        // Undo records hold plain table indexes, which the sweep below may hand to other entries.
+        document->GetBody()->GetUndoHistory()->Clear();
+    }
+    // A font that only a style names must not change face either.
     MarkAllStylesUsed();
     TheFontTable.SweepUnusedFonts();
     TheFontTable.ChooseDefaultFonts(MeasuringMapping.GetDC());
@@ -112,26 +304,19 @@ void ReformatAllDocuments()
         document->ReformatAll();
 }
 
-void UpdateAllScrollBars() {}
-
-// Hidden text changes the layout only; the lines are laid out again.
 void RederiveAllParagraphs()
 {
-    ReformatAllDocuments();
-}
-
-int HandleAppCommand(bool isQuery, int id)
-{
-    constexpr int CommandFileNew = 0x2000;
-    if (id != CommandFileNew)
-        return RefuseCommand(isQuery);
-    if (!isQuery)
+    BeginBusy();
+    for (Document* document = firstDocument; document; document = document->NextLink())
     {
-        BeginBusy();
-        AddDocument(Document::CreateNew());
-        EndBusy();
+        WORD cachedDerivation = 0;
+        bool cachedFlag = false;
+        for (TextFlow* flow = document->GetBody()->FirstFlow(); flow; flow = flow->NextFlow())
+            for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
+                paragraph->InvalidateIfHidden(&cachedDerivation, &cachedFlag);
     }
-    return 0;
+    ScrollToCurrentCaret();
+    EndBusy();
 }
 
 // The style's derivations take its new set first, so that every document shows it.
@@ -142,4 +327,53 @@ void BroadcastStyleChange(WORD style)
     for (Document* document = firstDocument; document; document = document->NextLink())
         document->RefreshStyleUsers(style);
     EndBusy();
+}
+
+void UpdateAllScrollBars()
+{
+    for (Document* document = firstDocument; document; document = document->NextLink())
+        document->GetBody()->UpdateScrollBars();
+}
+
+int HandleAppCommand(bool isQuery, int id)
+{
+    switch (id)
+    {
+    case CommandFileNew:
+        if (!isQuery)
+        {
+            BeginBusy();
+            AddDocument(Document::CreateNew());
+            EndBusy();
+        }
+        return 0;
+    case CommandFileOpen:
+        if (!isQuery)
+            OpenCommand();
+        return 0;
+    case CommandPrinterSetup:
+        if (!isQuery)
+            PrinterSetupCommand();
+        return 0;
+    case CommandFileInfo:
+        if (!CurrentDocumentWindow || !CurrentDocument)
+            return RefuseCommand(isQuery);
+        if (!isQuery)
+            FileInfoCommand();
+        return 0;
+    case CommandAutoSave:
+        if (!isQuery)
+            AutoSave().Run();
+        return 0;
+    case CommandExit:
+        return isQuery ? 0 : ExitCommand();
+    case CommandRemoveMark:
+        if (!DynamicMenuHasEntries(DynamicMenuBookmarks))
+            return RefuseCommand(isQuery);
+        if (!isQuery)
+            RemoveMarkCommand();
+        return 0;
+    default:
+        return 0;
+    }
 }

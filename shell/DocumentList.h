@@ -1,8 +1,9 @@
 #pragma once
-// PLACEHOLDER until the document list is built: the open documents, linked through
-// `Document::NextLink` from the first, newest first. Only the application adds a document
-// (`AddDocument`); a document leaves the list when it is deleted. The document-list work builds
-// the rest (finding by path, recent files, the application commands).
+// The open documents, newest first, linked through `Document::NextLink` from the first; the
+// list owns them. Beside it: the broadcasts that apply a program-wide change to every open
+// document, the recent-file history with its menu, and the application commands.
+
+#include "platform/win32/Types.h"
 
 #include "platform/win32/Types.h"
 
@@ -13,35 +14,43 @@ extern Document* CurrentDocument;
 
 Document* GetFirstDocument();
 
-// Puts the document at the head of the list.
+// Puts the document at the head; one already in the list moves there.
 void PushDocument(Document* document);
-// Null stays null; a document whose error flag is set is deleted and null answered; else the
-// document is pushed and answered.
+// A document whose error flag is set is deleted and null answered; else it is pushed.
 Document* AddDocument(Document* document);
 // Takes the document out of the list without deleting it; one not in the list is left alone.
 void UnlinkDocument(Document* document);
 // Unlinks and deletes a document of the list; one not in the list is left alone.
 void RemoveDocument(Document* document);
+// The first document whose path equals the path byte for byte.
+Document* FindDocumentByPath(const char* path);
 // A fresh copy read from the file takes the document's place; on failure nothing changes.
 void RevertDocument(Document* document);
-// No recent-file history is kept yet.
+// Each document from the newest is asked; false at the first one that refuses (Cancel).
+bool ConfirmSaveAllDocuments(int styleFlag, int ask);
+void DeleteAllDocumentsAndQuit();
+// An open document of the path is offered for activation instead of being read again.
+void OpenDocumentByPath(const char* path);
+void GoToBookmark(int index);
+
+// The history of opened files, and `document-directory` following the last one.
 void RememberRecentFile(const char* path);
+void RebuildRecentFileMenu();
+
+// Called before each document window is made.
+void WarnTooManyWindows();
+int CountAllWindows();
 
 // After the measuring device or the system fonts changed.
 void RelayoutAllDocuments();
 // Every flow of every open document is laid out again.
 void ReformatAllDocuments();
-// After the scroll-bar settings changed: every document window shows its bars anew. No document
-// window exists yet.
-void UpdateAllScrollBars();
-// After show-hidden-text changed: every paragraph of every document takes its attributes anew.
+// After show-hidden-text changed: every paragraph takes its attributes anew.
 void RederiveAllParagraphs();
-
-// PLACEHOLDER until the application commands are built: `file-new` makes a new document; the
-// others (open, printer setup, document information, auto-save, exit, remove-mark) are refused
-// and grayed.
-int HandleAppCommand(bool isQuery, int id);
-
-// PLACEHOLDER until the document list's broadcasts are built: after a style changed, every open
-// document lays out again the text that uses it.
+// After a style was defined, changed or removed.
 void BroadcastStyleChange(WORD style);
+// After the scroll-bar settings changed.
+void UpdateAllScrollBars();
+
+// file-new, file-open, printer-setup, file-info, auto-save, exit and remove-mark.
+int HandleAppCommand(bool isQuery, int id);

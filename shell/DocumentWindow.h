@@ -1,27 +1,56 @@
 #pragma once
-// PLACEHOLDER until document windows are built: the calls the document model and the commands
-// make on a document window. A window object holds its document, its editor and the flag of a
-// held mouse button, but there is no window on the screen: it paints, scrolls and shows no caret,
-// and a document's window list never holds one. Tests make one and set it current.
-#include "platform/win32/Types.h"
+// PLACEHOLDER until document windows are built: an MDI child of the class "PN30DOCUMENT" that
+// belongs to its document's window list, becomes the current window when activated, closes
+// through its list and stores its arrangement and its editor in the chunk 'dw'. It paints a blank
+// area and shows no page, caret or scroll position yet; typed characters go to the editor.
+// A window made on a document alone (tests) has no screen window and is in no list.
+#include <cstdint>
+
+#include "shell/MdiChildWindow.h"
 
 class Document;
 class EditController;
 class Page;
 class TextFlow;
+class RecordStream;
 class TextPos;
+class WindowList;
 
-class DocumentWindow
+class DocumentWindow : public MdiChildWindow
 {
 public:
-    DocumentWindow() = default;
+    static constexpr uint16_t ChunkTag = 0x6477; // 'dw'
+    enum ShowState : int
+    {
+        ShowNormal = 0,
+        ShowMinimised = 1,
+        ShowMaximised = 2,
+    };
+
+    static bool RegisterWindowClass(HINSTANCE instance);
+
     // A window on the document, with its editor's caret at the start of the first main flow.
     explicit DocumentWindow(Document* document);
-    ~DocumentWindow();
-    DocumentWindow(const DocumentWindow&) = delete;
-    DocumentWindow& operator=(const DocumentWindow&) = delete;
+    // A new MDI child in the list's document; maximised when asked and new-maxed is on.
+    DocumentWindow(WindowList* list, const char* title, bool maximise);
+    // From the next 'dw' chunk; on a stream error the object has no window.
+    static DocumentWindow* DocumentWindowFromChunk(WindowList* list, const char* title, RecordStream* stream);
+    ~DocumentWindow() override;
 
-    DocumentWindow* NextWindow() const { return nullptr; }
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    DocumentWindow* NextWindow() const { return next_; }
+    void SetNextWindow(DocumentWindow* next) { next_ = next; }
+    int GetShowState() const { return showState_; }
+    // Restores a minimised window first.
+    void Activate();
+    void Write(RecordStream* stream);
+    void DestroyMdiChild() { MdiChildWindow::Destroy(); }
+    // The title, or "title[n]" with the first n no other document window has.
+    void SetTitle(const char* title);
+
+    void DeferCaretUpdate() {}
+    void UpdateCaret() {}
     void ForgetPage(Page*) {}
     void UpdateVisiblePages() {}
     void UpdateScrollBars() {}
@@ -30,7 +59,7 @@ public:
     // Scrolls to the window's current origin again.
     void ScrollToOrigin() {}
     void InvalidatePageRect(Page*) {}
-    // The text between the two positions is to be repainted; nothing is shown yet.
+    // The text between the two positions is to be repainted; no text is shown yet.
     void InvalidateRange(const TextPos*, const TextPos*) {}
     // The caret is shown, or scrolled into view; nothing is on the screen yet.
     void ShowCaret() {}
@@ -51,26 +80,33 @@ public:
     // Scrolls so that the document point is at the top-left corner; nothing is shown yet.
     void ScrollTo(int x, int y) { (void)x, (void)y; }
     Document* GetDocument() const { return document_; }
-    // There is no window on the screen yet.
-    HWND GetHwnd() const { return nullptr; }
+    EditController* GetEditController() const { return editor_; }
     // The IME composition window is put at the caret; there is no caret yet.
     void UpdateImeWindow() {}
-    EditController* GetEditController() const { return editor_; }
-    void InvalidateAll() {}
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }
 
     // The commands the router leaves to the window: all go on to the editor.
     int HandleCommand(int id, int code, LPARAM argument);
-    // A system command for the window; there is no window to receive it.
-    void SendSystemCommand(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
+    void SendSystemCommand(WPARAM wParam, LPARAM lParam);
 
 private:
+    DocumentWindow(WindowList* list);
+    void CreateMdiChild(const char* title, DWORD style, const RECT* restore);
+    void Paint();
+
     Document* document_ = nullptr;
+    WindowList* list_ = nullptr;
+    DocumentWindow* next_ = nullptr;
     EditController* editor_ = nullptr;
     bool mouseButtonHeld_ = false;
+    int zoom_ = 100;
+    int showState_ = ShowNormal;
+    RECT restore_ = {};
 };
+
+constexpr char DocumentWindowClass[] = "PN30DOCUMENT";
 
 // The active document window; none unless one was made current.
 inline DocumentWindow* CurrentDocumentWindow = nullptr;
@@ -79,5 +115,7 @@ inline DocumentWindow* CurrentDocumentWindow = nullptr;
 inline void RefreshCurrentCaret() {}
 // The current window scrolls so that its caret shows; there is no caret yet.
 inline void ScrollToCurrentCaret() {}
-// The IME's composition window follows the caret of the current window; there is no window yet.
+// The IME's composition window follows the caret of the current window; there is no caret yet.
 inline void UpdateCurrentImeWindow() {}
+// No off-screen bitmap is made yet.
+inline void DeleteOffscreenBitmap() {}

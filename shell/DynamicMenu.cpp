@@ -135,3 +135,5 @@ const char* UndoMenuName(bool redo)
 void RebuildDynamicMenusIfStarted() {}
 
 void ReloadMainMenu() {}
+
+void StartDynamicMenus() {}

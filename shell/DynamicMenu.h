@@ -64,3 +64,6 @@ const char* UndoMenuName(bool redo);
 void RebuildDynamicMenusIfStarted();
 // The main menu with the shortcut texts as show-shortcuts asks; there is no main menu yet.
 void ReloadMainMenu();
+// PLACEHOLDER until the dynamic menus are built: the last step before the message loop; no menu
+// is built from the lists yet.
+void StartDynamicMenus();

@@ -1,5 +1,7 @@
 #include "shell/OpenFileDialog.h"
 
+#include <cstring>
+
 #include "platform/win32/CommonDialogs.h"
 #include "platform/win32/Strings.h"
 #include "shell/Application.h"
@@ -20,6 +22,7 @@ bool ChooseFileToOpen(char* buffer, const char* filter, bool insert)
         dialog.Flags |= OFN_ALLOWMULTISELECT;
     if (!GetOpenFileNameA(&dialog))
         return false;
-    lstrcpynA(buffer, name, OpenFileNameCapacity);
+    // Several names come back as the folder and each name, zero after zero: all of it is copied.
+    std::memcpy(buffer, name, sizeof name);
     return true;
 }

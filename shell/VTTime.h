@@ -18,3 +18,6 @@ public:
 private:
     int form_ = 512;
 };
+
+// The one box, made by the application's start-up and deleted at its end.
+extern VTTime* VTTimeObject;

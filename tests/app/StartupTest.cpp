@@ -1,5 +1,6 @@
 // The program as a person starts it: on the X display named by DISPLAY, or a plain refusal.
 #include "../platform/XServer.h"
+#include "../platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
@@ -97,6 +98,8 @@ TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
 TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
 {
     if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    // The program's settings and registry go to a folder of the test's own.
+    ScratchFolder home;
     XServer server;
     ASSERT_TRUE(server.Start());
     Started started = Start(server.Name().c_str());
@@ -109,18 +112,38 @@ TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
         if (!shown) usleep(25000);
     }
     ASSERT_NE(shown, 0u);
-    // The window manager's close button.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = shown;
-    close.xclient.message_type = XInternAtom(person, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(person, "WM_DELETE_WINDOW", False));
-    XSendEvent(person, shown, False, NoEventMask, &close);
-    XFlush(person);
+    // The window manager's close button. The About box of the start is up for its five seconds,
+    // and while it is the main window refuses; a person clicks again until the program ends.
+    XEvent closeBox{};
+    closeBox.xclient.type = ClientMessage;
+    closeBox.xclient.window = shown;
+    closeBox.xclient.message_type = XInternAtom(person, "WM_PROTOCOLS", False);
+    closeBox.xclient.format = 32;
+    closeBox.xclient.data.l[0] = long(XInternAtom(person, "WM_DELETE_WINDOW", False));
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 60 && ended == 0; ++tries) {
+        XSendEvent(person, shown, False, NoEventMask, &closeBox);
+        XFlush(person);
+        usleep(250000);
+        ended = waitpid(started.pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, &status, 0);
+        ADD_FAILURE() << "the program did not end when its window was closed";
+    }
     std::string errors;
-    EXPECT_EQ(Finish(started, &errors), 1);
-    EXPECT_EQ(errors, "Pennaril: the main window is not built yet.\n");
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(started.errors, buffer, sizeof buffer)) > 0) errors.append(buffer, size_t(n));
+    close(started.errors);
+    // Nothing was changed, so nothing is asked: the program ends normally.
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(errors, "");
+    // The start registered the document file type in the program's own store.
+    EXPECT_TRUE(home.Exists("registry.dat"));
     XCloseDisplay(person);
 }
 

@@ -1,79 +1,128 @@
-// The list of open documents: only the application adds to it, and a device change keeps the
-// fonts that open text uses.
+#include "tests/shell/FrameTestSupport.h"
 
-#include "tests/document/DocumentTestSupport.h"
+#include "editing/CommandRouter.h"
+#include "shell/DynamicMenu.h"
+#include "shell/HistoryList.h"
 
-#include "foundation/AttsEntry.h"
-#include "foundation/CachedFont.h"
-#include "foundation/FontEntry.h"
-#include "foundation/FontTable.h"
-#include "platform/win32/Fonts.h"
-#include "shell/ViewMapping.h"
-#include "tests/support/FontRequest.h"
-
-#include <cstring>
+using namespace shelltest;
 
 namespace {
 
-class DocumentListTest : public DocumentTest
+class DocumentListTest : public FrameTest
 {
-protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        dc_ = PnCreateFixedMetricsIC();
-        MeasuringMapping.AttachDC(dc_);
-        RelayoutAllDocuments();
-    }
-    void TearDown() override
-    {
-        DocumentTest::TearDown();
-        RelayoutAllDocuments();
-        MeasuringMapping.ForgetDC();
-        DeleteDC(dc_);
-    }
-
-    HDC dc_ = nullptr;
 };
 
-TEST_F(DocumentListTest, AFontThatOnlyOpenTextUsesSurvivesADeviceChange)
+TEST_F(DocumentListTest, PathsAreComparedByteForByteSoCaseMatters)
 {
-    Document* document = NewDocumentWith("");
-    // A face the device does not list, named by nothing but this text.
-    const int own = TheFontTable.Intern(FontEntry::FromLogFont(FontRequest("Own Mincho", -60), TRUETYPE_FONTTYPE));
-    AttrPair pairs[] = {{CharAttr::JapaneseFont, own}, {0, 0}};
-    const WORD derivation = SetDerivValues(GetEmptyDeriv(true), pairs);
-    TextPos* end = document->GetBody()->FirstMainFlow()->CreateEndPos();
-    const CharCode code = 0x82A0;
-    end->Insert(&code, 1, derivation);
-    delete end;
-
-    RelayoutAllDocuments();
-    RelayoutAllDocuments();
-    ASSERT_EQ(GetDerivValue(derivation, CharAttr::JapaneseFont), own);
-    const FontEntry* entry = TheFontTable.At(own);
-    EXPECT_EQ(entry->freeFlag, 0);
-    EXPECT_STREQ(entry->logFont.lfFaceName, "Own Mincho") << "the slot was not handed to another face";
-    CachedFont* measured = GetDerivFont(derivation, 1, false);
-    ASSERT_NE(measured, nullptr);
-    EXPECT_STREQ(measured->key.lfFaceName, "Own Mincho") << "the text measures with its own font";
+    Document* lower = SavedDocument("a.pn");
+    EXPECT_EQ(FindDocumentByPath(scratch.Program("a.pn").c_str()), lower);
+    EXPECT_EQ(FindDocumentByPath(scratch.Program("A.pn").c_str()), nullptr);
+    EXPECT_EQ(FindDocumentByPath(scratch.Program("a.pn ").c_str()), nullptr);
 }
 
-TEST_F(DocumentListTest, OnlyTheApplicationAddsDocuments)
+TEST_F(DocumentListTest, AnOpenPathIsOfferedForActivationAndNotReadAgain)
 {
-    Document* added = AddDocument(Document::CreateNew());
-    ASSERT_NE(added, nullptr);
-    Document* unlisted = Document::CreateNew();
-    ASSERT_NE(unlisted, nullptr);
-    EXPECT_EQ(GetFirstDocument(), added);
-    EXPECT_EQ(added->NextLink(), nullptr);
-    EXPECT_STREQ(unlisted->GetTitle(), "無名<2>") << "titled against the open documents";
-    Document* newest = AddDocument(Document::CreateNew());
-    EXPECT_EQ(GetFirstDocument(), newest) << "the newest first";
-    EXPECT_EQ(newest->NextLink(), added);
-    EXPECT_STREQ(newest->GetTitle(), "無名<2>") << "the unlisted document takes no number";
-    delete unlisted;
-    EXPECT_EQ(AddDocument(nullptr), nullptr);
+    Document* first = SavedDocument("report.pn");
+    AddDocument(Document::CreateNew());
+    ASSERT_NE(CurrentDocument, first);
+    const struct
+    {
+        UINT key;
+        bool activated;
+    } answers[] = {{VK_ESCAPE, false}, {VK_RETURN, true}};
+    for (const auto& answer : answers)
+    {
+        std::string asked;
+        WhenBoxAsks([&](HWND, const std::string& text) {
+            asked = text;
+            pn::testing::PressKey(answer.key);
+        });
+        OpenDocumentByPath(scratch.Program("report.pn").c_str());
+        EXPECT_EQ(asked, "「report.pn」は既に開かれています。");
+        EXPECT_EQ(CountDocuments(), 2);
+        EXPECT_EQ(CurrentDocument == first, answer.activated);
+    }
+}
+
+TEST_F(DocumentListTest, OpenedPathsLeadTheRecentFilesEvenWhenTheOpenFailed)
+{
+    SavedDocument("b.pn");
+    delete GetFirstDocument();
+    WhenBoxAsks([](HWND, const std::string&) { pn::testing::PressKey(VK_RETURN); });
+    OpenDocumentByPath(scratch.Program("missing.pn").c_str());
+    EXPECT_EQ(CountDocuments(), 0);
+    OpenDocumentByPath(scratch.Program("b.pn").c_str());
+    EXPECT_EQ(CountDocuments(), 1);
+    EXPECT_EQ(std::string(RecentFiles.GetAt(0)), scratch.Program("b.pn"));
+    EXPECT_EQ(std::string(RecentFiles.GetAt(1)), scratch.Program("missing.pn"));
+    EXPECT_EQ(std::string(DocumentDirectory), scratch.Program());
+    // The menu lists the paths in the order of their texts, each with its history slot.
+    EXPECT_STREQ(DynamicMenuFindText(DynamicMenuRecentFiles, 0), scratch.Program("b.pn").c_str());
+    EXPECT_STREQ(DynamicMenuFindText(DynamicMenuRecentFiles, 1), scratch.Program("missing.pn").c_str());
+    // Opened again, a path moves to the front.
+    delete GetFirstDocument();
+    OpenDocumentByPath(scratch.Program("missing.pn").c_str());
+    EXPECT_EQ(std::string(RecentFiles.GetAt(0)), scratch.Program("missing.pn"));
+    EXPECT_EQ(std::string(RecentFiles.GetAt(1)), scratch.Program("b.pn"));
+}
+
+TEST_F(DocumentListTest, TheSeventeenthWindowWarnsOnceAndIsMadeAllTheSame)
+{
+    std::vector<std::string> warnings;
+    for (int n = 0; n < 16; ++n)
+        RunCommandId(0x2000);
+    EXPECT_EQ(CountAllWindows(), 16);
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        warnings.push_back(text);
+        pn::testing::PressKey(VK_RETURN);
+    });
+    RunCommandId(0x2000);
+    RunCommandId(0x2000);
+    EXPECT_EQ(CountAllWindows(), 18);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "これ以上ウィンドウを開くと、正常に編集できないことがあります。");
+}
+
+TEST_F(DocumentListTest, ApplicationCommandsAnswerTheirMenuStates)
+{
+    const int query = StateQueryCode;
+    // (id, with a document window, answer)
+    const struct
+    {
+        int id;
+        bool window;
+        int state;
+    } cases[] = {
+        {0x2000, false, CommandEnabled}, {0x2001, false, CommandEnabled}, {0x2007, false, CommandEnabled},
+        {0x2008, false, CommandGrayed},  {0x2008, true, CommandEnabled},  {0x200A, false, CommandEnabled},
+        {0x200B, false, CommandEnabled}, {0x2220, true, CommandGrayed},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.window && !CurrentDocumentWindow)
+            AddDocument(Document::CreateNew());
+        EXPECT_EQ(RunCommand(c.id, query, 0), c.state) << std::hex << c.id;
+    }
+    // Refused, a command beeps and does nothing else.
+    while (GetFirstDocument())
+        delete GetFirstDocument();
+    const int beeps = pn::testing::BeepCount();
+    RunCommandId(0x2008);
+    EXPECT_EQ(pn::testing::BeepCount(), beeps + 1);
+}
+
+TEST_F(DocumentListTest, FileInfoWithCtrlShowsTheSaveVersions)
+{
+    AddDocument(Document::CreateNew());
+    std::string shown;
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        shown = text;
+        pn::testing::PressKey(VK_RETURN);
+    });
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    RunCommandId(0x2008);
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    EXPECT_EQ(shown, "File Save Version\n\n00000003-00000000\n00000006-00000000");
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+#pragma once
+// The whole program started in this process on the headless screen, with a settings folder of
+// its own: a test lines up what a person does (one step each time the program waits for input)
+// and then runs WinMain to its end.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "document/Document.h"
+#include "document/DocumentBody.h"
+#include "platform/controls/ClipboardStore.h"
+#include "platform/dialogs/DialogManager.h"
+#include "platform/testing/Headless.h"
+#include "platform/win32/Win32.h"
+#include "shell/Application.h"
+#include "shell/DialogBase.h"
+#include "shell/DocumentList.h"
+#include "shell/DocumentWindow.h"
+#include "shell/MainFrame.h"
+#include "shell/PennMsg.h"
+#include "shell/PopupMessage.h"
+#include "shell/TextIn.h"
+#include "tests/platform/ScratchFolder.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace apptest {
+
+// The box or dialog that is up now: the innermost running modal dialog.
+inline HWND TopDialog()
+{
+    DialogBase* top = GetTopModalDialog();
+    return top != nullptr ? top->GetHwnd() : nullptr;
+}
+
+inline std::string ItemText(HWND dialog, int item)
+{
+    char text[512] = {};
+    GetDlgItemTextA(dialog, item, text, int(sizeof text));
+    return text;
+}
+
+inline std::string WindowText(HWND window)
+{
+    char text[512] = {};
+    GetWindowTextA(window, text, int(sizeof text));
+    return text;
+}
+
+inline void ClickButton(HWND dialog, int id)
+{
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    pn::testing::Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+class ApplicationTest : public ::testing::Test
+{
+protected:
+    ScratchFolder home;
+
+    void SetUp() override
+    {
+        FreshScreen();
+        pn::dialogs::DialogManager::Reset();
+        pn::controls::ClipboardStore::Get().Reset();
+        shelltest::ResetSettings();
+    }
+    void TearDown() override
+    {
+        shelltest::ResetSettings();
+        pn::testing::ResetWindowSystem();
+    }
+
+    // An empty screen, and the program's window classes free to be registered by the next run.
+    static void FreshScreen()
+    {
+        pn::testing::ResetWindowSystem();
+        for (const char* name : {MainFrameClass, DocumentWindowClass, PopupMessageClass})
+            UnregisterClassA(name, AppInstance);
+        // The About box of the start, closed with its OK button as soon as it is up.
+        pn::testing::WhenIdle([] {
+            DialogBase* top = GetTopModalDialog();
+            if (!top || std::strcmp(top->GetTemplateName(), "About") != 0 || !IsWindowVisible(top->GetHwnd()))
+                return false;
+            ClickButton(top->GetHwnd(), IDOK);
+            return true;
+        });
+    }
+
+    // One step, taken the next time the program waits for input with no dialog up.
+    static void Then(std::function<void()> step)
+    {
+        pn::testing::WhenIdle([step] {
+            if (TopDialog() != nullptr)
+                return false;
+            step();
+            return true;
+        });
+    }
+    // Taken once a message box is up: sees its text and answers it as a person would.
+    static void WhenBoxAsks(std::function<void(HWND box, const std::string& text)> answer)
+    {
+        pn::testing::WhenIdle([answer] {
+            HWND box = TopDialog();
+            if (box == nullptr || !IsWindowVisible(box))
+                return false;
+            answer(box, ItemText(box, MessageTextItem));
+            return true;
+        });
+    }
+
+    // Taken once the question what to do with a text file is up: it stays a text file.
+    static void WhenTextFileQuestion(std::string* asked)
+    {
+        pn::testing::WhenIdle([asked] {
+            DialogBase* top = GetTopModalDialog();
+            if (!top || std::strcmp(top->GetTemplateName(), "TextIn") != 0 || !IsWindowVisible(top->GetHwnd()))
+                return false;
+            *asked = ItemText(top->GetHwnd(), TextInMessageItem);
+            pn::testing::PressKeyWith('T', {VK_MENU});
+            pn::testing::PressKey(VK_RETURN);
+            return true;
+        });
+    }
+
+    // The program from start to end; its exit code.
+    static int Run(const std::string& commandLine = std::string())
+    {
+        std::string line = commandLine;
+        return WinMain(AppInstance, nullptr, line.data(), SW_SHOWNORMAL);
+    }
+
+    static HWND MainWindow() { return pn::testing::FindWindowOf(MainFrameClass); }
+    static std::vector<HWND> DocumentWindows() { return pn::testing::FindWindowsOf(DocumentWindowClass); }
+};
+
+} // namespace apptest
