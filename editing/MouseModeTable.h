@@ -14,3 +14,7 @@ int ToggleDisplaySetting(bool isQuery, int* setting);
 // to the message bar. Only the number is kept until the modes exist.
 void SetMouseMode(int mode, bool showName);
 int GetMouseMode();
+
+// PLACEHOLDER until the mouse-mode table is built: the command of the current mode, which the
+// mode buttons show.
+int GetMouseModeCommand();
