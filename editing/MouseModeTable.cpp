@@ -3,6 +3,8 @@
 #include "editing/CommandRouter.h"
 #include "shell/About.h"
 #include "shell/Application.h"
+#include "shell/CustomDialog.h"
+#include "shell/EuroCharPalette.h"
 #include "shell/SearchState.h"
 
 int MouseModeCommand(int id, bool isQuery)
@@ -23,6 +25,14 @@ int ToolCommand(int id)
         return 0;
     case 0x2308:
         RunAbout(0);
+        return 0;
+    case 0x2009:
+        RunCustomDialog();
+        return 0;
+    case 0x210A:
+        if (EuroCharPaletteObject == nullptr)
+            return RefuseCommand(false);
+        EuroCharPaletteObject->Show();
         return 0;
     default:
         return RefuseCommand(false);

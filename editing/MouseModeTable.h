@@ -1,7 +1,8 @@
 #pragma once
 // PLACEHOLDER until the mouse-mode table and the tool commands are built: the mode commands, the
 // display toggles and the tool windows refuse, and their menu items are grayed; of the commands
-// that open a dialog only the search box and the About boxes open.
+// that open a dialog only the search box, the About boxes, the settings editor and the
+// European-character palette open.
 
 // The mode commands 0x2119 to 0x2124.
 int MouseModeCommand(int id, bool isQuery);
