@@ -1,6 +1,7 @@
 #pragma once
-// PLACEHOLDER until caret location is built: with no document window there is no caret point,
-// and so no neighbouring cell to move to.
+// PLACEHOLDER until caret location is built: the caret point of a position on its line (or at the
+// end of the last line before text that got none), in the current window; no neighbouring cell
+// to move to yet.
 #include "platform/win32/Types.h"
 
 class TextPos;

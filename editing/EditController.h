@@ -1,6 +1,7 @@
 #pragma once
 // The editor of one document window: the window's selection, the objects that carry out the edit
 // commands, and the edit loop that runs one change over every selection inside one undo group.
+#include "editing/SelectionTracker.h"
 #include "foundation/CharCode.h"
 #include "platform/win32/Types.h"
 
@@ -57,6 +58,7 @@ public:
     // Around a change of the selection by motion.
     void BeforeMove();
     void AfterMove();
+    SelectionTracker* GetSelectionTracker() { return &tracker_; }
 
     // The cursor commands 0x1700 to 0x171B: never repeated by again; the list keeps only its
     // current selection, which moves.
@@ -101,4 +103,5 @@ private:
     CharacterCommands* characterCommands_;
     ParagraphCommands* paragraphCommands_;
     TypingHandler* typing_;
+    SelectionTracker tracker_;
 };

@@ -19,3 +19,7 @@ int GetMouseMode();
 // PLACEHOLDER until the mouse-mode table is built: the command of the current mode, which the
 // mode buttons show.
 int GetMouseModeCommand();
+
+// The guide-line word the page painting reads: 1 frame lines, 2 frame margins, 4 paragraph
+// indents, 8 flow lines. It is 0 until the display settings are kept.
+inline int DisplayLineFlags = 0;

@@ -3,6 +3,7 @@
 #include "resources/CommandDialogTemplates.h"
 #include "resources/DialogTemplates.h"
 #include "resources/Pictures.h"
+#include "resources/PrintDialogTemplates.h"
 
 bool RegisterResources()
 {
@@ -12,6 +13,7 @@ bool RegisterResources()
     commandTemplates = RegisterNameDialogTemplates() && commandTemplates;
     commandTemplates = RegisterVariableTextDialogTemplates() && commandTemplates;
     commandTemplates = RegisterPageDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterPrintDialogTemplates() && commandTemplates;
     bool pictures = RegisterPictures();
     return templates && commandTemplates && pictures;
 }
