@@ -12,6 +12,7 @@ bool RegisterResources()
     commandTemplates = RegisterLineKindDialogTemplates() && commandTemplates;
     commandTemplates = RegisterNameDialogTemplates() && commandTemplates;
     commandTemplates = RegisterVariableTextDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterPageDialogTemplates() && commandTemplates;
     commandTemplates = RegisterPrintDialogTemplates() && commandTemplates;
     bool pictures = RegisterPictures();
     return templates && commandTemplates && pictures;
