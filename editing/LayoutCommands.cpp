@@ -143,7 +143,10 @@ void LayoutCommands::Refresh()
     DocumentWindow* window = CurrentDocumentWindow;
     if (!window)
         return;
-    Page* page = window->GetCaretBodyPage();
+    // The page that holds the caret itself: a header's page is the paper page, not the body page
+    // it is shown on.
+    TextPos* caret = window->GetCaretPosition();
+    Page* page = caret ? PageOfPosition(caret) : nullptr;
     if (!page)
         page = window->GetFirstVisiblePage();
     // Pages of tables and pictures lead out to the page of their anchor, through every nesting.
