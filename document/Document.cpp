@@ -57,7 +57,7 @@ Document::Document()
     : next_(nullptr),
       windows_(nullptr),
       body_(nullptr),
-      mouseModes_(new MouseModeContext()),
+      mouseModes_(new MouseModeContext(this)),
       layoutCommands_(nullptr),
       saveVersion_{3, 0, 6, 0}
 {

@@ -833,10 +833,15 @@ void Page::LocateInView(DocumentWindow* window)
 {
     if (AnchoredObject* object = GetAnchoredObject())
     {
+        // The object stands at its own character, just before its anchor.
         POINT point = {0, 0};
-        if (TextPos* anchor = object->Anchor())
-            if (TextLine* line = FindCaretPoint(anchor, &point))
+        if (object->Anchor())
+        {
+            TextPos* character = object->NewPositionBeforeAnchor();
+            if (TextLine* line = FindCaretPoint(character, &point, window))
                 line->MoveInlineObject(object, point);
+            delete character;
+        }
         return;
     }
     if (layout_->IsPageSetup() && window)

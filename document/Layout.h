@@ -45,6 +45,8 @@ public:
 
     DocumentBody* Body() const { return body_; }
     int32_t Kind() const { return kind_; }
+    // The lines around the page-body frame; false unless this is a page-setup layout that has one.
+    bool PageBodyLines(GridLine** top, GridLine** bottom, GridLine** left, GridLine** right) const;
     bool IsPageSetup() const { return kind_ == LayoutPageSetup; }
     bool IsInline() const { return kind_ == LayoutInline; }
     int32_t Width() const { return width_; }
@@ -85,8 +87,6 @@ public:
 private:
     Layout(DocumentBody* body, int32_t kind);
     ~Layout();
-    // The lines around the page-body frame; false unless this is a page-setup layout that has one.
-    bool PageBodyLines(GridLine** top, GridLine** bottom, GridLine** left, GridLine** right) const;
 
     DocumentBody* body_;
     int32_t width_ = 0;

@@ -1,5 +1,6 @@
 #include "document/PageFrame.h"
 
+#include "document/AnchoredObject.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/Layout.h"
@@ -196,9 +197,34 @@ TextFlow* PageFrame::FlowFromSection() const
     return page_ ? page_->FlowOfPageFrame(this) : nullptr;
 }
 
+TextFlow* PageFrame::Flow() const
+{
+    if (start_)
+        if (TextFlow* flow = start_->Flow())
+            return flow;
+    return FlowFromSection();
+}
+
+PageFrame* PageFrame::OutermostFirstFrame() const
+{
+    TextFlow* flow = Flow();
+    PageFrame* first = flow ? flow->FirstPageFrame() : nullptr;
+    // Each step climbs one nesting level out, so the walk ends at the body's own flows.
+    while (first && first->GetPage())
+    {
+        AnchoredObject* object = first->GetPage()->GetAnchoredObject();
+        TextFlow* outer = object && object->Anchor() ? object->Anchor()->Flow() : nullptr;
+        PageFrame* outerFirst = outer ? outer->FirstPageFrame() : nullptr;
+        if (!outerFirst)
+            break;
+        first = outerFirst;
+    }
+    return first;
+}
+
 bool PageFrame::IsFormattedEmpty() const
 {
-    return !(flags_ & FlagDirty) && (flags_ & FlagFlowEnds) && !FirstLine();
+    return !(flags_ & FlagDirty) && (flags_ & FlagFlowEnds) && !FirstVisibleLine();
 }
 
 // Geometry
@@ -281,12 +307,28 @@ POINT PageFrame::LocalToPage(POINT local) const
     return POINT{rect.left + local.x, rect.top + local.y};
 }
 
-TextLine* PageFrame::FirstLine() const
+TextLine* PageFrame::FirstVisibleLine() const
 {
     if (!lineRing_)
         return nullptr;
     TextLine* first = lineRing_->Next();
     return first && !first->IsSentinel() ? first : nullptr;
+}
+
+TextLine* PageFrame::FirstLine()
+{
+    EnsureFormatted();
+    return FirstVisibleLine();
+}
+
+TextLine* PageFrame::LastLine()
+{
+    EnsureFormatted();
+    TextLine* last = FirstVisibleLine();
+    if (last)
+        while (TextLine* next = last->Next())
+            last = next;
+    return last;
 }
 
 void PageFrame::MarkDirty(int on)

@@ -23,6 +23,9 @@ public:
     static constexpr uint32_t FlagPreviousEnded = 0x10;
     static constexpr uint32_t FlagFlowEnds = 0x20;
     static constexpr uint32_t FlagHasPageNumber = 0x40;
+    // A drag across table cells: the cell under the pointer, and the cells the drag covers.
+    static constexpr uint32_t FlagCellSelected = 0x80;
+    static constexpr uint32_t FlagCellCovered = 0x100;
     static constexpr uint32_t FlagInitCleared = 0x01 | 0x10 | 0x20 | 0x80 | 0x100;
 
     PageFrame() = default;
@@ -49,6 +52,11 @@ public:
     bool IsFlowHead() const;
     // The flow shown, from the page's section.
     TextFlow* FlowFromSection() const;
+    // The flow of its start position, else the one its page's section shows.
+    TextFlow* Flow() const;
+    // The first frame of its flow; for a flow in an inline object, climbing out to the first
+    // frame of the flow that holds the object, as often as objects nest.
+    PageFrame* OutermostFirstFrame() const;
 
     uint32_t Flags() const { return flags_; }
     void SetFlags(uint32_t set, uint32_t clear) { flags_ = (flags_ & ~clear) | set; }
@@ -67,8 +75,10 @@ public:
 
     // Lines: the ring's sentinel, null before the lines are set up.
     TextLine* LineRing() const { return lineRing_; }
-    // The first line; null while the ring holds none.
-    TextLine* FirstLine() const;
+    // The first and last visible line, the frame formatted first when it needs it; null while
+    // it has none.
+    TextLine* FirstLine();
+    TextLine* LastLine();
     // A frame-local point {along, cross} of the lines in page coordinates, and back; a cross
     // value alone. In vertical writing cross runs leftward from the frame's right edge.
     POINT LocalToPage(POINT local) const;
@@ -102,6 +112,7 @@ public:
     void MarkDirtyAndNext();
 
 private:
+    TextLine* FirstVisibleLine() const;
     void LinkAfter(PageFrame* previous);
     void LinkBefore(PageFrame* next);
     void SetUpLines();

@@ -22,6 +22,7 @@
 #include "editing/ParagraphCommands.h"
 #include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
+#include "editing/SelectionTracker.h"
 #include "editing/TypingHandler.h"
 #include "editing/UndoHistory.h"
 #include "foundation/AbbrevTable.h"
@@ -123,6 +124,7 @@ EditController::EditController(DocumentWindow* window) : EditController(window, 
 EditController::EditController(DocumentWindow* window, SelectionKeeper* keeper)
     : window_(window),
       keeper_(keeper ? keeper : new SelectionKeeper(this)),
+      tracker_(new SelectionTracker(this)),
       clipboard_(new ClipboardCommands(this)),
       characterCommands_(new CharacterCommands(this)),
       paragraphCommands_(new ParagraphCommands(this)),
@@ -137,6 +139,7 @@ EditController::~EditController()
     delete characterCommands_;
     delete clipboard_;
     delete keeper_;
+    delete tracker_;
 }
 
 EditController* EditController::Load(DocumentWindow* window, RecordStream* stream)
@@ -179,6 +182,7 @@ void EditController::PutCaretAtStart()
 
 void EditController::Reset()
 {
+    tracker_->Reset();
     keeper_->Reset();
     PutCaretAtStart();
     keeper_->GetCurrent()->Highlight();
@@ -255,6 +259,29 @@ void EditController::AfterMove()
         first->UpdateTypingAttributes();
     if (window_)
         window_->ScrollCaretIntoView();
+    ResetAgainText();
+    if (DocumentBody* body = GetBody())
+        body->GetUndoHistory()->SetBreak();
+}
+
+void EditController::BeforeMouseSelect()
+{
+    keeper_->BeforeChange();
+    if (window_)
+        window_->HideCaret();
+}
+
+void EditController::AfterMouseSelect()
+{
+    if (Selection* first = GetFirstSelection())
+        first->UpdateTypingAttributes();
+    if (window_)
+    {
+        if (GetSelectionList()->AllEmpty())
+            window_->ScrollCaretIntoView();
+        else
+            window_->ShowCaret();
+    }
     ResetAgainText();
     if (DocumentBody* body = GetBody())
         body->GetUndoHistory()->SetBreak();

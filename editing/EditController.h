@@ -1,7 +1,6 @@
 #pragma once
 // The editor of one document window: the window's selection, the objects that carry out the edit
 // commands, and the edit loop that runs one change over every selection inside one undo group.
-#include "editing/SelectionTracker.h"
 #include "foundation/CharCode.h"
 #include "platform/win32/Types.h"
 
@@ -16,6 +15,7 @@ class RecordStream;
 class Selection;
 class SelectionKeeper;
 class SelectionList;
+class SelectionTracker;
 class TextPos;
 class TypingHandler;
 class VariableTextValue;
@@ -58,7 +58,11 @@ public:
     // Around a change of the selection by motion.
     void BeforeMove();
     void AfterMove();
-    SelectionTracker* GetSelectionTracker() { return &tracker_; }
+    // Around a change of the selection by the mouse: the caret is hidden before; afterwards it is
+    // scrolled into view when every selection is empty, else only shown.
+    void BeforeMouseSelect();
+    void AfterMouseSelect();
+    SelectionTracker* GetSelectionTracker() const { return tracker_; }
 
     // The cursor commands 0x1700 to 0x171B: never repeated by again; the list keeps only its
     // current selection, which moves.
@@ -99,9 +103,9 @@ private:
 
     DocumentWindow* window_;
     SelectionKeeper* keeper_;
+    SelectionTracker* tracker_;
     ClipboardCommands* clipboard_;
     CharacterCommands* characterCommands_;
     ParagraphCommands* paragraphCommands_;
     TypingHandler* typing_;
-    SelectionTracker tracker_;
 };

@@ -141,6 +141,8 @@ TEST(FrameGridTest, LineNearWithinTheTolerance)
 {
     LinedGrid lined(1000, 1000, {400}, {400});
     FrameGrid* grid = lined.grid();
+    // The tolerance is program-wide (each new document sets its own), so it is set here.
+    SetLineHitTolerance(100);
     struct Case
     {
         GridPoint point;

@@ -252,6 +252,8 @@ protected:
 
 TEST_F(MouseDispatchTest, ADragStartsBeyondTheThresholdAndPassesChangedPointsOnly)
 {
+    // Mode 1 is the selection tracker's own; the other modes are watched.
+    SetMouseMode(2, false);
     pn::testing::MouseDown(At(50, 50));
     pn::testing::RunUntilIdle();
     EXPECT_TRUE(window->IsMouseButtonHeld());
@@ -270,11 +272,12 @@ TEST_F(MouseDispatchTest, ADragStartsBeyondTheThresholdAndPassesChangedPointsOnl
     pn::testing::RunUntilIdle();
     EXPECT_EQ((std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}), Messages());
     EXPECT_FALSE(window->IsMouseButtonHeld());
-    EXPECT_EQ(1, MouseCalls().front().mode);
+    EXPECT_EQ(2, MouseCalls().front().mode);
 }
 
 TEST_F(MouseDispatchTest, RightPressesCountOnlyWhileTheLeftButtonIsHeld)
 {
+    SetMouseMode(2, false);
     pn::testing::MouseDown(At(60, 60), VK_RBUTTON);
     pn::testing::MouseUp(At(60, 60), VK_RBUTTON);
     pn::testing::RunUntilIdle();

@@ -20,6 +20,7 @@
 #include "tests/support/FontRequest.h"
 #include "editing/EditController.h"
 #include "editing/MouseModeTable.h"
+#include "editing/MouseModes.h"
 #include "editing/SelectionList.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/User.h"
@@ -117,8 +118,8 @@ protected:
         windowClass.lpszClassName = painttest::ViewClass;
         UnregisterClassA(painttest::ViewClass, nullptr);
         RegisterClassA(&windowClass);
+        ResetMouseMode();
         DisplayLineFlags = 0;
-        SetMouseMode(1, false);
         // The pictures keep their size: no scroll bar takes room from the client area.
         ScrollBarHorizontal = 2;
         ScrollBarVertical = 2;
@@ -144,8 +145,8 @@ protected:
         DeleteDC(dc_);
         DeleteOffscreenBitmap();
         DeleteSharedGdiResources();
+        ResetMouseMode();
         DisplayLineFlags = 0;
-        SetMouseMode(1, false);
         shelltest::ResetSettings();
         pn::testing::ResetWindowSystem();
     }
