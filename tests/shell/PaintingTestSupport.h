@@ -114,6 +114,7 @@ protected:
         MeasuringMapping.AttachDC(dc_);
         RelayoutAllDocuments();
         WNDCLASSA windowClass = {};
+        windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = painttest::ViewProc;
         windowClass.lpszClassName = painttest::ViewClass;
         UnregisterClassA(painttest::ViewClass, nullptr);
