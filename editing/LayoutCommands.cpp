@@ -1,342 +1,509 @@
 #include "editing/LayoutCommands.h"
 
-#include <memory>
+#include <vector>
 
 #include "document/AnchoredLayout.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
-#include "document/InlineSection.h"
+#include "document/FlowFormatting.h"
+#include "document/Layout.h"
+#include "document/LayoutCatalog.h"
 #include "document/Page.h"
-#include "document/FillFrame.h"
-#include "document/Frame.h"
-#include "document/GridNode.h"
-#include "document/TextFrame.h"
-#include "editing/Again.h"
+#include "document/PageSetupSection.h"
+#include "document/Section.h"
 #include "editing/CommandRouter.h"
-#include "editing/MouseModeContext.h"
-#include "editing/SelectFrameMode.h"
-#include "foundation/PointerList.h"
-#include "shell/CombineFrameDialog.h"
-#include "shell/FillPatternDialog.h"
-#include "shell/FrameMarginDialog.h"
-#include "shell/PennMsg.h"
-#include "shell/RemoveFrameDialog.h"
-#include "shell/SplitFrameDialog.h"
 #include "editing/EditController.h"
-#include "editing/EditLoop.h"
 #include "editing/Selection.h"
+#include "editing/SelectionKeeper.h"
 #include "editing/SelectionList.h"
-#include "platform/win32/User.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+#include "shell/ChangeLayoutDialog.h"
+#include "shell/ChangeLayoutNameDialog.h"
+#include "shell/DefLayoutDialog.h"
 #include "shell/DocumentWindow.h"
-#include "shell/MakeTableDialog.h"
+#include "shell/HeaderDialog.h"
+#include "shell/NewSectionDialog.h"
+#include "shell/PageBox.h"
+#include "shell/PageNoDialog.h"
+#include "shell/PageSizeDialog.h"
+#include "shell/WindowList.h"
 
 namespace {
 
-constexpr int KindMakeTable = 33;
-constexpr int Grayed = 1;
-constexpr int Checked = 8;
-// The again record's first value tells a replay which selection the values were taken for.
-constexpr int32_t AgainFrameValues = 2;
-
-int Enabled(bool enabled)
+bool IsInBody(DocumentBody* body, const Section* section)
 {
-    return enabled ? 0 : Grayed;
+    for (Section* each = body->FirstSection(); each; each = body->NextSection(each))
+        if (each == section)
+            return true;
+    return false;
 }
 
-GridNode* SelectedCell(MouseModeContext* context, int n)
+// Moves the section's pages into one section of a layout of its own, placed right after it.
+void ReplaceSectionByClone(DocumentBody* body, Section* section, Layout* layout)
 {
-    return static_cast<GridNode*>(context->FrameSelection()->ItemAt(n));
+    Section* clone = section->CloneOnLayout(layout);
+    body->InsertSectionAfter(clone, section);
+    const uint16_t pages = section->GetPageCount();
+    clone->AppendPages(pages);
+    section->RemoveLastPages(pages);
+    body->RemoveSection(section);
+    delete section;
 }
 
-// The first selected text frame, or none.
-TextFrame* FirstSelectedTextFrame(MouseModeContext* context)
+// Puts the new section right before the page: before the section when the page is its first,
+// else between the two parts of the section split at the page. Answers the section that holds
+// the page afterwards.
+Section* InsertBeforePage(DocumentBody* body, Section* added, Section* section, Page* page)
 {
-    for (int n = 1; n <= context->FrameSelection()->Count(); ++n)
+    if (page == section->GetFirstPage())
     {
-        Frame* frame = SelectedCell(context, n)->GetFrame();
-        if (frame && frame->ContentType() == ContentText)
-            return static_cast<TextFrame*>(frame);
+        body->InsertSectionAfter(added, body->PreviousSection(section));
+        return section;
     }
-    return nullptr;
+    Section* rest = section->SplitAt(page);
+    body->InsertSectionAfter(rest, section);
+    body->InsertSectionAfter(added, section);
+    return rest;
 }
 
 } // namespace
 
-MouseModeContext* LayoutCommands::Context() const
+DocumentBody* LayoutCommands::Body() const
 {
-    return document_->GetMouseModeContext();
-}
-
-int LayoutCommands::FrameQuery(int id)
-{
-    SelectFrameMode frames(Context());
-    CellRange range;
-    switch (id)
-    {
-    case FrameMarginCommand:
-    case FrameFillCommand:
-        return Enabled(frames.HasSelection());
-    case FrameAlignTopCommand:
-    case FrameAlignTopCommand + 1:
-    case FrameAlignTopCommand + 2:
-    case FrameAlignAdjustedCommand:
-    {
-        TextFrame* frame = frames.HasSelection() ? FirstSelectedTextFrame(Context()) : nullptr;
-        if (!frame)
-            return Grayed;
-        return frame->GetTextPlacement() == id - FrameAlignTopCommand + 1 ? Checked : 0;
-    }
-    case FrameSplitCommand:
-        return Enabled(frames.IsSingleCell());
-    case FrameDeleteCommand:
-        return Enabled(frames.CanDelete());
-    case FrameCombineCommand:
-    case FrameAdjustCommand:
-        return Enabled(frames.GetRectRange(&range));
-    case MakeTableCommand:
-        return Enabled(CurrentDocumentWindow != nullptr);
-    default:
-        // PLACEHOLDER until the line dialogs, the strip operations, the picture frames and the
-        // new-flow command are built here: those frame commands are grayed.
-        return Grayed;
-    }
-}
-
-bool LayoutCommands::CheckFlowDestination()
-{
-    if (SelectFrameMode(Context()).AllDeletable())
-        return true;
-    ShowMessage("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。", 48);
-    return false;
-}
-
-void LayoutCommands::EditMargins()
-{
-    MouseModeContext* context = Context();
-    PointerList* cells = context->FrameSelection();
-    Frame* first = nullptr;
-    for (int n = 1; n <= cells->Count() && !first; ++n)
-        first = SelectedCell(context, n)->GetFrame();
-    if (!first)
-        return;
-    const FrameMargins& m = first->GetMargins();
-    FrameMarginDialog dialog(m.top, m.bottom, m.left, m.right);
-    if (dialog.RunModal() != 1)
-    {
-        CancelAgainRecord();
-        return;
-    }
-    FrameMargins margins = m;
-    margins.top = dialog.GetTop();
-    margins.bottom = dialog.GetBottom();
-    margins.left = dialog.GetLeft();
-    margins.right = dialog.GetRight();
-    for (int n = 1; n <= cells->Count(); ++n)
-        if (Frame* frame = SelectedCell(context, n)->GetFrame())
-            frame->SetMargins(margins);
-    context->InvalidateWindows();
-    RefreshCurrentCaret();
-    context->SetModified();
-}
-
-void LayoutCommands::AlignText(int placement)
-{
-    MouseModeContext* context = Context();
-    bool changed = false;
-    for (int n = 1; n <= context->FrameSelection()->Count(); ++n)
-    {
-        Frame* frame = SelectedCell(context, n)->GetFrame();
-        if (!frame || frame->ContentType() != ContentText)
-            continue;
-        TextFrame* text = static_cast<TextFrame*>(frame);
-        if (text->GetTextPlacement() == placement)
-            continue;
-        text->SetTextPlacement(placement);
-        changed = true;
-    }
-    if (!changed)
-        return;
-    context->InvalidateWindows();
-    RefreshCurrentCaret();
-    context->SetModified();
-}
-
-void LayoutCommands::Fill()
-{
-    if (!CheckFlowDestination())
-        return;
-    int32_t pattern = 0;
-    if (IsAgainReplaying() && GetAgainValue(0) == AgainFrameValues)
-    {
-        pattern = GetAgainValue(1);
-    }
-    else
-    {
-        FillPatternDialog dialog(DefaultFillPattern);
-        if (dialog.RunModal() != 1)
-        {
-            CancelAgainRecord();
-            return;
-        }
-        pattern = dialog.GetPattern();
-        SetAgainValue(AgainFrameValues, 0);
-        SetAgainValue(pattern, 1);
-        DefaultFillPattern = pattern;
-    }
-    MouseModeContext* context = Context();
-    for (int n = 1; n <= context->FrameSelection()->Count(); ++n)
-    {
-        GridNode* cell = SelectedCell(context, n);
-        Frame* old = cell->GetFrame();
-        const bool selected = old && old->IsSelected();
-        delete old;
-        FillFrame* fill = new FillFrame(cell, pattern);
-        fill->SetSelected(selected);
-        cell->SetFrame(fill);
-    }
-    context->InvalidateWindows();
-    RefreshCurrentCaret();
-    context->SetModified();
-}
-
-void LayoutCommands::Split()
-{
-    SplitFrameDialog dialog;
-    if (dialog.RunModal() != IDOK)
-    {
-        CancelAgainRecord();
-        return;
-    }
-    SelectFrameMode(Context()).Split(dialog.GetColumns(), dialog.GetRows());
-    RefreshCurrentCaret();
-}
-
-void LayoutCommands::DeleteStrips()
-{
-    SelectFrameMode frames(Context());
-    if (frames.IsPageSetupGrid())
-    {
-        ShowMessage("頁余白領域に対する削除はできません", 16);
-        return;
-    }
-    RemoveFrameDialog dialog(frames.CanInsertRows(), frames.CanInsertColumns(), frames.IsInlineGrid());
-    if (dialog.RunModal() != 1)
-    {
-        CancelAgainRecord();
-        return;
-    }
-    frames.DeleteStrips(!dialog.Shrink(), dialog.RowsChosen());
-    RefreshCurrentCaret();
-}
-
-void LayoutCommands::CombineOrAlign(bool align)
-{
-    SelectFrameMode frames(Context());
-    if (frames.IsPageSetupGrid())
-    {
-        ShowMessage(align ? "頁余白領域に対する揃えはできません" : "頁余白領域に対する合併はできません", 16);
-        return;
-    }
-    std::unique_ptr<CombineFrameDialog> dialog(align ? new AlignFrameDialog : new CombineFrameDialog);
-    if (dialog->RunModal() != 1)
-        return;
-    if (align)
-        frames.Equalize(dialog->GetFirst(), dialog->GetSecond());
-    else
-        frames.Combine(dialog->GetFirst(), dialog->GetSecond());
-}
-
-int LayoutCommands::FrameCommand(int id, int code, LPARAM argument)
-{
-    (void)argument;
-    Refresh();
-    int state = FrameQuery(id);
-    if (IsStateQuery(code))
-        return state;
-    if (state & Grayed)
-    {
-        MessageBeep(MB_OK);
-        return 0;
-    }
-    switch (id)
-    {
-    case FrameMarginCommand:
-        EditMargins();
-        break;
-    case FrameAlignTopCommand:
-    case FrameAlignTopCommand + 1:
-    case FrameAlignTopCommand + 2:
-    case FrameAlignAdjustedCommand:
-        AlignText(id - FrameAlignTopCommand + 1);
-        break;
-    case FrameFillCommand:
-        Fill();
-        break;
-    case FrameSplitCommand:
-        Split();
-        break;
-    case FrameDeleteCommand:
-        DeleteStrips();
-        break;
-    case FrameCombineCommand:
-    case FrameAdjustCommand:
-        CombineOrAlign(id == FrameAdjustCommand);
-        break;
-    case MakeTableCommand:
-        MakeTable();
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-void LayoutCommands::MakeTable()
-{
-    DocumentWindow* window = CurrentDocumentWindow;
-    if (!window)
-        return;
-    MakeTableDialog dialog;
-    if (dialog.RunModal() != 1)
-        return;
-    EditController* editor = window->GetEditController();
-    DocumentBody* body = editor->GetBody();
-    InlineSection* last = nullptr;
-    {
-        EditLoop loop(editor, KindMakeTable);
-        while (Selection* selection = loop.Next())
-        {
-            // The body warns once when it is full; no further table gets an object id.
-            if (!body->CanAddObject())
-                break;
-            loop.Begin();
-            InlineSection* section = InlineSection::CreateTable(body, dialog.GetTableWidth(), dialog.GetTableHeight(),
-                                                                dialog.GetColumns(), dialog.GetRows());
-            if (!section)
-                continue;
-            AnchoredLayout* object =
-                AnchoredLayout::CreateAroundSection(body, selection->GetStart(), section->GetPage()->GetLayout(), section);
-            section->SetOwnerObject(object);
-            editor->InsertItemReference(object, selection);
-            last = section;
-        }
-    }
-    if (!last)
-        return;
-    if (TextFlow* first = last->FlowAt(1))
-    {
-        Selection* whole = new Selection();
-        whole->InitWholeFlow(first);
-        SelectionList* list = new SelectionList();
-        list->InitWithOne(whole);
-        editor->SetAndShow(list);
-    }
-    body->SetModified(true);
+    return document_->GetBody();
 }
 
 int LayoutCommands::PageCommand(int id, int code, LPARAM argument)
 {
-    (void)id;
     (void)argument;
-    return RefuseCommand(IsStateQuery(code));
+    Refresh();
+    const int state = PageQuery(id);
+    if (IsStateQuery(code))
+        return state;
+    if (state != 0)
+        return 0;
+    switch (id)
+    {
+    case PageSizeId: PageSize(); break;
+    case PageHeaderId: PageHeader(); break;
+    case PageNumberId: SetStartPageNumber(); break;
+    case PageNewLayoutId: NewLayout(); break;
+    case PageNewSectionId: NewSection(); break;
+    case PageReplaceLayoutId: ReplaceLayout(); break;
+    case PageRenameLayoutId: RenameLayout(); break;
+    case PageOpenId: OpenPage(); break;
+    case PageCloseId: ClosePage(); break;
+    default: break;
+    }
+    return 0;
+}
+
+int LayoutCommands::PageQuery(int id)
+{
+    bool enabled = false;
+    switch (id)
+    {
+    case PageSizeId:
+    case PageNumberId:
+        enabled = CurrentDocumentWindow != nullptr;
+        break;
+    case PageHeaderId:
+    case PageNewLayoutId:
+    case PageNewSectionId:
+    case PageReplaceLayoutId:
+        enabled = currentPage_ != nullptr;
+        break;
+    case PageRenameLayoutId:
+        enabled = true;
+        break;
+    case PageOpenId:
+        enabled = CanOpenPage();
+        break;
+    case PageCloseId:
+        enabled = CanClosePage();
+        break;
+    default:
+        break;
+    }
+    return enabled ? 0 : 1;
+}
+
+void LayoutCommands::Refresh()
+{
+    currentSection_ = nullptr;
+    currentPage_ = nullptr;
+    DocumentWindow* window = CurrentDocumentWindow;
+    if (!window)
+        return;
+    // The page that holds the caret itself: a header's page is the paper page, not the body page
+    // it is shown on.
+    TextPos* caret = window->GetCaretPosition();
+    Page* page = caret ? PageOfPosition(caret) : nullptr;
+    if (!page)
+        page = window->GetFirstVisiblePage();
+    // Pages of tables and pictures lead out to the page of their anchor, through every nesting.
+    while (page)
+    {
+        Section* section = page->GetSection();
+        switch (page->GetLayout()->Kind())
+        {
+        case LayoutOrdinary:
+            currentSection_ = section;
+            currentPage_ = page;
+            return;
+        case LayoutInline: {
+            AnchoredLayout* owner = Body()->FindAnchoredLayoutFor(page->GetLayout());
+            TextPos* anchor = owner ? owner->NewPositionBeforeAnchor() : nullptr;
+            page = anchor ? PageOfPosition(anchor) : nullptr;
+            delete anchor;
+            break;
+        }
+        default:
+            return;
+        }
+    }
+}
+
+void LayoutCommands::InvalidateAllWindows()
+{
+    document_->GetWindowList()->InvalidateAll();
+}
+
+void LayoutCommands::InvalidateFromSection(Section* section)
+{
+    if (section)
+        Body()->InvalidatePagesFrom(section);
+    else
+        InvalidateAllWindows();
+}
+
+void LayoutCommands::MarkModified()
+{
+    Body()->SetModified(true);
+}
+
+void LayoutCommands::SetWindowsCurrentPage(Page* page)
+{
+    for (DocumentWindow* window = document_->GetFirstWindow(); window; window = window->NextWindow())
+        window->SetCurrentPage(page);
+}
+
+Section* LayoutCommands::RemoveSection(Section* section)
+{
+    DocumentBody* body = Body();
+    Section* previous = body->PreviousSection(section);
+    Section* next = body->NextSection(section);
+    body->RemoveSection(section);
+    delete section;
+    if (previous && next && previous->SameLayoutAndFlows(next))
+    {
+        const uint16_t pages = next->GetPageCount();
+        body->RemoveSection(next);
+        delete next;
+        previous->AppendPages(pages);
+    }
+    return previous;
+}
+
+bool LayoutCommands::CanOpenPage() const
+{
+    return currentSection_ && currentSection_->CanOpenPage();
+}
+
+bool LayoutCommands::CanClosePage() const
+{
+    return currentSection_ && currentSection_->CanClosePage();
+}
+
+void LayoutCommands::PageSize()
+{
+    PageSetupSection* paper = Body()->GetPageSetupSection();
+    if (!paper)
+        return;
+    const FrameMargins margins = paper->GetMargins();
+    PageSizeDialog dialog(paper->GetPaperIndex(), paper->GetPaperHeight(), paper->GetPaperWidth(), margins.top,
+                          margins.bottom, margins.right, margins.left, paper->GetOrientation());
+    if (dialog.RunModal() != IDOK)
+        return;
+    paper->SetPaper(dialog.GetPaperIndex(), dialog.GetOrientation(), PaperExtent{dialog.GetWidth(), dialog.GetHeight()},
+                    FrameMargins(dialog.GetTop(), dialog.GetBottom(), dialog.GetLeft(), dialog.GetRight()));
+    AfterPaperChange();
+}
+
+void LayoutCommands::AfterPaperChange()
+{
+    InvalidateAllWindows();
+    MarkModified();
+    for (DocumentWindow* window = document_->GetFirstWindow(); window; window = window->NextWindow())
+        window->ScrollTo(0, 0);
+}
+
+void LayoutCommands::PageHeader()
+{
+    DocumentBody* body = Body();
+    Page* paperPage = body->GetPaperPage();
+    if (!paperPage || !currentPage_)
+        return;
+    const bool all = paperPage->GetHeaderFlag();
+    const bool thisPage = currentPage_->GetHeaderFlag();
+    const int start = body->GetHeaderStartPage();
+    HeaderDialog dialog(all, thisPage, start);
+    if (dialog.RunModal() != IDOK)
+        return;
+    if (dialog.GetStartPage() != start)
+    {
+        body->SetHeaderStartPage(uint16_t(dialog.GetStartPage()));
+        InvalidateAllWindows();
+        MarkModified();
+    }
+    if (dialog.GetAll() != all)
+    {
+        paperPage->SetHeaderFlag(dialog.GetAll());
+        InvalidateAllWindows();
+        MarkModified();
+    }
+    if (dialog.GetThisPage() != thisPage)
+    {
+        currentPage_->SetHeaderFlag(dialog.GetThisPage());
+        currentPage_->InvalidateInAllWindows();
+        MarkModified();
+    }
+}
+
+void LayoutCommands::SetStartPageNumber()
+{
+    if (!CurrentDocumentWindow)
+        return;
+    DocumentBody* body = Body();
+    const int start = body->GetFirstPageNumber();
+    PageNoDialog dialog(start);
+    if (dialog.RunModal() != IDOK || dialog.GetStartNumber() == start)
+        return;
+    body->SetFirstPageNumber(uint16_t(dialog.GetStartNumber()));
+    body->RefreshPageNumbers();
+    if (PageBoxObject)
+    {
+        PageBoxObject->Show();
+        PageBoxObject->Refresh();
+    }
+    InvalidateAllWindows();
+    MarkModified();
+}
+
+void LayoutCommands::NewLayout()
+{
+    DefLayoutDialog dialog;
+    if (dialog.RunModal() == IDOK)
+        NewLayoutForPage(dialog.GetName());
+}
+
+void LayoutCommands::NewLayoutForPage(const char* name)
+{
+    DocumentBody* body = Body();
+    Section* current = currentSection_;
+    Page* page = currentPage_;
+    Section* added = current->CloneWithFlows(name);
+    if (!added)
+        return;
+    current->ClearFlowFrameCaches();
+    Section* holder = InsertBeforePage(body, added, current, page);
+    // Pages only place the flows' text: the page moves by one more here and one less there.
+    Page* newPage = added->AppendPages(1);
+    holder->RemoveLastPages(1);
+    if (holder->GetPageCount() == 0)
+        RemoveSection(holder);
+    InvalidateFromSection(added);
+    SetWindowsCurrentPage(newPage);
+    RefreshCurrentCaret();
+    MarkModified();
+}
+
+void LayoutCommands::NewSection()
+{
+    NewSectionDialog dialog;
+    if (dialog.RunModal() == IDOK)
+        InsertNewSection(!dialog.GetAfter());
+}
+
+void LayoutCommands::InsertNewSection(bool before)
+{
+    DocumentBody* body = Body();
+    Section* current = currentSection_;
+    Page* page = currentPage_;
+    current->ClearFlowFrameCaches();
+    Section* added = new Section(body, current->GetLayout());
+    for (int slot = 1; slot <= added->SlotCount(); ++slot)
+    {
+        TextFlow* flow = new TextFlow(body);
+        flow->CreateFirstParagraph();
+        added->SetFlowAt(slot, flow);
+    }
+    if (before)
+    {
+        InsertBeforePage(body, added, current, page);
+    }
+    else
+    {
+        if (Page* next = page->GetNext())
+            body->InsertSectionAfter(current->SplitAt(next), current);
+        body->InsertSectionAfter(added, current);
+    }
+    added->AppendPages(1);
+    InvalidateFromSection(added);
+    RefreshCurrentCaret();
+    MarkModified();
+    DocumentWindow* window = CurrentDocumentWindow;
+    if (window && added->SlotCount() > 0)
+    {
+        Selection* whole = new Selection;
+        whole->InitWholeFlow(added->FlowAt(1));
+        SelectionList* list = new SelectionList;
+        list->InitWithOne(whole);
+        window->GetEditController()->GetKeeper()->SetAndShow(list);
+    }
+}
+
+void LayoutCommands::ReplaceLayout()
+{
+    const int slots = currentSection_->SlotCount();
+    ChangeLayoutDialog dialog(currentPage_->GetLayout(), slots - currentSection_->CountEmptyFlows(), slots);
+    if (dialog.RunModal() != 1)
+        return;
+    if (dialog.GetThisPageOnly())
+        ReplaceLayoutOfPage(dialog.GetChosenEntry());
+    else
+        ReplaceLayoutOfSections(dialog.GetChosenEntry());
+}
+
+void LayoutCommands::ReplaceLayoutOfSections(int entry)
+{
+    DocumentBody* body = Body();
+    const bool own = LayoutCatalog::IsOwnLiveEntry(body, entry);
+    Layout* layout = LayoutCatalog::LayoutForDocument(body, entry);
+    if (!layout)
+        return;
+    // A copy from elsewhere lives while a section uses it.
+    layout->AddUse();
+    Section* current = currentSection_;
+    current->ClearFlowFrameCaches();
+    std::vector<Section*> replaced;
+    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+        if (section != current && section->SameLayoutAndFlows(current))
+            replaced.push_back(section);
+    replaced.push_back(current);
+    for (Section* section : replaced)
+        ReplaceSectionByClone(body, section, layout);
+    layout->Release();
+    // Replacing runs of sections can make neighbours alike: they become one.
+    Section* section = body->FirstSection();
+    while (section)
+    {
+        Section* next = body->NextSection(section);
+        if (!next)
+            break;
+        if (!section->SameLayoutAndFlows(next))
+        {
+            section = next;
+            continue;
+        }
+        const uint16_t pages = next->GetPageCount();
+        section->AppendPages(pages);
+        next->RemoveLastPages(pages);
+        body->RemoveSection(next);
+        delete next;
+    }
+    if (!own)
+        body->GetPageSetupSection()->BodyFrameChanged();
+    currentSection_ = nullptr;
+    currentPage_ = nullptr;
+    InvalidateAllWindows();
+    RefreshCurrentCaret();
+    MarkModified();
+}
+
+void LayoutCommands::ReplaceLayoutOfPage(int entry)
+{
+    DocumentBody* body = Body();
+    Section* current = currentSection_;
+    Page* page = currentPage_;
+    const bool own = LayoutCatalog::IsOwnLiveEntry(body, entry);
+    Layout* layout = LayoutCatalog::LayoutForDocument(body, entry);
+    if (!layout || layout == current->GetLayout())
+        return;
+    layout->AddUse();
+    current->ClearFlowFrameCaches();
+    auto takesThePage = [&](Page* neighbour) {
+        return neighbour && neighbour->GetSection() != current && neighbour->GetSection()->GetLayout() == layout &&
+               neighbour->GetSection()->SameFlows(current);
+    };
+    Section* target = nullptr;
+    Section* holder = current;
+    bool placed = false;
+    if (takesThePage(page->PreviousInDocument()))
+        target = page->PreviousInDocument()->GetSection();
+    else if (takesThePage(page->NextInDocument()))
+        target = page->NextInDocument()->GetSection();
+    if (!target)
+    {
+        target = current->CloneOnLayout(layout);
+        placed = true;
+        if (current->GetPageCount() == 1)
+            body->InsertSectionAfter(target, current);
+        else
+            holder = InsertBeforePage(body, target, current, page);
+    }
+    layout->Release();
+    Page* newPage = target->AppendPages(1);
+    holder->RemoveLastPages(1);
+    // Removing an empty section and joining its neighbours keeps every page's place in the
+    // document, but may delete the page's section: the page is found again by its place.
+    const uint16_t newIndex = body->PageIndexOf(newPage);
+    if (holder->GetPageCount() == 0)
+    {
+        Section* before = RemoveSection(holder);
+        if (!IsInBody(body, target))
+            target = before;
+        newPage = body->PageAtIndex(newIndex);
+    }
+    if (placed && !own)
+        body->GetPageSetupSection()->BodyFrameChanged();
+    currentSection_ = nullptr;
+    currentPage_ = nullptr;
+    InvalidateFromSection(target);
+    SetWindowsCurrentPage(newPage);
+    RefreshCurrentCaret();
+    MarkModified();
+}
+
+void LayoutCommands::RenameLayout()
+{
+    ChangeLayoutNameDialog dialog;
+    if (dialog.RunModal() != 1)
+        return;
+    LayoutCatalog::RenameEntry(dialog.GetChosenEntry(), dialog.GetNewName());
+    MarkModified();
+}
+
+void LayoutCommands::OpenPage()
+{
+    Page* page = currentSection_->AppendPages(1);
+    currentPage_ = page;
+    SetWindowsCurrentPage(page);
+    InvalidateFromSection(Body()->NextSection(currentSection_));
+    RefreshCurrentCaret();
+    MarkModified();
+}
+
+void LayoutCommands::ClosePage()
+{
+    Section* section = currentSection_;
+    section->ClearFlowFrameCaches();
+    InvalidateFromSection(section);
+    section->RemoveLastPages(1);
+    currentPage_ = nullptr;
+    if (section->GetPageCount() == 0)
+        currentSection_ = RemoveSection(section);
+    RefreshCurrentCaret();
+    MarkModified();
 }

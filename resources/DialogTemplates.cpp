@@ -3,6 +3,7 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
 #include "resources/FrameDialogTemplates.h"
+#include "resources/ShellDialogTemplates.h"
 #include "resources/SmallDialogTemplates.h"
 
 namespace {
@@ -162,5 +163,6 @@ bool RegisterDialogTemplates()
     for (const PnDialogTemplate* dialogTemplate : Templates)
         registered = PnRegisterDialogTemplate(dialogTemplate) && registered;
     registered = RegisterFrameDialogTemplates() && registered;
+    registered = RegisterShellDialogTemplates() && registered;
     return RegisterSmallDialogTemplates() && registered;
 }

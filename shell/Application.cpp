@@ -43,6 +43,7 @@
 #include "shell/Settings.h"
 #include "shell/SettingsFile.h"
 #include "shell/SharedGdiResources.h"
+#include "shell/OffscreenBitmap.h"
 #include "shell/TextCaret.h"
 #include "shell/ViewMapping.h"
 #include "shell/VTTime.h"
@@ -348,9 +349,15 @@ void OnOutOfMemory()
 {
     if (!MessageLoopRunning)
     {
-        MessageBoxA(nullptr, StartupNoMemoryText, nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
+        // The box itself may need memory that is not there; a second shortage while it is
+        // being made ends the program at once.
+        static bool startupShortageReported = false;
+        if (startupShortageReported)
+            ExitOnFatalError();
+        startupShortageReported = true;
         // Also where a program started without a screen leaves its trace.
         std::fprintf(stderr, "%s\n", StartupNoMemoryText);
+        MessageBoxA(nullptr, StartupNoMemoryText, nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
         ReleaseApplication(TRUE);
     }
     ShowMessage(NoMemoryText, MB_ICONHAND);
@@ -399,7 +406,8 @@ void EnableToolWindows(BOOL enable)
 {
     HWND windows[] = {PSearchObject ? PSearchObject->GetHwnd() : nullptr,
                       VTTimeObject ? VTTimeObject->GetHwnd() : nullptr,
-                      PageBoxObject ? PageBoxObject->GetHwnd() : nullptr};
+                      PageBoxObject ? PageBoxObject->GetHwnd() : nullptr,
+                      EuroCharPaletteObject ? EuroCharPaletteObject->GetHwnd() : nullptr};
     for (HWND window : windows)
         if (window)
             EnableWindow(window, enable);
