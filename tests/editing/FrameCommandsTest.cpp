@@ -3,6 +3,9 @@
 
 #include "tests/editing/EditorTestSupport.h"
 #include "tests/shell/DialogTestSupport.h"
+#include "tests/document/GridTestSupport.h"
+#include "tests/document/PictureTestSupport.h"
+#include "tests/platform/ScratchFolder.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/InlineSection.h"
@@ -13,6 +16,14 @@
 #include "document/GridIterator.h"
 #include "document/GridNode.h"
 #include "document/TextFrame.h"
+#include "document/DibPicture.h"
+#include "document/PictureFrame.h"
+#include "foundation/BorderTable.h"
+#include "foundation/LineKind.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/win32/Clipboard.h"
+#include "shell/InsertFrameDialog.h"
+#include "shell/LineKindDialog.h"
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
 #include "editing/MouseModeTable.h"
@@ -135,6 +146,9 @@ protected:
         FrameCommandsTest::TearDown();
         ResetMouseMode();
         DefaultFillPattern = 2;
+        PlainLineKind = 1;
+        CentredLineKind = 1;
+        InsertFrameMemory = {1, 1};
     }
 
     // A table of the size in mm after the first character of "ab".
@@ -162,6 +176,58 @@ protected:
         Editor()->SetSelection(list);
         Route(SelectFrameModeCommand);
         Select({{0, 0, 0, 0}});
+    }
+    // The cells, by their place in the grid's cell order, as the select-frame mode keeps them:
+    // listed in that order, their frames marked selected, the shape computed.
+    void SelectCellsAt(FrameGrid* grid, std::vector<int> places)
+    {
+        if (Context()->GetMode() != SelectFrameModeNumber)
+            Route(SelectFrameModeCommand);
+        SelectFrameMode frames(Context());
+        frames.Clear();
+        std::vector<GridNode*> cells;
+        GridCellIterator it(grid);
+        while (GridNode* cell = it.Next())
+            cells.push_back(cell);
+        for (int place : places)
+        {
+            Context()->FrameSelection()->Append(cells.at(size_t(place)));
+            if (Frame* frame = cells.at(size_t(place))->GetFrame())
+                frame->SetSelected(true);
+        }
+        frames.ComputeShape();
+    }
+    Frame* FrameAt(FrameGrid* grid, int place) const
+    {
+        GridCellIterator it(grid);
+        GridNode* cell = it.Next();
+        for (int n = 0; n < place && cell; ++n)
+            cell = it.Next();
+        return cell ? cell->GetFrame() : nullptr;
+    }
+    // The kind of the piece of the line at that position that starts at `from` along it.
+    static int PieceKind(FrameGrid* grid, bool horizontal, int32_t position, int32_t from)
+    {
+        GridLineIterator lines(grid);
+        while (GridLine* line = lines.Next())
+        {
+            if (line->IsHorizontal() != horizontal || line->Position() != position)
+                continue;
+            for (GridNode* node = line->First(); node; node = horizontal ? node->Right() : node->Down())
+                if ((horizontal ? node->X() : node->Y()) == from)
+                    return horizontal ? node->HorizontalLineKind() : node->VerticalLineKind();
+        }
+        return -1;
+    }
+    static int Style(int kind) { return kind > 0 ? GetLineKind(kind)->kind : -1; }
+    // A caret at the start of the flow.
+    void CaretIn(TextFlow* flow)
+    {
+        TextPos* start = flow->CreateStartPos();
+        SelectionList* list = new SelectionList();
+        list->AddSpan(start, start);
+        delete start;
+        Editor()->SetSelection(list);
     }
     MouseModeContext* Context() const { return document_->GetMouseModeContext(); }
     FrameGrid* Grid(InlineSection* table) const { return table->GetPage()->GetLayout()->Grid(); }
@@ -330,6 +396,194 @@ TEST_F(FrameSelectionTest, DeleteRemovesTheStripsOfTheSelection)
     InBox("領域削除", {Click(RemoveRowsRadio), Click(IDOK)});
     EXPECT_EQ(1, Beeps([this] { Route(FrameDeleteCommand); }));
     EXPECT_EQ(4u, Cells(table).size());
+}
+
+// The four outer sides and the inner edges each take a kind where the mask says; an edge two
+// selected cells share is inner. Again repeats the kinds on another selection without asking.
+TEST_F(FrameSelectionTest, LinesGoToTheEdgesTheDialogNames)
+{
+    InlineSection* table = Table("2", "2", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    const int innerBefore = PieceKind(grid, false, 360, 0);
+    SelectCellsAt(grid, {0, 1});
+    EXPECT_EQ(0, Query(FrameLinesCommand));
+    InBox("フレーム線種", {Click(LineKindDialog::SingleItem), Click(LineKindDialog::DashedItem),
+                          Click(FBorderDlg::VerticalInnerItem), Click(IDOK)});
+    Route(FrameLinesCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    constexpr int Dashed = 1;
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 0, 0)));      // top
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 0, 360)));
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 180, 0)));    // bottom of the selection
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, false, 0, 0)));     // left
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, false, 720, 0)));   // right
+    EXPECT_EQ(innerBefore, PieceKind(grid, false, 360, 0));     // inner vertical: not asked for
+    EXPECT_NE(Dashed, Style(PieceKind(grid, false, 0, 180)));   // the row below is not selected
+    EXPECT_TRUE(document_->GetBody()->IsModified());
+
+    SelectCellsAt(grid, {2, 3});
+    Route(AgainCommandId);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, false, 0, 180)));
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 360, 360)));
+    EXPECT_EQ(innerBefore, PieceKind(grid, false, 360, 180));
+}
+
+// The default kinds are asked for in their own captions; lines a split adds in a table take the
+// table kind. Cancel keeps the kind.
+TEST_F(FrameSelectionTest, DefaultLineKindsAreEditedAndUsedBySplit)
+{
+    InBox("既定線種の設定", {Key(VK_ESCAPE)});
+    Route(FrameDefaultLinesCommand);
+    EXPECT_EQ(1, PlainLineKind);
+    InBox("既定表線種の設定", {Click(LineKindDialog::SingleItem), Click(LineKindDialog::DottedItem), Click(IDOK)});
+    Route(FrameTableLinesCommand);
+    EXPECT_EQ(1, PlainLineKind);
+    ASSERT_NE(1, CentredLineKind);
+    EXPECT_EQ(2, Style(CentredLineKind));
+
+    InlineSection* table = Table("1", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectCells(table, {1});
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    EXPECT_EQ("", CheckGrid(Grid(table)));
+    EXPECT_EQ(CentredLineKind, PieceKind(Grid(table), false, 360, 0));
+}
+
+// A picture read from a file, copied to another cell through the clipboard, then cut: the cut
+// cell turns white and its picture is on the clipboard. A cut whose copy cannot reach the
+// clipboard keeps the picture; a file that is no picture only beeps.
+TEST_F(FrameSelectionTest, PicturesAreReadCopiedPastedAndCut)
+{
+    ScratchFolder folder;
+    folder.WriteBytes("bad.bmp", "not a picture");
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    auto readFile = [](const std::string& path) {
+        InBox("図形読み込み", {TypeInto(pn::dialogs::FileDialog::kNameId, path.c_str()), Key(VK_RETURN)});
+        Route(FrameReadFileCommand);
+    };
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ(1, Query(FrameCopyCommand));
+    readFile(FixturePath("rgb24.bmp"));
+    EXPECT_EQ("", CheckGrid(grid));
+    ASSERT_EQ(ContentBitmap, FrameAt(grid, 0)->ContentType());
+    EXPECT_EQ(7, static_cast<PictureFrame*>(FrameAt(grid, 0))->Picture()->Width());
+    EXPECT_TRUE(FrameAt(grid, 0)->IsSelected());
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_EQ(0, Query(FrameCopyCommand));
+    Route(FrameCopyCommand);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    SelectCellsAt(grid, {1});
+    EXPECT_EQ(0, Query(FramePasteCommand));
+    Route(FramePasteCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    ASSERT_EQ(ContentBitmap, FrameAt(grid, 1)->ContentType());
+    EXPECT_EQ(5, static_cast<PictureFrame*>(FrameAt(grid, 1))->Picture()->Height());
+
+    SelectCellsAt(grid, {0});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    Route(FrameCutCommand);
+    ASSERT_EQ(ContentFill, FrameAt(grid, 0)->ContentType());
+    EXPECT_EQ(0, static_cast<FillFrame*>(FrameAt(grid, 0))->Pattern());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+
+    // Another program holds the clipboard open.
+    SelectCellsAt(grid, {1});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(1, Beeps([] { Route(FrameCutCommand); }));
+    CloseClipboard();
+    EXPECT_EQ(ContentBitmap, FrameAt(grid, 1)->ContentType());
+
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ(1, Beeps([&] { readFile(folder.Program("bad.bmp")); }));
+    EXPECT_EQ(ContentFill, FrameAt(grid, 0)->ContentType());
+    EXPECT_EQ("", CheckGrid(grid));
+}
+
+// A frame whose text has nowhere else to go is not replaced.
+TEST_F(FrameSelectionTest, TheOnlyFrameOfAFlowWithTextIsKept)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    CaretIn(table->FlowAt(1));
+    Type("x");
+    SelectCellsAt(Grid(table), {0});
+    ClearMessages();
+    Route(FrameCutCommand);
+    Route(FrameFillCommand);
+    ASSERT_EQ(2u, ShownMessages().size());
+    EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
+              ShownMessages()[0].text);
+    EXPECT_EQ(ContentText, FrameAt(Grid(table), 0)->ContentType());
+}
+
+// Two filled cells get a new flow each, with a table's margins; the second one's flow is selected.
+TEST_F(FrameSelectionTest, NewFlowGivesEachCellAFlowAndSelectsTheLast)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    SelectCellsAt(grid, {0, 1});
+    InBox("塗りつぶし", {Click(IDOK)});
+    Route(FrameFillCommand);
+    ASSERT_EQ(ContentFill, FrameAt(grid, 1)->ContentType());
+    Route(FrameNewFlowCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    Layout* layout = table->GetPage()->GetLayout();
+    std::vector<TextFlow*> flows;
+    for (int place = 0; place < 2; ++place)
+    {
+        Frame* frame = FrameAt(grid, place);
+        ASSERT_EQ(ContentText, frame->ContentType());
+        EXPECT_TRUE(frame->IsSelected());
+        EXPECT_EQ(FrameMargins(0, 0, 30, 30), frame->GetMargins());
+        flows.push_back(table->FlowAt(layout->FlowNumberOf(static_cast<TextFrame*>(frame))));
+        ASSERT_NE(nullptr, flows.back());
+    }
+    EXPECT_NE(flows[0], flows[1]);
+    ASSERT_NE(nullptr, Selections(window_)->First());
+    EXPECT_EQ(flows[1], Selections(window_)->First()->GetFlow());
+}
+
+// Rows copied below grow the table; columns inserted without growing keep its width.
+TEST_F(FrameSelectionTest, InsertCopiesTheStripsOfTheSelection)
+{
+    InlineSection* table = Table("2", "2", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    AnchoredLayout* object = Tables().front();
+    FrameGrid* grid = Grid(table);
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ(0, Query(FrameInsertCommand));
+    InBox("領域挿入", {Click(InsertBelowRadio), TypeInto(InsertCountEdit, "2"), Click(IDOK)});
+    Route(FrameInsertCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(8u, Cells(table).size());
+    EXPECT_EQ(720, object->Height());
+    EXPECT_EQ(720, object->Width());
+    for (int place = 0; place < 8; ++place)
+        EXPECT_EQ(ContentText, FrameAt(grid, place)->ContentType());
+
+    SelectCellsAt(grid, {0});
+    InBox("領域挿入", {Click(InsertRightRadio), TypeInto(InsertCountEdit, "1"), Click(InsertExpandCheck), Click(IDOK)});
+    Route(FrameInsertCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(720, object->Width());
+    EXPECT_EQ(12u, Cells(table).size());
+    EXPECT_EQ("0,0-240,90", Cells(table).front());
+
+    InBox("領域挿入", {Key(VK_ESCAPE)});
+    SelectCellsAt(grid, {0});
+    Route(FrameInsertCommand);
+    EXPECT_EQ(12u, Cells(table).size());
 }
 
 // With one object id left, three carets get one table; the body warns once.
