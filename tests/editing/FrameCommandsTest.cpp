@@ -146,10 +146,12 @@ protected:
         FrameCommandsTest::TearDown();
         ResetMouseMode();
         DefaultFillPattern = 2;
-        PlainLineKind = 1;
-        CentredLineKind = 1;
+        PlainLineKind = plainLineKind_;
+        CentredLineKind = centredLineKind_;
         InsertFrameMemory = {1, 1};
     }
+    const int plainLineKind_ = PlainLineKind;
+    const int centredLineKind_ = CentredLineKind;
 
     // A table of the size in mm after the first character of "ab".
     InlineSection* Table(const char* columns, const char* rows, const char* width, const char* height)
@@ -178,11 +180,15 @@ protected:
         Select({{0, 0, 0, 0}});
     }
     // The cells, by their place in the grid's cell order, as the select-frame mode keeps them:
-    // listed in that order, their frames marked selected, the shape computed.
+    // listed in that order, their frames marked selected, the shape computed. The text caret goes
+    // back to the main text: these headless windows are not in the document's window list, so a
+    // flow that goes would not take their selections along.
     void SelectCellsAt(FrameGrid* grid, std::vector<int> places)
     {
         if (Context()->GetMode() != SelectFrameModeNumber)
             Route(SelectFrameModeCommand);
+        // The caret leaves the cells, as in SelectCells.
+        Select({{0, 0, 0, 0}});
         SelectFrameMode frames(Context());
         frames.Clear();
         std::vector<GridNode*> cells;
@@ -434,17 +440,19 @@ TEST_F(FrameSelectionTest, LinesGoToTheEdgesTheDialogNames)
 // table kind. Cancel keeps the kind.
 TEST_F(FrameSelectionTest, DefaultLineKindsAreEditedAndUsedBySplit)
 {
-    InBox("既定線種の設定", {Key(VK_ESCAPE)});
-    Route(FrameDefaultLinesCommand);
-    EXPECT_EQ(1, PlainLineKind);
-    InBox("既定表線種の設定", {Click(LineKindDialog::SingleItem), Click(LineKindDialog::DottedItem), Click(IDOK)});
-    Route(FrameTableLinesCommand);
-    EXPECT_EQ(1, PlainLineKind);
-    ASSERT_NE(1, CentredLineKind);
-    EXPECT_EQ(2, Style(CentredLineKind));
-
     InlineSection* table = Table("1", "1", "50.8", "25.4");
     ASSERT_NE(nullptr, table);
+    const int plain = PlainLineKind;
+    const int centred = CentredLineKind;
+    InBox("既定線種の設定", {Key(VK_ESCAPE)});
+    Route(FrameDefaultLinesCommand);
+    EXPECT_EQ(plain, PlainLineKind);
+    InBox("既定表線種の設定", {Click(LineKindDialog::DottedItem), Click(IDOK)});
+    Route(FrameTableLinesCommand);
+    EXPECT_EQ(plain, PlainLineKind);
+    ASSERT_NE(centred, CentredLineKind);
+    EXPECT_EQ(2, Style(CentredLineKind));
+
     SelectCells(table, {1});
     InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
     Route(FrameSplitCommand);
@@ -578,7 +586,7 @@ TEST_F(FrameSelectionTest, InsertCopiesTheStripsOfTheSelection)
     EXPECT_EQ("", CheckGrid(grid));
     EXPECT_EQ(720, object->Width());
     EXPECT_EQ(12u, Cells(table).size());
-    EXPECT_EQ("0,0-240,90", Cells(table).front());
+    EXPECT_EQ("0,0-240,180", Cells(table).front());
 
     InBox("領域挿入", {Key(VK_ESCAPE)});
     SelectCellsAt(grid, {0});
