@@ -101,8 +101,9 @@ TEST_F(FrameCommandsTest, MakeTableAtThreeCaretsIsOneUndoableStep)
     EXPECT_EQ(1, owners);
     EXPECT_TRUE(document_->GetBody()->IsModified());
 
-    // Back in the main text first: a window's selection in a flow that goes away is not dropped
-    // by the placeholder document window yet.
+    // Back in the main text first: this headless window is not in the document's window list, so
+    // a flow that goes would not take its selection along (TableWindowTest undoes with the caret
+    // in the table, in the program's own windows).
     Select({{0, 0, 0, 0}});
     Route(UndoCommandId);
     EXPECT_EQ("abcdef", Text());
