@@ -595,6 +595,63 @@ TEST_F(FrameSelectionTest, InsertCopiesTheStripsOfTheSelection)
     EXPECT_EQ(12u, Cells(table).size());
 }
 
+// What the frame menu offers for each kind of selection.
+TEST_F(FrameSelectionTest, TheMenuFollowsTheSelection)
+{
+    InlineSection* table = Table("2", "2", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    const int ids[] = {FrameMarginCommand,   FrameLinesCommand,  FrameDefaultLinesCommand, FrameCutCommand,
+                       FrameCopyCommand,     FramePasteCommand,  FrameNewFlowCommand,      FrameInsertCommand,
+                       FrameDeleteCommand,   FrameSplitCommand,  FrameCombineCommand,      MakeTableCommand};
+    auto states = [&] {
+        std::string text;
+        for (int id : ids)
+            text += char('0' + (Query(id) & 1));
+        return text;
+    };
+    // Outside the select-frame mode only the default kinds and make-table are offered.
+    EXPECT_EQ("110111111110", states());
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ("000011000000", states());
+    // Two cells of two rows and two columns: no rectangle, but strips.
+    SelectCellsAt(grid, {0, 3});
+    EXPECT_EQ("000111000110", states());
+    EXPECT_EQ(1, Query(0x15FF));
+    // The clipboard holds a picture.
+    SelectCellsAt(grid, {0});
+    const std::string picture = FixturePath("rgb24.bmp");
+    InBox("図形読み込み", {TypeInto(pn::dialogs::FileDialog::kNameId, picture.c_str()), Key(VK_RETURN)});
+    Route(FrameReadFileCommand);
+    Route(FrameCopyCommand);
+    EXPECT_EQ("000000000000", states());
+    // A grayed command beeps.
+    SelectFrameMode(Context()).Clear();
+    EXPECT_EQ(1, Beeps([] { Route(FrameSplitCommand); }));
+}
+
+// None of the frame commands is a step of its own in the undo history: one undo takes the table
+// away with what they changed in it.
+TEST_F(FrameSelectionTest, FrameChangesAreNoStepsOfTheirOwn)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectCellsAt(Grid(table), {1});
+    InBox("塗りつぶし", {Click(IDOK)});
+    Route(FrameFillCommand);
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+    SelectCellsAt(Grid(table), {0});
+    Route(FrameSplitCommand);
+    EXPECT_EQ(3u, Cells(table).size());
+    Route(UndoCommandId);
+    EXPECT_TRUE(Tables().empty());
+    EXPECT_EQ("ab", Text());
+    EXPECT_EQ(1, Query(UndoCommandId) & 1);
+}
+
 // With one object id left, three carets get one table; the body warns once.
 TEST_F(FrameCommandsTest, MakeTableStopsWhenNoObjectIdIsLeft)
 {
