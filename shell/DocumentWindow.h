@@ -78,8 +78,6 @@ public:
     EditController* GetEditController() const { return editor_; }
     // The IME composition window is put at the caret; there is no caret yet.
     void UpdateImeWindow() {}
-    EditController* GetEditController() const { return editor_; }
-    void InvalidateAll() {}
     // The window's view of the pages; there is no window, so the screen's mapping at its origin.
     ViewMapping* GetView();
     // The innermost page under a document point; no page is shown yet.
