@@ -8,6 +8,7 @@
 #include "editing/Selection.h"
 #include "editing/SelectionList.h"
 #include "editing/UndoHistory.h"
+#include "foundation/AbbrevTable.h"
 #include "foundation/MarkTable.h"
 #include "foundation/Paragraph.h"
 #include "foundation/PathName.h"
@@ -74,6 +75,7 @@ Document::~Document()
     // The bookmarks hold positions in the body's text, so they go first.
     if (TheMarkTable)
         TheMarkTable->RemoveDocument(this);
+    TheAbbrevTable.ForgetOwner(this);
     delete body_;
     delete windows_;
     delete mouseModes_;

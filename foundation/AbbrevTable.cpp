@@ -3,55 +3,103 @@
 #include <cstring>
 
 #include "foundation/SjisText.h"
+#include "platform/win32/Strings.h"
+#include "shell/DynamicMenu.h"
 
-AbbrevTable TheAbbrevTable;
+AbbrevTable& TheAbbrevTable = *AbbrevTable::ConstructGlobal();
 
-AbbrevTable::~AbbrevTable()
+AbbrevEntry AbbrevEntry::FromValues(const char* name, char* text, Document* owner)
 {
-    for (Entry& entry : entries_)
-        delete[] entry.text;
+    AbbrevEntry entry;
+    CopyBoundedSjis(entry.name, name != nullptr ? name : "", NameCapacity);
+    entry.text = text;
+    entry.owner = owner;
+    return entry;
+}
+
+uint8_t AbbrevEntry::Hash() const
+{
+    uintptr_t address = reinterpret_cast<uintptr_t>(owner);
+    unsigned h = 0;
+    for (size_t i = 0; i < sizeof address; ++i)
+        h ^= (address >> (8 * i)) & 0xFF;
+    for (const char* c = name; *c != 0; ++c)
+        h = (h ^ (h << 3) ^ static_cast<unsigned char>(*c)) & 0xFF;
+    return static_cast<uint8_t>(h);
+}
+
+bool AbbrevEntry::Equals(const AbbrevEntry& other) const
+{
+    return owner == other.owner && lstrcmpA(name, other.name) == 0;
+}
+
+void AbbrevEntry::ClearFields()
+{
+    name[0] = 0;
+    text = nullptr;
+    owner = nullptr;
+}
+
+void AbbrevEntry::Release()
+{
+    delete[] text;
+    text = nullptr;
+}
+
+void AbbrevEntry::AddToMenu(int index) const
+{
+    DynamicMenuAddSorted(DynamicMenuShortSentences, index, name);
+}
+
+AbbrevTable* AbbrevTable::ConstructGlobal()
+{
+    return new AbbrevTable();
 }
 
 int AbbrevTable::Define(const char* name, char* text, Document* owner)
 {
-    if (const int found = Find(name, owner))
+    int index = BaseAbbrevTable::Define(AbbrevEntry::FromValues(name, text, owner));
+    if (index == 0)
+        delete[] text;
+    return index;
+}
+
+int AbbrevTable::Find(const char* name, Document* owner)
+{
+    AbbrevEntry probe = AbbrevEntry::FromValues(name, nullptr, owner);
+    int index = BaseAbbrevTable::Find(probe);
+    // Equal keys compare like lstrcmpA; the registration asks about byte-equal names only.
+    return index != 0 && std::strcmp(EntryAt(index)->name, probe.name) == 0 ? index : 0;
+}
+
+AbbrevEntry* AbbrevTable::EntryAt(int index)
+{
+    return index >= 1 && index < NextFree() ? At(index) : nullptr;
+}
+
+const char* AbbrevTable::TextOf(int index)
+{
+    AbbrevEntry* entry = EntryAt(index);
+    return entry != nullptr ? entry->text : nullptr;
+}
+
+const char* AbbrevTable::NameOf(int index)
+{
+    AbbrevEntry* entry = EntryAt(index);
+    return entry != nullptr ? entry->name : nullptr;
+}
+
+void AbbrevTable::ForgetOwner(Document* document)
+{
+    if (document == nullptr)
+        return;
+    for (int index = 1; index < NextFree(); ++index)
     {
-        delete[] entries_[found - 1].text;
-        entries_[found - 1].text = text;
-        return found;
+        AbbrevEntry* entry = At(index);
+        if (entry->owner != document)
+            continue;
+        // Out of its hash chain first: the hash depends on the owner.
+        Unlink(entry);
+        entry->SetOwner(nullptr);
     }
-    Entry entry{};
-    // At most 32 bytes, never half a double-byte character.
-    size_t kept = 0;
-    const size_t length = strlen(name);
-    while (kept < length)
-    {
-        const size_t step = IsSjisLeadByte((unsigned char)name[kept]) ? 2 : 1;
-        if (kept + step > 32 || kept + step > length)
-            break;
-        kept += step;
-    }
-    memcpy(entry.name, name, kept);
-    entry.text = text;
-    entry.owner = owner;
-    entries_.push_back(entry);
-    return int(entries_.size());
-}
-
-int AbbrevTable::Find(const char* name, Document* owner) const
-{
-    for (size_t n = 0; n < entries_.size(); ++n)
-        if (entries_[n].owner == owner && strcmp(entries_[n].name, name) == 0)
-            return int(n + 1);
-    return 0;
-}
-
-const char* AbbrevTable::TextOf(int index) const
-{
-    return index >= 1 && size_t(index) <= entries_.size() ? entries_[index - 1].text : nullptr;
-}
-
-const char* AbbrevTable::NameOf(int index) const
-{
-    return index >= 1 && size_t(index) <= entries_.size() ? entries_[index - 1].name : nullptr;
 }

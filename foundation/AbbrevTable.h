@@ -1,35 +1,64 @@
 #pragma once
-// PLACEHOLDER until short sentences are built: the program-wide table of named snippets keeps
-// each (name, owner) once, in registration order, and no menu shows them.
-#include <vector>
+// Short sentences: named snippets of plain Shift-JIS text, registered from a selection and
+// inserted from the short-sentence menu. They last until the program ends and are never saved.
+
+#include "foundation/BaseTable.h"
 
 class Document;
 
-class AbbrevTable
+struct AbbrevEntry : TableEntryHeader
+{
+    static constexpr int NameCapacity = 33;
+
+    char name[NameCapacity] = {};
+    char* text = nullptr; // owned, allocated with new[]
+    Document* owner = nullptr;
+
+    // The name is cut to 32 bytes on a whole character; the entry takes the text.
+    static AbbrevEntry FromValues(const char* name, char* text, Document* owner);
+
+    uint8_t Hash() const;
+    bool Equals(const AbbrevEntry& other) const;
+
+    Document* Owner() const { return owner; }
+    void SetOwner(Document* document) { owner = document; }
+    void ClearFields();
+    // Frees the text.
+    void Release();
+    // Before the table copies a redefinition over this entry.
+    void ReleaseOwned() { Release(); }
+
+    void AddToMenu(int index) const;
+    static void RegisterNew(AbbrevEntry* entry, int index) { entry->AddToMenu(index); }
+};
+
+class BaseAbbrevTable : public BaseTable<AbbrevEntry>
+{
+public:
+    BaseAbbrevTable() : BaseTable<AbbrevEntry>("BaseAbbrevTable") {}
+};
+
+class AbbrevTable : public BaseAbbrevTable
 {
 public:
     AbbrevTable() = default;
-    ~AbbrevTable();
-    AbbrevTable(const AbbrevTable&) = delete;
-    AbbrevTable& operator=(const AbbrevTable&) = delete;
+    static AbbrevTable* ConstructGlobal();
 
-    // Takes the text (allocated with new[]); an existing entry of the name and owner gets it in
-    // place of its old one. The entry's index, from 1.
+    // Takes the text (allocated with new[]); the owner's entry of that name gets it in place
+    // of its old one and keeps its index and menu item. The entry's index; 0 when the table
+    // is full (the text is then freed).
     int Define(const char* name, char* text, Document* owner);
-    // 0 when there is none.
-    int Find(const char* name, Document* owner) const;
-    // None for a bad index.
-    const char* TextOf(int index) const;
-    const char* NameOf(int index) const;
+    // The index of the owner's entry of that name, 0 when none.
+    int Find(const char* name, Document* owner);
+    // Null for an index without an entry.
+    const char* TextOf(int index);
+    const char* NameOf(int index);
+    // The document is closing: its entries stay in the menu and usable, but belong to no
+    // document any more, so a later document made at the same address starts with none.
+    void ForgetOwner(Document* document);
 
 private:
-    struct Entry
-    {
-        char name[33];
-        char* text;
-        Document* owner;
-    };
-    std::vector<Entry> entries_;
+    AbbrevEntry* EntryAt(int index);
 };
 
-extern AbbrevTable TheAbbrevTable;
+extern AbbrevTable& TheAbbrevTable;

@@ -1,5 +1,6 @@
 #include "resources/DialogTemplates.h"
 
+#include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
 #include "resources/SmallDialogTemplates.h"
 
@@ -44,7 +45,113 @@ const PnDialogTemplate CrashTemplate = {
     nullptr, nullptr, CrashItems, int(sizeof CrashItems / sizeof CrashItems[0]),
 };
 
-const PnDialogTemplate* const Templates[] = {&PennMsgTemplate, &CrashTemplate};
+// The list of a dynamic menu's entries, OK and Cancel below it at the right.
+const PnDialogItem MenuItems[] = {
+    {"listbox", 1000, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 8, 126, 80, 0},
+    {"button", 1, "○了解", DefaultButton, 50, 96, 40, 14, 0},
+    {"button", 2, "×取消", PushButton, 94, 96, 40, 14, 0},
+};
+
+const PnDialogTemplate MenuTemplate = {
+    "Menu", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 142, 118, DialogFace, 10,
+    nullptr, nullptr, MenuItems, int(sizeof MenuItems / sizeof MenuItems[0]),
+};
+
+// The recent files' paths need the width.
+const PnDialogItem WideMenuItems[] = {
+    {"listbox", 1000, "", LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP, 4, 4, 192, 88, 0},
+    {"button", 1, "○了解", DefaultButton, 112, 98, 40, 14, 0},
+    {"button", 2, "×取消", PushButton, 156, 98, 40, 14, 0},
+};
+
+const PnDialogTemplate WideMenuTemplate = {
+    "WIDEMENU", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 200, 118, DialogFace, 10,
+    nullptr, nullptr, WideMenuItems, int(sizeof WideMenuItems / sizeof WideMenuItems[0]),
+};
+
+// A floating toolbox: a small caption and the buttons, drawn by the toolbox itself.
+const PnDialogTemplate ToolboxTemplate = {
+    "PN30TOOLBOX", "", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, 0, 0, 40, 40, nullptr, 0, "PN30TOOLBOX",
+    nullptr, nullptr, 0,
+};
+
+constexpr DWORD SizeEdit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD Label = SS_LEFT;
+
+// The width (and height) of a bar in buttons; the layout buttons at the left of OK and Cancel.
+const PnDialogItem RibbonSettingItems[] = {
+    {"static", -1, "太さ(&W):", Label, 7, 9, 36, 8, 0},
+    {"edit", 1000, "", SizeEdit, 45, 7, 40, 12, 0},
+    {"static", -1, "ボタン", Label, 89, 9, 30, 8, 0},
+    {"button", 1002, "標準構成(&D)", PushButton, 7, 27, 56, 14, 0},
+    {"button", 1003, "起動時の構成(&S)", PushButton, 67, 27, 64, 14, 0},
+    {"button", 1, "○了解", DefaultButton, 139, 27, 40, 14, 0},
+    {"button", 2, "×取消", PushButton, 183, 27, 40, 14, 0},
+};
+
+const PnDialogTemplate RibbonSettingTemplate = {
+    "RibbonSettingDialog", "リボン設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 230, 48,
+    DialogFace, 10, nullptr, nullptr, RibbonSettingItems, int(sizeof RibbonSettingItems / sizeof RibbonSettingItems[0]),
+};
+
+const PnDialogItem ToolboxSettingItems[] = {
+    {"static", -1, "幅(&W):", Label, 7, 9, 36, 8, 0},
+    {"edit", 1000, "", SizeEdit, 45, 7, 40, 12, 0},
+    {"static", -1, "ボタン", Label, 89, 9, 30, 8, 0},
+    {"static", -1, "高さ(&H):", Label, 7, 25, 36, 8, 0},
+    {"edit", 1001, "", SizeEdit, 45, 23, 40, 12, 0},
+    {"static", -1, "ボタン", Label, 89, 25, 30, 8, 0},
+    {"button", 1002, "標準構成(&D)", PushButton, 7, 43, 56, 14, 0},
+    {"button", 1003, "起動時の構成(&S)", PushButton, 67, 43, 64, 14, 0},
+    {"button", 1, "○了解", DefaultButton, 139, 43, 40, 14, 0},
+    {"button", 2, "×取消", PushButton, 183, 43, 40, 14, 0},
+};
+
+const PnDialogTemplate ToolboxSettingTemplate = {
+    "ToolboxSettingDialog", "ツールボックス設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 230,
+    64, DialogFace, 10, nullptr, nullptr, ToolboxSettingItems,
+    int(sizeof ToolboxSettingItems / sizeof ToolboxSettingItems[0]),
+};
+
+// Text and size above, the command by name and by description below, the menu choice at the
+// bottom left.
+const PnDialogItem TextButtonItems[] = {
+    {"static", -1, "文字(&T):", Label, 7, 9, 34, 8, 0},
+    {"edit", 1003, "", SizeEdit, 44, 7, 120, 12, 0},
+    {"static", -1, "幅(&W):", Label, 7, 25, 34, 8, 0},
+    {"edit", 1004, "", SizeEdit, 44, 23, 32, 12, 0},
+    {"static", -1, "高さ(&H):", Label, 84, 25, 30, 8, 0},
+    {"edit", 1005, "", SizeEdit, 116, 23, 32, 12, 0},
+    {"button", 1006, "縦書き(&V)", BS_AUTOCHECKBOX | WS_TABSTOP, 160, 24, 60, 10, 0},
+    {"static", -1, "コマンド(&C):", Label, 7, 41, 60, 8, 0},
+    {"listbox", 1000, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 51, 110, 92, 0},
+    {"listbox", 1001, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 121, 51, 132, 92, 0},
+    {"button", 1002, "メニューから選択(&M)...", PushButton, 7, 149, 90, 14, 0},
+    {"button", 1, "○了解", DefaultButton, 169, 149, 40, 14, 0},
+    {"button", 2, "×取消", PushButton, 213, 149, 40, 14, 0},
+};
+
+const PnDialogTemplate TextButtonTemplate = {
+    "TextButtonDialog", "文字ボタン設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 260, 170,
+    DialogFace, 10, nullptr, nullptr, TextButtonItems, int(sizeof TextButtonItems / sizeof TextButtonItems[0]),
+};
+
+// The main menu on the dialog: choosing an item chooses its command.
+const PnDialogItem MenuSelectItems[] = {
+    {"static", -1, "メニューを選択してください。", Label, 7, 11, 120, 8, 0},
+    {"button", 2, "×取消", PushButton, 133, 8, 40, 14, 0},
+};
+
+const PnDialogTemplate MenuSelectTemplate = {
+    "MenuSelectDialog", "文字ボタンのコマンド選択", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 180,
+    30, DialogFace, 10, nullptr, "VizOvoMenu", MenuSelectItems, int(sizeof MenuSelectItems / sizeof MenuSelectItems[0]),
+};
+
+const PnDialogTemplate* const Templates[] = {
+    &PennMsgTemplate,        &CrashTemplate,      &MenuTemplate,       &WideMenuTemplate,
+    &ToolboxTemplate,        &RibbonSettingTemplate, &ToolboxSettingTemplate, &TextButtonTemplate,
+    &MenuSelectTemplate,
+};
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "platform/win32/Gdi.h"
 #include "resources/EmbeddedPictures.h"
 
+#include <string>
+
 namespace {
 
 struct PictureResource
@@ -58,11 +60,51 @@ const PictureResource Resources[] = {
     {PN_PICTURE_BITMAP, "dorvi", "logo-maker.png", 0, 0},
 };
 
+// The standard buttons' pictures: "<base>17" for the small and medium buttons, "<base>27" for
+// the large ones.
+const char* const ButtonPictureBases[] = {
+    "text", "table", "frame", "hasami", "pencil", "hand", "pmarg", "fmarg", "setfl", "exchfl",
+    "new", "open", "save", "print", "undo", "redo", "again", "copy", "cut", "paste",
+    "plain", "bold", "italic", "uline", "sized", "sizei", "chard", "chari", "pleft", "pcente",
+    "pright", "pflush", "lined", "linei", "zoomi", "zoomd", "null",
+};
+
+bool RegisterButtonPictures()
+{
+    bool registered = true;
+    for (const char* base : ButtonPictureBases)
+    {
+        for (const char* suffix : {"17", "27"})
+        {
+            std::string name = std::string(base) + suffix;
+            std::string fileName = "button-" + name + ".png";
+            size_t size = 0;
+            const unsigned char* bytes = FindEmbeddedPicture(fileName.c_str(), &size);
+            registered = bytes != nullptr && PnRegisterPicture(PN_PICTURE_ICON, name.c_str(), bytes, size, 0, 0) &&
+                         registered;
+        }
+    }
+    // The drag cursors of bar customisation, "C<unit>A" to "C<unit>D".
+    for (char unit : {'5', '6', '8'})
+    {
+        for (char state : {'A', 'B', 'C', 'D'})
+        {
+            char name[] = {'C', unit, state, 0};
+            std::string fileName = std::string("cursor-drag-") + unit + char(state - 'A' + 'a') + ".png";
+            size_t size = 0;
+            const unsigned char* bytes = FindEmbeddedPicture(fileName.c_str(), &size);
+            registered = bytes != nullptr && PnRegisterPicture(PN_PICTURE_CURSOR, name, bytes, size, 0, 0) &&
+                         registered;
+        }
+    }
+    return registered;
+}
+
 } // namespace
 
 bool RegisterPictures()
 {
-    bool registered = true;
+    bool registered = RegisterButtonPictures();
     for (const PictureResource& resource : Resources)
     {
         size_t size = 0;

@@ -1,6 +1,8 @@
 #pragma once
-// PLACEHOLDER until the dynamic menus are built: the lists of names that the menus show, kept
-// by value, the sorted ones in text order. No menu is built from them yet.
+// The seven submenus that follow the program's lists: the Japanese and the Latin fonts, the
+// character and the paragraph styles, the bookmarks, the short sentences and the recent files.
+// Their owners add and remove entries by value; the submenus are built again below their
+// resource items, and the items' commands go back to the owners.
 
 #include <vector>
 
@@ -27,11 +29,18 @@ struct DynamicMenuEntry
 
 struct DynamicMenu
 {
+    const char* caption;  // of the list dialog
+    int topPosition;      // in the menu bar, with no child maximised
+    int subMenuPosition;  // in that popup
+    int commandBase;      // the high byte of the items' ids, times 256
+    int staticItemCount;  // the resource's items, -1 until first built
     // In order of addition.
     std::vector<DynamicMenuEntry> fixedEntries;
     // In text order (byte comparison); a new entry goes after equal texts.
     std::vector<DynamicMenuEntry> sortedEntries;
 };
+
+constexpr int DynamicMenuEntryLimit = 250;
 
 // Replaces the sorted entry of the value; nothing when a fixed entry has the value.
 void DynamicMenuAddSorted(int menu, int value, const char* text);
@@ -46,24 +55,37 @@ const char* DynamicMenuEntryText(int menu, int value);
 // Null for a number that is no menu.
 DynamicMenu* FindDynamicMenu(int menu);
 
-// PLACEHOLDER until the dynamic menus are built: no menu item is made from the lists, so the
-// commands of their items are refused and grayed.
+// The label of the k-th (from 1) of n sorted entries: the last digit of the number is the
+// mnemonic, the numbers line up, and an "&" of the text is doubled so that it shows.
+void FormatDynamicMenuLabel(char* label, int size, int k, int n, const char* text);
+
+// The commands of the families 0x12 and 0x19-0x1E: refused without a document window.
 int RouteDynamicMenuCommand(bool isQuery, int id);
 int DispatchDynamicMenuCommand(bool isQuery, int id);
-// PLACEHOLDER until the dynamic menus are built: the list dialog of a menu's entries answers
-// Cancel (0); otherwise the chosen entry's value.
-int RunMenuListDialog(int menu, const char* title);
 
-// PLACEHOLDER until the dynamic menus are built: the name of the next group to undo or redo is
-// kept for the menu labels; no menu shows it yet.
+// The chosen entry's value, -1 when cancelled; the caption replaces the menu's own when given.
+int RunMenuListDialog(int menu, const char* caption);
+
+// The undo (or redo) item names the group it would undo (or redo).
 void UpdateUndoMenuItems(const char* name, bool redo);
 const char* UndoMenuName(bool redo);
 
-// After the settings menu-lines or menu-columns changed: the menus are built again once they
-// were started. No menu is built yet.
+HMENU GetMainMenu();
+// Positions count as with no child maximised: a maximised child's system menu takes position 0.
+HMENU GetTopSubMenu(int topPosition);
+HMENU GetDynamicSubMenu(int topPosition, int subMenuPosition);
+
+void RebuildDynamicMenu(int menu);
+void RebuildDynamicMenus();
 void RebuildDynamicMenusIfStarted();
-// The main menu with the shortcut texts as show-shortcuts asks; there is no main menu yet.
-void ReloadMainMenu();
-// PLACEHOLDER until the dynamic menus are built: the last step before the message loop; no menu
-// is built from the lists yet.
+// The last step before the message loop: the fixed entries, the recent files, every submenu.
 void StartDynamicMenus();
+extern bool DynamicMenusStarted;
+// Every entry dropped and the menus not started: the state of a fresh program, for tests.
+void ResetDynamicMenus();
+
+// Loads the main menu anew and installs it, with or without shortcut texts as show-shortcuts
+// asks.
+void ReloadMainMenu();
+// Every item text cut at its first tab, through the submenus.
+void StripMenuShortcuts(HMENU menu);

@@ -13,6 +13,7 @@
 #include "platform/win32/Win32.h"
 #include "resources/Resources.h"
 #include "shell/Application.h"
+#include "shell/Bars.h"
 #include "shell/HistoryList.h"
 #include "shell/Settings.h"
 #include "tests/platform/ScratchFolder.h"
@@ -71,6 +72,8 @@ protected:
 
     void TearDown() override
     {
+        // Loading the settings with a main window makes the bars.
+        DestroyBars();
         if (MainFrameHandle != nullptr && IsWindow(MainFrameHandle))
             DestroyWindow(MainFrameHandle);
         MainFrameHandle = nullptr;
