@@ -187,9 +187,3 @@ void ShowMessageBarTextKept(const char* text)
 {
     MessageBarPrintfSticky("%s", text);
 }
-
-int GetMouseModeCommand()
-{
-    static const int ModeCommands[] = {0, 0x2119, 0x211C, 0x2121, 0x2122, 0x211A, 0x211B, 0x211D, 0x211E, 0x211F, 0x2120};
-    return ModeCommands[CurrentMouseMode];
-}
