@@ -348,9 +348,15 @@ void OnOutOfMemory()
 {
     if (!MessageLoopRunning)
     {
-        MessageBoxA(nullptr, StartupNoMemoryText, nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
+        // The box itself may need memory that is not there; a second shortage while it is
+        // being made ends the program at once.
+        static bool startupShortageReported = false;
+        if (startupShortageReported)
+            ExitOnFatalError();
+        startupShortageReported = true;
         // Also where a program started without a screen leaves its trace.
         std::fprintf(stderr, "%s\n", StartupNoMemoryText);
+        MessageBoxA(nullptr, StartupNoMemoryText, nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
         ReleaseApplication(TRUE);
     }
     ShowMessage(NoMemoryText, MB_ICONHAND);
