@@ -301,7 +301,7 @@ int Document::SaveAsCommand()
     CopyBoundedSjis(name, path_[0] != 0 ? path_ : "*.pn", 260);
     saving_ = true;
     int saved = 0;
-    if (RunSaveAsDialog(name, int(sizeof name), "Pennarilのファイル(*.pn)"))
+    if (RunSaveAsDialog(name, int(sizeof name), DocumentFilterList))
     {
         if (!SetPath(name))
         {
@@ -324,10 +324,12 @@ int Document::SaveAsCommand()
 
 bool Document::RunSaveAsDialog(char* path, int capacity, const char* filter)
 {
-    SaveAsDialog dialog(path, filter, saveAsText_);
-    if (!dialog.Run())
-        return false;
+    SaveAsDialog dialog(path, filter, saveAsText_, this);
+    const bool chosen = dialog.Run();
+    // The check box decides also after Cancel.
     saveAsText_ = dialog.GetTextFlag();
+    if (!chosen)
+        return false;
     lstrcpynA(path, dialog.GetName(), capacity);
     return true;
 }

@@ -887,6 +887,15 @@ void DocumentBody::SetMemo(const char* text)
         memcpy(memo_, text, size);
 }
 
+void DocumentBody::ReplaceMemo(const char* text)
+{
+    const char* old = memo_ != nullptr ? memo_ : "";
+    if (strcmp(old, text != nullptr ? text : "") == 0)
+        return;
+    SetMemo(text);
+    modified_ = true;
+}
+
 // Formatting
 
 bool DocumentBody::FormatIdleStep()

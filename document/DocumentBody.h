@@ -169,6 +169,8 @@ public:
     const char* GetMemo() const { return memo_; }
     // Takes a copy; null or empty clears the memo.
     void SetMemo(const char* text);
+    // An edit of the user's: a changed memo marks the document modified, so closing asks.
+    void ReplaceMemo(const char* text);
 
     // Formatting.
     bool FormatIdleStep();

@@ -371,7 +371,10 @@ void Document::Save()
         // leaves it intact.
         if (_rename(temporary, path_) != 0)
         {
-            // The saved data stays in the temporary file, the old one in the backup.
+            // The saved data stays in the temporary file; the old file goes back under its own
+            // name, so the document's name always opens the last good version.
+            if (backedUp)
+                _rename(backup, path_);
             message = "「%s」の名前変更中にエラーが発生しました。";
             argument = temporary;
         }

@@ -742,7 +742,7 @@ void EditController::SetWritingDirection()
 void EditController::InsertFile()
 {
     char path[OpenFileNameCapacity] = "*.*";
-    if (!ChooseFileToOpen(path, "全てのファイル(*.*)\0*.*\0", true))
+    if (!ChooseFileToOpen(path, InsertFileFilterList, true))
         return;
     if (!CheckWritable(path, true))
         return;

@@ -161,6 +161,16 @@ bool FileExists(const char* path)
     return true;
 }
 
+bool IsRegularFile(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 bool IsFolder(const char* path)
 {
     WIN32_FIND_DATAA found;

@@ -22,6 +22,8 @@ bool HasWildcards(const char* text);
 bool FileExists(const char* path);
 // Whether the path names an existing folder.
 bool IsFolder(const char* path);
+// Whether the path names an existing file that is neither a folder nor a pipe or device.
+bool IsRegularFile(const char* path);
 
 // A leading drive letter changes the current drive, the rest (when any) the current directory.
 bool ChangeDriveAndDirectory(const char* path);

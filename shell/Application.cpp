@@ -405,7 +405,8 @@ void EnableToolWindows(BOOL enable)
 {
     HWND windows[] = {PSearchObject ? PSearchObject->GetHwnd() : nullptr,
                       VTTimeObject ? VTTimeObject->GetHwnd() : nullptr,
-                      PageBoxObject ? PageBoxObject->GetHwnd() : nullptr};
+                      PageBoxObject ? PageBoxObject->GetHwnd() : nullptr,
+                      EuroCharPaletteObject ? EuroCharPaletteObject->GetHwnd() : nullptr};
     for (HWND window : windows)
         if (window)
             EnableWindow(window, enable);

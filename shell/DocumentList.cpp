@@ -53,7 +53,6 @@ const char AlreadyOpenText[] = "「%s」は既に開かれています。";
 const char TooManyWindowsText[] = "これ以上ウィンドウを開くと、正常に編集できないことがあります。";
 const char SaveVersionText[] = "File Save Version\n\n%08d-%08d\n%08d-%08d";
 const char RemoveMarkCaption[] = "しおり削除";
-const char DocumentFilter[] = "Pennarilのファイル(*.pn)\0*.pn\0すべてのファイル(*.*)\0*.*\0";
 
 bool IsInList(Document* document)
 {
@@ -66,7 +65,7 @@ bool IsInList(Document* document)
 void OpenCommand()
 {
     char buffer[OpenFileNameCapacity] = "*.pn";
-    if (!ChooseFileToOpen(buffer, DocumentFilter, false) || buffer[0] == 0)
+    if (!ChooseFileToOpen(buffer, DocumentFilterList, false) || buffer[0] == 0)
         return;
     if (MainFrameHandle)
         UpdateWindow(MainFrameHandle);

@@ -5,6 +5,8 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
+#include "document/PageFrame.h"
+#include "document/TextLine.h"
 #include "editing/Again.h"
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
@@ -234,6 +236,35 @@ int DocumentWindow::GetCaretPageNumber() const
     TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
     Page* page = caret ? PageOfPosition(caret) : nullptr;
     return page ? body->PageNumberOf(page) : body->GetFirstPageNumber();
+}
+
+bool DocumentWindow::GetCaretLocation(int* page, int* line) const
+{
+    TextPos* caret = editor_->GetSelectionList()->GetCaret(nullptr);
+    TextLine* caretLine = caret ? LineOfPosition(caret) : nullptr;
+    if (caretLine == nullptr || caretLine->IsSentinel() || PageOfPosition(caret) == nullptr)
+        return false;
+    int count = 1;
+    for (TextLine* each = caretLine->Frame()->FirstLine(); each != nullptr && each != caretLine; each = each->Next())
+        ++count;
+    *page = GetCaretPageNumber();
+    *line = count;
+    return true;
+}
+
+bool DocumentWindow::GoToPage(int number)
+{
+    DocumentBody* body = document_->GetBody();
+    const int count = body->CountPages();
+    if (count <= 0)
+        return false;
+    const int first = body->GetFirstPageNumber();
+    const int shown = number < first ? first : number > first + count - 1 ? first + count - 1 : number;
+    Page* page = body->PageByNumber(uint16_t(shown));
+    if (page == nullptr)
+        return false;
+    ScrollToPage(page);
+    return true;
 }
 
 TextFlow* DocumentWindow::GetCaretFlow() const

@@ -72,6 +72,14 @@ public:
     // the caret's flow.
     int GetCaretPageNumber() const;
     TextFlow* GetCaretFlow() const;
+    // PLACEHOLDER until document windows are built: the caret's displayed page number and its
+    // line counted from the top of its frame (1 the first); false while the caret is in no
+    // laid-out line.
+    bool GetCaretLocation(int* page, int* line) const;
+    // PLACEHOLDER until document windows are built: the page with the displayed number, or the
+    // last page for a number past it (the first for one before it); the window scrolls there.
+    // False when the document has no page.
+    bool GoToPage(int number);
     // The page the window shows at its caret or top.
     Page* GetCurrentPage() const { return nullptr; }
     Document* GetDocument() const { return document_; }

@@ -1,10 +1,34 @@
 #pragma once
-// PLACEHOLDER until the file dialogs are built: the open front end runs the common open dialog
-// directly, without the memo preview. In insert mode only one file can be chosen, since the
-// caller takes the buffer as one path.
+// The open dialog for documents, inserted files and pictures. Opening a document previews the
+// memo of the document under the cursor.
 
-constexpr int OpenFileNameCapacity = 261;
+#include "shell/FileDialog.h"
 
-// The buffer (OpenFileNameCapacity bytes) holds the initial name and receives the choice; false
-// for Cancel, and then the buffer is unchanged.
+constexpr int OpenFileNameCapacity = FileDialog::NameCapacity;
+
+class OpenFileDialog : public FileDialog
+{
+public:
+    OpenFileDialog(const char* initialName, const char* filter, bool picture);
+    // The title names what the file is chosen for.
+    bool Run(bool insert);
+
+protected:
+    void Customize(OPENFILENAMEA* dialog) override;
+
+private:
+    bool picture_;
+    bool insert_ = false;
+};
+
+// The procedure of the "FILEOPEN" extension.
+UINT_PTR OpenFileMemoHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The read-only memo edit of the extension.
+constexpr int MemoPreviewItem = 9;
+constexpr char SeveralFilesMemoText[] = "複数ファイルの選択時はメモを表示できません。";
+
+// The buffer (OpenFileNameCapacity bytes) holds the initial name and receives the choice: a path,
+// or a folder and the names of several files. False for Cancel, and then the buffer is unchanged.
+// In insert mode only one file can be chosen, since the caller takes the buffer as one path.
 bool ChooseFileToOpen(char* buffer, const char* filter, bool insert);

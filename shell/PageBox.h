@@ -1,24 +1,71 @@
 #pragma once
-// PLACEHOLDER until the PageBox is built: the readout box has no window, so it takes no message
-// and has nothing to place or refresh.
-#include "platform/win32/Types.h"
+// The small readout in the main window's caption bar: the caret's page and line, typed page
+// numbers that jump there, and the sizes and positions the mouse modes show while they drag.
 
-class PageBox
+#include "shell/DialogBase.h"
+
+class PageBox : public ModelessDialog
 {
 public:
-    HWND GetHwnd() const { return nullptr; }
-    // Made at start-up and shown at once as a modeless dialog.
-    void ShowModeless() {}
-    // Beside the main window's top right corner, after the frame moved or was sized.
-    void Place() {}
-    void Refresh() {}
-    // 0 the caret's page and line, 1 a size, 2 a position.
+    // What the two fields show.
+    enum DisplayType
+    {
+        CaretPageAndLine = 0,
+        Size = 1,
+        PositionAndRatio = 2,
+    };
+
+    PageBox();
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Left of the caption buttons, after the frame moved or was sized; hidden when wider than
+    // half the frame.
+    void Place();
+    void Show();
+    void Refresh();
     int GetDisplayType() const { return displayType_; }
-    void SetDisplayType(int type) { displayType_ = type; }
+    void SetDisplayType(int type);
+    void SetValues(int first, int second);
+    void SetSizeValues(int first, int second) { SetValues(first, second); }
+    void SetRatioValues(int first, int second) { SetValues(first, second); }
+    void Blank();
+    void SetLabels(const char* first, const char* second);
+    void UpdateEnabled();
+    void BeginEdit();
+    void EndEdit();
+    // The number typed into the first field; false when it is none.
+    bool ReadPageNumber(int* number);
+    void SetField(int id, int oldValue, int newValue);
+
+    bool IsEditing() const { return editing_; }
 
 private:
-    int displayType_ = 0;
+    void RestoreShownValue();
+
+    bool imeWasOpen_ = false;
+    int firstValue_ = 0;
+    int secondValue_ = 0;
+    bool valuesShown_ = false;
+    bool editing_ = false;
+    int displayType_ = CaretPageAndLine;
 };
 
-// None until start-up makes it.
+// Made at start-up; none before.
 inline PageBox* PageBoxObject = nullptr;
+PageBox* GetPageBox();
+
+LRESULT PageBoxEditSubclassCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+enum PageBoxItem
+{
+    PageBoxFirstEdit = 256,
+    PageBoxSecondEdit = 257,
+    PageBoxFirstLabel = 258,
+    PageBoxSecondLabel = 259,
+};
+constexpr int PageBoxFirstEditLimit = 4;
+
+// Document units (1/360 inch) in tenths of a millimetre.
+int DocumentUnitsToTenths(int value);
+// (offset × 1000) / extent as a signed 16-bit value; 0 for an empty extent.
+int PerMille(int offset, int extent);

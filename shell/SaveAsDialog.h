@@ -1,22 +1,33 @@
 #pragma once
-// PLACEHOLDER until the file dialogs are built: the save-as dialog as a question through the
-// message box. OK keeps the initial name when it names one file; a name with wildcards ("*.pn"
-// for an untitled document) cannot be chosen without the real dialog, so it answers Cancel.
+// The save dialog of a document: a check box for saving as text, kept in step with the chosen
+// type, and a button that edits the memo of the document being saved.
 
-class SaveAsDialog
+#include "shell/FileDialog.h"
+
+class Document;
+
+class SaveAsDialog : public FileDialog
 {
 public:
-    static constexpr int NameCapacity = 273;
-
-    SaveAsDialog(const char* initialName, const char* filter, bool saveAsText);
+    // The document is the one being saved; its memo is what the memo button edits.
+    SaveAsDialog(const char* initialName, const char* filter, bool saveAsText, Document* document = nullptr);
     // True for OK.
     bool Run();
-    const char* GetName() const { return name_; }
-    // The state of the "ﾃｷｽﾄﾌｧｲﾙとして保存" check after the run.
+    // The state of the check box when the dialog closed, also after Cancel.
     bool GetTextFlag() const { return textFlag_; }
+    void SetTextFlag(bool textFlag) { textFlag_ = textFlag; }
+    Document* GetDocument() const { return document_; }
+
+protected:
+    void Customize(OPENFILENAMEA* dialog) override;
 
 private:
-    char name_[NameCapacity];
-    const char* filter_;
     bool textFlag_;
+    Document* document_;
 };
+
+// The procedure of the "SAVEAS" extension.
+UINT_PTR SaveAsHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+constexpr int SaveAsTextItem = 1040;
+constexpr int SaveAsMemoItem = 9;

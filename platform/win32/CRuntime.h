@@ -59,6 +59,8 @@ char* _getcwd(char* buffer, int size);
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+// A pipe, socket or device node: reading it may wait for ever.
+#define FILE_ATTRIBUTE_DEVICE 0x00000040
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 
 struct WIN32_FIND_DATAA {

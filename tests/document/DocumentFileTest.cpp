@@ -330,7 +330,7 @@ TEST_F(DocumentFileTest, AWriteErrorLeavesTheOldFileAndNoTemporary)
     }
 }
 
-TEST_F(DocumentFileTest, ARefusedRenameKeepsTheOldFileAsBackupAndTheNewOneAsTemporary)
+TEST_F(DocumentFileTest, ARefusedRenameKeepsTheOldFileUnderItsNameAndTheNewOneAsTemporary)
 {
     MakeBackup = 0;
     Document* document = SavedDocument("a.pn");
@@ -342,8 +342,8 @@ TEST_F(DocumentFileTest, ARefusedRenameKeepsTheOldFileAsBackupAndTheNewOneAsTemp
     EXPECT_TRUE(document->GetBody()->IsModified());
     std::vector<std::string> names = FolderNames();
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[0], "a.pn$");
-    EXPECT_EQ(folder.ReadBytes("a.pn$"), saved);
+    EXPECT_EQ(names[0], "a.pn");
+    EXPECT_EQ(folder.ReadBytes("a.pn"), saved) << "the document's name still opens the last good file";
     EXPECT_EQ(names[1].substr(0, 2), "pn");
     EXPECT_EQ(LastMessage(), Formatted("「%s」の名前変更中にエラーが発生しました。", folder.Program(names[1])));
 }

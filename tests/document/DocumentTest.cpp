@@ -3,6 +3,8 @@
 
 #include "tests/document/DocumentTestSupport.h"
 
+#include "platform/dialogs/FileDialog.h"
+
 #include <cstring>
 
 namespace {
@@ -109,17 +111,27 @@ TEST_F(DocumentTest, SavingAnUnchangedDocumentIsRefusedWithABeep)
 
 TEST_F(DocumentTest, SavingAnUntitledDocumentRunsSaveAs)
 {
+    RegisterResources();
     Document* document = NewDocumentWith("x");
+    std::string name = "?";
+    pn::testing::WhenWindowAppears(WC_DIALOG, "名前を付けて保存", [&](HWND dialog) {
+        char text[64];
+        GetDlgItemTextA(dialog, pn::dialogs::FileDialog::kNameId, text, sizeof text);
+        name = text;
+        pn::testing::PressKey(VK_ESCAPE);
+    });
     EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
-    EXPECT_EQ(LastMessage(), "名前を付けて保存: *.pn");
+    EXPECT_EQ(name, "") << "the untitled document's pattern filters the list";
     EXPECT_TRUE(document->GetBody()->IsModified());
     EXPECT_FALSE(document->IsSaving());
 }
 
 TEST_F(DocumentTest, SaveAsWritesUnderTheChosenName)
 {
+    RegisterResources();
     Document* document = NewDocumentWith("x");
     ASSERT_TRUE(document->SetPath(folder.Program("a.pn").c_str()));
+    pn::testing::WhenWindowAppears(WC_DIALOG, "名前を付けて保存", [](HWND) { pn::testing::PressKey(VK_RETURN); });
     EXPECT_EQ(document->HandleCommand(0, Document::CommandSaveAs), 1);
     EXPECT_TRUE(folder.Exists("a.pn"));
     EXPECT_FALSE(document->GetBody()->IsModified());

@@ -56,6 +56,21 @@ inline std::string ScreenPath(const std::string& name)
     return base + "/" + name + ".png";
 }
 
+// A shown top-level window at the given place, standing in for the main frame.
+inline HWND MakeStandInFrame(int x = 100, int y = 80, int width = 600, int height = 420)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = FrameProc;
+    windowClass.hInstance = AppInstance;
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
+    windowClass.lpszClassName = "PnTestFrame";
+    UnregisterClassA("PnTestFrame", AppInstance);
+    RegisterClassA(&windowClass);
+    MainFrameHandle = CreateWindowExA(0, "PnTestFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, x, y, width,
+                                      height, nullptr, nullptr, AppInstance, nullptr);
+    return MainFrameHandle;
+}
+
 class ShellTest : public ::testing::Test
 {
 protected:
@@ -84,16 +99,7 @@ protected:
     // A shown top-level window at the given place, as the main frame.
     HWND MakeMainFrame(int x = 100, int y = 80, int width = 600, int height = 420)
     {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = FrameProc;
-        windowClass.hInstance = AppInstance;
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
-        windowClass.lpszClassName = "PnTestFrame";
-        UnregisterClassA("PnTestFrame", AppInstance);
-        RegisterClassA(&windowClass);
-        MainFrameHandle = CreateWindowExA(0, "PnTestFrame", "Pennaril", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, x, y, width,
-                                          height, nullptr, nullptr, AppInstance, nullptr);
-        return MainFrameHandle;
+        return MakeStandInFrame(x, y, width, height);
     }
 };
 

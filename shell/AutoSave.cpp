@@ -1,0 +1,158 @@
+#include "shell/AutoSave.h"
+
+#include "shell/Application.h"
+#include "shell/DocumentList.h"
+#include "shell/MainFrame.h"
+#include "shell/Settings.h"
+#include "shell/TimerObject.h"
+
+namespace {
+
+constexpr UINT MinuteMilliseconds = 60000;
+constexpr int PeriodMaxCharacters = 2;
+
+TimerObject* timer = nullptr;
+int countdown = 0;
+bool due = false;
+// Set while the dialog is open and while an auto-save runs.
+bool busy = false;
+
+} // namespace
+
+void AutoSaveTimerCallback(HWND, UINT, UINT_PTR, DWORD)
+{
+    AutoSaveTick();
+}
+
+void RestartAutoSaveTimer()
+{
+    delete timer;
+    timer = nullptr;
+    if (AutoSaveEnabled)
+        timer = new TimerObject(MainFrameObject, 0, MinuteMilliseconds, AutoSaveTimerCallback);
+    countdown = AutoSaveFrequency;
+}
+
+void AutoSaveTick()
+{
+    if (--countdown > 0)
+        return;
+    due = true;
+    countdown = AutoSaveFrequency;
+}
+
+bool GetAutoSaveDue()
+{
+    return due;
+}
+
+void RunDueAutoSave()
+{
+    if (!due || busy || GetMainFrameSizeType() == SIZE_MINIMIZED)
+        return;
+    // Under a dialog or another window the save stays due for a later idle moment.
+    if (GetActiveWindow() != MainFrameHandle)
+        return;
+    busy = true;
+    ConfirmSaveAllDocuments(1, AutoSaveConfirm);
+    busy = false;
+    // Also after a cancelled question: the next save comes after the next period.
+    due = false;
+}
+
+bool IsAutoSaveTimerRunning()
+{
+    return timer != nullptr;
+}
+
+int GetAutoSaveCountdown()
+{
+    return countdown;
+}
+
+void ResetAutoSave()
+{
+    delete timer;
+    timer = nullptr;
+    countdown = 0;
+    due = false;
+    busy = false;
+}
+
+AutoSave::AutoSave() : ImeOffDialog("AutoSave") {}
+
+int AutoSave::Run()
+{
+    busy = true;
+    const int result = int(RunModal());
+    if (result == IDOK)
+        RestartAutoSaveTimer();
+    busy = false;
+    return result;
+}
+
+void AutoSave::EnableByCheck()
+{
+    const BOOL on = IsChecked(AutoSaveCheck) ? TRUE : FALSE;
+    static const int dependents[] = {AutoSaveConfirmCheck, AutoSavePeriodEdit, AutoSavePeriodLabel, AutoSaveMinutesLabel};
+    for (int id : dependents)
+        EnableWindow(GetItem(id), on);
+}
+
+bool AutoSave::PeriodIsValid()
+{
+    bool parsed = false;
+    const int minutes = GetItemNumber(AutoSavePeriodEdit, &parsed);
+    return parsed && minutes >= 1 && minutes <= 99;
+}
+
+LRESULT AutoSave::WndProc(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message)
+    {
+    case WM_INITDIALOG:
+        CheckDlgButton(GetHwnd(), AutoSaveCheck, AutoSaveEnabled ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(GetHwnd(), AutoSaveConfirmCheck, AutoSaveConfirm ? BST_CHECKED : BST_UNCHECKED);
+        SetItemNumber(AutoSavePeriodEdit, AutoSaveFrequency);
+        SendItemMessageWParam(AutoSavePeriodEdit, EM_LIMITTEXT, PeriodMaxCharacters);
+        EnableByCheck();
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(wParam))
+        {
+        case AutoSaveCheck:
+            if (HIWORD(wParam) == BN_CLICKED)
+                EnableByCheck();
+            return 1;
+        case AutoSavePeriodEdit:
+            if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_UPDATE)
+                EnableWindow(GetItem(IDOK), PeriodIsValid() ? TRUE : FALSE);
+            return 1;
+        case IDOK:
+        {
+            // Enter reaches the default button even while it is disabled.
+            if (!PeriodIsValid())
+            {
+                MessageBeep(MB_OK);
+                return 1;
+            }
+            bool parsed = false;
+            AutoSaveFrequency = GetItemNumber(AutoSavePeriodEdit, &parsed);
+            AutoSaveEnabled = IsChecked(AutoSaveCheck) ? 1 : 0;
+            AutoSaveConfirm = IsChecked(AutoSaveConfirmCheck) ? 1 : 0;
+            End(IDOK);
+            return 1;
+        }
+        case IDCANCEL:
+            End(0);
+            return 1;
+        default:
+            return 0;
+        }
+    case WM_CLOSE:
+        End(0);
+        return 1;
+    default:
+        return 0;
+    }
+}

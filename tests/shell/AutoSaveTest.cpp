@@ -1,0 +1,285 @@
+// The auto-save: its dialog answered with clicks and keys, the minute timer on the virtual clock,
+// the idle step's gates, the questions, and files that stay readable when a save fails midway.
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/shell/DialogTestSupport.h"
+#include "tests/shell/ShellTestSupport.h"
+
+#include <sys/stat.h>
+
+#include "platform/testing/FileFaults.h"
+#include "shell/AutoSave.h"
+#include "shell/MainFrame.h"
+#include "shell/PennMsg.h"
+
+using dialogtest::ClickItem;
+using dialogtest::ItemChecked;
+using dialogtest::ItemEnabled;
+using dialogtest::ItemText;
+
+namespace {
+
+constexpr int CommandAutoSave = 0x200A;
+constexpr DWORD Minute = 60000;
+
+class AutoSaveTest : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        RegisterResources();
+        shelltest::ResetSettings();
+        ResetAutoSave();
+        frame_ = shelltest::MakeStandInFrame();
+        SetActiveWindow(frame_);
+    }
+    void TearDown() override
+    {
+        ResetAutoSave();
+        DestroyWindow(frame_);
+        MainFrameHandle = nullptr;
+        shelltest::ResetSettings();
+        DocumentTest::TearDown();
+    }
+
+    // A titled document saved once, then changed (when `modified`).
+    Document* Saved(const std::string& name, const char* text, bool modified)
+    {
+        Document* document = NewDocumentWith(text);
+        EXPECT_TRUE(document->SetPath(folder.Program(name).c_str()));
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        if (modified)
+        {
+            TextPos* end = document->GetBody()->FirstMainFlow()->CreateEndPos();
+            CharCode code = 'z';
+            end->Insert(&code, 1, GetEmptyDeriv(true));
+            delete end;
+            document->GetBody()->SetModified(true);
+        }
+        return document;
+    }
+    std::string TextOnDisk(const std::string& name)
+    {
+        Document* read = Document::Open(folder.Program(name).c_str());
+        if (read == nullptr)
+            return "<unreadable>";
+        std::string text = MainText(read);
+        delete read;
+        return text;
+    }
+    static void MakeDue()
+    {
+        AutoSaveEnabled = 1;
+        RestartAutoSaveTimer();
+        pn::testing::RunFor(AutoSaveFrequency * Minute);
+        ASSERT_TRUE(GetAutoSaveDue());
+    }
+    static void TypeInto(HWND dialog, int id, const char* text)
+    {
+        SetFocus(GetDlgItem(dialog, id));
+        SendDlgItemMessageA(dialog, id, EM_SETSEL, 0, -1);
+        if (text[0] == 0)
+            pn::testing::PressKey(VK_DELETE);
+        else
+            pn::testing::TypeText(text);
+    }
+    static void Step(std::function<void()> step)
+    {
+        pn::testing::WhenIdle([step = std::move(step)] {
+            step();
+            return true;
+        });
+    }
+
+    HWND frame_ = nullptr;
+};
+
+TEST_F(AutoSaveTest, TheDialogEditsTheThreeSettingsAndRestartsTheCountdown)
+{
+    bool confirmAtFirst = true, periodAtFirst = true, confirmAfterCheck = false;
+    std::vector<bool> ok;
+    std::string period, limited;
+    const std::string shot = shelltest::ScreenPath("auto-save");
+    dialogtest::WhenBoxAppears("自動保存", [&](HWND box) {
+        period = ItemText(box, AutoSavePeriodEdit);
+        confirmAtFirst = ItemEnabled(box, AutoSaveConfirmCheck);
+        periodAtFirst = ItemEnabled(box, AutoSavePeriodEdit);
+        ClickItem(box, AutoSaveCheck);
+        Step([&, box] {
+            confirmAfterCheck = ItemEnabled(box, AutoSaveConfirmCheck);
+            TypeInto(box, AutoSavePeriodEdit, "0");
+            Step([&, box] {
+                ok.push_back(ItemEnabled(box, IDOK));
+                TypeInto(box, AutoSavePeriodEdit, "");
+                Step([&, box] {
+                    ok.push_back(ItemEnabled(box, IDOK));
+                    TypeInto(box, AutoSavePeriodEdit, "123");
+                    ClickItem(box, AutoSaveConfirmCheck);
+                    Step([&, box] {
+                        limited = ItemText(box, AutoSavePeriodEdit);
+                        ok.push_back(ItemEnabled(box, IDOK));
+                        pn::testing::SaveScreen(shot.c_str());
+                        ClickItem(box, IDOK);
+                    });
+                });
+            });
+        });
+    });
+    TheMainFrame()->RouteCommand(CommandAutoSave, 0, 0);
+    EXPECT_EQ("5", period);
+    EXPECT_FALSE(confirmAtFirst);
+    EXPECT_FALSE(periodAtFirst);
+    EXPECT_TRUE(confirmAfterCheck);
+    EXPECT_EQ((std::vector<bool>{false, false, true}), ok);
+    EXPECT_EQ("12", limited) << "two digits at most";
+    EXPECT_EQ(1, AutoSaveEnabled);
+    EXPECT_EQ(1, AutoSaveConfirm);
+    EXPECT_EQ(12, AutoSaveFrequency);
+    EXPECT_TRUE(IsAutoSaveTimerRunning());
+    EXPECT_EQ(12, GetAutoSaveCountdown());
+
+    // Cancel keeps everything, also the countdown that runs.
+    pn::testing::RunFor(3 * Minute);
+    dialogtest::WhenBoxAppears("自動保存", [](HWND box) {
+        ClickItem(box, AutoSaveCheck);
+        Step([] { pn::testing::PressKey(VK_ESCAPE); });
+    });
+    TheMainFrame()->RouteCommand(CommandAutoSave, 0, 0);
+    EXPECT_EQ(1, AutoSaveEnabled);
+    EXPECT_EQ(9, GetAutoSaveCountdown());
+}
+
+TEST_F(AutoSaveTest, ModifiedDocumentsAreSavedEveryPeriodWithoutAQuestion)
+{
+    Document* changed = Saved("changed.pn", "本文", true);
+    Saved("same.pn", "そのまま", false);
+    struct stat before = {};
+    stat(folder.Host("same.pn").c_str(), &before);
+
+    AutoSaveEnabled = 1;
+    RestartAutoSaveTimer();
+    pn::testing::RunFor(4 * Minute);
+    EXPECT_FALSE(GetAutoSaveDue());
+    pn::testing::RunFor(Minute);
+    ASSERT_TRUE(GetAutoSaveDue());
+    RunDueAutoSave();
+    EXPECT_FALSE(GetAutoSaveDue());
+    EXPECT_FALSE(changed->GetBody()->IsModified());
+    EXPECT_EQ("本文z", TextOnDisk("changed.pn"));
+    struct stat after = {};
+    stat(folder.Host("same.pn").c_str(), &after);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec) << "an unmodified document is left alone";
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_TRUE(ShownMessages().empty());
+
+    pn::testing::RunFor(5 * Minute - 1);
+    EXPECT_FALSE(GetAutoSaveDue());
+    pn::testing::RunFor(1);
+    EXPECT_TRUE(GetAutoSaveDue());
+}
+
+TEST_F(AutoSaveTest, NoTimerRunsWhileTheSettingIsOff)
+{
+    RestartAutoSaveTimer();
+    EXPECT_FALSE(IsAutoSaveTimerRunning());
+    pn::testing::RunFor(20 * Minute);
+    EXPECT_FALSE(GetAutoSaveDue());
+}
+
+TEST_F(AutoSaveTest, ADueSaveWaitsForADialogToCloseAndForTheWindowToBeRestored)
+{
+    Document* changed = Saved("a.pn", "本文", true);
+    MakeDue();
+    SetMessageResponder(nullptr);
+    bool modifiedInside = false;
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, [&](HWND) {
+        RunDueAutoSave();
+        modifiedInside = changed->GetBody()->IsModified();
+        pn::testing::PressKey(VK_RETURN);
+    });
+    ShowMessage("お知らせ", MB_OK);
+    EXPECT_TRUE(modifiedInside) << "no save inside another modal loop";
+    EXPECT_TRUE(GetAutoSaveDue());
+
+    ShowWindow(frame_, SW_MINIMIZE);
+    RunDueAutoSave();
+    EXPECT_TRUE(changed->GetBody()->IsModified());
+    EXPECT_TRUE(GetAutoSaveDue());
+    ShowWindow(frame_, SW_RESTORE);
+    SetActiveWindow(frame_);
+    RunDueAutoSave();
+    EXPECT_FALSE(changed->GetBody()->IsModified());
+    EXPECT_FALSE(GetAutoSaveDue());
+}
+
+TEST_F(AutoSaveTest, WithConfirmationEachDocumentIsAskedAndCancelStopsTheRest)
+{
+    Document* first = Saved("first.pn", "一", true);
+    Document* second = Saved("second.pn", "二", true);
+    AutoSaveConfirm = 1;
+    MakeDue();
+    SetMessageResponder(nullptr);
+    std::vector<std::string> asked;
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, [&](HWND box) {
+        asked.push_back(ItemText(box, 1000));
+        pn::testing::PressKey(VK_ESCAPE);
+    });
+    RunDueAutoSave();
+    EXPECT_EQ((std::vector<std::string>{"「second.pn」の変更内容を保存しますか?"}), asked);
+    EXPECT_TRUE(first->GetBody()->IsModified());
+    EXPECT_TRUE(second->GetBody()->IsModified());
+    EXPECT_FALSE(GetAutoSaveDue()) << "cleared although cancelled";
+
+    MakeDue();
+    asked.clear();
+    auto answerYes = [&](HWND box) {
+        asked.push_back(ItemText(box, 1000));
+        ClickItem(box, IDYES);
+    };
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, answerYes);
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, [&](HWND box) {
+        pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, answerYes);
+        answerYes(box);
+    });
+    RunDueAutoSave();
+    EXPECT_EQ(2u, asked.size());
+    EXPECT_FALSE(first->GetBody()->IsModified());
+    EXPECT_FALSE(second->GetBody()->IsModified());
+}
+
+TEST_F(AutoSaveTest, ASaveThatFailsMidwayLeavesTheLastGoodFileReadable)
+{
+    Document* document = Saved("a.pn", "最後に保存した本文", true);
+    const size_t size = folder.ReadBytes("a.pn").size();
+    struct Fault {
+        long writeBudget;
+        int rename;
+    };
+    std::vector<Fault> faults;
+    std::string lastGood = "最後に保存した本文";
+    for (long budget = 0; budget <= long(size) + 64; budget += 16)
+        faults.push_back({budget, 0});
+    faults.push_back({-1, 1});
+    faults.push_back({-1, 2});
+    for (const Fault& fault : faults)
+    {
+        ClearMessages();
+        if (fault.writeBudget >= 0)
+            pn::testing::FailFileWritesAfter(fault.writeBudget);
+        if (fault.rename > 0)
+            pn::testing::FailRename(fault.rename);
+        MakeDue();
+        RunDueAutoSave();
+        pn::testing::ResetFileFaults();
+        const std::string text = TextOnDisk("a.pn");
+        const bool saved = !document->GetBody()->IsModified();
+        if (saved)
+            lastGood = "最後に保存した本文z";
+        EXPECT_EQ(lastGood, text) << "budget " << fault.writeBudget << " rename " << fault.rename;
+        if (saved)
+            document->GetBody()->SetModified(true);
+    }
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The program's open and save dialogs over a scratch folder, answered with clicks and keys: the
+// memo preview, the insert dialog, the save-as-text check kept in step with the type, and the
+// memo button of the document being saved.
+#include "tests/editing/EditorTestSupport.h"
+#include "tests/platform/DialogTestSupport.h"
+#include "tests/shell/DialogTestSupport.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/FileList.h"
+#include "shell/MemoDialog.h"
+#include "shell/OpenFileDialog.h"
+#include "shell/SaveAsDialog.h"
+
+using dialogtest::ClickItem;
+using dialogtest::ItemChecked;
+using dialogtest::ItemText;
+using dialogtest::WhenBoxAppears;
+using dialogtest::Script;
+using pn::dialogs::FileList;
+
+namespace {
+
+class FileDialogsTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        RegisterResources();
+        directory_ = folder.Program();
+        DocumentDirectory = directory_.c_str();
+    }
+    void TearDown() override
+    {
+        DocumentDirectory = "";
+        EditorTest::TearDown();
+    }
+
+    // A document file holding the memo, closed again.
+    void WriteDocument(const std::string& name, const char* memo)
+    {
+        Document* document = NewDocumentWith("本文");
+        ASSERT_TRUE(document->SetPath(folder.Program(name).c_str()));
+        document->GetBody()->SetMemo(memo);
+        document->SaveBusy();
+        ASSERT_FALSE(document->GetError()) << LastMessage();
+        delete document;
+    }
+
+    static HWND FileDialogWindow() { return GetActiveWindow(); }
+    static HWND List() { return GetDlgItem(FileDialogWindow(), pn::dialogs::FileDialog::kListId); }
+    // The program's extension: the child dialog of the file dialog.
+    static HWND Extension()
+    {
+        for (HWND child = GetWindow(FileDialogWindow(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            char name[32];
+            GetClassNameA(child, name, sizeof name);
+            if (lstrcmpiA(name, WC_DIALOG) == 0)
+                return child;
+        }
+        return nullptr;
+    }
+    static void ClickRow(const std::string& name, bool ctrl = false)
+    {
+        const auto& entries = FileList::Entries(List());
+        int index = -1;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].name == name)
+                index = int(i);
+        ASSERT_GE(index, 0) << "not listed: " << name;
+        RECT row = FileList::RowRect(List(), index);
+        POINT screen = {row.left + 30, (row.top + row.bottom) / 2};
+        if (ctrl)
+            pn::testing::KeyDown(VK_CONTROL);
+        pn::testing::MouseMove(screen);
+        pn::testing::Click(screen);
+        if (ctrl)
+            pn::testing::KeyUp(VK_CONTROL);
+    }
+    static void ChooseType(int downs)
+    {
+        pn::testing::PressKeyWith('T', {VK_MENU});
+        for (int n = 0; n < (downs > 0 ? downs : -downs); ++n)
+            pn::testing::PressKey(downs > 0 ? VK_DOWN : VK_UP);
+    }
+    static void ClickOk() { ClickItem(FileDialogWindow(), IDOK); }
+
+    std::string directory_;
+};
+
+TEST_F(FileDialogsTest, TheOpenDialogPreviewsTheMemoWithoutOpeningTheDocument)
+{
+    WriteDocument("a.pn", "会議の覚え書き");
+    WriteDocument("b.pn", "");
+    folder.WriteBytes("plain.pn", "not a document");
+    Document* open = GetFirstDocument();
+    std::vector<std::string> memos;
+    const std::string shot = shelltest::ScreenPath("file-open-memo");
+    Script()
+        .Then([] { ClickRow("a.pn"); })
+        .Then([&] {
+            memos.push_back(ItemText(Extension(), MemoPreviewItem));
+            pn::testing::SaveScreen(shot.c_str());
+            ClickRow("plain.pn");
+        })
+        .Then([&] {
+            memos.push_back(ItemText(Extension(), MemoPreviewItem));
+            ClickRow("a.pn");
+        })
+        .Then([] { ClickRow("b.pn", true); })
+        .Then([&] {
+            memos.push_back(ItemText(Extension(), MemoPreviewItem));
+            ClickOk();
+        });
+    char buffer[OpenFileNameCapacity] = "*.pn";
+    const bool chosen = ChooseFileToOpen(buffer, DocumentFilterList, false);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ((std::vector<std::string>{"会議の覚え書き", "", SeveralFilesMemoText}), memos);
+    // Several files: the folder, then each name, the list ended by an empty name.
+    EXPECT_EQ(directory_, std::string(buffer));
+    const char* second = buffer + strlen(buffer) + 1;
+    EXPECT_STREQ("a.pn", second);
+    EXPECT_STREQ("b.pn", second + strlen(second) + 1);
+    // The preview left no document, no recent file and the document folder as it was.
+    EXPECT_EQ(open, GetFirstDocument());
+    EXPECT_STREQ("", RecentFiles.GetAt(0));
+    EXPECT_EQ(directory_, DocumentDirectory);
+}
+
+TEST_F(FileDialogsTest, APipeIsNeverOpenedForThePreview)
+{
+    WriteDocument("a.pn", "覚え書き");
+    ASSERT_EQ(0, mkfifo(folder.Host("pipe.pn").c_str(), 0600));
+    std::string memo;
+    Script()
+        .Then([] { ClickRow("a.pn"); })
+        .Then([] { ClickRow("pipe.pn"); })
+        .Then([&] {
+            memo = ItemText(Extension(), MemoPreviewItem);
+            pn::testing::PressKey(VK_ESCAPE);
+        });
+    char buffer[OpenFileNameCapacity] = "*.pn";
+    EXPECT_FALSE(ChooseFileToOpen(buffer, DocumentFilterList, false));
+    EXPECT_EQ("覚え書き", memo);
+    EXPECT_STREQ("*.pn", buffer) << "Cancel leaves the caller's buffer";
+}
+
+TEST_F(FileDialogsTest, InsertingChoosesOneFileWithoutThePreview)
+{
+    folder.WriteBytes("x.txt", "x");
+    folder.WriteBytes("y.txt", "y");
+    HWND extension = reinterpret_cast<HWND>(1);
+    std::string title;
+    Script()
+        .Then([&] {
+            extension = Extension();
+            char caption[64];
+            GetWindowTextA(FileDialogWindow(), caption, sizeof caption);
+            title = caption;
+            ClickRow("x.txt");
+        })
+        .Then([] { ClickRow("y.txt", true); })
+        .Then([] { ClickOk(); });
+    char buffer[OpenFileNameCapacity] = "*.*";
+    ASSERT_TRUE(ChooseFileToOpen(buffer, InsertFileFilterList, true));
+    EXPECT_EQ(nullptr, extension);
+    EXPECT_EQ("ファイル挿入", title);
+    EXPECT_EQ(folder.Program("y.txt"), std::string(buffer));
+}
+
+TEST_F(FileDialogsTest, ALongInitialNameIsCutOnACharacterBoundary)
+{
+    // 259 single bytes and a double-byte character would need 262 bytes with the zero.
+    std::string name(259, 'a');
+    name += "あ";
+    FileDialog dialog(name.c_str(), DocumentFilterList);
+    EXPECT_EQ(std::string(259, 'a'), dialog.GetName());
+    std::string exact(260, 'b');
+    FileDialog fits(exact.c_str(), DocumentFilterList);
+    EXPECT_EQ(exact, fits.GetName());
+}
+
+TEST_F(FileDialogsTest, TheTextCheckFollowsTheTypeAndIsTakenWhenTheDialogCloses)
+{
+    Document* document = NewDocumentWith("本文");
+    std::vector<bool> checks;
+    const std::string shot = shelltest::ScreenPath("file-save-as");
+    auto look = [&] { checks.push_back(ItemChecked(Extension(), SaveAsTextItem)); };
+    Script()
+        .Then([&] {
+            look();
+            pn::testing::SaveScreen(shot.c_str());
+            ChooseType(1);
+        })
+        .Then([&] {
+            look();
+            ChooseType(1);
+        })
+        .Then([&] {
+            look();
+            ChooseType(-1);
+        })
+        .Then([&] {
+            look();
+            pn::testing::PressKey(VK_ESCAPE);
+        });
+    EXPECT_EQ(0, document->HandleCommand(0, 0x2004));
+    EXPECT_EQ((std::vector<bool>{false, true, false, true}), checks);
+    EXPECT_TRUE(document->IsSaveAsText()) << "the check's last state counts after Cancel too";
+
+    // Next time the dialog opens on the text type; unchecking the box is what the save keeps.
+    DWORD type = 0;
+    Script()
+        .Then([&] {
+            type = DWORD(SendDlgItemMessageA(FileDialogWindow(), pn::dialogs::FileDialog::kTypeId, CB_GETCURSEL, 0, 0));
+            ClickItem(Extension(), SaveAsTextItem);
+        })
+        .Then([] {
+            SetFocus(GetDlgItem(FileDialogWindow(), pn::dialogs::FileDialog::kNameId));
+            pn::testing::TypeText("saved.pn");
+            pn::testing::PressKey(VK_RETURN);
+        });
+    EXPECT_EQ(1, document->HandleCommand(0, 0x2004));
+    EXPECT_EQ(1u, type) << "the text files, second in the list";
+    EXPECT_FALSE(document->IsSaveAsText());
+    EXPECT_EQ(folder.Program("saved.pn"), document->GetPath());
+    EXPECT_TRUE(folder.Exists("saved.pn"));
+}
+
+TEST_F(FileDialogsTest, TheMemoButtonEditsTheMemoOfTheDocumentBeingSaved)
+{
+    Document* saved = NewDocumentWith("保存する文書");
+    saved->GetBody()->SetMemo("古いメモ");
+    saved->GetBody()->SetModified(false);
+    Document* current = NewDocumentWith("手前の文書");
+    current->GetBody()->SetMemo("手前のメモ");
+    CurrentDocument = current;
+    std::string shown;
+    Script()
+        .Then([] { ClickItem(Extension(), SaveAsMemoItem); })
+        .Then([&] {
+            HWND memo = GetActiveWindow();
+            shown = ItemText(memo, MemoEditItem);
+            SetFocus(GetDlgItem(memo, MemoEditItem));
+            SendDlgItemMessageA(memo, MemoEditItem, EM_SETSEL, 0, -1);
+            pn::testing::TypeText("新しいメモ");
+            ClickItem(memo, IDOK);
+        })
+        .Then([] { pn::testing::PressKey(VK_ESCAPE); });
+    EXPECT_EQ(0, saved->HandleCommand(0, 0x2004));
+    EXPECT_EQ("古いメモ", shown);
+    EXPECT_STREQ("新しいメモ", saved->GetBody()->GetMemo()) << "kept although the save was cancelled";
+    EXPECT_TRUE(saved->GetBody()->IsModified()) << "closing must ask about the edited memo";
+    EXPECT_STREQ("手前のメモ", current->GetBody()->GetMemo());
+}
+
+} // namespace
