@@ -40,8 +40,11 @@ void EnsureBuilt()
 
 LayoutBlueprint* MakePageSetupBlueprint()
 {
-    const PaperExtent paper = DefaultPaperSize();
-    const FrameMargins margins = DefaultPaperMargins();
+    return MakePageSetupBlueprintFor(DefaultPaperSize(), DefaultPaperMargins());
+}
+
+LayoutBlueprint* MakePageSetupBlueprintFor(PaperExtent paper, FrameMargins margins)
+{
     const int32_t w = paper.width;
     const int32_t h = paper.height;
     const int32_t headerLimit = HeaderLimit();

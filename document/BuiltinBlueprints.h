@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "document/PageDefaults.h"
+
 class LayoutBlueprint;
 
 // Makes the three from the current page defaults; the new set replaces the old.
@@ -14,5 +16,7 @@ LayoutBlueprint* StandardBlueprint();
 LayoutBlueprint* TableBlueprint(int32_t width, int32_t height, uint16_t lineKind);
 
 LayoutBlueprint* MakePageSetupBlueprint();
+// The page-setup design for the paper and margins; a zero margin puts the body on the paper's edge.
+LayoutBlueprint* MakePageSetupBlueprintFor(PaperExtent paper, FrameMargins margins);
 LayoutBlueprint* MakeStandardBlueprint();
 LayoutBlueprint* MakeTableBlueprint();

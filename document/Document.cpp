@@ -3,6 +3,7 @@
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
 #include "editing/CommandRouter.h"
+#include "editing/EditController.h"
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
 #include "editing/Selection.h"
@@ -22,6 +23,7 @@
 #include "platform/win32/User.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentList.h"
+#include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PennMsg.h"
 #include "shell/Print.h"
@@ -356,8 +358,14 @@ void Document::PrintCommand()
     body_->FormatAll();
     const int count = body_->CountPages();
     const int first = body_->GetFirstPageNumber();
-    ::Print dialog(CurrentPrinterInfo->GetDeviceName(), CurrentPrinterInfo->GetPort(), false, first, first + count - 1);
-    if (dialog.RunModal())
+    DocumentWindow* window = CurrentDocumentWindow;
+    SelectionList* selections = window && window->GetDocument() == this && window->GetEditController()
+                                    ? window->GetEditController()->GetSelectionList()
+                                    : nullptr;
+    const bool selectionAvailable = selections && !selections->AllEmpty();
+    ::Print dialog(CurrentPrinterInfo->GetDeviceName(), CurrentPrinterInfo->GetPort(), selectionAvailable, first,
+                   first + count - 1);
+    if (dialog.RunModal() == IDOK)
     {
         PrintRange range;
         dialog.GetResults(&range);
@@ -365,7 +373,9 @@ void Document::PrintCommand()
         BeginBusy();
         body_->RefreshDateTimes();
         body_->RefreshFileNames();
+        PrintingInProgress = true;
         Print(range.selectionOnly, range.from, range.to, range.copies, PrintReverseOrder);
+        PrintingInProgress = false;
         for (Document* document = GetFirstDocument(); document; document = document->NextLink())
             document->windows_->InvalidateAll();
         EndBusy();

@@ -192,14 +192,6 @@ IntRect Page::GetSheetRect()
     return paper ? paper->GetRect() : GetRect();
 }
 
-void Page::InvalidateInAllWindows()
-{
-    // Each window invalidates the page's sheet on its own device; without windows nothing shows it.
-    if (Document* document = GetDocument())
-        for (DocumentWindow* window = document->GetFirstWindow(); window; window = window->NextWindow())
-            window->InvalidatePageRect(this);
-}
-
 AnchoredObject* Page::GetAnchoredObject() const
 {
     if (!layout_->IsInline())

@@ -81,6 +81,8 @@ public:
     void SetNumberInSection(uint16_t number) { numberInSection_ = number; }
 
     void InvalidateInAllWindows();
+    // The first page frame whose frame rectangle holds the page-relative point.
+    PageFrame* GetPageFrameAt(POINT point) const;
     // The anchored object whose inline layout holds the page; null for other layouts.
     AnchoredObject* GetAnchoredObject() const;
     // The paper page placed around this page: none for inline pages, the page itself for the

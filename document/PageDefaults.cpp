@@ -214,6 +214,11 @@ int32_t TenthsMmToDocument(int32_t tenths)
     return (tenths * 360 + 127) / 254;
 }
 
+int32_t DocumentToTenthsMm(int32_t units)
+{
+    return (units * 254 + 180) / 360;
+}
+
 void ComputePageDefaults()
 {
     PageDefaultValues values;

@@ -74,7 +74,8 @@ int32_t FooterLimit();
 // Shrinks margins that leave less than the least body extent between them.
 void FitMarginsToSize(FrameMargins* margins, PaperExtent size);
 
-// Tenths of a millimetre, as the settings hold them, in document units.
+// Tenths of a millimetre, as the settings hold them, in document units, and back.
 int32_t TenthsMmToDocument(int32_t tenths);
+int32_t DocumentToTenthsMm(int32_t units);
 // Fills the page defaults from the settings, then rebuilds the built-in blueprints.
 void ComputePageDefaults();

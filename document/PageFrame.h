@@ -92,6 +92,13 @@ public:
     TextPos* EndPos() const { return end_; }
     TextPos* LaidOutEnd() const { return laidOutEnd_; }
 
+    // The visible line under a document point, the nearer one in the gap between two lines;
+    // none above the first line and below the last.
+    TextLine* GetLineAt(POINT point);
+    // A new position for the point on the line; without a line, the frame's start when the point
+    // lies before the first baseline, else its end.
+    TextPos* MakePositionAt(TextLine* line, POINT point);
+
     // Dirty or clean, moving the flow's formatting front.
     void MarkDirty(int on);
     // Formats the frame when it is dirty, and again when it shows page-number text of a page-setup

@@ -1,6 +1,7 @@
 #include "document/PageSetupSection.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "document/BuiltinBlueprints.h"
 #include "document/DocumentBody.h"
@@ -9,7 +10,9 @@
 #include "document/GridIterator.h"
 #include "document/GridLine.h"
 #include "document/Layout.h"
+#include "document/LayoutBlueprint.h"
 #include "document/Page.h"
+#include "document/TextFrame.h"
 #include "foundation/ContentStream.h"
 #include "foundation/TextFlow.h"
 
@@ -113,6 +116,10 @@ void PageSetupSection::SetPaper(int index, int orientation, PaperExtent size, Fr
     height_ = size.height;
     margins_ = margins;
     FitMarginsToSize(&margins_, size);
+    // A body edge on the paper's edge is the paper's own border line, and a margin needs a line
+    // of its own: when a margin goes to or from 0 the paper's lines are made anew for it.
+    if (!BodyEdgesMatchMargins())
+        RebuildPaperLayout();
     RemapGridToPaper();
     GetBody()->LayOutPages();
     GetBody()->UpdateVisiblePages();
@@ -129,6 +136,98 @@ void PageSetupSection::RemapGridToPaper()
     bodyFrame_->CellLines(&top, &bottom, &left, &right);
     GetLayout()->Grid()->Remap(width_, height_, margins_.top, height_ - margins_.bottom, margins_.left,
                                width_ - margins_.right, top, bottom, left, right);
+}
+
+bool PageSetupSection::BodyEdgesMatchMargins() const
+{
+    FrameGrid* grid = GetLayout() ? GetLayout()->Grid() : nullptr;
+    if (!bodyFrame_ || !grid)
+        return true;
+    GridLine* top = nullptr;
+    GridLine* bottom = nullptr;
+    GridLine* left = nullptr;
+    GridLine* right = nullptr;
+    bodyFrame_->CellLines(&top, &bottom, &left, &right);
+    return (top == grid->TopBorder()) == (margins_.top == 0) &&
+           (bottom == grid->BottomBorder()) == (margins_.bottom == 0) &&
+           (left == grid->LeftBorder()) == (margins_.left == 0) &&
+           (right == grid->RightBorder()) == (margins_.right == 0);
+}
+
+void PageSetupSection::RebuildPaperLayout()
+{
+    LayoutBlueprint* blueprint = MakePageSetupBlueprintFor(GetPaperSize(), margins_);
+    Layout* fresh = Layout::LayoutFromBlueprint(GetBody(), blueprint, LayoutPageSetup, nullptr);
+    delete blueprint;
+    if (!fresh)
+    {
+        KeepMarginsOnTheLines();
+        return;
+    }
+    // Each flow keeps its place: headers above the middle of the paper, footers below it. No
+    // frame is left for a header or footer whose margin is 0; only an empty flow may go with it,
+    // and a margin that makes room again gets a new empty flow.
+    auto above = [this](const TextFrame* frame) { return frame && frame->GetRect().top < height_ / 2; };
+    std::vector<TextFlow*> placed(size_t(fresh->FlowCount()), nullptr);
+    std::vector<bool> kept(size_t(SlotCount()) + 1, false);
+    for (int n = 1; n <= fresh->FlowCount(); ++n)
+        for (int slot = 1; slot <= SlotCount(); ++slot)
+            if (!kept[size_t(slot)] && FlowAt(slot) && above(fresh->FlowHead(n)) == above(HeadOfSlot(slot)))
+            {
+                placed[size_t(n - 1)] = FlowAt(slot);
+                kept[size_t(slot)] = true;
+                break;
+            }
+    std::vector<TextFlow*> dropped;
+    for (int slot = 1; slot <= SlotCount(); ++slot)
+        if (!kept[size_t(slot)] && FlowAt(slot))
+            dropped.push_back(FlowAt(slot));
+    for (TextFlow* flow : dropped)
+        if (!flow->IsEmpty())
+        {
+            Layout::Delete(fresh);
+            KeepMarginsOnTheLines();
+            return;
+        }
+    ClearFlowFrameCaches();
+    RemoveLastPages(GetPageCount());
+    paperPage_ = nullptr;
+    bodyFrame_ = nullptr;
+    // The old design goes only once the section has left it, so its frames release no flow.
+    Layout* old = GetLayout();
+    old->AddUse();
+    Reinit(GetBody(), fresh);
+    for (int slot = 1; slot <= SlotCount(); ++slot)
+    {
+        TextFlow* flow = placed[size_t(slot - 1)];
+        if (!flow)
+        {
+            flow = new TextFlow(GetBody());
+            flow->CreateFirstParagraph();
+        }
+        SetFlowAt(slot, flow);
+    }
+    old->Release();
+    for (TextFlow* flow : dropped)
+        ReleaseFlow(flow, nullptr);
+    paperPage_ = AppendPages(1);
+    LookUpBodyFrame();
+}
+
+void PageSetupSection::KeepMarginsOnTheLines()
+{
+    FrameGrid* grid = GetLayout()->Grid();
+    GridLine* top = nullptr;
+    GridLine* bottom = nullptr;
+    GridLine* left = nullptr;
+    GridLine* right = nullptr;
+    bodyFrame_->CellLines(&top, &bottom, &left, &right);
+    auto keep = [](bool onEdge, int32_t* margin) { *margin = onEdge ? 0 : std::max(*margin, int32_t(1)); };
+    keep(top == grid->TopBorder(), &margins_.top);
+    keep(bottom == grid->BottomBorder(), &margins_.bottom);
+    keep(left == grid->LeftBorder(), &margins_.left);
+    keep(right == grid->RightBorder(), &margins_.right);
+    FitMarginsToSize(&margins_, GetPaperSize());
 }
 
 void PageSetupSection::MarginsFromBodyFrame()

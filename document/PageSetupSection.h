@@ -66,6 +66,12 @@ private:
     bool MendPaperValues();
     // The grid's size and the body frame's lines follow the paper size and margins.
     void RemapGridToPaper();
+    // Whether each body edge lies on the paper's edge exactly where its margin is 0.
+    bool BodyEdgesMatchMargins() const;
+    // A new paper layout for the paper and margins, with the header and footer flows kept.
+    void RebuildPaperLayout();
+    // The margins as the lines can show them: 0 where the body edge is the paper's edge.
+    void KeepMarginsOnTheLines();
 
     Page* paperPage_ = nullptr;
     int paperIndex_ = 0;

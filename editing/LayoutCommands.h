@@ -1,23 +1,74 @@
 #pragma once
-// PLACEHOLDER until the page and frame commands are built: the document's handler of them
-// refuses every command, and their menu items are grayed.
+// The document's handler of the page menu, and of the frame menu whose commands share its current
+// section and page and its small operations. The current section and page are found anew before
+// every command and query, from the active window's caret.
 #include "platform/win32/Types.h"
 
 class Document;
+class DocumentBody;
+class Page;
+class Section;
 
 class LayoutCommands
 {
 public:
+    static constexpr int PageSizeId = 0x1600;
+    static constexpr int PageHeaderId = 0x1601;
+    static constexpr int PageNumberId = 0x1602;
+    static constexpr int PageNewLayoutId = 0x1603;
+    static constexpr int PageNewSectionId = 0x1604;
+    static constexpr int PageReplaceLayoutId = 0x1605;
+    static constexpr int PageRenameLayoutId = 0x1606;
+    static constexpr int PageOpenId = 0x1607;
+    static constexpr int PageCloseId = 0x1608;
+
     explicit LayoutCommands(Document* document) : document_(document) {}
     LayoutCommands(const LayoutCommands&) = delete;
     LayoutCommands& operator=(const LayoutCommands&) = delete;
-    virtual ~LayoutCommands() = default;
 
     Document* GetDocument() const { return document_; }
+    Section* GetCurrentSection() const { return currentSection_; }
+    Page* GetCurrentPage() const { return currentPage_; }
 
+    // PLACEHOLDER until the frame commands are built: every frame command is refused and grayed.
     int FrameCommand(int id, int code, LPARAM argument);
+    // A grayed command does nothing, without a beep.
     int PageCommand(int id, int code, LPARAM argument);
+    // 0 enabled, 1 grayed.
+    int PageQuery(int id);
+    void Refresh();
+
+    // Shared with the frame commands.
+    void InvalidateAllWindows();
+    // Every page from the section on; every window without a section.
+    void InvalidateFromSection(Section* section);
+    void MarkModified();
+    void SetWindowsCurrentPage(Page* page);
+    // Deletes the section and joins its neighbours when they then show the same layout and
+    // flows; answers the section before it.
+    Section* RemoveSection(Section* section);
+    bool CanOpenPage() const;
+    bool CanClosePage() const;
+
+    void PageSize();
+    void AfterPaperChange();
+    void PageHeader();
+    void SetStartPageNumber();
+    void NewLayout();
+    void NewLayoutForPage(const char* name);
+    void NewSection();
+    void InsertNewSection(bool before);
+    void ReplaceLayout();
+    void ReplaceLayoutOfSections(int entry);
+    void ReplaceLayoutOfPage(int entry);
+    void RenameLayout();
+    void OpenPage();
+    void ClosePage();
 
 private:
+    DocumentBody* Body() const;
+
     Document* document_;
+    Section* currentSection_ = nullptr;
+    Page* currentPage_ = nullptr;
 };

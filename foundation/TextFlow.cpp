@@ -1,4 +1,9 @@
 #include "foundation/TextFlow.h"
+#include "document/Document.h"
+#include "editing/EditController.h"
+#include "editing/SelectionKeeper.h"
+#include "shell/DocumentWindow.h"
+#include "shell/WindowList.h"
 
 #include "document/DocumentBody.h"
 #include "document/DocumentStatistics.h"
@@ -73,9 +78,12 @@ void TextFlow::DropReferences(TextPos* fallback) {
   if (body_)
     if (UndoHistory* history = body_->GetUndoHistory()) history->DropObjectChanges(this);
   if (TheMarkTable) TheMarkTable->DropFlow(this);
-  // Windows drop their selections in the flow through their selection keepers; the fallback is
-  // where a window left without a selection puts its caret. No document window exists yet.
-  (void)fallback;
+  // A window left without a selection puts its caret at the fallback.
+  if (body_ && body_->GetDocument())
+    if (WindowList* windows = body_->GetDocument()->GetWindowList())
+      for (DocumentWindow* window = windows->GetFirstWindow(); window; window = window->NextWindow())
+        if (EditController* editor = window->GetEditController())
+          if (SelectionKeeper* keeper = editor->GetKeeper()) keeper->DropFlow(this, fallback);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// The templates of the dialogs that the character, paragraph and text commands open, by family.
+// The templates of the dialogs that the character, paragraph, text and page commands open, by
+// family.
 // Each returns false when a template could not be registered.
 
 #include "platform/win32/Dialogs.h"
@@ -8,6 +9,7 @@ bool RegisterNumberDialogTemplates();
 bool RegisterLineKindDialogTemplates();
 bool RegisterNameDialogTemplates();
 bool RegisterVariableTextDialogTemplates();
+bool RegisterPageDialogTemplates();
 
 namespace dialogtemplates {
 

@@ -3,6 +3,7 @@
 #include "resources/CommandDialogTemplates.h"
 #include "resources/DialogTemplates.h"
 #include "resources/Pictures.h"
+#include "resources/PrintDialogTemplates.h"
 
 bool RegisterResources()
 {
@@ -11,6 +12,8 @@ bool RegisterResources()
     commandTemplates = RegisterLineKindDialogTemplates() && commandTemplates;
     commandTemplates = RegisterNameDialogTemplates() && commandTemplates;
     commandTemplates = RegisterVariableTextDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterPageDialogTemplates() && commandTemplates;
+    commandTemplates = RegisterPrintDialogTemplates() && commandTemplates;
     bool pictures = RegisterPictures();
     return templates && commandTemplates && pictures;
 }

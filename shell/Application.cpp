@@ -43,6 +43,7 @@
 #include "shell/Settings.h"
 #include "shell/SettingsFile.h"
 #include "shell/SharedGdiResources.h"
+#include "shell/OffscreenBitmap.h"
 #include "shell/TextCaret.h"
 #include "shell/ViewMapping.h"
 #include "shell/VTTime.h"

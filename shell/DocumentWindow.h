@@ -1,21 +1,24 @@
 #pragma once
-// PLACEHOLDER until document windows are built: an MDI child of the class "PN30DOCUMENT" that
-// belongs to its document's window list, becomes the current window when activated, closes
-// through its list and stores its arrangement and its editor in the chunk 'dw'. It paints a blank
-// area and shows no page, caret or scroll position yet; typed characters go to the editor.
-// A window made on a document alone (tests) has no screen window and is in no list.
+// A document window: an MDI child of the class "PN30DOCUMENT" that shows its document's pages at
+// a zoom, scrolled to an origin, owns the window's editor, keeps the caret in view, passes the
+// mouse to the current mouse mode and stores its arrangement and its editor in the chunk 'dw'.
+// A window made on a document alone (tests) has no MDI child and is in no list; a test may hand
+// it a plain window to paint into (`AttachWindow`).
 #include <cstdint>
 
+#include "foundation/IntRect.h"
+#include "platform/win32/Types.h"
 #include "shell/MdiChildWindow.h"
+#include "shell/WindowViewMapping.h"
 
 class Document;
 class EditController;
 class Page;
 class PageFrame;
+class TextLine;
 class TextFlow;
-class RecordStream;
 class TextPos;
-class ViewMapping;
+class RecordStream;
 class WindowList;
 
 class DocumentWindow : public MdiChildWindow
@@ -38,11 +41,13 @@ public:
     // From the next 'dw' chunk; on a stream error the object has no window.
     static DocumentWindow* DocumentWindowFromChunk(WindowList* list, const char* title, RecordStream* stream);
     ~DocumentWindow() override;
+    DocumentWindow(const DocumentWindow&) = delete;
+    DocumentWindow& operator=(const DocumentWindow&) = delete;
 
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    DocumentWindow* NextWindow() const { return next_; }
-    void SetNextWindow(DocumentWindow* next) { next_ = next; }
+    DocumentWindow* NextWindow() const { return nextWindow_; }
+    void SetNextWindow(DocumentWindow* window) { nextWindow_ = window; }
     int GetShowState() const { return showState_; }
     // Restores a minimised window first.
     void Activate();
@@ -50,86 +55,195 @@ public:
     void DestroyMdiChild() { MdiChildWindow::Destroy(); }
     // The title, or "title[n]" with the first n no other document window has.
     void SetTitle(const char* title);
-
-    void DeferCaretUpdate() {}
-    void UpdateCaret() {}
-    void ForgetPage(Page*) {}
-    void UpdateVisiblePages() {}
-    void UpdateScrollBars() {}
+    void ForgetPage(Page* page);
     // Whether the window shows any page after its visible pages were recomputed.
     bool HasVisiblePage() const { return true; }
     // Scrolls to the window's current origin again.
     void ScrollToOrigin() {}
-    void InvalidatePageRect(Page*) {}
-    // The text between the two positions is to be repainted; no text is shown yet.
-    void InvalidateRange(const TextPos*, const TextPos*) {}
-    // The caret is shown, or scrolled into view; nothing is on the screen yet.
-    void ShowCaret() {}
-    void HideCaret() {}
-    void ScrollCaretIntoView() {}
-    void ScrollToPage(Page*) {}
     // The displayed number of the caret's page (the first page number when it has none), and
     // the caret's flow.
     int GetCaretPageNumber() const;
     TextFlow* GetCaretFlow() const;
-    // PLACEHOLDER until document windows are built: the caret's displayed page number and its
-    // line counted from the top of its frame (1 the first); false while the caret is in no
+    // The current selection's caret.
+    TextPos* GetCaretPosition() const;
+    // The page itself; for a page of an inline object the page holding the object's character;
+    // for the paper page the window's current page.
+    Page* GetBodyPage(Page* page);
+    Page* GetCaretBodyPage();
+    // For the page readout: the caret's page number, its line counted from the top of its frame,
+    // and whether it stands in a table. False without a caret.
+    bool GetCaretLocation(int* pageNumber, int* lineCount, bool* inTable);
+    // The page box's form: the caret's page number and line; false while the caret is in no
     // laid-out line.
-    bool GetCaretLocation(int* page, int* line) const;
-    // PLACEHOLDER until document windows are built: the page with the displayed number, or the
-    // last page for a number past it (the first for one before it); the window scrolls there.
-    // False when the document has no page.
-    bool GoToPage(int number);
+    bool GetCaretLocation(int* page, int* line);
     // The page the window shows at its caret or top.
-    Page* GetCurrentPage() const { return nullptr; }
+    Page* GetCurrentPage();
+    void SetCurrentPage(Page* page) { currentPage_ = page; }
     Document* GetDocument() const { return document_; }
+    // The IME's composition font follows the typing attributes and its window the caret.
+    void UpdateImeWindow();
     EditController* GetEditController() const { return editor_; }
-    // The IME composition window is put at the caret; there is no caret yet.
-    void UpdateImeWindow() {}
-    // The window's view of the pages; there is no window, so the screen's mapping at its origin.
-    ViewMapping* GetView();
-    // The innermost page under a document point; no page is shown yet.
-    Page* GetInnermostPageAt(POINT point) { (void)point; return nullptr; }
-    // A new position for the document point, or none; no page is shown yet, so none.
-    TextPos* HitTest(POINT point, const TextPos* scope, PageFrame** outFrame)
-    {
-        (void)point, (void)scope, (void)outFrame;
-        return nullptr;
-    }
-    void SetCurrentPage(Page* page) { (void)page; }
 
     bool IsMouseButtonHeld() const { return mouseButtonHeld_; }
     void SetMouseButtonHeld(bool held) { mouseButtonHeld_ = held; }
 
-    // The commands the router leaves to the window: all go on to the editor.
+    // The window commands; every other command goes on to the editor.
+    enum WindowCommand : int
+    {
+        WindowZoom = 0x1f00,
+        WindowZoomIn = 0x1f01,
+        WindowZoomOut = 0x1f02,
+        NewWindowCommand = 0x1f03,
+        NextWindowCommand = 0x1f0b,
+        PreviousWindowCommand = 0x1f0c,
+        RefreshCommand = 0x1f0d,
+    };
     int HandleCommand(int id, int code, LPARAM argument);
+    // The zoom dialog, or with Ctrl or Shift held the step down or up.
+    void RunZoomDialog();
     void SendSystemCommand(WPARAM wParam, LPARAM lParam);
 
-private:
-    DocumentWindow(WindowList* list);
-    void CreateMdiChild(const char* title, DWORD style, const RECT* restore);
+    // ---- the view
+    // The window this object paints into and invalidates; the view's size follows its client.
+    void AttachWindow(HWND hwnd);
+    HWND GetHandle() const { return hwnd_; }
+    WindowViewMapping* GetView() { return &view_; }
+    int GetZoom() const { return zoom_; }
+    // The view's zoom and client size in document units; the visible pages follow.
+    void ApplyZoom(int percent);
+    // The document point shown at the client's top-left corner.
+    void SetOrigin(int x, int y);
+    int GetViewWidth() const { return viewWidth_; }
+    int GetViewHeight() const { return viewHeight_; }
+    // Origin to origin + view size, document units.
+    IntRect GetVisibleRect() const;
+    bool IsPageVisible(Page* page);
+    void UpdateVisiblePages();
+    void RecomputeVisiblePages();
+    Page* GetFirstVisiblePage() const { return firstVisiblePage_; }
+    // None when the last page is visible.
+    Page* GetAfterLastVisiblePage() const { return afterLastVisiblePage_; }
+    // WM_PAINT: the pages through the shared off-screen bitmap.
     void Paint();
+
+    // ---- scrolling and zoom
+    int DocumentWidth() const;
+    int DocumentHeight() const;
+    // The origin snapped to whole pixel steps and kept inside the document; with repaint the
+    // pixels that stay visible are moved and only the uncovered strips repainted.
+    void ScrollOrigin(int x, int y, bool repaint);
+    void ScrollTo(int x, int y);
+    void ScrollToPage(Page* page);
+    void ScrollToPoint(Page* page, int dx, int dy);
+    void ScrollByDevice(int dx, int dy);
+    void ScrollLines(int nx, int ny);
+    void SetScrollThumbs();
+    void UpdateScrollBars();
+    // WM_HSCROLL (SB_HORZ) and WM_VSCROLL (SB_VERT).
+    void HandleScroll(int bar, int code, int position);
+    // The client size in document units.
+    void UpdateViewSize();
+    // Everything repainted; unless keepPosition the view centres on the caret.
+    void Refresh(bool keepPosition);
+    // The same zoom again beeps.
+    void SetZoom(int percent);
+    // To the next step up (direction 1) or down; false when there is none (nothing happens then).
+    bool StepZoom(int direction, bool query);
+    // The page with that displayed number, else the last or the first page; false when the
+    // document has no page.
+    bool GoToPage(int number);
+
+    // ---- the caret
+    static constexpr int CaretShowFlag = 1;
+    static constexpr int CaretScrollFlag = 2;
+    static constexpr int CaretPendingFlag = 4;
+    void ShowCaret();
+    void ScrollCaretIntoView();
+    void ShowCaretKeepScroll();
+    void HideCaret();
+    void DeferCaretUpdate();
+    void UpdateCaret();
+    int GetCaretFlags() const { return caretFlags_; }
+    // The document point of the current selection's caret when it lies in the formatted text.
+    bool CaretPoint(POINT* point);
+
+    // ---- the mouse
+    static constexpr int ButtonHeldFlag = 1;
+    static constexpr int DraggingFlag = 2;
+    // Mouse messages of the client area, passed on to the current mouse mode.
+    void HandleMouse(UINT message, WPARAM keys, LPARAM lParam);
+    int GetMouseFlags() const { return mouseFlags_; }
+
+    // ---- hit testing
+    // The page under a document point among the visible pages: the page itself when its own
+    // rectangle holds the point, else its paper page.
+    Page* GetPageAt(POINT point);
+    // A new position for the point, or none; scope limits the search to the scope's flow.
+    TextPos* HitTest(POINT point, const TextPos* scope, PageFrame** outFrame);
+    Page* GetInnermostPageAt(POINT point);
+
+    // ---- invalidation, never erasing
+    void InvalidateDocRect(const IntRect& rect);
+    void InvalidatePageRect(Page* page);
+    // The view area of the text between the two positions, band by band of lines.
+    void InvalidateRange(const TextPos* a, const TextPos* b);
+    void InvalidateHighlightedFrames(Page* page);
+    // what 0: whole pages; 1: only the highlighted frames.
+    void InvalidateLayout(class Layout* layout, int what);
+    void InvalidateLayoutPages(class Layout* layout) { InvalidateLayout(layout, 0); }
+    void InvalidateLayoutHighlights(class Layout* layout) { InvalidateLayout(layout, 1); }
+    void InvalidateAll();
+
+private:
+    explicit DocumentWindow(WindowList* list);
+    void CreateMdiChild(const char* title, DWORD style, const RECT* restore);
+    void OnActivate(bool activated);
+    void DispatchMouse(UINT message, WPARAM keys, POINT point);
+    void InvalidateLineBands(PageFrame* frame, TextLine* first, TextLine* last);
 
     Document* document_ = nullptr;
     WindowList* list_ = nullptr;
-    DocumentWindow* next_ = nullptr;
+    RECT restore_ = {};
     EditController* editor_ = nullptr;
     bool mouseButtonHeld_ = false;
+    DocumentWindow* nextWindow_ = nullptr;
+    HWND hwnd_ = nullptr;
+    WindowViewMapping view_;
+    Page* firstVisiblePage_ = nullptr;
+    Page* afterLastVisiblePage_ = nullptr;
+    Page* currentPage_ = nullptr;
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
     int zoom_ = 100;
-    int showState_ = ShowNormal;
-    RECT restore_ = {};
+    int showState_ = 0;
+    bool scrollingFlag_ = false;
+    // 2: not yet known.
+    int hBarShown_ = 2;
+    int vBarShown_ = 2;
+    int caretFlags_ = CaretShowFlag | CaretScrollFlag;
+    int mouseFlags_ = 0;
+    // Where the caret was last shown, for the IME: document point, frame text rectangle.
+    POINT imePoint_ = {0, 0};
+    IntRect imeTextRect_;
+    bool imeCaretVisible_ = false;
+    bool imeVertical_ = false;
+    POINT pressPoint_ = {0, 0};
+    POINT lastDragPoint_ = {0, 0};
 };
 
 constexpr char DocumentWindowClass[] = "PN30DOCUMENT";
 
 // The active document window; none unless one was made current.
 inline DocumentWindow* CurrentDocumentWindow = nullptr;
+// Set while the current window paints, so that selections and selected frames show only there.
+inline bool PaintingCurrentWindow = false;
 
-// The caret of the current window follows a change of the text; there is no caret yet.
-inline void RefreshCurrentCaret() {}
-// The current window scrolls so that its caret shows; there is no caret yet.
-inline void ScrollToCurrentCaret() {}
-// The IME's composition window follows the caret of the current window; there is no caret yet.
-inline void UpdateCurrentImeWindow() {}
-// No off-screen bitmap is made yet.
-inline void DeleteOffscreenBitmap() {}
+// The requests on the current window's caret; nothing without a current window.
+void ShowCurrentCaret();
+void ScrollToCurrentCaret();
+// The caret follows a change of the text, keeping the scroll position unless it must move.
+void RefreshCurrentCaret();
+void HideCurrentCaret();
+
+// The IME's composition window follows the caret of the current window.
+void UpdateCurrentImeWindow();

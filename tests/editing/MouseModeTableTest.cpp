@@ -135,11 +135,12 @@ TEST_F(MouseModeTableTest, DisplayTogglesInvertTheirSettingAndAnswerChecked)
     EXPECT_EQ(1, DisplayAutoLines);
 }
 
-// The search and About boxes these commands open are tested with their boxes.
+// The boxes and dialogs these commands open are tested with them; without the tool windows that
+// start-up makes, the commands do nothing and still answer 0.
 TEST_F(MouseModeTableTest, ToolCommandsAnswerZeroWithoutABeep)
 {
     const int beeps = pn::testing::BeepCount();
-    for (int id : {0x2009, 0x210A, 0x210D})
+    for (int id : {0x210A, 0x210D})
     {
         EXPECT_EQ(0, Query(id));
         EXPECT_EQ(0, Route(id));

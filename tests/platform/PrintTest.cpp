@@ -387,7 +387,7 @@ public:
         Write("bin/backend/pnfile", "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nout=\"${DEVICE_URI#pnfile:}\"\n"
                                     "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
                                     "mv \"$out.part\" \"$out\"\n");
-        std::filesystem::permissions(bin + "/backend/pnfile", std::filesystem::perms(0755));
+        std::filesystem::permissions(bin + "/backend/pnfile", std::filesystem::perms(0700));
         Write("cups-files.conf", "ServerRoot " + root + "\nServerBin " + bin + "\nRequestRoot " + root +
                                      "/spool\nTempDir " + root + "/spool/tmp\nCacheDir " + root + "/cache\nStateDir " +
                                      root + "/state\nErrorLog " + root + "/log/error_log\nAccessLog " + root +

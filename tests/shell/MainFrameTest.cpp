@@ -2,6 +2,7 @@
 
 #include "editing/CommandRouter.h"
 #include "editing/ImeControl.h"
+#include "shell/PrinterDescription.h"
 #include "shell/SharedGdiResources.h"
 
 using namespace shelltest;
@@ -81,9 +82,11 @@ TEST_F(MainFrameTest, OnlyAChangeOfThePrinterListMeasuresAnew)
     ASSERT_EQ(MeasuringMapping.GetDC(), measuring_);
     SendMessageA(MainFrameHandle, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("intl"));
     EXPECT_EQ(MeasuringMapping.GetDC(), measuring_);
-    // Without a printer the screen measures.
+    // The default printer of win.ini is read again and measures.
     SendMessageA(MainFrameHandle, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("Devices"));
-    EXPECT_EQ(MeasuringMapping.GetDC(), DisplayDC);
+    EXPECT_NE(MeasuringMapping.GetDC(), measuring_);
+    EXPECT_STREQ(CurrentPrinterInfo->GetDeviceName(), "Pennaril PDF");
+    EXPECT_EQ(MeasuringMapping.logPixelsX, 600);
 }
 
 TEST_F(MainFrameTest, TheEndOfTheSessionAsksAboutModifiedDocumentsAndCancelStopsIt)

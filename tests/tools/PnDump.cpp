@@ -22,6 +22,7 @@
 #include "platform/win32/Fonts.h"
 #include "shell/DocumentList.h"
 #include "shell/ViewMapping.h"
+#include "tests/tools/ToolSupport.h"
 
 #include <iconv.h>
 
@@ -33,25 +34,9 @@
 
 namespace {
 
-const char TestPrinter[] = "360-dpi test printer";
+using tools::ProgramPath;
 
-// A host path in the program's form: Z: is the host root.
-std::string ProgramPath(const char* host)
-{
-    char absolute[PATH_MAX];
-    std::string path = realpath(host, absolute) ? absolute : host;
-    if (path.empty() || path[0] != '/')
-    {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd))
-            path = std::string(cwd) + "/" + path;
-    }
-    std::string program = "Z:" + path;
-    for (char& c : program)
-        if (c == '/')
-            c = '\\';
-    return program;
-}
+const char TestPrinter[] = "360-dpi test printer";
 
 std::string Utf8(const std::string& sjis)
 {
@@ -113,38 +98,6 @@ std::string LineText(TextLine* line)
     return text;
 }
 
-Document* ImportText(const std::string& path)
-{
-    FILE* file = _fopen(path.c_str(), "rb");
-    if (!file)
-        return nullptr;
-    Document* document = new Document();
-    document->SetPath(path.c_str());
-    std::unique_ptr<BufferedStream> stream = BufferedStream::OpenFile(file);
-    document->ReadText(stream.get());
-    const bool failed = stream->Error() != StreamOk;
-    stream.reset();
-    fclose(file);
-    if (failed)
-    {
-        delete document;
-        return nullptr;
-    }
-    document->MakeUntitled();
-    return document;
-}
-
-bool EndsWith(const std::string& text, const char* tail)
-{
-    const size_t n = std::strlen(tail);
-    if (text.size() < n)
-        return false;
-    for (size_t k = 0; k < n; ++k)
-        if (std::tolower((unsigned char)text[text.size() - n + k]) != tail[k])
-            return false;
-    return true;
-}
-
 int Usage()
 {
     std::fprintf(stderr, "usage: pn-dump [--vertical] [--printer NAME] [--save OUT.pn] INPUT\n");
@@ -187,7 +140,7 @@ int main(int argc, char** argv)
     RelayoutAllDocuments();
 
     const std::string path = ProgramPath(input);
-    Document* document = AddDocument(EndsWith(path, ".pn") ? Document::Open(path.c_str()) : ImportText(path));
+    Document* document = AddDocument(tools::OpenInput(path));
     if (!document)
     {
         std::fprintf(stderr, "pn-dump: %s cannot be read\n", input);

@@ -1,0 +1,99 @@
+// A one-megabyte Shift-JIS text (about 300 pages) opened, formatted and printed to PDF by
+// pn-print, as a whole process: its time and peak memory. Target: at most 1 s and 100 MB.
+// LibreOffice Writer converting the same text is measured beside it when it is installed.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string Folder()
+{
+    static std::string folder;
+    if (folder.empty())
+    {
+        char pattern[] = "/tmp/pnbench-printtool-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+    }
+    return folder;
+}
+
+// Japanese paragraphs of some 60 characters with a Latin word, CR LF ends, one megabyte.
+std::string MegabyteText()
+{
+    const std::string path = Folder() + "/novel.txt";
+    std::ifstream existing(path);
+    if (existing.good())
+        return path;
+    const std::string sentence = "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で Latin ";
+    std::string text;
+    while (text.size() < 1024 * 1024)
+        text += sentence + "ニャーニャー泣いていた事だけは記憶している。\r\n";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+double Now()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Runs the command in a child; its wall time and peak resident megabytes.
+bool Measure(const std::string& command, double* seconds, double* megabytes)
+{
+    const double start = Now();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage = {};
+    if (child < 0 || wait4(child, &status, 0, &usage) < 0)
+        return false;
+    *seconds = Now() - start;
+    *megabytes = double(usage.ru_maxrss) / 1024.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void MegabyteTextToPdf(benchmark::State& state)
+{
+    const std::string input = MegabyteText();
+    const std::string folder = Folder();
+    const std::string ours = "cd " + folder + " && PENNARIL_HOME=" + folder + " " PN_PRINT_PATH " novel.txt novel-pn.pdf";
+    double seconds = 0, megabytes = 0;
+    for (auto _ : state)
+    {
+        if (!Measure(ours, &seconds, &megabytes))
+        {
+            state.SkipWithError("pn-print failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["pn_s"] = seconds;
+    state.counters["pn_peak_mb"] = megabytes;
+    double theirs = 0, theirMegabytes = 0;
+    if (std::system("command -v soffice >/dev/null 2>&1") == 0 &&
+        Measure("cd " + folder + " && HOME=" + folder + " soffice --headless --convert-to pdf --outdir " + folder + "/lo " + input +
+                    " >/dev/null 2>&1",
+                &theirs, &theirMegabytes))
+    {
+        state.counters["writer_s"] = theirs;
+        state.counters["writer_peak_mb"] = theirMegabytes;
+        state.counters["writer_over_pn"] = theirs / seconds;
+    }
+}
+BENCHMARK(MegabyteTextToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// What the command-line tools share: host paths in the program's form, and opening an input
+// as the program does (a ".pn" document, else a Shift-JIS text with CR LF, LF or CR ends).
+
+#include "document/Document.h"
+#include "foundation/BufferedStream.h"
+#include "platform/win32/CRuntime.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace tools {
+
+// A host path in the program's form: Z: is the host root.
+inline std::string ProgramPath(const char* host)
+{
+    char absolute[PATH_MAX];
+    std::string path = realpath(host, absolute) ? absolute : host;
+    if (path.empty() || path[0] != '/')
+    {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd))
+            path = std::string(cwd) + "/" + path;
+    }
+    std::string program = "Z:" + path;
+    for (char& c : program)
+        if (c == '/')
+            c = '\\';
+    return program;
+}
+
+inline Document* ImportText(const std::string& path)
+{
+    FILE* file = _fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    Document* document = new Document();
+    document->SetPath(path.c_str());
+    std::unique_ptr<BufferedStream> stream = BufferedStream::OpenFile(file);
+    document->ReadText(stream.get());
+    const bool failed = stream->Error() != StreamOk;
+    stream.reset();
+    fclose(file);
+    if (failed)
+    {
+        delete document;
+        return nullptr;
+    }
+    document->MakeUntitled();
+    return document;
+}
+
+inline bool EndsWith(const std::string& text, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    if (text.size() < n)
+        return false;
+    for (size_t k = 0; k < n; ++k)
+        if (std::tolower((unsigned char)text[text.size() - n + k]) != tail[k])
+            return false;
+    return true;
+}
+
+// The input opened, or none when it cannot be read.
+inline Document* OpenInput(const std::string& path)
+{
+    return EndsWith(path, ".pn") ? Document::Open(path.c_str()) : ImportText(path);
+}
+
+} // namespace tools
