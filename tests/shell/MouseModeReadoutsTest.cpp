@@ -133,6 +133,15 @@ protected:
         Repaint(window_);
     }
 
+    // An inline table of 1500 × 400 units with two columns in the first paragraph; its page.
+    Page* MakeTable()
+    {
+        TextPos where(document_->GetBody()->FirstMainFlow()->FirstParagraph(), 2);
+        AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, 1500, 400, 2, 1);
+        Relayout();
+        return table ? table->GetPage() : nullptr;
+    }
+
     HWND frame_ = nullptr;
     Document* document_ = nullptr;
     DocumentWindow* window_ = nullptr;
@@ -196,11 +205,7 @@ TEST_F(MouseModeReadoutsTest, AFrameMarginDragShowsTheMarginAndItsShareOfTheFram
 
 TEST_F(MouseModeReadoutsTest, ATableBorderShowsTheTableSizeWhileItIsHoveredAndDragged)
 {
-    TextPos where(document_->GetBody()->FirstMainFlow()->FirstParagraph(), 2);
-    AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, 1500, 400, 2, 1);
-    ASSERT_NE(nullptr, table);
-    Relayout();
-    Page* tablePage = table->GetPage();
+    Page* tablePage = MakeTable();
     ASSERT_NE(nullptr, tablePage);
     SetMouseMode(6, false);
     // The bottom border's middle, away from its ends.
@@ -217,11 +222,8 @@ TEST_F(MouseModeReadoutsTest, ATableBorderShowsTheTableSizeWhileItIsHoveredAndDr
 
 TEST_F(MouseModeReadoutsTest, EachReadoutSetsItsDisplayTypeAndBothValues)
 {
-    TextPos where(document_->GetBody()->FirstMainFlow()->FirstParagraph(), 2);
-    AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, 1500, 400, 2, 1);
-    ASSERT_NE(nullptr, table);
-    Relayout();
-    Page* tablePage = table->GetPage();
+    Page* tablePage = MakeTable();
+    ASSERT_NE(nullptr, tablePage);
     context_->SetWindow(window_);
     context_->SetPage(tablePage);
     FrameGrid* grid = tablePage->GetLayout()->Grid();
@@ -339,6 +341,16 @@ TEST_F(MouseModeReadoutsTest, EachReadoutSetsItsDisplayTypeAndBothValues)
              p.Set(inner.left + 360, 0);
              context_->ShowIndentDrag(p);
              ASSERT_EQ("25.4 " + Percent(360, innerWidth), Shown());
+         },
+         "mm ％", ""},
+        {"start indent in vertical writing",
+         [&] {
+             context_->indentDrag.vertical = true;
+             Point p;
+             p.Set(0, inner.top + 360);
+             context_->ShowIndentDrag(p);
+             ASSERT_EQ("25.4 " + Percent(360, inner.bottom - inner.top), Shown());
+             context_->indentDrag.vertical = false;
          },
          "mm ％", ""},
         {"end indent",
