@@ -121,6 +121,35 @@ protected:
         pn::testing::RunUntilIdle();
     }
 
+    // How much of the straight stretch between two screen points, in per cent of its pixels, the
+    // screen shows black there or in the pixel beside it (the feedback pen is two pixels wide).
+    int BlackRun(POINT from, POINT to) const
+    {
+        const ClientShot shot = Shot(window_);
+        const POINT origin = pn::testing::ScreenPoint(window_->GetHandle(), 0, 0);
+        const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        int black = 0;
+        for (int n = 0; n <= steps; ++n)
+        {
+            const int x = from.x - origin.x + (steps ? (to.x - from.x) * n / steps : 0);
+            const int y = from.y - origin.y + (steps ? (to.y - from.y) * n / steps : 0);
+            bool dark = false;
+            for (int d = -1; d <= 1; ++d)
+                dark = dark || (from.y == to.y ? shot(x, y + d) : shot(x + d, y)) == RGB(0, 0, 0);
+            black += dark;
+        }
+        return black * 100 / (steps + 1);
+    }
+
+    // No mark of a gesture stays on the screen: what shows is what a fresh paint shows.
+    void ExpectNothingLeftOnScreen() const
+    {
+        const ClientShot shown = Shot(window_);
+        Repaint(window_);
+        const ClientShot fresh = Shot(window_);
+        EXPECT_TRUE(shown.screen.pixels == fresh.screen.pixels);
+    }
+
     // The lines of the grid of one orientation (0 vertical, 1 horizontal) at their positions.
     static std::vector<int> Positions(const FrameGrid* grid, int orientation)
     {

@@ -47,7 +47,13 @@ protected:
 TEST_F(MoveLineModeTest, ALineMovesWholeAndWithShiftOnlyTheSegmentUnderThePointer)
 {
     AddCross(1200, 1600);
-    Drag(OnBody(600, 1600), OnBody(600, 1900));
+    // While dragging, the line shows at the pointer across the whole width of the body.
+    DragTo(OnBody(600, 1600), OnBody(600, 1900));
+    EXPECT_GT(BlackRun(OnBody(0, 1900), OnBody(2407, 1900)), 90);
+    SaveClient(window_, "move-line-drag");
+    pn::testing::MouseUp(OnBody(600, 1900));
+    pn::testing::RunUntilIdle();
+    ExpectNothingLeftOnScreen();
     const int moved = PageY(page_, 1900);
     EXPECT_EQ("H 0-2407 at 0; H 0-2407 at 3358; V 0-3358 at 0; V 0-3358 at 2407; H 0-2407 at " +
                   std::to_string(moved) + "; V 0-3358 at 1200",
@@ -165,8 +171,15 @@ TEST_F(MoveLineModeTest, ATableIsResizedByACornerAndByABorderWithinItsLimits)
     AnchoredLayout* table = AddTable(1500, 400);
     Page* inner = table->GetPage();
     FrameGrid* grid = inner->GetLayout()->Grid();
-    // The bottom-right corner down and right, pressed a pixel inside the table.
-    Drag(OnPage(inner, 1500 - Pixel, 400 - Pixel), OnPage(inner, 1800 - Pixel, 600 - Pixel));
+    // The bottom-right corner down and right, pressed a pixel inside the table; the outline
+    // follows the pointer.
+    DragTo(OnPage(inner, 1500 - Pixel, 400 - Pixel), OnPage(inner, 1800 - Pixel, 600 - Pixel));
+    EXPECT_GT(BlackRun(OnPage(inner, 0, 600), OnPage(inner, 1800, 600)), 90);
+    EXPECT_GT(BlackRun(OnPage(inner, 1800, 0), OnPage(inner, 1800, 600)), 90);
+    SaveClient(window_, "table-corner-drag");
+    pn::testing::MouseUp(OnPage(inner, 1800 - Pixel, 600 - Pixel));
+    pn::testing::RunUntilIdle();
+    ExpectNothingLeftOnScreen();
     EXPECT_NEAR(1800, SizeOf(table).x, Pixel);
     EXPECT_NEAR(600, SizeOf(table).y, Pixel);
     EXPECT_EQ(std::string(), CheckGrid(grid));
