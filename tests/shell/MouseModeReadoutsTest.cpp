@@ -54,8 +54,6 @@ protected:
         PageBoxObject->Place();
         document_ = FormattedDocument("abc def ghi\njkl mno");
         window_ = OpenWindow(document_, 600, 400);
-        // The modes draw their feedback into the window object's own window.
-        window_->SetHwnd(window_->GetHandle());
         page_ = document_->GetBody()->FirstPage();
         context_ = document_->GetMouseModeContext();
         pn::testing::RunUntilIdle();
@@ -65,7 +63,6 @@ protected:
         pn::testing::MouseUp(pn::testing::ScreenPoint(window_->GetHandle(), 5, 5));
         pn::testing::RunUntilIdle();
         SetMouseMode(1, false);
-        window_->SetHwnd(nullptr);
         delete PageBoxObject;
         PageBoxObject = nullptr;
         DestroyWindow(frame_);
