@@ -56,7 +56,6 @@ constexpr int Checked = 8;
 // The again record's first value tells a replay which selection the values were taken for.
 constexpr int32_t AgainLineValues = 1;
 constexpr int32_t AgainFrameValues = 2;
-constexpr int MoveLineModeNumber = 6;
 // The line-kind dialog's caption: the selected lines.
 constexpr int SelectedLinesCaption = 2;
 // The clipboard formats a frame takes, in the order they are tried.
@@ -87,11 +86,6 @@ TextFrame* FirstSelectedTextFrame(MouseModeContext* context)
     return nullptr;
 }
 
-bool HasLineSelection(MouseModeContext* context)
-{
-    return context->GetMode() == MoveLineModeNumber && context->LineSelection()->Count() > 0;
-}
-
 UINT AvailablePasteFormat()
 {
     for (UINT format : FramePasteFormats)
@@ -119,7 +113,7 @@ int LayoutCommands::FrameQuery(int id)
     case FrameReadFileCommand:
         return Enabled(frames.HasSelection());
     case FrameLinesCommand:
-        return Enabled(HasLineSelection(Context()) || frames.HasSelection());
+        return Enabled(MoveLineMode::HasLineSelection(Context()) || frames.HasSelection());
     case FrameDefaultLinesCommand:
     case FrameTableLinesCommand:
         return 0;
@@ -312,7 +306,7 @@ void LayoutCommands::CombineOrAlign(bool align)
 void LayoutCommands::EditLines()
 {
     // Only one of the two selections can exist: each lives in its own mode.
-    if (HasLineSelection(Context()))
+    if (MoveLineMode::HasLineSelection(Context()))
         EditLinesOfLineSelection();
     else
         EditLinesOfFrameSelection();
@@ -321,7 +315,6 @@ void LayoutCommands::EditLines()
 
 void LayoutCommands::EditLinesOfLineSelection()
 {
-    MoveLineMode lines(Context());
     int kind = 0;
     if (IsAgainReplaying() && GetAgainValue(0) == AgainLineValues)
     {
@@ -329,7 +322,7 @@ void LayoutCommands::EditLinesOfLineSelection()
     }
     else
     {
-        LBorderDlg dialog(lines.SelectionLineKind(), SelectedLinesCaption);
+        LBorderDlg dialog(MoveLineMode::SelectionLineKind(Context()), SelectedLinesCaption);
         if (dialog.RunModal() != 1)
         {
             CancelAgainRecord();
@@ -339,7 +332,7 @@ void LayoutCommands::EditLinesOfLineSelection()
         SetAgainValue(AgainLineValues, 0);
         SetAgainValue(kind, 1);
     }
-    lines.SetSelectionLineKind(kind);
+    MoveLineMode::SetSelectionLineKind(Context(), uint16_t(kind));
     Context()->InvalidateWindows();
     Context()->SetModified();
 }
