@@ -27,6 +27,7 @@
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
 #include "editing/MouseModeTable.h"
+#include "editing/MoveLineMode.h"
 #include "editing/SelectFrameMode.h"
 #include "shell/CombineFrameDialog.h"
 #include "shell/FillPatternDialog.h"
@@ -435,6 +436,35 @@ TEST_F(FrameSelectionTest, LinesGoToTheEdgesTheDialogNames)
     EXPECT_EQ(Dashed, Style(PieceKind(grid, false, 0, 180)));
     EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 360, 360)));
     EXPECT_EQ(innerBefore, PieceKind(grid, false, 360, 180));
+}
+
+// With lines selected in the move-line mode, frame-lines asks for one kind and gives it to them;
+// again gives it to the lines selected then.
+TEST_F(FrameSelectionTest, LinesOfTheLineSelectionTakeOneKind)
+{
+    InlineSection* table = Table("3", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    Select({{0, 0, 0, 0}});
+    Route(0x211B);  // move-line-mode
+    auto selectLine = [&](int32_t x) {
+        MoveLineMode::ClearLineSelection(Context());
+        GridLineIterator lines(grid);
+        while (GridLine* line = lines.Next())
+            if (!line->IsHorizontal() && line->Position() == x)
+                MoveLineMode::AddSegment(Context(), line, nullptr, nullptr);
+    };
+    selectLine(240);
+    EXPECT_EQ(0, Query(FrameLinesCommand));
+    InBox("選択線の線種設定", {Click(LineKindDialog::DashedItem), Click(IDOK)});
+    Route(FrameLinesCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(1, Style(PieceKind(grid, false, 240, 0)));
+    EXPECT_NE(1, Style(PieceKind(grid, false, 480, 0)));
+    selectLine(480);
+    Route(AgainCommandId);
+    EXPECT_EQ(1, Style(PieceKind(grid, false, 480, 0)));
+    EXPECT_NE(1, Style(PieceKind(grid, true, 0, 0)));
 }
 
 // The default kinds are asked for in their own captions; lines a split adds in a table take the
