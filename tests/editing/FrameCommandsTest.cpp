@@ -18,6 +18,9 @@
 #include "document/TextFrame.h"
 #include "document/DibPicture.h"
 #include "document/PictureFrame.h"
+#include "document/MetafileFrame.h"
+#include "document/MetafilePicture.h"
+#include "document/PageSetupSection.h"
 #include "foundation/BorderTable.h"
 #include "foundation/LineKind.h"
 #include "platform/dialogs/FileDialog.h"
@@ -239,10 +242,11 @@ protected:
     }
     MouseModeContext* Context() const { return document_->GetMouseModeContext(); }
     FrameGrid* Grid(InlineSection* table) const { return table->GetPage()->GetLayout()->Grid(); }
-    std::vector<std::string> Cells(InlineSection* table) const
+    std::vector<std::string> Cells(InlineSection* table) const { return Cells(Grid(table)); }
+    std::vector<std::string> Cells(FrameGrid* grid) const
     {
         std::vector<std::string> cells;
-        GridCellIterator it(Grid(table));
+        GridCellIterator it(grid);
         while (GridNode* cell = it.Next())
         {
             IntRect r = cell->CellOuterRect();
@@ -680,6 +684,57 @@ TEST_F(FrameSelectionTest, FrameChangesAreNoStepsOfTheirOwn)
     EXPECT_TRUE(Tables().empty());
     EXPECT_EQ("ab", Text());
     EXPECT_EQ(1, Query(UndoCommandId) & 1);
+}
+
+// A metafile on the clipboard goes into every selected cell, each with a metafile of its own.
+TEST_F(FrameSelectionTest, PastingAMetafileGivesEachCellItsOwnCopy)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    HDC recorder = CreateMetaFileA(nullptr);
+    SelectObject(recorder, GetStockObject(BLACK_BRUSH));
+    Rectangle(recorder, 0, 0, 50, 50);
+    std::unique_ptr<MetafilePicture> picture(
+        MetafilePicture::Adopt(new METAFILEPICT{MM_ANISOTROPIC, 2000, 1000, CloseMetaFile(recorder)}));
+    ASSERT_TRUE(picture->CopyToClipboard());
+    SelectCellsAt(grid, {0, 1});
+    EXPECT_EQ(0, Query(FramePasteCommand));
+    Route(FramePasteCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    ASSERT_EQ(ContentMetafile, FrameAt(grid, 0)->ContentType());
+    ASSERT_EQ(ContentMetafile, FrameAt(grid, 1)->ContentType());
+    const METAFILEPICT* first = static_cast<MetafileFrame*>(FrameAt(grid, 0))->Picture()->Record();
+    const METAFILEPICT* second = static_cast<MetafileFrame*>(FrameAt(grid, 1))->Picture()->Record();
+    EXPECT_EQ(2000, first->xExt);
+    EXPECT_NE(first->hMF, second->hMF);
+    EXPECT_TRUE(FrameAt(grid, 1)->IsSelected());
+}
+
+// The header and footer regions of the paper keep their strips and shape.
+TEST_F(FrameSelectionTest, ThePaperMarginGridRefusesStripAndShapeCommands)
+{
+    Open("ab");
+    FrameGrid* grid = document_->GetBody()->GetPageSetupSection()->GetLayout()->Grid();
+    ASSERT_NE(nullptr, grid);
+    const std::pair<int, const char*> cases[] = {
+        {FrameInsertCommand, "頁余白領域に対する挿入はできません"},
+        {FrameDeleteCommand, "頁余白領域に対する削除はできません"},
+        {FrameCombineCommand, "頁余白領域に対する合併はできません"},
+        {FrameAdjustCommand, "頁余白領域に対する揃えはできません"},
+    };
+    const size_t cells = Cells(grid).size();
+    for (const auto& c : cases)
+    {
+        SelectCellsAt(grid, {0});
+        ASSERT_EQ(0, Query(c.first)) << c.second;
+        ClearMessages();
+        Route(c.first);
+        ASSERT_EQ(1u, ShownMessages().size()) << c.second;
+        EXPECT_EQ(c.second, ShownMessages()[0].text);
+        EXPECT_EQ(16u, ShownMessages()[0].type);
+        EXPECT_EQ(cells, Cells(grid).size());
+    }
 }
 
 // With one object id left, three carets get one table; the body warns once.
