@@ -22,24 +22,11 @@ namespace {
 class NewWindowTest : public FrameTest
 {
 protected:
-    static std::vector<DocumentWindow*> Windows(Document* document)
-    {
-        std::vector<DocumentWindow*> windows;
-        for (DocumentWindow* window = document->GetFirstWindow(); window; window = window->NextWindow())
-            windows.push_back(window);
-        return windows;
-    }
     static std::string Title(DocumentWindow* window)
     {
         char text[300] = {};
         GetWindowTextA(window->GetHwnd(), text, int(sizeof text));
         return text;
-    }
-    static RECT Placement(DocumentWindow* window)
-    {
-        RECT rect;
-        GetWindowRect(window->GetHwnd(), &rect);
-        return rect;
     }
     // Text for a few pages, formatted.
     static void FillPages(Document* document)
@@ -65,12 +52,13 @@ protected:
 
 TEST_F(NewWindowTest, ASecondWindowTilesWithTheFirstAtItsOriginAndIsStored)
 {
-    NewMaxed = 0;
+    NewMaxed = 1;
     Document* other = SavedDocument("other.pn");
     Document* document = SavedDocument("story.pn");
     FillPages(document);
     DocumentWindow* first = document->GetFirstWindow();
     ASSERT_EQ(CurrentDocumentWindow, first);
+    ASSERT_TRUE(IsZoomed(first->GetHwnd()));
     first->ScrollOrigin(0, 9000, false);
     const POINT origin = {first->GetView()->originX, first->GetView()->originY};
     ASSERT_GT(origin.y, 0);
