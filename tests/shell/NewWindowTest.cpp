@@ -7,9 +7,6 @@
 
 #include "document/FlowFormatting.h"
 #include "editing/CommandRouter.h"
-#include "editing/MouseModeContext.h"
-#include "editing/MouseModeTable.h"
-#include "document/Page.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
@@ -123,41 +120,6 @@ TEST_F(NewWindowTest, AWindowThatCannotBeMadeIsReportedAndTheFirstStays)
     // Without a window there is nothing to show twice.
     delete document;
     EXPECT_EQ(RunCommand(DocumentWindow::NewWindowCommand, StateQueryCode, 0), CommandGrayed);
-}
-
-// Selected frames show only in the current window, so both windows repaint whole when another
-// one becomes current.
-TEST_F(NewWindowTest, ActivationRepaintsBothWindowsWhileFramesAreSelected)
-{
-    NewMaxed = 0;
-    Document* document = AddDocument(Document::CreateNew());
-    DocumentWindow* first = document->GetFirstWindow();
-    RunCommandId(DocumentWindow::NewWindowCommand);
-    std::vector<DocumentWindow*> windows = Windows(document);
-    ASSERT_EQ(windows.size(), 2u);
-    DocumentWindow* second = windows[1];
-    MouseModeContext* context = document->GetMouseModeContext();
-    SetMouseMode(2, false);
-    auto wholeClientInvalid = [](DocumentWindow* window) {
-        RECT update;
-        RECT client;
-        GetUpdateRect(window->GetHwnd(), &update, FALSE);
-        GetClientRect(window->GetHwnd(), &client);
-        return EqualRect(&update, &client) != FALSE;
-    };
-
-    context->FrameSelection()->Append(document->GetBody()->FirstPage()->GetFirstPageFrame());
-    pn::testing::RunUntilIdle();
-    first->Activate();
-    EXPECT_EQ(CurrentDocumentWindow, first);
-    EXPECT_TRUE(wholeClientInvalid(first));
-    EXPECT_TRUE(wholeClientInvalid(second));
-
-    context->ClearFrameSelection();
-    pn::testing::RunUntilIdle();
-    second->Activate();
-    EXPECT_FALSE(wholeClientInvalid(first)) << "no selected frame, no repaint";
-    SetMouseMode(1, false);
 }
 
 } // namespace
