@@ -183,3 +183,7 @@ void ShowHorizontalLineRatio(int position, int low, int high);
 
 // A solid black line in XOR between two device points; drawing it twice restores the screen.
 void DrawXorLine(HDC dc, POINT from, POINT to);
+
+// Tests see each overlay pass with the mapping it draws through; answers the recorder set before.
+typedef void (*OverlayRecorder)(MouseModeContext* context, ViewMapping* mapping);
+OverlayRecorder SetOverlayRecorder(OverlayRecorder recorder);
