@@ -597,6 +597,26 @@ TEST_F(FrameSelectionTest, NewFlowGivesEachCellAFlowAndSelectsTheLast)
     EXPECT_EQ(flows[1], Selections(window_)->First()->GetFlow());
 }
 
+// On a page the new flow's frame keeps wider side margins than in a table.
+TEST_F(FrameSelectionTest, NewFlowOnAPageKeepsThePageMargins)
+{
+    Open("ab");
+    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+    Route(SelectFrameModeCommand);
+    ASSERT_TRUE(SelectFrameMode(Context()).IsSingleCell());
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    ASSERT_EQ(2u, Cells(grid).size());
+    SelectCellsAt(grid, {1});
+    Route(FrameNewFlowCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    Frame* frame = FrameAt(grid, 1);
+    ASSERT_EQ(ContentText, frame->ContentType());
+    EXPECT_EQ(FrameMargins(0, 0, 60, 60), frame->GetMargins());
+    EXPECT_NE(document_->GetBody()->FirstMainFlow(), Selections(window_)->First()->GetFlow());
+    EXPECT_EQ("ab", Text());
+}
+
 // Rows copied below grow the table; columns inserted without growing keep its width.
 TEST_F(FrameSelectionTest, InsertCopiesTheStripsOfTheSelection)
 {
