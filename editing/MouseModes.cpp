@@ -1,5 +1,6 @@
 #include "editing/MouseModes.h"
 
+#include "editing/MakeTableMode.h"
 #include "editing/MouseModeContext.h"
 #include "editing/SelectFrameMode.h"
 
@@ -22,17 +23,29 @@ int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window
     context->SetWindow(window);
     if (recorder)
         recorder(window, mode, message, keys, lParam);
-    return 0;
+    switch (mode)
+    {
+    case 5: return MakeTableMode::Mouse(context, window, message, keys, lParam);
+    default: return 0;
+    }
 }
 
 void CancelModeGesture(int mode, MouseModeContext* context)
 {
-    (void)mode, (void)context;
+    switch (mode)
+    {
+    case 5: MakeTableMode::Cancel(context, false); break;
+    default: break;
+    }
 }
 
 void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* paint)
 {
-    (void)mode, (void)context, (void)paint;
+    switch (mode)
+    {
+    case 5: MakeTableMode::DrawBand(context, paint); break;
+    default: break;
+    }
 }
 
 void EnterSelectFrameMode(MouseModeContext* context)
