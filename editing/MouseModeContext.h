@@ -120,8 +120,18 @@ public:
     bool CanAddObject();
     // After a page was painted, the current mode's feedback on it (modes 3 to 10).
     void PaintOverlay(ViewMapping* mapping);
-    // The page box's readout of a rectangle dragged between two page points.
+
+    // ---- PageBox readouts of the gestures
+    void RefreshPageBox();
     void ShowRubberBandSize(Point start, Point end);
+    void ShowDrawLinePosition(GridLine* line, POINT device);
+    void ShowLinePosition(int direction, int position, int low, int high);
+    void ShowSelectedLinePosition();
+    void ShowFrameMarginDrag(Point point, int side, GridNode* cell);
+    void ShowIndentDrag(Point point);
+    void ShowFrameSizeWhileMovingLine(int position);
+    void ShowFrameSizeWhileMovingEnd(Point point);
+    void ShowFrameSize();
 
     // ---- the modes' own state
     PointerList* LineSelection() const { return lineSelection_; }

@@ -1,8 +1,20 @@
+// PLACEHOLDER until the PageBox is built: the box has no window, so the gestures' readouts show
+// nothing; a gesture that ends asks the box to show the caret's place again.
 #include "editing/MouseModeContext.h"
+#include "shell/PageBox.h"
 
-// PLACEHOLDER until the page box shows the mouse modes' readouts: the size of a dragged
-// rectangle is not shown.
-void MouseModeContext::ShowRubberBandSize(Point start, Point end)
+void MouseModeContext::RefreshPageBox()
 {
-    (void)start, (void)end;
+    if (PageBoxObject)
+        PageBoxObject->Refresh();
 }
+
+void MouseModeContext::ShowRubberBandSize(Point, Point) {}
+void MouseModeContext::ShowDrawLinePosition(GridLine*, POINT) {}
+void MouseModeContext::ShowLinePosition(int, int, int, int) {}
+void MouseModeContext::ShowSelectedLinePosition() {}
+void MouseModeContext::ShowFrameMarginDrag(Point, int, GridNode*) {}
+void MouseModeContext::ShowIndentDrag(Point) {}
+void MouseModeContext::ShowFrameSizeWhileMovingLine(int) {}
+void MouseModeContext::ShowFrameSizeWhileMovingEnd(Point) {}
+void MouseModeContext::ShowFrameSize() {}
