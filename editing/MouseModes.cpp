@@ -89,14 +89,15 @@ int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window
         recorder(window, mode, message, keys, lParam);
     switch (mode)
     {
+    case 2: return SelectFrameMode::Mouse(context, window, message, keys, lParam);
     case 3: return FrameMarginMode::Mouse(context, window, message, keys, lParam);
     case 4: return ParaMarginMode::Mouse(context, window, message, keys, lParam);
     case 5: return MakeTableMode::Mouse(context, window, message, keys, lParam);
     case 6: return MoveLineMode::Mouse(context, window, message, keys, lParam);
     case 7: return DrawLineMode::Mouse(context, window, message, keys, lParam);
     case 8: return CutLineMode::Mouse(context, window, message, keys, lParam);
-    // PLACEHOLDER until the select-frame, set-flow and exchange-flow modes are built: their
-    // messages are taken and nothing happens.
+    // PLACEHOLDER until the set-flow and exchange-flow modes are built: their messages are
+    // taken and nothing happens.
     default: return 0;
     }
 }
@@ -105,6 +106,8 @@ void CancelModeGesture(int mode, MouseModeContext* context)
 {
     switch (mode)
     {
+    // Leaves the mode idle with its off cursor: the selection goes too.
+    case 2: SelectFrameMode(context).Cancel(true); break;
     case 3: FrameMarginMode::Cancel(context, false); break;
     case 4: ParaMarginMode::Cancel(context, false); break;
     case 5: MakeTableMode::Cancel(context, false); break;
