@@ -52,6 +52,8 @@ int SelectFrameMode::Mouse(MouseModeContext* context, DocumentWindow* window, UI
     case WM_MOUSEMOVE: mode.Move(point); break;
     case WM_LBUTTONDOWN: mode.Press(keys, point); break;
     case WM_LBUTTONUP: mode.Release(point); break;
+    // No gesture: the release that follows drops the selection.
+    case WM_LBUTTONDBLCLK: context->frameDrag.done = false; break;
     case WM_RBUTTONDOWN:
         if (context->frameDrag.active)
             mode.CancelDrag();
@@ -118,6 +120,9 @@ void SelectFrameMode::Move(POINT point)
 void SelectFrameMode::Release(POINT point)
 {
     FrameDrag& band = context_->frameDrag;
+    // The right button closed the band during this press: what was selected before stays.
+    if (!band.active && band.done)
+        return;
     if (!band.active || context_->PageAt(point) != context_->GetPage())
     {
         Cancel(true);
