@@ -157,6 +157,18 @@ TEST_F(SelectFrameModeTest, ShiftRightButtonAndAReleaseOffTheTable)
     EXPECT_EQ(0, Context()->FrameSelection()->Count());
     ExpectSound("released off the table");
 
+    // A double click ends with the whole selection dropped, as it always did.
+    Drag(At(0, 0), At(1, 0));
+    pn::testing::AdvanceClock(1000);
+    for (int n = 0; n < 2; ++n)
+    {
+        pn::testing::MouseDown(Screen(At(2, 2)));
+        pn::testing::MouseUp(Screen(At(2, 2)));
+    }
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ(0, Context()->FrameSelection()->Count());
+    ExpectSound("a double click");
+
     // Leaving the mode drops the selection and its highlight.
     Drag(At(0, 0), At(2, 0));
     EXPECT_EQ(3, Context()->FrameSelection()->Count());
