@@ -179,4 +179,31 @@ TEST_F(SelectFrameModeTest, ShiftRightButtonAndAReleaseOffTheTable)
     ExpectSound("the mode left");
 }
 
+TEST_F(SelectFrameModeTest, CellsOfTwoTablesHaveNoCornersAndAPlainPressClearsBoth)
+{
+    TextPos where = Pos(0, 3);
+    AnchoredLayout* other = AnchoredLayout::CreateTable(document_->GetBody(), &where, 2 * CellWidth, CellHeight, 2, 1);
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    Page* otherPage = other->GetInlineSection()->GetPage();
+    otherPage->LocateInView(window_);
+    const POINT inOther = ClientOnPage(otherPage, CellWidth / 2, CellHeight / 2);
+
+    Click(At(1, 1));
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    Click(inOther);
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    EXPECT_EQ(2, Context()->FrameSelection()->Count());
+    EXPECT_EQ(nullptr, Context()->topLeftCell);
+    EXPECT_EQ(nullptr, Context()->leftmostCell);
+    GridNode* otherCell = otherPage->GetLayout()->Grid()->CellAt(GridPoint{CellWidth / 2, CellHeight / 2});
+    EXPECT_TRUE(otherCell->GetFrame()->IsSelected());
+    ExpectSound("two tables");
+
+    Click(At(0, 2));
+    EXPECT_EQ("02 [02 02]", Selected());
+    EXPECT_FALSE(otherCell->GetFrame()->IsSelected());
+    ExpectSound("both cleared");
+}
+
 } // namespace
