@@ -10,7 +10,9 @@
 #include "document/GridIterator.h"
 #include "document/InlineSection.h"
 #include "document/Layout.h"
+#include "editing/LayoutCommands.h"
 #include "editing/SelectFrameMode.h"
+#include "shell/NumberEntryDialog.h"
 #include "foundation/PointerList.h"
 #include "tests/document/GridTestSupport.h"
 
@@ -204,6 +206,20 @@ TEST_F(SelectFrameModeTest, CellsOfTwoTablesHaveNoCornersAndAPlainPressClearsBot
     EXPECT_EQ("02 [02 02]", Selected());
     EXPECT_FALSE(otherCell->GetFrame()->IsSelected());
     ExpectSound("both cleared");
+}
+
+TEST_F(SelectFrameModeTest, AClickedCellIsSplitThroughTheFrameMenu)
+{
+    Click(At(1, 1));
+    dialogtest::InBox("フレーム分割", {dialogtest::TypeInto(FirstNumberEdit, "2"), dialogtest::TypeInto(SecondNumberEdit, "1"),
+                                    dialogtest::Click(IDOK)});
+    Route(FrameSplitCommand);
+    // The middle cell now holds two cells; nothing stays selected or highlighted.
+    EXPECT_NE(Grid()->CellAt(GridPoint{CellWidth + CellWidth / 4, CellHeight + CellHeight / 2}),
+              Grid()->CellAt(GridPoint{CellWidth + 3 * CellWidth / 4, CellHeight + CellHeight / 2}));
+    EXPECT_EQ(0, Context()->FrameSelection()->Count());
+    document_->GetBody()->FormatAll();
+    ExpectSound("split");
 }
 
 } // namespace
