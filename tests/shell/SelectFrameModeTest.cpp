@@ -222,4 +222,15 @@ TEST_F(SelectFrameModeTest, AClickedCellIsSplitThroughTheFrameMenu)
     ExpectSound("split");
 }
 
+TEST_F(SelectFrameModeTest, UndoingTheTableDropsTheSelectionOfItsCells)
+{
+    Drag(At(0, 0), At(1, 1));
+    ASSERT_EQ(4, Context()->FrameSelection()->Count());
+    Route(UndoCommandId);
+    EXPECT_TRUE(Objects().empty());
+    EXPECT_EQ(0, Context()->FrameSelection()->Count());
+    EXPECT_EQ(nullptr, Context()->frameDrag.anchor);
+    Repaint(window_);
+}
+
 } // namespace
