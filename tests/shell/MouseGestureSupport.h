@@ -56,6 +56,8 @@ protected:
         ShowPageCorner(window_, page_, 40);
         Repaint(window_);
         Route(modeCommand);
+        // The mode's guide lines repaint the window before any gesture starts.
+        pn::testing::RunUntilIdle();
         context_ = document_->GetMouseModeContext();
     }
 
