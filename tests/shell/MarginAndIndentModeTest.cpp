@@ -8,6 +8,8 @@
 #include "document/TextFrame.h"
 #include "document/TextLine.h"
 #include "editing/ParaMarginMode.h"
+#include "document/FlowFormatting.h"
+#include "foundation/TextFlow.h"
 
 namespace {
 
@@ -114,21 +116,31 @@ protected:
         return line;
     }
     // The screen point on the line's start (or end) edge, half way across the line.
+    // In vertical writing the lines run down, and across them from the frame's right edge.
     POINT Edge(int n, bool end) const
     {
         TextLine* line = Line(n);
         int start = 0, stop = 0;
         line->IndentSpan(&start, &stop);
+        const int along = end ? stop : start;
         const IntRect rect = line->Frame()->GetFrameRect();
-        return OnBody(end ? stop : start, rect.top + line->top + line->GetHeight() / 2);
+        if (vertical_)
+            return OnBody(rect.right - line->top - line->GetHeight() / 2, along);
+        return OnBody(along, rect.top + line->top + line->GetHeight() / 2);
     }
-    POINT Beside(POINT at, int units) const { return POINT{at.x + units * 2 / 15, at.y}; }
+    // Along the lines by so many document units (two pixels in fifteen at the zoom of the tests).
+    POINT Beside(POINT at, int units) const
+    {
+        return vertical_ ? POINT{at.x, at.y + units * 2 / 15} : POINT{at.x + units * 2 / 15, at.y};
+    }
     EffectiveIndentValues Indents() const
     {
         document_->GetBody()->FormatAll();
         int L = 0, R = 0;
         return ParaMarginMode::EffectiveIndents(Line(0), &L, &R);
     }
+
+    bool vertical_ = false;
 };
 
 TEST_F(IndentModeTest, TheFirstLinesEdgeMovesTheParagraphAndWithShiftOnlyTheFirstLine)
@@ -207,6 +219,37 @@ TEST_F(IndentModeTest, APressAwayFromTheEdgesBeepsAndAClickChangesNothing)
     EXPECT_EQ(0, o.start);
     EXPECT_EQ(0, o.end);
     EXPECT_EQ(0, o.firstLine);
+}
+
+TEST_F(IndentModeTest, InVerticalWritingTheEdgesAreDraggedDownTheLines)
+{
+    TextFlow* flow = document_->GetBody()->FirstMainFlow();
+    flow->SetVertical(true);
+    ReformatWholeFlow(flow);
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    vertical_ = true;
+    DragTo(Edge(0, false), Beside(Edge(0, false), 300));
+    // The guides run across the lines, here from right to left.
+    const POINT guide = Beside(Edge(0, false), 300);
+    EXPECT_GT(BlackRun(POINT{guide.x - 2, guide.y}, POINT{guide.x + 2, guide.y}), 60);
+    SaveClient(window_, "indent-vertical-drag");
+    pn::testing::MouseUp(Beside(Edge(0, false), 300));
+    pn::testing::RunUntilIdle();
+    EffectiveIndentValues o = Indents();
+    EXPECT_NEAR(300, o.start, Pixel);
+    EXPECT_EQ(0, o.firstLine);
+    // The end edge of a later line with Shift: only the end indent.
+    pn::testing::SetKeyState(VK_SHIFT, true);
+    // The edge lies on the frame's bottom edge: pressed a pixel inside the frame.
+    Drag(Beside(Edge(1, true), -Pixel), Beside(Edge(1, true), -500 - Pixel));
+
+    pn::testing::SetKeyState(VK_SHIFT, false);
+    o = Indents();
+    EXPECT_NEAR(500, o.end, Pixel);
+    EXPECT_NEAR(300, o.start, Pixel);
+    ExpectNothingLeftOnScreen();
+    ExpectSoundGrids();
 }
 
 } // namespace
