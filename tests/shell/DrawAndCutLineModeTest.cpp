@@ -24,9 +24,11 @@ protected:
 
 TEST_F(DrawLineModeTest, ALineDrawnFromABorderRunsAcrossToTheParallelBorder)
 {
+    const ClientShot before = Shot(window_);
     DragTo(OnBody(0, 1600), OnBody(1200, 1600));
     // The new line shows from the pressed border to the far one while the button is held.
     EXPECT_GT(BlackRun(OnBody(0, 1600), OnBody(2407, 1600)), 90);
+    ExpectOverlayOnTheFeedback(before);
     SaveClient(window_, "draw-line-drag");
     pn::testing::MouseUp(OnBody(1200, 1600));
     pn::testing::RunUntilIdle();
@@ -112,9 +114,11 @@ protected:
 
 TEST_F(CutLineModeTest, TheLineUnderThePointerIsHighlightedAndCutWhole)
 {
+    const ClientShot before = Shot(window_);
     pn::testing::MouseMove(OnBody(1800, 1600));
     pn::testing::RunUntilIdle();
     ASSERT_TRUE(context_->cutLine.active);
+    ExpectOverlayOnTheFeedback(before);
     EXPECT_EQ(LineAt(BodyGrid(), 1, 1600), context_->cutLine.line);
     EXPECT_EQ(CursorCutOpen, pn::testing::CurrentCursor());
     SaveClient(window_, "cut-line-hover");

@@ -39,10 +39,12 @@ protected:
 
 TEST_F(FrameMarginModeTest, TheTopEdgeDraggedDownTakesTheBottomEdgeUpAsFar)
 {
+    const ClientShot before = Shot(window_);
     DragTo(OnBody(1200, 200), OnBody(1200, 600));
     // The dragged edge and its mirror image across the cell.
     EXPECT_GT(BlackRun(OnBody(0, 600), OnBody(2407, 600)), 90);
     EXPECT_GT(BlackRun(OnBody(0, 3358 - 600), OnBody(2407, 3358 - 600)), 90);
+    ExpectOverlayOnTheFeedback(before);
     SaveClient(window_, "frame-margin-drag");
     pn::testing::MouseUp(OnBody(1200, 600));
     pn::testing::RunUntilIdle();
@@ -146,7 +148,9 @@ protected:
 TEST_F(IndentModeTest, TheFirstLinesEdgeMovesTheParagraphAndWithShiftOnlyTheFirstLine)
 {
     ASSERT_NE(nullptr, Line(2));
+    const ClientShot before = Shot(window_);
     DragTo(Edge(0, false), Beside(Edge(0, false), 300));
+    ExpectOverlayOnTheFeedback(before);
     SaveClient(window_, "indent-drag");
     pn::testing::MouseUp(Beside(Edge(0, false), 300));
     pn::testing::RunUntilIdle();
@@ -229,7 +233,9 @@ TEST_F(IndentModeTest, InVerticalWritingTheEdgesAreDraggedDownTheLines)
     document_->GetBody()->FormatAll();
     Repaint(window_);
     vertical_ = true;
+    const ClientShot before = Shot(window_);
     DragTo(Edge(0, false), Beside(Edge(0, false), 300));
+    ExpectOverlayOnTheFeedback(before);
     // The guides run across the lines, here from right to left.
     const POINT guide = Beside(Edge(0, false), 300);
     EXPECT_GT(BlackRun(POINT{guide.x - 2, guide.y}, POINT{guide.x + 2, guide.y}), 60);

@@ -152,6 +152,17 @@ protected:
         EXPECT_TRUE(shown.screen.pixels == fresh.screen.pixels);
     }
 
+    // The feedback a paint lays over the pages (the mode's overlay through the window's own
+    // mapping) falls exactly on the lines the gesture drew: drawn once more in XOR the two
+    // cancel and the screen shows what it showed before; a second time puts them back.
+    void ExpectOverlayOnTheFeedback(const ClientShot& before) const
+    {
+        context_->PaintOverlay(window_->GetView());
+        const ClientShot cancelled = Shot(window_);
+        EXPECT_TRUE(before.screen.pixels == cancelled.screen.pixels);
+        context_->PaintOverlay(window_->GetView());
+    }
+
     // The lines of the grid of one orientation (0 vertical, 1 horizontal) at their positions.
     static std::vector<int> Positions(const FrameGrid* grid, int orientation)
     {

@@ -48,8 +48,10 @@ TEST_F(MoveLineModeTest, ALineMovesWholeAndWithShiftOnlyTheSegmentUnderThePointe
 {
     AddCross(1200, 1600);
     // While dragging, the line shows at the pointer across the whole width of the body.
+    const ClientShot before = Shot(window_);
     DragTo(OnBody(600, 1600), OnBody(600, 1900));
     EXPECT_GT(BlackRun(OnBody(0, 1900), OnBody(2407, 1900)), 90);
+    ExpectOverlayOnTheFeedback(before);
     SaveClient(window_, "move-line-drag");
     pn::testing::MouseUp(OnBody(600, 1900));
     pn::testing::RunUntilIdle();
@@ -173,9 +175,11 @@ TEST_F(MoveLineModeTest, ATableIsResizedByACornerAndByABorderWithinItsLimits)
     FrameGrid* grid = inner->GetLayout()->Grid();
     // The bottom-right corner down and right, pressed a pixel inside the table; the outline
     // follows the pointer.
+    const ClientShot unmarked = Shot(window_);
     DragTo(OnPage(inner, 1500 - Pixel, 400 - Pixel), OnPage(inner, 1800 - Pixel, 600 - Pixel));
     EXPECT_GT(BlackRun(OnPage(inner, 0, 600), OnPage(inner, 1800, 600)), 90);
     EXPECT_GT(BlackRun(OnPage(inner, 1800, 0), OnPage(inner, 1800, 600)), 90);
+    ExpectOverlayOnTheFeedback(unmarked);
     SaveClient(window_, "table-corner-drag");
     pn::testing::MouseUp(OnPage(inner, 1800 - Pixel, 600 - Pixel));
     pn::testing::RunUntilIdle();
