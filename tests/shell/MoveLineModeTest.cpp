@@ -233,4 +233,31 @@ TEST_F(MoveLineModeTest, AltDraggingAnInnerTableLineGrowsTheTableBehindIt)
     ExpectSoundGrids();
 }
 
+TEST_F(MoveLineModeTest, AnExpandBeyondTheLargestTableStopsWithTheLinesInside)
+{
+    AnchoredLayout* table = AddTable(1500, 400);
+    Page* inner = table->GetPage();
+    inner->LocateInView(window_);
+    FrameGrid* grid = inner->GetLayout()->Grid();
+    GridLine* divider = LineAt(grid, 0, 750);
+    ASSERT_NE(nullptr, divider);
+    // Far beyond the window, where the pointer can't go: the messages go straight to the mode.
+    ViewMapping* view = window_->GetView();
+    auto at = [&](int x, int y) {
+        const POINT origin = inner->GetOrigin();
+        return MAKELPARAM(WORD(short(view->DocToDeviceX(origin.x + x))), WORD(short(view->DocToDeviceY(origin.y + y))));
+    };
+    pn::testing::SetKeyState(VK_MENU, true);
+    context_->Mouse(6, window_, WM_LBUTTONDOWN, MK_LBUTTON, at(750, 200));
+    ASSERT_EQ(MoveLineMode::Expanding, context_->moveLine.state);
+    context_->Mouse(6, window_, WM_MOUSEMOVE, MK_LBUTTON, at(750 + 12000, 200));
+    context_->Mouse(6, window_, WM_LBUTTONUP, 0, at(750 + 12000, 200));
+    pn::testing::SetKeyState(VK_MENU, false);
+    EXPECT_EQ(10800, SizeOf(table).x);
+    EXPECT_EQ(10800, grid->RightBorder()->Position());
+    EXPECT_EQ(750 + 10800 - 1500, divider->Position());
+    EXPECT_EQ(std::string(), CheckGrid(grid));
+    ExpectSoundGrids();
+}
+
 } // namespace
