@@ -579,8 +579,23 @@ bool MouseModeContext::CanAddObject()
     return document_->GetBody()->CanAddObject();
 }
 
+namespace {
+
+OverlayRecorder overlayRecorder = nullptr;
+
+} // namespace
+
+OverlayRecorder SetOverlayRecorder(OverlayRecorder recorder)
+{
+    OverlayRecorder previous = overlayRecorder;
+    overlayRecorder = recorder;
+    return previous;
+}
+
 void MouseModeContext::PaintOverlay(ViewMapping* mapping)
 {
+    if (overlayRecorder)
+        overlayRecorder(this, mapping);
     Page* page = GetPage();
     if (!page || mode_ < 3)
         return;
