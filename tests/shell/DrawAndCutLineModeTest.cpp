@@ -3,10 +3,6 @@
 #include "tests/shell/MouseGestureSupport.h"
 
 #include "foundation/BorderTable.h"
-#include "document/AnchoredLayout.h"
-#include "document/FlowFormatting.h"
-#include "document/InlineSection.h"
-#include "foundation/TextPos.h"
 
 namespace {
 
@@ -155,16 +151,7 @@ TEST_F(CutLineModeTest, BordersAndLinesWhoseCellsHoldTheOnlyFrameOfTheirTextAreN
     EXPECT_EQ(before, LinesText(BodyGrid()));
 
     // A table whose two cells hold text: the line between them would take a cell's text away.
-    Paragraph* first = document_->GetBody()->FirstMainFlow()->FirstParagraph();
-    TextPos where(first, first->RawOfOffset(3));
-    AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, 1000, 400, 2, 1);
-    for (int slot = 1; slot <= 2; ++slot)
-    {
-        AppendText(table->PrivateSection()->FlowAt(slot), slot == 1 ? "left" : "right", plain);
-        ReformatWholeFlow(table->PrivateSection()->FlowAt(slot));
-    }
-    document_->GetBody()->FormatAll();
-    Repaint(window_);
+    AnchoredLayout* table = AddTable(1000, 400, "left", "right");
     Page* inner = table->GetPage();
     FrameGrid* cells = inner->GetLayout()->Grid();
     const std::string lines = LinesText(cells);

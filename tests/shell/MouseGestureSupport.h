@@ -7,14 +7,18 @@
 #include "tests/shell/PaintingTestSupport.h"
 #include "tests/document/GridTestSupport.h"
 
+#include "document/AnchoredLayout.h"
 #include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
 #include "document/FrameGrid.h"
 #include "document/GridLine.h"
 #include "document/GridNode.h"
+#include "document/InlineSection.h"
 #include "document/Layout.h"
 #include "document/PageSetupSection.h"
 #include "editing/CommandTable.h"
 #include "editing/MouseModeContext.h"
+#include "foundation/TextPos.h"
 #include "shell/Application.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentList.h"
@@ -59,6 +63,25 @@ protected:
         // The mode's guide lines repaint the window before any gesture starts.
         pn::testing::RunUntilIdle();
         context_ = document_->GetMouseModeContext();
+    }
+
+    // An inline table of two columns and one row after the first paragraph's third character,
+    // its cells holding the texts when given.
+    AnchoredLayout* AddTable(int width, int height, const char* left = nullptr, const char* right = nullptr)
+    {
+        Paragraph* first = document_->GetBody()->FirstMainFlow()->FirstParagraph();
+        TextPos where(first, first->RawOfOffset(3));
+        AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, width, height, 2, 1);
+        const char* texts[] = {left, right};
+        for (int slot = 1; slot <= 2; ++slot)
+            if (texts[slot - 1])
+            {
+                AppendText(table->PrivateSection()->FlowAt(slot), texts[slot - 1], plain);
+                ReformatWholeFlow(table->PrivateSection()->FlowAt(slot));
+            }
+        document_->GetBody()->FormatAll();
+        Repaint(window_);
+        return table;
     }
 
     PageSetupSection* PageSetup() const { return document_->GetBody()->GetPageSetupSection(); }

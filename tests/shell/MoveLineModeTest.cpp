@@ -3,10 +3,8 @@
 // corner, by a border and, with Alt, grown by an inner line.
 #include "tests/shell/MouseGestureSupport.h"
 
-#include "document/AnchoredLayout.h"
 #include "editing/MoveLineMode.h"
 #include "foundation/BorderTable.h"
-#include "foundation/TextPos.h"
 
 namespace {
 
@@ -29,16 +27,6 @@ protected:
         Repaint(window_);
     }
 
-    // An inline table of two columns and one row after the first paragraph's third character.
-    AnchoredLayout* AddTable(int width, int height)
-    {
-        Paragraph* first = document_->GetBody()->FirstMainFlow()->FirstParagraph();
-        TextPos where(first, first->RawOfOffset(3));
-        AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, width, height, 2, 1);
-        document_->GetBody()->FormatAll();
-        Repaint(window_);
-        return table;
-    }
     // One device pixel at the zoom of these tests, in document units, rounded up.
     static constexpr int Pixel = 8;
     static GridPoint SizeOf(AnchoredLayout* table) { return table->GetPage()->GetLayout()->Grid()->Extent(); }
@@ -130,14 +118,23 @@ TEST_F(MoveLineModeTest, CtrlClicksToggleALineAndCtrlShiftClicksASegment)
 {
     AddCross(1200, 1600);
     GridLine* horizontal = LineAt(BodyGrid(), 1, 1600);
+    // A visible line, so that its selection shows in red.
+    BodyGrid()->SetLineKind(horizontal, uint16_t(CentredLineKind));
+    Repaint(window_);
+    const int y = OnBody(0, 1600).y - pn::testing::ScreenPoint(window_->GetHandle(), 0, 0).y;
+    const RECT row = {0, y - 3, 600, y + 3};
+    EXPECT_EQ(0, Shot(window_).Count(RGB(255, 0, 0), row));
     pn::testing::SetKeyState(VK_CONTROL, true);
     Click(OnBody(600, 1600));
+    EXPECT_GT(Shot(window_).Count(RGB(255, 0, 0), row), 200);
     EXPECT_EQ(MoveLineMode::SelectingLine, context_->moveLine.state);
     EXPECT_NE(nullptr, MoveLineMode::FindSegment(context_, horizontal, horizontal->First(), horizontal->Last()));
     for (GridNode* node = horizontal->First(); node != horizontal->Last(); node = node->Right())
         EXPECT_NE(0u, node->Marks() & GridNode::kHorizontalSelected);
+    SaveClient(window_, "line-selected");
     Click(OnBody(600, 1600));
     EXPECT_FALSE(MoveLineMode::HasLineSelection(context_));
+    EXPECT_EQ(0, Shot(window_).Count(RGB(255, 0, 0), row));
     EXPECT_EQ(0u, horizontal->First()->Marks() & GridNode::kHorizontalSelected);
 
     // With Shift too, only the piece under the pointer, twice toggled.
