@@ -76,6 +76,23 @@ TEST_F(DrawLineModeTest, ADragFromTheBodysTopBorderCarriesOnIntoTheHeader)
     ExpectSoundGrids();
 }
 
+TEST_F(DrawLineModeTest, ALineDrawnInATableRunsToTheNextColumnLineAndIsCentred)
+{
+    AnchoredLayout* table = AddTable(1500, 400);
+    Page* inner = table->GetPage();
+    FrameGrid* cells = inner->GetLayout()->Grid();
+    // The border lies on the table's edge: pressed a pixel inside the table.
+    Drag(OnPage(inner, 8, 200), OnPage(inner, 400, 200));
+    const int y = PageY(inner, 200);
+    const std::string lines = LinesText(cells);
+    EXPECT_NE(std::string::npos, lines.find("H 0-750 at " + std::to_string(y))) << lines;
+    GridLine* added = LineAt(cells, 1, y);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(uint16_t(CentredLineKind), added->First()->HorizontalLineKind());
+    EXPECT_EQ(std::string(), CheckGrid(cells));
+    ExpectSoundGrids();
+}
+
 TEST_F(DrawLineModeTest, APressAwayFromTheLinesOrAReleaseWithoutAnEndBeeps)
 {
     const int beeps = pn::testing::BeepCount();

@@ -8,6 +8,8 @@
 #include "document/TextFrame.h"
 #include "document/TextLine.h"
 #include "editing/ParaMarginMode.h"
+#include "editing/ParagraphCommands.h"
+#include "foundation/TextPos.h"
 #include "document/FlowFormatting.h"
 #include "foundation/TextFlow.h"
 
@@ -209,6 +211,23 @@ TEST_F(IndentModeTest, TheEndEdgeDraggedInwardMovesTheStartAsFarButNotPastTheMid
     ParaMarginMode::EffectiveIndents(Line(0), &L, &R);
     EXPECT_NEAR((R - L) / 2, o.end, Pixel);
     EXPECT_NEAR(o.end, o.start, 1);
+    ExpectSoundGrids();
+}
+
+TEST_F(IndentModeTest, AHangingFirstLineDraggedWithItsParagraphKeepsTheStartEdgeInsideTheText)
+{
+    // The first line hangs out 300 units before the others.
+    int32_t values[6] = {1, -300, 1, 300, 0, 0};
+    window_->GetEditController()->GetParagraphCommands()->SetIndents(Line(0)->StartPos()->Paragraph(), values);
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    ASSERT_EQ(-300, Indents().firstLine);
+    Drag(Edge(0, false), Beside(Edge(0, false), 3000));
+    const EffectiveIndentValues o = Indents();
+    int L = 0, R = 0;
+    ParaMarginMode::EffectiveIndents(Line(0), &L, &R);
+    EXPECT_EQ(-300, o.firstLine);
+    EXPECT_EQ(R - L - 1, o.start);
     ExpectSoundGrids();
 }
 
