@@ -177,13 +177,17 @@ protected:
 
     // The feedback a paint lays over the pages (the mode's overlay through the window's own
     // mapping) falls exactly on the lines the gesture drew: drawn once more in XOR the two
-    // cancel and the screen shows what it showed before; a second time puts them back.
+    // cancel and the screen shows what it showed before; a second time puts them back. A
+    // repaint in the middle of the gesture shows the feedback just as it was.
     void ExpectOverlayOnTheFeedback(const ClientShot& before) const
     {
+        const ClientShot marked = Shot(window_);
         context_->PaintOverlay(window_->GetView());
         const ClientShot cancelled = Shot(window_);
         EXPECT_TRUE(before.screen.pixels == cancelled.screen.pixels);
         context_->PaintOverlay(window_->GetView());
+        Repaint(window_);
+        EXPECT_TRUE(marked.screen.pixels == Shot(window_).screen.pixels);
     }
 
     // The lines of the grid of one orientation (0 vertical, 1 horizontal) at their positions.
