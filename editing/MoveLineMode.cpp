@@ -49,6 +49,38 @@ int AxisOf(const GridLine* line, Point p)
     return line->IsHorizontal() ? p.y : p.x;
 }
 
+// A move that lands exactly on a bound of the move range closes a cell to nothing (two lines
+// on top of each other, or a perpendicular piece of no length). Such a cell holds nothing
+// visible, and a grid with it cannot be built again when the file is read, so those moves are
+// refused. The bounds are the ones the move range is made of, over the piece from first to end.
+bool ClosesACell(const GridLine* line, const GridNode* first, const GridNode* end, int position, bool lowSide,
+                 bool highSide)
+{
+    const int along = line->Orientation();
+    const int across = 1 - along;
+    if (lowSide)
+        if (GridNode* before = first->CellBeforeLine(along))
+        {
+            if (before->PositionOf(along) == position)
+                return true;
+            for (GridNode* node = first->NextOn(along); node && node != end; node = node->NextOn(along))
+                if (GridNode* previous = node->PreviousOn(across))
+                    if (previous->PositionOf(along) == position)
+                        return true;
+        }
+    if (highSide)
+        if (GridNode* after = first->CellAfterLine(along))
+        {
+            if (after->PositionOf(along) == position)
+                return true;
+            for (GridNode* node = first->NextOn(along); node && node != end; node = node->NextOn(along))
+                if (GridNode* next = node->NextOn(across))
+                    if (next->PositionOf(along) == position)
+                        return true;
+        }
+    return false;
+}
+
 bool AltHeld()
 {
     return (GetAsyncKeyState(VK_MENU) & 0xF000) != 0;
@@ -452,6 +484,14 @@ void MoveLineMode::DragBorder(MouseModeContext* context, POINT point)
 
 // ---- releases
 
+// The feedback is already erased: the cancel must not draw it again.
+void MoveLineMode::RefuseMove(MouseModeContext* context)
+{
+    MessageBarPrintf("%s", CannotMoveMessage);
+    context->moveLine.drawn = false;
+    Cancel(context, true);
+}
+
 void MoveLineMode::Finish(MouseModeContext* context)
 {
     context->moveLine = MoveLineState();
@@ -471,6 +511,11 @@ void MoveLineMode::ReleaseLine(MouseModeContext* context, POINT point)
     }
     DrawFeedback(context, nullptr);
     s.position = DraggedPosition(context, point);
+    if (ClosesACell(s.line, s.line->First(), s.line->Last(), s.position, true, true))
+    {
+        RefuseMove(context);
+        return;
+    }
     context->GetGrid()->MoveLine(s.line, s.position);
     context->ShowSelectedLinePosition();
     if (context->IsBodyCellLine(s.line))
@@ -489,8 +534,13 @@ void MoveLineMode::ReleaseSegment(MouseModeContext* context, POINT point)
     }
     DrawFeedback(context, nullptr);
     s.position = DraggedPosition(context, point);
-    context->GetGrid()->MoveLineSegment(s.line, PerpendicularAt(s.line, s.firstCrossing),
-                                        PerpendicularAt(s.line, s.endCrossing), s.position);
+    if (ClosesACell(s.line, s.firstCrossing, s.endCrossing, s.position, true, true) ||
+        !context->GetGrid()->MoveLineSegment(s.line, PerpendicularAt(s.line, s.firstCrossing),
+                                             PerpendicularAt(s.line, s.endCrossing), s.position))
+    {
+        RefuseMove(context);
+        return;
+    }
     context->ShowSelectedLinePosition();
     Finish(context);
 }
@@ -611,6 +661,12 @@ void MoveLineMode::ReleaseExpand(MouseModeContext* context, POINT point)
     DrawFeedback(context, nullptr);
     const int old = s.line->Position();
     const int position = DraggedPosition(context, point);
+    // The lines beyond go along, so only the near side can close a cell.
+    if (ClosesACell(s.line, s.line->First(), s.line->Last(), position, true, false))
+    {
+        RefuseMove(context);
+        return;
+    }
     FrameGrid* grid = context->GetGrid();
     const GridPoint extent = grid->Extent();
     const bool horizontal = s.line->IsHorizontal();

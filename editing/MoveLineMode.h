@@ -79,5 +79,6 @@ private:
     static void ReleaseCorner(MouseModeContext* context, POINT point);
     static void ReleaseBorder(MouseModeContext* context, POINT point);
     static void ReleaseExpand(MouseModeContext* context, POINT point);
+    static void RefuseMove(MouseModeContext* context);
     static void Finish(MouseModeContext* context);
 };

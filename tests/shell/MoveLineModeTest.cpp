@@ -5,6 +5,8 @@
 
 #include "editing/MoveLineMode.h"
 #include "foundation/BorderTable.h"
+#include "foundation/CharCode.h"
+#include "foundation/Paragraph.h"
 
 namespace {
 
@@ -255,6 +257,67 @@ TEST_F(MoveLineModeTest, AnExpandBeyondTheLargestTableStopsWithTheLinesInside)
     EXPECT_EQ(750 + 10800 - 1500, divider->Position());
     EXPECT_EQ(std::string(), CheckGrid(grid));
     ExpectSoundGrids();
+}
+
+// A line let go exactly on a neighbour that bounds it would close a cell to nothing, which no
+// saved file could build again: those moves are refused and the document still reopens whole.
+// Where the piece lands on the end of a collinear line no cell closes, and the two join (above).
+TEST_F(MoveLineModeTest, AMoveThatWouldCloseACellIsRefusedAndTheFileStillReopens)
+{
+    AnchoredLayout* table = AddTable(1500, 400, "left", "right");
+    Page* inner = table->GetPage();
+    FrameGrid* grid = inner->GetLayout()->Grid();
+    const std::string tableLines = LinesText(grid);
+    struct Case { const char* what; bool alt; int toX; } cases[] = {
+        {"the divider onto the left border", false, -300},
+        {"the divider onto the right border", false, 1800},
+        {"the divider grown back onto the left border", true, -300},
+    };
+    for (const Case& c : cases)
+    {
+        pn::testing::SetKeyState(VK_MENU, c.alt);
+        const int beeps = pn::testing::BeepCount();
+        Drag(OnPage(inner, 750, 200), OnPage(inner, c.toX, 200));
+        pn::testing::SetKeyState(VK_MENU, false);
+        EXPECT_EQ(beeps + 1, pn::testing::BeepCount()) << c.what;
+        EXPECT_STREQ("この線は移動できません。", MessageBarText()) << c.what;
+        EXPECT_EQ(tableLines, LinesText(grid)) << c.what;
+        EXPECT_EQ(1500, SizeOf(table).x) << c.what;
+        EXPECT_EQ(0, context_->moveLine.state) << c.what;
+        ExpectNothingLeftOnScreen();
+    }
+
+    // On the body page: a whole line snapped onto the line below it, and the left piece of a
+    // line onto a shorter line below it that ends on the same vertical line.
+    AddCross(1200, 1600);
+    FrameGrid* body = BodyGrid();
+    ASSERT_NE(nullptr, body->AddLine(body->LeftBorder(), LineAt(body, 0, 1200), 2000, uint16_t(PlainLineKind)));
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    const std::string bodyLines = LinesText(body);
+    for (bool shift : {false, true})
+    {
+        pn::testing::SetKeyState(VK_SHIFT, shift);
+        const int beeps = pn::testing::BeepCount();
+        Drag(OnBody(600, 1600), OnBody(600, 2010));
+        pn::testing::SetKeyState(VK_SHIFT, false);
+        EXPECT_EQ(beeps + 1, pn::testing::BeepCount()) << shift;
+        EXPECT_EQ(bodyLines, LinesText(body)) << shift;
+        ExpectSoundGrids();
+    }
+
+    ASSERT_TRUE(document_->SetPath(folder.Program("moved.pn").c_str()));
+    document_->SaveBusy();
+    ASSERT_FALSE(document_->GetError()) << LastMessage();
+    Document* reopened = AddDocument(Document::Open(folder.Program("moved.pn").c_str()));
+    ASSERT_NE(nullptr, reopened) << LastMessage();
+    Paragraph* first = reopened->GetBody()->FirstMainFlow()->FirstParagraph();
+    AnchoredObject* object = reopened->GetBody()->FindObject(ObjectIdFromCode(first->CodeAt(3)));
+    ASSERT_NE(nullptr, object);
+    Section* cells = static_cast<AnchoredLayout*>(object)->PrivateSection();
+    EXPECT_EQ('l', cells->FlowAt(1)->FirstParagraph()->CodeAt(0));
+    EXPECT_EQ('r', cells->FlowAt(2)->FirstParagraph()->CodeAt(0));
+    EXPECT_EQ(bodyLines, LinesText(reopened->GetBody()->FirstPage()->GetLayout()->Grid()));
 }
 
 } // namespace
