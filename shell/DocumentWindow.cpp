@@ -129,6 +129,14 @@ DocumentWindow* DocumentWindow::DocumentWindowFromChunk(WindowList* list, const 
 
 DocumentWindow::~DocumentWindow()
 {
+    // A mouse-mode gesture draws its feedback into the window it started in: it ends while this
+    // window can still take the erasing, and the context no longer points here.
+    if (MouseModeContext* context = document_ ? document_->GetMouseModeContext() : nullptr)
+        if (context->GetWindow() == this)
+        {
+            context->CancelPending();
+            context->SetWindow(nullptr);
+        }
     // A window of a list goes before its document, so its selections still have their text.
     if (list_ && editor_ && editor_->GetSelectionList())
         editor_->GetSelectionList()->Unhighlight();

@@ -11,6 +11,7 @@
 #include "document/InlineSection.h"
 #include "document/Layout.h"
 #include "document/Page.h"
+#include "editing/CaretLocation.h"
 #include "editing/CommandRouter.h"
 #include "editing/EditController.h"
 #include "editing/LayoutCommands.h"
@@ -163,6 +164,42 @@ TEST_F(TableWindowTest, APageAfterSplitCombineAndLines)
     SelectFrameMode(document->GetMouseModeContext()).Clear();
     pn::testing::RunUntilIdle();
     pn::testing::SaveScreen(shelltest::ScreenPath("table-split-combine-lines").c_str());
+}
+
+// The document closed while a table is being dragged out in its window (a key can close it
+// while the button is held): nothing of the gesture stays behind, and the release goes nowhere.
+TEST_F(TableWindowTest, ClosingTheDocumentInTheMiddleOfAMakeTableDragLeavesNothingBehind)
+{
+    Document* document = AddDocument(Document::CreateNew());
+    ASSERT_NE(nullptr, CurrentDocumentWindow);
+    DocumentWindow* window = CurrentDocumentWindow;
+    Type("abc");
+    SelectMouseMode(5);
+    pn::testing::RunUntilIdle();
+    TextPos at(document->GetBody()->FirstMainFlow()->FirstParagraph(), 1);
+    POINT doc = {};
+    ASSERT_NE(nullptr, CaretPoint(&at, &doc, window));
+    ViewMapping* view = window->GetView();
+    const POINT from = pn::testing::ScreenPoint(window->GetHandle(), view->DocToDeviceX(doc.x),
+                                                view->DocToDeviceY(doc.y - 12));
+    pn::testing::MouseMove(from);
+    pn::testing::MouseDown(from);
+    pn::testing::MouseMove(POINT{from.x + 60, from.y + 40});
+    pn::testing::MouseMove(POINT{from.x + 120, from.y + 80});
+    pn::testing::RunUntilIdle();
+    ASSERT_NE(nullptr, document->GetMouseModeContext()->tableBand.anchor);
+
+    // Commands wait for the button; the window's system close (Ctrl+F4) does not.
+    document->GetBody()->SetModified(false);
+    Run(Document::CommandClose);
+    pn::testing::RunUntilIdle();
+    ASSERT_EQ(document, GetFirstDocument());
+    Run(SC_CLOSE);
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ(nullptr, GetFirstDocument());
+    pn::testing::MouseUp(POINT{from.x + 120, from.y + 80});
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ(nullptr, GetFirstDocument());
 }
 
 } // namespace
