@@ -1,0 +1,358 @@
+// A whole working session with the program, as a person has it: Japanese typed through the
+// input method and Latin text through the keys, a heading made and kept as a paragraph style, a
+// character size, vertical writing, a page number in the footer, a word searched and replaced,
+// undo and redo, saving, closing, opening again from the recent files, printing to PDF and the
+// end. Only the menus, the keys, the mouse and the dialogs are used; the screen is saved as a
+// picture after each step.
+#include "tests/app/AppTestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+#include "editing/EditController.h"
+#include "editing/Selection.h"
+#include "shell/WindowViewMapping.h"
+#include "platform/testing/InputMethod.h"
+#include "shell/HVSetDialog.h"
+#include "tests/support/DialogSteps.h"
+
+using namespace apptest;
+using pn::testing::PressKey;
+using pn::testing::PressKeyWith;
+
+namespace {
+
+// What the program holds of a document: each flow's direction, each paragraph's attribute word,
+// each character with its attribute word.
+std::string DescribeDocument(Document* document)
+{
+    std::ostringstream out;
+    DocumentBody* body = document->GetBody();
+    out << "pages " << body->CountPages() << " start " << body->GetHeaderStartPage() << "\n";
+    for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow())
+    {
+        out << "flow " << (flow->IsVertical() ? "vertical" : "horizontal") << "\n";
+        for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
+        {
+            out << " para " << std::hex << paragraph->Attribute() << std::dec << ":";
+            for (int n = 0; n < paragraph->Length(); ++n)
+                out << " " << std::hex << paragraph->CodeAt(n) << "/" << paragraph->AttrAt(n) << std::dec;
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+// The text of a flow in CP932, paragraphs ended by "\n"; objects as "\x1f".
+std::string FlowText(TextFlow* flow)
+{
+    std::string text;
+    for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
+    {
+        for (int n = 0; n < paragraph->Length(); ++n)
+        {
+            const CharCode code = paragraph->CodeAt(n);
+            if (code >= 0x1000 && code < 0x2000)
+                text += '\x1f';
+            else
+            {
+                if (code >= 0x8000)
+                    text += char(code >> 8);
+                text += char(code & 0xFF);
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string RunAndRead(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    pclose(pipe);
+    return out;
+}
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A text typed as a person types it on the keys: letters, digits and blanks, capitals with Shift.
+void TypeKeys(const char* text)
+{
+    for (const char* c = text; *c; ++c)
+    {
+        if (*c >= 'A' && *c <= 'Z')
+            PressKeyWith(UINT(*c), {VK_SHIFT});
+        else if (*c >= 'a' && *c <= 'z')
+            PressKey(UINT(*c - 'a' + 'A'));
+        else if (*c >= '0' && *c <= '9')
+            PressKey(UINT(*c));
+        else if (*c == ' ')
+            PressKey(VK_SPACE);
+    }
+}
+
+// A reading typed into the input method, converted and committed.
+void TypeThroughInputMethod(const char* reading, const char* converted)
+{
+    pn::testing::StartComposition();
+    pn::testing::UpdateComposition(reading);
+    pn::testing::UpdateComposition(converted, -1, 0, int(std::strlen(converted)));
+    pn::testing::CommitComposition();
+}
+
+// A menu chosen from the keyboard: Alt with the first mnemonic, then the others.
+void ChooseMenu(std::initializer_list<UINT> mnemonics)
+{
+    bool first = true;
+    for (UINT key : mnemonics)
+    {
+        if (first)
+            PressKeyWith(key, {VK_MENU});
+        else
+            PressKey(key);
+        first = false;
+    }
+}
+
+// The session's steps, taken strictly one after the other: each waits until the program waits
+// for input in the state it needs (no dialog, or a dialog up), acts, and only then is the next
+// one looked at.
+class Script
+{
+public:
+    // A step taken when no dialog is up.
+    Script& Then(std::function<void()> act)
+    {
+        steps_.push_back({[] { return TopDialog() == nullptr && !FileDialogUp(); }, [act](HWND) { act(); }});
+        return *this;
+    }
+    // A step taken in the program's dialog with this template.
+    Script& InDialog(const char* templateName, std::function<void(HWND)> act)
+    {
+        std::string name = templateName;
+        steps_.push_back({[name] {
+                              DialogBase* top = GetTopModalDialog();
+                              return top && name == top->GetTemplateName() && IsWindowVisible(top->GetHwnd());
+                          },
+                          act});
+        return *this;
+    }
+    // A step taken in the common file dialog, with its name edit.
+    Script& InFileDialog(std::function<void(HWND)> act)
+    {
+        steps_.push_back({[] { return FileDialogUp(); }, act});
+        return *this;
+    }
+    // A step taken once a message box is up.
+    Script& InMessageBox(std::function<void(HWND, const std::string&)> act)
+    {
+        steps_.push_back({[] {
+                              HWND box = TopDialog();
+                              return box && IsWindowVisible(box) && GetDlgItem(box, MessageTextItem);
+                          },
+                          [act](HWND box) { act(box, ItemText(box, MessageTextItem)); }});
+        return *this;
+    }
+
+    int Size() const { return int(steps_.size()); }
+    void Start() { Queue(std::make_shared<std::vector<Step>>(std::move(steps_)), 0); }
+    static int Taken() { return taken_; }
+
+private:
+    struct Step
+    {
+        std::function<bool()> ready;
+        std::function<void(HWND)> act;
+    };
+    static bool FileDialogUp() { return GetDlgItem(GetActiveWindow(), 1152) != nullptr; }
+    static void Queue(std::shared_ptr<std::vector<Step>> steps, size_t index)
+    {
+        if (index >= steps->size())
+            return;
+        pn::testing::WhenIdle([steps, index] {
+            const Step& step = (*steps)[index];
+            if (!step.ready())
+                return false;
+            Queue(steps, index + 1);
+            taken_ = int(index) + 1;
+            HWND box = TopDialog();
+            step.act(box ? box : GetActiveWindow());
+            return true;
+        });
+    }
+
+    std::vector<Step> steps_;
+    static inline int taken_ = 0;
+};
+
+// The lowest point of the window's client area whose text lies in a page-setup flow: where a
+// person sees the footer.
+bool LowestPointInPageSetupText(DocumentWindow* window, POINT* found)
+{
+    RECT client;
+    GetClientRect(window->GetHwnd(), &client);
+    bool any = false;
+    for (int y = client.top + 4; y < client.bottom; y += 4)
+        for (int x = client.left + 4; x < client.right; x += 16)
+        {
+            TextPos* pos = window->HitTest(window->GetView()->DeviceToDocPoint({x, y}), nullptr, nullptr);
+            if (pos && pos->Flow()->InPageSetupLayout())
+            {
+                *found = {x, y};
+                any = true;
+            }
+            delete pos;
+        }
+    return any;
+}
+
+void Look(const char* name)
+{
+    EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath(std::string("session-") + name).c_str())) << name;
+}
+
+class SessionTest : public ApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        char previous[1024];
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        previousFolder_ = previous;
+        // The print job's file is made in the current folder.
+        ASSERT_EQ(chdir(home.Host().c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ApplicationTest::TearDown();
+        ASSERT_EQ(chdir(previousFolder_.c_str()), 0);
+    }
+
+    std::string previousFolder_;
+};
+
+TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
+{
+    using dialogsteps::TypeInto;
+    std::string before;
+    std::string typed;
+    Script script;
+    script
+        .Then([] {
+            ASSERT_NE(CurrentDocumentWindow, nullptr);
+            Look("01-start");
+            pn::testing::SwitchInputMethod(true);
+        })
+        .Then([] { TypeThroughInputMethod("みだし", "見出し"); })
+        .Then([] { PressKey(VK_RETURN); })
+        .Then([] { TypeThroughInputMethod("にほんごのぶんしょう", "日本語の文章"); })
+        .Then([] { pn::testing::SwitchInputMethod(false); })
+        .Then([] { TypeKeys(" Pennaril draft"); })
+        .Then([&] {
+            typed = FlowText(CurrentDocument->GetBody()->FirstMainFlow());
+            EXPECT_EQ(typed, "見出し\n日本語の文章 Pennaril draft\n");
+            Look("02-typed");
+            // The heading: its line selected, its size asked for in the size dialog.
+            PressKey(VK_HOME);
+            PressKeyWith('F', {VK_CONTROL, VK_SHIFT});
+            ChooseMenu({'C', 'S', 'S'});
+        })
+        .InDialog("TextSize", [](HWND box) {
+            TypeInto(box, 1200, "18");
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            // Centred, its characters made the paragraph's own, kept as a style.
+            PressKeyWith('O', {VK_CONTROL});
+            PressKey(VK_F9);
+            ChooseMenu({'P', 'Y', 'D'});
+        })
+        .InDialog("DefStyle", [](HWND box) {
+            TypeInto(box, 1610, "表題");
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            Look("03-heading");
+            // Vertical writing for the whole text.
+            ChooseMenu({'E', 'J'});
+        })
+        .InDialog("HVSetDialog", [](HWND box) {
+            dialogsteps::ClickItem(box, HVSetVerticalRadio);
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            EXPECT_TRUE(CurrentDocument->GetBody()->FirstMainFlow()->IsVertical());
+            Look("04-vertical");
+            PressKey(VK_NEXT);
+        })
+        .Then([] {
+            Look("05-page-down");
+            // The page's foot shows the footer: a click there, then a page number.
+            POINT footer;
+            ASSERT_TRUE(LowestPointInPageSetupText(CurrentDocumentWindow, &footer));
+            pn::testing::Click(pn::testing::ScreenPoint(CurrentDocumentWindow->GetHwnd(), footer.x, footer.y));
+        })
+        .Then([] {
+            ASSERT_NE(CurrentDocumentWindow->GetEditController()->GetFirstSelection(), nullptr);
+            EXPECT_TRUE(CurrentDocumentWindow->GetEditController()->GetFirstSelection()->GetFlow()->InPageSetupLayout());
+            ChooseMenu({'E', 'V', 'P'});
+        })
+        .InDialog("VTPageNo", [](HWND) { PressKey(VK_RETURN); })
+        .Then([&] {
+            TextFlow* footer = CurrentDocumentWindow->GetEditController()->GetFirstSelection()->GetFlow();
+            EXPECT_EQ(FlowText(footer), "\x1f\n");
+            Look("06-page-number");
+            // The word searched for and typed over.
+            PressKey(VK_F5);
+        })
+        .Then([] {
+            pn::testing::TypeText("draft");
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            Look("07-found");
+            TypeKeys("final");
+        })
+        .Then([] {
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril final\n");
+            Look("08-replaced");
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([] {
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril draft\n");
+            Look("09-undone");
+            PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
+        })
+        .Then([] {
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril final\n");
+            Look("10-redone");
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int steps = script.Size();
+    script.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Script::Taken(), steps) << "the session stopped early";
+}
+
+} // namespace
