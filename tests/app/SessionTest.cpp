@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/AttributeAccess.h"
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
@@ -23,6 +25,7 @@
 #include "shell/WindowViewMapping.h"
 #include "platform/testing/InputMethod.h"
 #include "shell/HVSetDialog.h"
+#include "shell/Print.h"
 #include "tests/support/DialogSteps.h"
 
 using namespace apptest;
@@ -31,16 +34,20 @@ using pn::testing::PressKeyWith;
 
 namespace {
 
-// What the program holds of a document: each flow's direction, each paragraph's attribute word,
-// each character with its attribute word.
+std::string printer;
+
+// What the program holds of a document: its pages, and each flow's direction, each paragraph's
+// attribute word and each character with its attribute word; the flows in the order of their
+// descriptions, as the body's list of flows is ordered anew by loading.
 std::string DescribeDocument(Document* document)
 {
-    std::ostringstream out;
     DocumentBody* body = document->GetBody();
-    out << "pages " << body->CountPages() << " start " << body->GetHeaderStartPage() << "\n";
+    std::vector<std::string> flows;
     for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow())
     {
-        out << "flow " << (flow->IsVertical() ? "vertical" : "horizontal") << "\n";
+        std::ostringstream out;
+        out << "flow " << (flow->IsVertical() ? "vertical" : "horizontal") << (flow == body->FirstMainFlow() ? " main" : "")
+            << "\n";
         for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
         {
             out << " para " << std::hex << paragraph->Attribute() << std::dec << ":";
@@ -48,8 +55,14 @@ std::string DescribeDocument(Document* document)
                 out << " " << std::hex << paragraph->CodeAt(n) << "/" << paragraph->AttrAt(n) << std::dec;
             out << "\n";
         }
+        flows.push_back(out.str());
     }
-    return out.str();
+    std::sort(flows.begin(), flows.end());
+    std::string description = "pages " + std::to_string(body->CountPages()) + " from " +
+                              std::to_string(body->GetHeaderStartPage()) + "\n";
+    for (const std::string& flow : flows)
+        description += flow;
+    return description;
 }
 
 // The text of a flow in CP932, paragraphs ended by "\n"; objects as "\x1f".
@@ -254,8 +267,8 @@ protected:
 TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
 {
     using dialogsteps::TypeInto;
-    std::string before;
     std::string typed;
+    std::string saved;
     Script script;
     script
         .Then([] {
@@ -346,13 +359,71 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         .Then([] {
             EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril final\n");
             Look("10-redone");
-            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith('Q', {VK_CONTROL, VK_SHIFT});
+        })
+        .InFileDialog([](HWND box) {
+            Look("11-save-as");
+            HWND name = GetDlgItem(box, 1152);
+            SetFocus(name);
+            SendMessageA(name, EM_SETSEL, 0, -1);
+            pn::testing::TypeText("session.pn");
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            EXPECT_STREQ(CurrentDocument->GetPath(), home.Program("session.pn").c_str());
+            EXPECT_FALSE(CurrentDocument->GetBody()->IsModified());
+            saved = DescribeDocument(CurrentDocument);
+            ChooseMenu({'F', 'C'});
+        })
+        .Then([] {
+            EXPECT_EQ(GetFirstDocument(), nullptr);
+            Look("12-closed");
+            ChooseMenu({'F', 'F'});
+        })
+        .Then([] {
+            Look("13-recent");
+            PressKey('1');
+        })
+        .Then([&] {
+            ASSERT_NE(CurrentDocument, nullptr);
+            EXPECT_STREQ(CurrentDocument->GetPath(), home.Program("session.pn").c_str());
+            EXPECT_EQ(DescribeDocument(CurrentDocument), saved);
+            // The heading keeps its style, its centring and its size.
+            Paragraph* heading = CurrentDocument->GetBody()->FirstMainFlow()->FirstParagraph();
+            EXPECT_STREQ(GetStyleName(GetDerivStyle(heading->Attribute())), "表題");
+            EXPECT_EQ(GetDerivValue(heading->Attribute(), ParaAttr::Align), AlignCentre);
+            EXPECT_EQ(GetDerivValue(heading->AttrAt(0), CharAttr::Size), 18);
+            EXPECT_NE(GetDerivValue(heading->Next()->AttrAt(0), CharAttr::Size), 18) << "the body text keeps its own size";
+            Look("14-reopened");
+            PressKeyWith('P', {VK_CONTROL, VK_SHIFT});
+        })
+        .InDialog("Print", [](HWND box) {
+            printer = ItemText(box, ::Print::PrinterText);
+            Look("15-print");
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            Look("16-printed");
             PressKeyWith(VK_F4, {VK_MENU});
         });
     const int steps = script.Size();
     script.Start();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Script::Taken(), steps) << "the session stopped early";
+    EXPECT_EQ(printer, "Pennaril PDF (PDF:上)");
+
+    // The printed page holds the typed text, the replaced word and the page number.
+    ASSERT_TRUE(home.Exists("session.pdf"));
+    // Kept beside the screens, to be looked at.
+    const std::string kept = shelltest::ScreenPath("session-printed").replace(shelltest::ScreenPath("session-printed").size() - 4, 4, ".pdf");
+    std::filesystem::copy_file(home.Host("session.pdf"), kept, std::filesystem::copy_options::overwrite_existing);
+    if (!HaveTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Vertical text comes out a character a line.
+    const std::string text = RunAndRead("pdftotext -raw '" + home.Host("session.pdf") + "' - | tr -d '\\n' | iconv -f UTF-8 -t CP932");
+    for (const char* piece : {"見出し", "日本語の文章", "Pennaril", "final", "1"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+    EXPECT_EQ(text.find("draft"), std::string::npos) << text;
 }
 
 } // namespace
