@@ -101,7 +101,9 @@ MouseModeContext::MouseModeContext(Document* document)
 
 MouseModeContext::~MouseModeContext()
 {
-    ClearLineSelection();
+    // The grids may be gone already: the segments are dropped without touching their nodes.
+    while (lineSelection_->Count() > 0)
+        delete static_cast<SelectedSegment*>(lineSelection_->PopFront());
     delete lineSelection_;
     delete frameSelection_;
 }
@@ -193,7 +195,11 @@ void MouseModeContext::ClearFrameSelection()
 void MouseModeContext::ClearLineSelection()
 {
     while (lineSelection_->Count() > 0)
-        delete static_cast<SelectedSegment*>(lineSelection_->PopFront());
+    {
+        SelectedSegment* segment = static_cast<SelectedSegment*>(lineSelection_->PopFront());
+        segment->Unmark();
+        delete segment;
+    }
 }
 
 // ---- the page under the mouse

@@ -9,6 +9,7 @@
 
 #include "document/FrameMargins.h"
 #include "document/GridNode.h"
+#include "editing/MousePoint.h"
 #include "editing/MouseModes.h"
 #include "foundation/IntRect.h"
 #include "foundation/PointerList.h"
@@ -23,22 +24,6 @@ class Layout;
 class Page;
 class ViewMapping;
 
-// Two ints: a point, or a width and a height.
-struct Point
-{
-    int32_t x = 0;
-    int32_t y = 0;
-    void Set(int32_t newX, int32_t newY)
-    {
-        x = newX;
-        y = newY;
-    }
-    void Subtract(const Point& other)
-    {
-        x -= other.x;
-        y -= other.y;
-    }
-};
 
 // The edges FindMarginEdge answers.
 enum MarginSide : int
@@ -135,6 +120,17 @@ public:
     bool CanAddObject();
     // After a page was painted, the current mode's feedback on it (modes 3 to 10).
     void PaintOverlay(ViewMapping* mapping);
+
+    // ---- PageBox readouts of the gestures
+    void RefreshPageBox();
+    void ShowDrawLinePosition(GridLine* line, POINT device);
+    void ShowLinePosition(int direction, int position, int low, int high);
+    void ShowSelectedLinePosition();
+    void ShowFrameMarginDrag(Point point, int side, GridNode* cell);
+    void ShowIndentDrag(Point point);
+    void ShowFrameSizeWhileMovingLine(int position);
+    void ShowFrameSizeWhileMovingEnd(Point point);
+    void ShowFrameSize();
 
     // ---- the modes' own state
     PointerList* LineSelection() const { return lineSelection_; }
