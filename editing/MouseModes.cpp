@@ -8,6 +8,7 @@
 #include "editing/MouseModeContext.h"
 #include "editing/MoveLineMode.h"
 #include "editing/ParaMarginMode.h"
+#include "editing/SelectFrameMode.h"
 
 namespace {
 
@@ -126,5 +127,5 @@ void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* pain
 
 void EnterSelectFrameMode(MouseModeContext* context)
 {
-    (void)context;
+    SelectFrameMode(context).SelectFromText();
 }
