@@ -123,6 +123,7 @@ public:
 
     // ---- PageBox readouts of the gestures
     void RefreshPageBox();
+    void ShowRubberBandSize(Point start, Point end);
     void ShowDrawLinePosition(GridLine* line, POINT device);
     void ShowLinePosition(int direction, int position, int low, int high);
     void ShowSelectedLinePosition();

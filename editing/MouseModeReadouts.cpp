@@ -9,6 +9,7 @@ void MouseModeContext::RefreshPageBox()
         PageBoxObject->Refresh();
 }
 
+void MouseModeContext::ShowRubberBandSize(Point, Point) {}
 void MouseModeContext::ShowDrawLinePosition(GridLine*, POINT) {}
 void MouseModeContext::ShowLinePosition(int, int, int, int) {}
 void MouseModeContext::ShowSelectedLinePosition() {}

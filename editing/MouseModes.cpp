@@ -5,6 +5,7 @@
 #include "editing/CutLineMode.h"
 #include "editing/DrawLineMode.h"
 #include "editing/FrameMarginMode.h"
+#include "editing/MakeTableMode.h"
 #include "editing/MouseModeContext.h"
 #include "editing/MoveLineMode.h"
 #include "editing/ParaMarginMode.h"
@@ -90,11 +91,12 @@ int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window
     {
     case 3: return FrameMarginMode::Mouse(context, window, message, keys, lParam);
     case 4: return ParaMarginMode::Mouse(context, window, message, keys, lParam);
+    case 5: return MakeTableMode::Mouse(context, window, message, keys, lParam);
     case 6: return MoveLineMode::Mouse(context, window, message, keys, lParam);
     case 7: return DrawLineMode::Mouse(context, window, message, keys, lParam);
     case 8: return CutLineMode::Mouse(context, window, message, keys, lParam);
-    // PLACEHOLDER until the select-frame, make-table, set-flow and exchange-flow modes are
-    // built: their messages are taken and nothing happens.
+    // PLACEHOLDER until the select-frame, set-flow and exchange-flow modes are built: their
+    // messages are taken and nothing happens.
     default: return 0;
     }
 }
@@ -105,6 +107,7 @@ void CancelModeGesture(int mode, MouseModeContext* context)
     {
     case 3: FrameMarginMode::Cancel(context, false); break;
     case 4: ParaMarginMode::Cancel(context, false); break;
+    case 5: MakeTableMode::Cancel(context, false); break;
     case 6: MoveLineMode::Cancel(context, false); break;
     case 7: DrawLineMode::Cancel(context, false); break;
     case 8: CutLineMode::Cancel(context, false); break;
@@ -118,6 +121,7 @@ void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* pain
     {
     case 3: FrameMarginMode::DrawGuides(context, paint); break;
     case 4: ParaMarginMode::DrawGuides(context, paint); break;
+    case 5: MakeTableMode::DrawBand(context, paint); break;
     case 6: MoveLineMode::DrawFeedback(context, paint); break;
     case 7: DrawLineMode::DrawFeedback(context, paint); break;
     case 8: CutLineMode::DrawHighlight(context, paint); break;
