@@ -24,7 +24,12 @@
 #include "editing/Selection.h"
 #include "shell/WindowViewMapping.h"
 #include "platform/testing/InputMethod.h"
+#include "document/AnchoredLayout.h"
+#include "document/InlineSection.h"
+#include "document/Layout.h"
+#include "editing/MouseModeTable.h"
 #include "shell/HVSetDialog.h"
+#include "shell/NumberEntryDialog.h"
 #include "shell/Print.h"
 #include "tests/support/DialogSteps.h"
 
@@ -37,7 +42,7 @@ namespace {
 std::string printer;
 
 // What the program holds of a document: its pages, and each flow's direction, each paragraph's
-// attribute word and each character with its attribute word; the flows in the order of their
+// attribute word and each character with its attribute word (an object by its kind); the flows in the order of their
 // descriptions, as the body's list of flows is ordered anew by loading.
 std::string DescribeDocument(Document* document)
 {
@@ -52,7 +57,15 @@ std::string DescribeDocument(Document* document)
         {
             out << " para " << std::hex << paragraph->Attribute() << std::dec << ":";
             for (int n = 0; n < paragraph->Length(); ++n)
-                out << " " << std::hex << paragraph->CodeAt(n) << "/" << paragraph->AttrAt(n) << std::dec;
+            {
+                // Objects by their kind: loading numbers them anew.
+                const CharCode code = paragraph->CodeAt(n);
+                if (code >= 0x1000 && code < 0x2000)
+                    out << " object" << body->FindObject(DocumentBody::ObjectIdOfCode(code))->Kind();
+                else
+                    out << " " << std::hex << code << std::dec;
+                out << "/" << std::hex << paragraph->AttrAt(n) << std::dec;
+            }
             out << "\n";
         }
         flows.push_back(out.str());
@@ -158,13 +171,14 @@ public:
         steps_.push_back({[] { return TopDialog() == nullptr && !FileDialogUp(); }, [act](HWND) { act(); }});
         return *this;
     }
-    // A step taken in the program's dialog with this template.
-    Script& InDialog(const char* templateName, std::function<void(HWND)> act)
+    // A step taken in the program's dialog with this template or caption.
+    Script& InDialog(const char* templateOrCaption, std::function<void(HWND)> act)
     {
-        std::string name = templateName;
+        std::string name = templateOrCaption;
         steps_.push_back({[name] {
                               DialogBase* top = GetTopModalDialog();
-                              return top && name == top->GetTemplateName() && IsWindowVisible(top->GetHwnd());
+                              return top && IsWindowVisible(top->GetHwnd()) &&
+                                     (name == top->GetTemplateName() || name == WindowText(top->GetHwnd()));
                           },
                           act});
         return *this;
@@ -216,6 +230,23 @@ private:
     std::vector<Step> steps_;
     static inline int taken_ = 0;
 };
+
+// The texts of the cells of the document's one table, in the table's order of flows.
+std::vector<std::string> TableCellTexts(Document* document)
+{
+    std::vector<std::string> cells;
+    DocumentBody* body = document->GetBody();
+    for (int n = 1; n <= body->CountObjects(); ++n)
+    {
+        AnchoredObject* object = body->ObjectAt(n);
+        if (object->Kind() != AnchoredLayout::KindLayout)
+            continue;
+        InlineSection* table = static_cast<AnchoredLayout*>(object)->GetInlineSection();
+        for (int slot = 1; slot <= table->GetLayout()->FlowCount(); ++slot)
+            cells.push_back(FlowText(table->FlowAt(slot)));
+    }
+    return cells;
+}
 
 // The lowest point of the window's client area whose text lies in a page-setup flow: where a
 // person sees the footer.
@@ -306,7 +337,46 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         })
         .Then([] {
             Look("03-heading");
-            // Vertical writing for the whole text.
+            // A table dragged out in make-table mode after the end of the text.
+            PressKey(VK_DOWN);
+            PressKey(VK_END);
+            ChooseMenu({'E', 'M', 'M'});
+        })
+        .Then([] {
+            EXPECT_EQ(GetMouseMode(), 5) << "make-table mode";
+            POINT caret;
+            ASSERT_TRUE(GetCaretPos(&caret));
+            HWND window = CurrentDocumentWindow->GetHwnd();
+            pn::testing::MouseDown(pn::testing::ScreenPoint(window, caret.x + 8, caret.y + 4));
+            pn::testing::MouseMove(pn::testing::ScreenPoint(window, caret.x + 100, caret.y + 50));
+            pn::testing::MouseMove(pn::testing::ScreenPoint(window, caret.x + 188, caret.y + 94));
+            pn::testing::MouseUp(pn::testing::ScreenPoint(window, caret.x + 188, caret.y + 94));
+        })
+        .InDialog("表作成", [](HWND box) { TypeInto(box, FirstNumberEdit, "3"); })
+        .InDialog("表作成", [](HWND box) { TypeInto(box, SecondNumberEdit, "2"); })
+        .InDialog("表作成", [](HWND) {
+            Look("04-table-size");
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            // Into its cells: Japanese, then Latin text, a cell to the right each time.
+            EXPECT_EQ(GetMouseMode(), SelectTextMode);
+            pn::testing::SwitchInputMethod(true);
+            TypeThroughInputMethod("とうきょう", "東京");
+        })
+        .Then([] {
+            pn::testing::SwitchInputMethod(false);
+            PressKeyWith(VK_RIGHT, {VK_MENU});
+            TypeKeys("kyoto");
+            PressKeyWith(VK_RIGHT, {VK_MENU});
+            TypeKeys("nara");
+        })
+        .Then([] {
+            std::vector<std::string> cells = TableCellTexts(CurrentDocument);
+            EXPECT_EQ(cells, (std::vector<std::string>{"東京\n", "kyoto\n", "nara\n", "\n", "\n", "\n"}));
+            Look("05-table");
+            // Vertical writing for the main text, from its start.
+            ChooseMenu({'M', 'O'});
             ChooseMenu({'E', 'J'});
         })
         .InDialog("HVSetDialog", [](HWND box) {
@@ -315,11 +385,11 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         })
         .Then([] {
             EXPECT_TRUE(CurrentDocument->GetBody()->FirstMainFlow()->IsVertical());
-            Look("04-vertical");
+            Look("06-vertical");
             PressKey(VK_NEXT);
         })
         .Then([] {
-            Look("05-page-down");
+            Look("07-page-down");
             // The page's foot shows the footer: a click there, then a page number.
             POINT footer;
             ASSERT_TRUE(LowestPointInPageSetupText(CurrentDocumentWindow, &footer));
@@ -334,7 +404,7 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         .Then([&] {
             TextFlow* footer = CurrentDocumentWindow->GetEditController()->GetFirstSelection()->GetFlow();
             EXPECT_EQ(FlowText(footer), "\x1f\n");
-            Look("06-page-number");
+            Look("08-page-number");
             // The word searched for and typed over.
             PressKey(VK_F5);
         })
@@ -343,26 +413,26 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
             PressKey(VK_RETURN);
         })
         .Then([] {
-            Look("07-found");
+            Look("09-found");
             TypeKeys("final");
         })
         .Then([] {
-            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril final\n");
-            Look("08-replaced");
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril final\x1f\n");
+            Look("10-replaced");
             PressKeyWith(VK_BACK, {VK_MENU});
         })
         .Then([] {
-            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril draft\n");
-            Look("09-undone");
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril draft\x1f\n");
+            Look("11-undone");
             PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
         })
         .Then([] {
-            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril final\n");
-            Look("10-redone");
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "見出し\n日本語の文章 Pennaril final\x1f\n");
+            Look("12-redone");
             PressKeyWith('Q', {VK_CONTROL, VK_SHIFT});
         })
         .InFileDialog([](HWND box) {
-            Look("11-save-as");
+            Look("13-save-as");
             HWND name = GetDlgItem(box, 1152);
             SetFocus(name);
             SendMessageA(name, EM_SETSEL, 0, -1);
@@ -377,11 +447,11 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         })
         .Then([] {
             EXPECT_EQ(GetFirstDocument(), nullptr);
-            Look("12-closed");
+            Look("14-closed");
             ChooseMenu({'F', 'F'});
         })
         .Then([] {
-            Look("13-recent");
+            Look("15-recent");
             PressKey('1');
         })
         .Then([&] {
@@ -394,16 +464,16 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
             EXPECT_EQ(GetDerivValue(heading->Attribute(), ParaAttr::Align), AlignCentre);
             EXPECT_EQ(GetDerivValue(heading->AttrAt(0), CharAttr::Size), 18);
             EXPECT_NE(GetDerivValue(heading->Next()->AttrAt(0), CharAttr::Size), 18) << "the body text keeps its own size";
-            Look("14-reopened");
+            Look("16-reopened");
             PressKeyWith('P', {VK_CONTROL, VK_SHIFT});
         })
         .InDialog("Print", [](HWND box) {
             printer = ItemText(box, ::Print::PrinterText);
-            Look("15-print");
+            Look("17-print");
             PressKey(VK_RETURN);
         })
         .Then([] {
-            Look("16-printed");
+            Look("18-printed");
             PressKeyWith(VK_F4, {VK_MENU});
         });
     const int steps = script.Size();
@@ -421,7 +491,7 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     // Vertical text comes out a character a line.
     const std::string text = RunAndRead("pdftotext -raw '" + home.Host("session.pdf") + "' - | tr -d '\\n' | iconv -f UTF-8 -t CP932");
-    for (const char* piece : {"見出し", "日本語の文章", "Pennaril", "final", "1"})
+    for (const char* piece : {"見出し", "日本語の文章", "Pennaril", "final", "東京", "kyoto", "nara", "1"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
     EXPECT_EQ(text.find("draft"), std::string::npos) << text;
 }
