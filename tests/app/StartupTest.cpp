@@ -234,7 +234,8 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     ASSERT_NE(shown, 0u);
     XSetInputFocus(display, shown, RevertToParent, CurrentTime);
     XFlush(display);
-    usleep(500000);
+    // Time for the program to join the input method.
+    usleep(1000000);
     Person person(display);
     // Anthy on, a reading converted and committed, Anthy off again.
     person.Key(XK_j, {XK_Control_L});
@@ -251,7 +252,17 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     usleep(300000);
     SaveXScreen(display, "x11-session-save-as");
     person.Key(XK_Return);
-    usleep(500000);
+    // Saved once the window's title names the file.
+    bool titled = false;
+    for (int tries = 0; tries < 100 && !titled; ++tries) {
+        XTextProperty title{};
+        if (XGetWMName(display, shown, &title) && title.value) {
+            titled = std::strstr(reinterpret_cast<const char*>(title.value), "x11.pn") != nullptr;
+            XFree(title.value);
+        }
+        if (!titled) usleep(100000);
+    }
+    EXPECT_TRUE(titled) << "the title names the saved file";
     person.Key(XK_F4, {XK_Alt_L});
     int status = 0;
     pid_t ended = 0;
