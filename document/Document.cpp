@@ -187,6 +187,11 @@ bool Document::SetPath(const char* path)
         wnsprintfA(candidate, int(sizeof candidate), "%s<%d>", base, n);
     CopyBoundedSjis(title_, candidate, MaxPathBytes + 1);
 
+    // The windows show the new name at once (a document saved under a new name).
+    if (windows_)
+        for (DocumentWindow* window = windows_->GetFirstWindow(); window; window = window->NextWindow())
+            if (window->GetHwnd())
+                window->SetTitle(title_);
     body_->RefreshFileNames();
     return true;
 }

@@ -280,16 +280,17 @@ protected:
     void SetUp() override
     {
         ApplicationTest::SetUp();
+        // The print job's file is made in the current folder. An earlier run in this process may
+        // have left a folder current that is gone since.
         char previous[1024];
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        previousFolder_ = previous;
-        // The print job's file is made in the current folder.
+        previousFolder_ = getcwd(previous, sizeof previous) ? previous : "/";
         ASSERT_EQ(chdir(home.Host().c_str()), 0);
     }
     void TearDown() override
     {
         ApplicationTest::TearDown();
-        ASSERT_EQ(chdir(previousFolder_.c_str()), 0);
+        if (chdir(previousFolder_.c_str()) != 0)
+            EXPECT_EQ(chdir("/"), 0);
     }
 
     std::string previousFolder_;
@@ -442,6 +443,9 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         .Then([&] {
             EXPECT_STREQ(CurrentDocument->GetPath(), home.Program("session.pn").c_str());
             EXPECT_FALSE(CurrentDocument->GetBody()->IsModified());
+            // The window, and with it the frame, shows the new name.
+            EXPECT_EQ(WindowText(CurrentDocumentWindow->GetHwnd()), "session.pn");
+            EXPECT_EQ(WindowText(MainWindow()), "Pennaril 3.0 Beta 6 - [session.pn]");
             saved = DescribeDocument(CurrentDocument);
             ChooseMenu({'F', 'C'});
         })

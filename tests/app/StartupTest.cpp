@@ -213,16 +213,16 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
     // The About box of the start would take the first keys.
     home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+    // The save dialog starts in the program's current folder; the input method's programs need one
+    // that exists, which an earlier run in this process may have removed.
+    char previous[1024];
+    const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
+    ASSERT_EQ(chdir(home.Host().c_str()), 0);
     XServer server;
     ASSERT_TRUE(server.Start());
     IbusServer inputMethod;
     ASSERT_TRUE(inputMethod.Start(server.Name(), home.Host()));
-    // The save dialog starts in the program's current folder.
-    char previous[1024];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(home.Host().c_str()), 0);
     Started started = Start(server.Name().c_str(), {"XMODIFIERS=@im=ibus", "LC_ALL=C.UTF-8"});
-    ASSERT_EQ(chdir(previous), 0);
     ASSERT_NE(started.pid, 0);
     Display* display = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(display, nullptr);
@@ -263,6 +263,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
         if (!titled) usleep(100000);
     }
     EXPECT_TRUE(titled) << "the title names the saved file";
+    SaveXScreen(display, "x11-session-saved");
     person.Key(XK_F4, {XK_Alt_L});
     int status = 0;
     pid_t ended = 0;
@@ -295,6 +296,9 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
         pn::testing::PressKeyWith(VK_F4, {VK_MENU});
     });
     EXPECT_EQ(Run(home.Program("x11.pn")), 0);
+    // The scratch folder goes with the test.
+    if (chdir(before.c_str()) != 0)
+        EXPECT_EQ(chdir("/"), 0);
     EXPECT_EQ(text, "日本語 to latin");
 }
 
