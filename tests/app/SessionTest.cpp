@@ -378,6 +378,9 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
             Look("05-table");
             // Vertical writing for the main text, from its start.
             ChooseMenu({'M', 'O'});
+        })
+        .Then([] {
+            Look("05b-top");
             ChooseMenu({'E', 'J'});
         })
         .InDialog("HVSetDialog", [](HWND box) {
