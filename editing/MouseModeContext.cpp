@@ -136,8 +136,6 @@ void MouseModeContext::EnterMode(int mode)
 
 void MouseModeContext::CancelPending()
 {
-    if (mode_ == SelectFrameModeNumber)
-        ClearFrameSelection();
     CancelModeGesture(mode_, this);
     moved = false;
 }
@@ -190,6 +188,7 @@ void MouseModeContext::ClearFrameSelection()
     frameSelection_->Clear();
     topLeftCell = bottomRightCell = nullptr;
     leftmostCell = rightmostCell = topmostCell = bottommostCell = nullptr;
+    frameDrag = FrameDrag();
 }
 
 void MouseModeContext::ClearLineSelection()
@@ -579,8 +578,23 @@ bool MouseModeContext::CanAddObject()
     return document_->GetBody()->CanAddObject();
 }
 
+namespace {
+
+OverlayRecorder overlayRecorder = nullptr;
+
+} // namespace
+
+OverlayRecorder SetOverlayRecorder(OverlayRecorder recorder)
+{
+    OverlayRecorder previous = overlayRecorder;
+    overlayRecorder = recorder;
+    return previous;
+}
+
 void MouseModeContext::PaintOverlay(ViewMapping* mapping)
 {
+    if (overlayRecorder)
+        overlayRecorder(this, mapping);
     Page* page = GetPage();
     if (!page || mode_ < 3)
         return;

@@ -159,6 +159,8 @@ public:
 
 private:
     ViewMapping* View() const;
+    // Added to a position of the direction for the readouts: the body's place on the sheet.
+    int BodyOriginAlong(int direction) const;
     Page* PageUnder(POINT device) const;
     bool NoHangingLineLeadsTo(GridLine* line, GridNode* from, GridNode* to, const GridLine* a,
                               const GridLine* b) const;
@@ -174,5 +176,14 @@ private:
     PointerList* frameSelection_;
 };
 
+// The PageBox shows the position (of a vertical or a horizontal line) and its ratio between low
+// and high; 0 per mille when they are equal.
+void ShowVerticalLineRatio(int position, int low, int high);
+void ShowHorizontalLineRatio(int position, int low, int high);
+
 // A solid black line in XOR between two device points; drawing it twice restores the screen.
 void DrawXorLine(HDC dc, POINT from, POINT to);
+
+// Tests see each overlay pass with the mapping it draws through; answers the recorder set before.
+typedef void (*OverlayRecorder)(MouseModeContext* context, ViewMapping* mapping);
+OverlayRecorder SetOverlayRecorder(OverlayRecorder recorder);

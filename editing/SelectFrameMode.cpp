@@ -212,13 +212,6 @@ void SelectFrameMode::ComputeShape()
     c->bottomRightCell = bottomRight;
 }
 
-void SelectFrameMode::MarkFrames(bool selected)
-{
-    for (int n = 1; n <= Count(); ++n)
-        if (Frame* frame = CellAt(n)->GetFrame())
-            frame->SetSelected(selected);
-}
-
 void SelectFrameMode::SelectFromText()
 {
     DocumentWindow* window = CurrentDocumentWindow;
@@ -247,15 +240,20 @@ void SelectFrameMode::SelectFromText()
             context_->FrameSelection()->Append(cell);
     }
     ComputeShape();
+    PointerList grids;
+    InvolvedGrids(&grids);
+    ResetRepaintMarks(&grids);
     MarkFrames(true);
-    context_->InvalidateWindows();
+    InvalidateChangedFrames(&grids);
 }
 
 void SelectFrameMode::Clear()
 {
+    PointerList grids;
+    InvolvedGrids(&grids);
+    ResetRepaintMarks(&grids);
     MarkFrames(false);
-    if (Count() > 0)
-        context_->InvalidateWindows();
+    InvalidateChangedFrames(&grids);
     context_->ClearFrameSelection();
 }
 

@@ -16,7 +16,7 @@ void DrawXorSegments(MouseModeContext* context, const PageSegment* segments, int
     else
     {
         DocumentWindow* window = context->GetWindow();
-        hwnd = window ? window->GetHwnd() : nullptr;
+        hwnd = window ? window->GetHandle() : nullptr;
         if (!hwnd)
             return;
         dc = GetDC(hwnd);

@@ -25,6 +25,7 @@ protected:
         MouseModeTest::SetUp();
         Open("abc def ghi\njkl mno");
         SelectMouseMode(MakeTableModeNumber);
+        Repaint(window_);
         from_ = ClientAt(Pos(1, 1));
         to_ = POINT{from_.x + 180, from_.y + 90};
     }

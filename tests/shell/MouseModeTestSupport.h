@@ -20,6 +20,7 @@
 #include "resources/Resources.h"
 #include "shell/Application.h"
 #include "shell/Cursors.h"
+#include "shell/DocumentList.h"
 #include "shell/MainFrame.h"
 
 class MouseModeTest : public PaintingTest
@@ -44,7 +45,8 @@ protected:
 
     void Open(const char* text, int width = 600, int height = 400)
     {
-        document_ = FormattedDocument(text);
+        // Listed, so that the mode switches reach its mouse-mode context.
+        document_ = AddDocument(FormattedDocument(text));
         window_ = OpenWindow(document_, width, height);
         pn::testing::RunUntilIdle();
     }
@@ -143,6 +145,7 @@ protected:
     // What the window shows equals a fresh paint: no feedback of a gesture is left on screen.
     bool ScreenIsFresh() const
     {
+        pn::testing::RunUntilIdle();
         const ClientShot shown = Shot(window_, false);
         Repaint(window_);
         const ClientShot fresh = Shot(window_, false);
