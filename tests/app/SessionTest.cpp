@@ -339,8 +339,12 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
         .Then([] {
             Look("03-heading");
             // A table dragged out in make-table mode after the end of the text.
-            PressKey(VK_DOWN);
-            PressKey(VK_END);
+            // 移動 > 文末: its mnemonic is also 後方再検索's, so B twice and Enter.
+            ChooseMenu({'M', 'B', 'B'});
+        })
+        .Then([] {
+            Look("03b-move-menu");
+            PressKey(VK_RETURN);
             ChooseMenu({'E', 'M', 'M'});
         })
         .Then([] {
