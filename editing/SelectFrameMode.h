@@ -49,6 +49,7 @@ public:
     bool GetStrip(bool rows, CellRange* range) const;
     bool CanInsertRows() const;
     bool CanInsertColumns() const;
+    bool CanInsert() const { return CanDelete(); }
     bool CanDelete() const;
 
     // ---- changes of the selection
@@ -58,8 +59,17 @@ public:
     void SelectFromText();
     void Clear();
 
+    // The single selected picture onto the clipboard; true when it got there.
+    bool CopyPicture();
+
     // ---- changes of the grid
+    // Mask bits: 1 outer vertical edges, 2 outer horizontal, 4 inner vertical, 8 inner horizontal.
+    // An edge is inner when two selected cells share it.
+    void SetBorderKinds(uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint16_t inner, int mask);
     void Split(int columns, int rows);
+    // Count copies of the strips the selection runs through, before or after them; unless
+    // keepSize, an inline table grows by them.
+    void InsertStrips(bool keepSize, bool after, bool rows, int count);
     // The strips go; unless keepSize, an inline table shrinks by them. The whole grid only beeps.
     void DeleteStrips(bool keepSize, bool rows);
     // first: join vertical neighbours (the inner horizontal lines go); second: horizontal ones.
@@ -74,6 +84,17 @@ private:
     // deselected as the band says; false: all those frames deselected. Each change of a frame's
     // selected bit flips its repaint mark.
     void MarkFrames(bool selected);
+    // Calls the visitor for every segment of every selected cell's outline: the node that holds
+    // the segment, whether it is vertical, and which side of the cell it lies on.
+    enum Side
+    {
+        SideTop,
+        SideBottom,
+        SideLeft,
+        SideRight,
+    };
+    template <class Visit>
+    void WalkOutlines(Visit visit) const;
     void Press(WPARAM keys, POINT point);
     void Move(POINT point);
     void Release(POINT point);

@@ -104,6 +104,8 @@ TEST_F(FlowModesTest, SetFlowJoinsADeletableTargetAndRefusesTheRest)
     const ClientShot line = Shot(window_);
     SaveClient(window_, "set-flow-line");
     EXPECT_EQ(RGB(0, 0, 0), line((At(0).x + At(2).x) / 2, At(0).y));
+    Repaint(window_);
+    EXPECT_EQ(line.screen.pixels, Shot(window_).screen.pixels);
     EXPECT_EQ(0, Beeps([&] { Release(At(2)); }));
     Frame* joined = Cell(2)->GetFrame();
     ASSERT_EQ(ContentText, joined->ContentType());

@@ -57,6 +57,9 @@ TEST_F(MakeTableModeTest, ADraggedRectangleBecomesATableOfTheAskedCellsUndoneInO
     EXPECT_EQ(RGB(0, 0, 0), band(to_.x, (from_.y + to_.y) / 2));
     EXPECT_EQ(RGB(0, 0, 0), band((from_.x + to_.x) / 2, to_.y));
     EXPECT_EQ(CursorTable, CurrentCursor);
+    // A repaint while dragging draws the band again over the fresh page.
+    Repaint(window_);
+    EXPECT_EQ(band.screen.pixels, Shot(window_).screen.pixels);
 
     InBox("表作成", {TypeInto(FirstNumberEdit, "3"), TypeInto(SecondNumberEdit, "2"), dialogtest::Click(IDOK)});
     EXPECT_EQ(0, Beeps([&] { Release(to_); }));

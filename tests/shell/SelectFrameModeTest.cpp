@@ -10,7 +10,9 @@
 #include "document/GridIterator.h"
 #include "document/InlineSection.h"
 #include "document/Layout.h"
+#include "editing/LayoutCommands.h"
 #include "editing/SelectFrameMode.h"
+#include "shell/NumberEntryDialog.h"
 #include "foundation/PointerList.h"
 #include "tests/document/GridTestSupport.h"
 
@@ -177,6 +179,58 @@ TEST_F(SelectFrameModeTest, ShiftRightButtonAndAReleaseOffTheTable)
     EXPECT_EQ(SelectTextMode, Context()->GetMode());
     EXPECT_EQ(0, Context()->FrameSelection()->Count());
     ExpectSound("the mode left");
+}
+
+TEST_F(SelectFrameModeTest, CellsOfTwoTablesHaveNoCornersAndAPlainPressClearsBoth)
+{
+    TextPos where = Pos(0, 3);
+    AnchoredLayout* other = AnchoredLayout::CreateTable(document_->GetBody(), &where, 2 * CellWidth, CellHeight, 2, 1);
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    Page* otherPage = other->GetInlineSection()->GetPage();
+    otherPage->LocateInView(window_);
+    const POINT inOther = ClientOnPage(otherPage, CellWidth / 2, CellHeight / 2);
+
+    Click(At(1, 1));
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    Click(inOther);
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    EXPECT_EQ(2, Context()->FrameSelection()->Count());
+    EXPECT_EQ(nullptr, Context()->topLeftCell);
+    EXPECT_EQ(nullptr, Context()->leftmostCell);
+    GridNode* otherCell = otherPage->GetLayout()->Grid()->CellAt(GridPoint{CellWidth / 2, CellHeight / 2});
+    EXPECT_TRUE(otherCell->GetFrame()->IsSelected());
+    ExpectSound("two tables");
+
+    Click(At(0, 2));
+    EXPECT_EQ("02 [02 02]", Selected());
+    EXPECT_FALSE(otherCell->GetFrame()->IsSelected());
+    ExpectSound("both cleared");
+}
+
+TEST_F(SelectFrameModeTest, AClickedCellIsSplitThroughTheFrameMenu)
+{
+    Click(At(1, 1));
+    dialogtest::InBox("フレーム分割", {dialogtest::TypeInto(FirstNumberEdit, "2"), dialogtest::TypeInto(SecondNumberEdit, "1"),
+                                    dialogtest::Click(IDOK)});
+    Route(FrameSplitCommand);
+    // The middle cell now holds two cells; nothing stays selected or highlighted.
+    EXPECT_NE(Grid()->CellAt(GridPoint{CellWidth + CellWidth / 4, CellHeight + CellHeight / 2}),
+              Grid()->CellAt(GridPoint{CellWidth + 3 * CellWidth / 4, CellHeight + CellHeight / 2}));
+    EXPECT_EQ(0, Context()->FrameSelection()->Count());
+    document_->GetBody()->FormatAll();
+    ExpectSound("split");
+}
+
+TEST_F(SelectFrameModeTest, UndoingTheTableDropsTheSelectionOfItsCells)
+{
+    Drag(At(0, 0), At(1, 1));
+    ASSERT_EQ(4, Context()->FrameSelection()->Count());
+    Route(UndoCommandId);
+    EXPECT_TRUE(Objects().empty());
+    EXPECT_EQ(0, Context()->FrameSelection()->Count());
+    EXPECT_EQ(nullptr, Context()->frameDrag.anchor);
+    Repaint(window_);
 }
 
 } // namespace
