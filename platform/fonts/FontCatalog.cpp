@@ -87,22 +87,6 @@ bool LooksSerif(const std::string& names, const FaceDesignMetrics& design)
     return false;
 }
 
-bool HasEqualAsciiAdvances(const FontFile& file)
-{
-    int common = -1;
-    for (uint32_t c = 0x21; c < 0x7F; ++c) {
-        uint32_t glyph = file.GlyphOf(c);
-        if (!glyph)
-            continue;
-        int advance = file.HorizontalAdvance(glyph);
-        if (common < 0)
-            common = advance;
-        else if (advance != common)
-            return false;
-    }
-    return common > 0;
-}
-
 struct FamilyFiles {
     std::string englishName;
     std::string japaneseName;
@@ -232,6 +216,7 @@ void FontCatalog::Load()
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
 
+    int order = 0;
     for (auto& [key, entry] : families) {
         CatalogFace face;
         if (!(entry.japanese && MakeFaceName(entry.japaneseName, face.face)) && !MakeFaceName(entry.englishName, face.face))
@@ -247,37 +232,73 @@ void FontCatalog::Load()
             face.files[slot] = entry.files[slot];
             face.indices[slot] = entry.indices[slot];
         }
-        FontFile* regular = FontFile::Open(face.files[0], face.indices[0]);
-        if (!regular)
-            continue;
-        if (FindFace(face.face))
-            continue;
-        const FaceDesignMetrics& design = regular->Design();
         face.japanese = entry.japanese;
         face.charset = face.japanese ? SHIFTJIS_CHARSET : ANSI_CHARSET;
-        face.serif = LooksSerif(entry.allNames, design);
-        face.fixedPitch = HasEqualAsciiAdvances(*regular);
-        if (face.japanese)
-            face.family = face.serif ? FF_ROMAN : FF_MODERN;
-        else
-            face.family = face.fixedPitch ? FF_MODERN : face.serif ? FF_ROMAN : FF_SWISS;
-        double unitsToEnum = EnumerationEm / design.unitsPerEm;
-        face.enumHeight = std::lround((design.winAscent + design.winDescent) * unitsToEnum);
-        uint32_t x = regular->GlyphOf('x');
-        face.enumWidth = std::lround((x ? regular->HorizontalAdvance(x) : design.unitsPerEm / 2) * unitsToEnum);
-        faces_.push_back(face);
+        face.allNames = std::move(entry.allNames);
+        face.order = order++;
+        found_.push_back(std::move(face));
     }
     // Byte order of the names: the same list on every run and every device.
-    std::sort(faces_.begin(), faces_.end(),
-              [](const CatalogFace& a, const CatalogFace& b) { return std::strcmp(a.face, b.face) < 0; });
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const CatalogFace& a, const CatalogFace& b) { return std::strcmp(a.face, b.face) < 0; });
+}
+
+bool FontCatalog::Complete(CatalogFace& face) const
+{
+    if (face.reading != CatalogFace::Reading::NotYet)
+        return face.reading == CatalogFace::Reading::Usable;
+    face.reading = CatalogFace::Reading::Unusable;
+    FontFile* regular = FontFile::Open(face.files[0], face.indices[0]);
+    if (!regular)
+        return false;
+    const FaceDesignMetrics& design = regular->Design();
+    face.serif = LooksSerif(face.allNames, design);
+    face.fixedPitch = regular->Summary().equalAsciiAdvances;
+    if (face.japanese)
+        face.family = face.serif ? FF_ROMAN : FF_MODERN;
+    else
+        face.family = face.fixedPitch ? FF_MODERN : face.serif ? FF_ROMAN : FF_SWISS;
+    double unitsToEnum = EnumerationEm / design.unitsPerEm;
+    face.enumHeight = std::lround((design.winAscent + design.winDescent) * unitsToEnum);
+    int xAdvance = regular->Summary().xAdvance;
+    face.enumWidth = std::lround((xAdvance >= 0 ? xAdvance : design.unitsPerEm / 2) * unitsToEnum);
+    face.reading = CatalogFace::Reading::Usable;
+    return true;
 }
 
 const CatalogFace* FontCatalog::FindFace(const char* face) const
 {
-    for (const CatalogFace& entry : faces_)
-        if (SameFaceName(entry.face, face))
-            return &entry;
-    return nullptr;
+    const CatalogFace* found = FindUsable(face);
+    FontFile::SaveSummaries();
+    return found;
+}
+
+const CatalogFace* FontCatalog::FindUsable(const char* face) const
+{
+    // Of the families that share a name, the first fontconfig lists whose file can be read.
+    for (;;) {
+        CatalogFace* next = nullptr;
+        for (CatalogFace& entry : found_)
+            if (entry.reading != CatalogFace::Reading::Unusable && SameFaceName(entry.face, face)
+                && (!next || entry.order < next->order))
+                next = &entry;
+        if (!next)
+            return nullptr;
+        if (Complete(*next))
+            return next;
+    }
+}
+
+const std::vector<const CatalogFace*>& FontCatalog::Faces() const
+{
+    if (!listedAll_) {
+        listedAll_ = true;
+        for (const CatalogFace& entry : found_)
+            if (FindUsable(entry.face) == &entry)
+                listed_.push_back(&entry);
+        FontFile::SaveSummaries();
+    }
+    return listed_;
 }
 
 const char* FontCatalog::AliasTarget(const char* face)
@@ -326,10 +347,10 @@ const CatalogFace* FontCatalog::Substitute(bool japanese, BYTE family, BYTE pitc
             score += 2;
         return score;
     };
-    for (const CatalogFace& face : faces_) {
-        if (!best || rank(face) < rank(*best)
-            || (rank(face) == rank(*best) && std::strlen(face.face) < std::strlen(best->face)))
-            best = &face;
+    for (const CatalogFace* face : Faces()) {
+        if (!best || rank(*face) < rank(*best)
+            || (rank(*face) == rank(*best) && std::strlen(face->face) < std::strlen(best->face)))
+            best = face;
     }
     return best;
 }

@@ -21,6 +21,10 @@ bool ToProgramPath(std::string_view hostPath, std::string& programPath);
 // call so that each test can point it elsewhere. Empty when it cannot be made.
 std::string WindowsDirectoryHost();
 
+// The host folder of what the layer keeps only to start faster: $XDG_CACHE_HOME/pennaril, else
+// ~/.cache/pennaril; created when missing. Empty when it cannot be made.
+std::string CacheDirectoryHost();
+
 // The host path of a settings file: a bare file name lives in the Windows directory, any other
 // name is mapped like a program path.
 bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath);
