@@ -1,6 +1,8 @@
 // The whole program as its own process on a private Xvfb: started, up to its idle main window with
 // an empty document, closed by the window manager's close box, and ended. Target: at most 150 ms a
-// run, everything counted (loading, fonts, the X connection, start-up, shutdown).
+// run, everything counted (loading, fonts, the X connection, start-up, shutdown). The first run
+// starts without the layer's font cache (as the very first start on a machine does), the others
+// with it; the first is also reported apart.
 #include <benchmark/benchmark.h>
 
 #include "../tests/platform/XServer.h"
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,6 +51,7 @@ pid_t StartProgram(const std::string& display, const std::string& home)
             environment.emplace_back(*entry);
     environment.push_back("DISPLAY=" + display);
     environment.push_back("PENNARIL_HOME=" + home);
+    environment.push_back("XDG_CACHE_HOME=" + home + "/cache");
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -130,7 +134,7 @@ void StartTheProgramToItsIdleWindowAndClose(benchmark::State& state)
     }
     XSelectInput(person, DefaultRootWindow(person), SubstructureNotifyMask);
     const std::string home = MakeHome();
-    double untilMapped = 0, untilIdle = 0;
+    double untilMapped = 0, untilIdle = 0, firstRun = -1;
     for (auto _ : state) {
         double started = NowMilliseconds();
         pid_t pid = StartProgram(server.Name(), home);
@@ -139,6 +143,7 @@ void StartTheProgramToItsIdleWindowAndClose(benchmark::State& state)
         if (shown) CloseBox(person, shown);
         int status = 0;
         if (pid) waitpid(pid, &status, 0);
+        if (firstRun < 0) firstRun = NowMilliseconds() - started;
         if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the program did not start and end normally");
             break;
@@ -146,8 +151,11 @@ void StartTheProgramToItsIdleWindowAndClose(benchmark::State& state)
     }
     state.counters["ms_until_mapped"] = benchmark::Counter(untilMapped, benchmark::Counter::kAvgIterations);
     state.counters["ms_until_idle"] = benchmark::Counter(untilIdle, benchmark::Counter::kAvgIterations);
+    state.counters["ms_first_run"] = firstRun;
     XCloseDisplay(person);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
 }
-BENCHMARK(StartTheProgramToItsIdleWindowAndClose)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(StartTheProgramToItsIdleWindowAndClose)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/backend/X11InputMethod.h"
 #include "platform/backend/X11Keys.h"
 #include "platform/backend/X11Screen.h"
+#include "platform/fonts/FontCatalog.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/gdi/ScreenDamage.h"
@@ -509,6 +510,9 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
         if (error) *error = std::string("Pennaril cannot open the X display \"") + (name ? name : "") + "\".";
         return nullptr;
     }
+    // The program's first text needs the installed fonts: fontconfig reads them while the window is made.
+    X11InputMethod::UseUtf8Locale();
+    FontCatalog::StartReading();
     std::unique_ptr<X11Backend> backend(new X11Backend(display));
     if (!backend->impl_->CreateWindow(error)) return nullptr;
     // The clipboard over selections and the input method over XIM come with every display.

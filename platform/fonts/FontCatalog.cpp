@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <pthread.h>
 #include <strings.h>
 
 namespace {
@@ -128,49 +129,19 @@ bool MakeFaceName(const std::string& utf8, char* face)
     return true;
 }
 
-} // namespace
-
-FontFile* CatalogFace::StyleFile(bool bold, bool italic, bool* synthBold, bool* synthItalic) const
+// What fontconfig knows of the installed families. Touches nothing but fontconfig, so that it can run
+// on a thread of its own while the process starts.
+std::map<std::string, FamilyFiles> GatherFamilies()
 {
-    int wanted = (bold ? 1 : 0) + (italic ? 2 : 0);
-    // The nearest style that exists, keeping italic before bold; what is missing is synthesised.
-    const int order[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 0, 3, 1}, {3, 2, 1, 0}};
-    for (int slot : order[wanted]) {
-        if (files[slot].empty())
-            continue;
-        FontFile* file = FontFile::Open(files[slot], indices[slot]);
-        if (!file)
-            continue;
-        *synthBold = bold && !(slot & 1);
-        *synthItalic = italic && !(slot & 2);
-        return file;
-    }
-    *synthBold = *synthItalic = false;
-    return nullptr;
-}
-
-const FontCatalog& FontCatalog::Instance()
-{
-    static const FontCatalog* catalog = new FontCatalog();
-    return *catalog;
-}
-
-FontCatalog::FontCatalog()
-{
-    Load();
-}
-
-void FontCatalog::Load()
-{
+    std::map<std::string, FamilyFiles> families;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
-        return;
+        return families;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
                                             FC_WIDTH, FC_LANG, FC_OUTLINE, nullptr);
     FcFontSet* set = FcFontList(config, pattern, objects);
-    std::map<std::string, FamilyFiles> families;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
         FcChar8* family0 = nullptr;
@@ -215,7 +186,83 @@ void FontCatalog::Load()
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
+    return families;
+}
 
+// The families read ahead by StartReading, waited for; read now when nobody started that.
+struct FamilyReader {
+    pthread_t thread{};
+    bool started = false;
+    bool catalogMade = false;
+    std::map<std::string, FamilyFiles> families;
+};
+
+FamilyReader& Reader()
+{
+    static FamilyReader* reader = new FamilyReader();
+    return *reader;
+}
+
+void* ReadFamilies(void* reader)
+{
+    static_cast<FamilyReader*>(reader)->families = GatherFamilies();
+    return nullptr;
+}
+
+std::map<std::string, FamilyFiles> TakeFamilies()
+{
+    FamilyReader& reader = Reader();
+    reader.catalogMade = true;
+    if (!reader.started)
+        return GatherFamilies();
+    pthread_join(reader.thread, nullptr);
+    reader.started = false;
+    return std::move(reader.families);
+}
+
+} // namespace
+
+FontFile* CatalogFace::StyleFile(bool bold, bool italic, bool* synthBold, bool* synthItalic) const
+{
+    int wanted = (bold ? 1 : 0) + (italic ? 2 : 0);
+    // The nearest style that exists, keeping italic before bold; what is missing is synthesised.
+    const int order[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 0, 3, 1}, {3, 2, 1, 0}};
+    for (int slot : order[wanted]) {
+        if (files[slot].empty())
+            continue;
+        FontFile* file = FontFile::Open(files[slot], indices[slot]);
+        if (!file)
+            continue;
+        *synthBold = bold && !(slot & 1);
+        *synthItalic = italic && !(slot & 2);
+        return file;
+    }
+    *synthBold = *synthItalic = false;
+    return nullptr;
+}
+
+const FontCatalog& FontCatalog::Instance()
+{
+    static const FontCatalog* catalog = new FontCatalog();
+    return *catalog;
+}
+
+FontCatalog::FontCatalog()
+{
+    Load();
+}
+
+void FontCatalog::StartReading()
+{
+    FamilyReader& reader = Reader();
+    if (reader.started || reader.catalogMade)
+        return;
+    reader.started = pthread_create(&reader.thread, nullptr, &ReadFamilies, &reader) == 0;
+}
+
+void FontCatalog::Load()
+{
+    std::map<std::string, FamilyFiles> families = TakeFamilies();
     int order = 0;
     for (auto& [key, entry] : families) {
         CatalogFace face;

@@ -37,6 +37,9 @@ class FontCatalog {
 public:
     // The catalog of this process, built on first use.
     static const FontCatalog& Instance();
+    // Starts asking fontconfig for the installed faces on a thread of its own, so that the first use
+    // finds the answer ready. Only while no other thread of the process changes its locale.
+    static void StartReading();
 
     // Every face, in byte order of the names. Reads each face's file the first time.
     const std::vector<const CatalogFace*>& Faces() const;
