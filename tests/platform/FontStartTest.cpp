@@ -1,6 +1,8 @@
-// What the fonts report and draw does not depend on whether their summaries came from the cache
-// folder or from the font files; a summary that no longer fits its file, or a damaged cache, is
-// read afresh. Each start is a fresh process, as a program start is.
+// The fonts at a program's start. What they report and draw does not depend on whether their
+// summaries came from the cache folder or from the font files, nor on whether the installed faces
+// were read ahead; a summary that no longer fits its file, or a damaged cache, is read afresh.
+// Each start is a fresh process, as a program start is.
+#include "platform/fonts/FontCatalog.h"
 #include "platform/win32/Win32.h"
 #include "tests/support/FontRequest.h"
 #include "ScratchFolder.h"
@@ -66,7 +68,7 @@ std::string WhatTheFontsSay()
 }
 
 // One start of a process that keeps its cache in `cacheFolder`.
-std::string SayInANewProcess(const std::string& cacheFolder)
+std::string SayInANewProcess(const std::string& cacheFolder, bool readAhead = false)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return "no pipe";
@@ -74,6 +76,7 @@ std::string SayInANewProcess(const std::string& cacheFolder)
     if (child == 0) {
         close(pipeFds[0]);
         setenv("XDG_CACHE_HOME", cacheFolder.c_str(), 1);
+        if (readAhead) FontCatalog::StartReading();
         std::string said = WhatTheFontsSay();
         for (size_t written = 0; written < said.size();) {
             ssize_t n = write(pipeFds[1], said.data() + written, said.size() - written);
@@ -131,7 +134,7 @@ std::string WithOtherSize(std::string line)
     return line.substr(0, field) + "1" + line.substr(field);
 }
 
-TEST(FontSummaryCache, FontsSayTheSameWithTheCacheAndWithoutIt)
+TEST(FontStart, FontsSayTheSameWithTheCacheAndWithoutIt)
 {
     ScratchFolder folder;
     const std::string cacheFile = folder.Host() + "/pennaril/fontcache.dat";
@@ -155,6 +158,15 @@ TEST(FontSummaryCache, FontsSayTheSameWithTheCacheAndWithoutIt)
         WriteAll(cacheFile, damaged);
         EXPECT_EQ(SayInANewProcess(folder.Host()), cold);
     }
+}
+
+TEST(FontStart, FacesReadAheadAreTheFacesReadWhenFirstNeeded)
+{
+    ScratchFolder folder;
+    const std::string whenNeeded = SayInANewProcess(folder.Host());
+    EXPECT_EQ(SayInANewProcess(folder.Host(), true), whenNeeded);
+    ScratchFolder coldCache;
+    EXPECT_EQ(SayInANewProcess(coldCache.Host(), true), whenNeeded);
 }
 
 }  // namespace
