@@ -251,7 +251,8 @@ void FontFile::SaveSummaries()
     std::string directory = pn::kernel::CacheDirectoryHost();
     if (directory.empty())
         return;
-    std::string content = std::string(SummaryHeader) + "\n";
+    std::string content = SummaryHeader;
+    content.push_back('\n');
     for (auto entry = store.entries.begin(); entry != store.entries.end();) {
         const std::string& path = entry->first.first;
         FileStamp now;
@@ -263,12 +264,14 @@ void FontFile::SaveSummaries()
         if (path.find_first_of("\t\n") == std::string::npos) {
             long long numbers[SummaryNumbers];
             ToNumbers(entry->second.summary, numbers);
-            content += path + "\t" + std::to_string(entry->first.second);
-            for (long long number : {now.size, now.seconds, now.nanoseconds})
-                content += "\t" + std::to_string(number);
-            for (long long number : numbers)
-                content += "\t" + std::to_string(number);
-            content += "\n";
+            content.append(path);
+            std::vector<long long> fields = {entry->first.second, now.size, now.seconds, now.nanoseconds};
+            fields.insert(fields.end(), numbers, numbers + SummaryNumbers);
+            for (long long number : fields) {
+                content.push_back('\t');
+                content.append(std::to_string(number));
+            }
+            content.push_back('\n');
         }
         ++entry;
     }
