@@ -148,6 +148,7 @@ public:
     void MarkHorizontalEdge();
     void ClearEdgeMarks() { marks_ &= ~0x3Cu; }
     void ClearSelectionMarks() { marks_ &= ~0x03u; }
+    void SetMarks(uint32_t marks) { marks_ = marks; }
     void SetCellMark(int flag);
 
     // The same services by the orientation of a line (0 vertical, 1 horizontal), so that one

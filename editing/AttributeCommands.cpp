@@ -1,8 +1,12 @@
 #include "editing/AttributeCommands.h"
 
 #include "document/DocumentBody.h"
+#include "editing/Again.h"
 #include "editing/EditController.h"
+#include "editing/Selection.h"
+#include "editing/SelectionList.h"
 #include "foundation/AttributeAccess.h"
+#include "shell/DefStyle.h"
 #include "shell/PennMsg.h"
 
 LONG AttributeCommands::GetCurrentValue(int n) const
@@ -24,6 +28,29 @@ UndoHistory* AttributeCommands::GetHistory() const
 {
     DocumentBody* body = GetBody();
     return body ? body->GetUndoHistory() : nullptr;
+}
+
+std::unique_ptr<DefStyle> AttributeCommands::AskStyleName(WORD common, bool paragraph)
+{
+    if (common == 0)
+    {
+        ShowMixedStyleMessage();
+        return nullptr;
+    }
+    Selection* first = GetSelections()->First();
+    char* proposed = first ? first->NameText() : nullptr;
+    std::unique_ptr<DefStyle> dialog;
+    if (paragraph)
+        dialog = std::make_unique<DefParaStyle>(proposed);
+    else
+        dialog = std::make_unique<DefCharStyle>(proposed);
+    delete[] proposed;
+    if (dialog->RunModal() != 1)
+    {
+        CancelAgainRecord();
+        return nullptr;
+    }
+    return dialog;
 }
 
 WORD SetDerivValueCallback(WORD derivation, int n, int value)

@@ -2,9 +2,12 @@
 // What the character and paragraph commands share: the editor they work for, the derivation whose
 // values their checks and dialogs show, the message after a style was redefined, and the mappings
 // they run over the attributes of the selected text.
+#include <memory>
+
 #include "foundation/CharCode.h"
 #include "platform/win32/Types.h"
 
+class DefStyle;
 class DocumentBody;
 class EditController;
 class SelectionList;
@@ -29,6 +32,10 @@ protected:
     SelectionList* GetSelections() const;
     DocumentBody* GetBody() const;
     UndoHistory* GetHistory() const;
+    // The style dialog (paragraph or character styles) for the derivation the selected text shares,
+    // the first selection's text proposed as the name; answered after OK. None when the text's
+    // attributes differ (after the message) or the dialog was cancelled (no repeat record then).
+    std::unique_ptr<DefStyle> AskStyleName(WORD common, bool paragraph);
 
 private:
     EditController* editor_;

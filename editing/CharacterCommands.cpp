@@ -325,23 +325,12 @@ int CharacterCommands::PasteAttribute(bool isQuery)
 int CharacterCommands::DefineStyle()
 {
     const WORD common = GetCommonDerivation();
-    if (common == 0)
-    {
-        ShowMixedStyleMessage();
+    std::unique_ptr<DefStyle> dialog = AskStyleName(common, false);
+    if (!dialog)
         return 0;
-    }
-    Selection* first = GetSelections()->First();
-    char* proposed = first ? first->NameText() : nullptr;
-    DefCharStyle dialog(proposed);
-    delete[] proposed;
-    if (dialog.RunModal() != 1)
-    {
-        CancelAgainRecord();
-        return 0;
-    }
     SelectionList* list = GetSelections();
     UndoHistory* history = GetHistory();
-    int style = dialog.GetExistingStyle();
+    int style = dialog->GetExistingStyle();
     if (style != 0)
     {
         history->BeginGroup(list, KindRedefineStyle);
@@ -352,7 +341,7 @@ int CharacterCommands::DefineStyle()
     else
     {
         history->BeginGroup(list, KindDefineStyle);
-        style = DefineCharStyle(dialog.GetName(), common);
+        style = DefineCharStyle(dialog->GetName(), common);
         history->RecordChange(nullptr, ChangeStyleShown, style);
     }
     ApplyInOpenGroup(ApplyStyleCallback, 0, style);

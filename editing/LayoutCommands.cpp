@@ -74,13 +74,6 @@ DocumentBody* LayoutCommands::Body() const
     return document_->GetBody();
 }
 
-int LayoutCommands::FrameCommand(int id, int code, LPARAM argument)
-{
-    (void)id;
-    (void)argument;
-    return RefuseCommand(IsStateQuery(code));
-}
-
 int LayoutCommands::PageCommand(int id, int code, LPARAM argument)
 {
     (void)argument;

@@ -6,6 +6,7 @@
 
 class Document;
 class DocumentBody;
+class MouseModeContext;
 class Page;
 class Section;
 
@@ -30,8 +31,10 @@ public:
     Section* GetCurrentSection() const { return currentSection_; }
     Page* GetCurrentPage() const { return currentPage_; }
 
-    // PLACEHOLDER until the frame commands are built: every frame command is refused and grayed.
+    // A grayed frame command beeps when it is run.
     int FrameCommand(int id, int code, LPARAM argument);
+    // 0 enabled, 1 grayed, 8 checked; an id outside the frame menu is grayed.
+    int FrameQuery(int id);
     // A grayed command does nothing, without a beep.
     int PageCommand(int id, int code, LPARAM argument);
     // 0 enabled, 1 grayed.
@@ -65,10 +68,42 @@ public:
     void OpenPage();
     void ClosePage();
 
+    // A table of columns x rows at every range of the active window's selection, in one undo
+    // group.
+    void MakeTable();
+    // True when every selected frame may be replaced; otherwise says why not.
+    bool CheckFlowDestination();
+
 private:
     DocumentBody* Body() const;
+    MouseModeContext* Context() const;
+    void EditMargins();
+    void AlignText(int placement);
+    void Fill();
+    void Split();
+    void DeleteStrips();
+    void CombineOrAlign(bool align);
 
     Document* document_;
     Section* currentSection_ = nullptr;
     Page* currentPage_ = nullptr;
 };
+
+constexpr int FrameMarginCommand = 0x1500;
+constexpr int FrameAlignTopCommand = 0x1501;
+constexpr int FrameAlignAdjustedCommand = 0x1504;
+constexpr int FrameLinesCommand = 0x1505;
+constexpr int FrameDefaultLinesCommand = 0x1506;
+constexpr int FrameTableLinesCommand = 0x1507;
+constexpr int FrameCutCommand = 0x1508;
+constexpr int FrameCopyCommand = 0x1509;
+constexpr int FramePasteCommand = 0x150a;
+constexpr int FrameNewFlowCommand = 0x150b;
+constexpr int FrameFillCommand = 0x150c;
+constexpr int FrameReadFileCommand = 0x150d;
+constexpr int FrameInsertCommand = 0x150e;
+constexpr int FrameDeleteCommand = 0x150f;
+constexpr int FrameSplitCommand = 0x1510;
+constexpr int FrameCombineCommand = 0x1511;
+constexpr int FrameAdjustCommand = 0x1512;
+constexpr int MakeTableCommand = 0x1513;

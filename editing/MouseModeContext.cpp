@@ -101,7 +101,9 @@ MouseModeContext::MouseModeContext(Document* document)
 
 MouseModeContext::~MouseModeContext()
 {
-    ClearLineSelection();
+    // The grids may be gone already: the segments are dropped without touching their nodes.
+    while (lineSelection_->Count() > 0)
+        delete static_cast<SelectedSegment*>(lineSelection_->PopFront());
     delete lineSelection_;
     delete frameSelection_;
 }
@@ -193,7 +195,11 @@ void MouseModeContext::ClearFrameSelection()
 void MouseModeContext::ClearLineSelection()
 {
     while (lineSelection_->Count() > 0)
-        delete static_cast<SelectedSegment*>(lineSelection_->PopFront());
+    {
+        SelectedSegment* segment = static_cast<SelectedSegment*>(lineSelection_->PopFront());
+        segment->Unmark();
+        delete segment;
+    }
 }
 
 // ---- the page under the mouse
@@ -573,8 +579,23 @@ bool MouseModeContext::CanAddObject()
     return document_->GetBody()->CanAddObject();
 }
 
+namespace {
+
+OverlayRecorder overlayRecorder = nullptr;
+
+} // namespace
+
+OverlayRecorder SetOverlayRecorder(OverlayRecorder recorder)
+{
+    OverlayRecorder previous = overlayRecorder;
+    overlayRecorder = recorder;
+    return previous;
+}
+
 void MouseModeContext::PaintOverlay(ViewMapping* mapping)
 {
+    if (overlayRecorder)
+        overlayRecorder(this, mapping);
     Page* page = GetPage();
     if (!page || mode_ < 3)
         return;

@@ -9,6 +9,7 @@
 
 #include "document/FrameMargins.h"
 #include "document/GridNode.h"
+#include "editing/MousePoint.h"
 #include "editing/MouseModes.h"
 #include "foundation/IntRect.h"
 #include "foundation/PointerList.h"
@@ -23,22 +24,6 @@ class Layout;
 class Page;
 class ViewMapping;
 
-// Two ints: a point, or a width and a height.
-struct Point
-{
-    int32_t x = 0;
-    int32_t y = 0;
-    void Set(int32_t newX, int32_t newY)
-    {
-        x = newX;
-        y = newY;
-    }
-    void Subtract(const Point& other)
-    {
-        x -= other.x;
-        y -= other.y;
-    }
-};
 
 // The edges FindMarginEdge answers.
 enum MarginSide : int
@@ -136,6 +121,18 @@ public:
     // After a page was painted, the current mode's feedback on it (modes 3 to 10).
     void PaintOverlay(ViewMapping* mapping);
 
+    // ---- PageBox readouts of the gestures
+    void RefreshPageBox();
+    void ShowRubberBandSize(Point start, Point end);
+    void ShowDrawLinePosition(GridLine* line, POINT device);
+    void ShowLinePosition(int direction, int position, int low, int high);
+    void ShowSelectedLinePosition();
+    void ShowFrameMarginDrag(Point point, int side, GridNode* cell);
+    void ShowIndentDrag(Point point);
+    void ShowFrameSizeWhileMovingLine(int position);
+    void ShowFrameSizeWhileMovingEnd(Point point);
+    void ShowFrameSize();
+
     // ---- the modes' own state
     PointerList* LineSelection() const { return lineSelection_; }
     PointerList* FrameSelection() const { return frameSelection_; }
@@ -162,6 +159,8 @@ public:
 
 private:
     ViewMapping* View() const;
+    // Added to a position of the direction for the readouts: the body's place on the sheet.
+    int BodyOriginAlong(int direction) const;
     Page* PageUnder(POINT device) const;
     bool NoHangingLineLeadsTo(GridLine* line, GridNode* from, GridNode* to, const GridLine* a,
                               const GridLine* b) const;
@@ -177,5 +176,14 @@ private:
     PointerList* frameSelection_;
 };
 
+// The PageBox shows the position (of a vertical or a horizontal line) and its ratio between low
+// and high; 0 per mille when they are equal.
+void ShowVerticalLineRatio(int position, int low, int high);
+void ShowHorizontalLineRatio(int position, int low, int high);
+
 // A solid black line in XOR between two device points; drawing it twice restores the screen.
 void DrawXorLine(HDC dc, POINT from, POINT to);
+
+// Tests see each overlay pass with the mapping it draws through; answers the recorder set before.
+typedef void (*OverlayRecorder)(MouseModeContext* context, ViewMapping* mapping);
+OverlayRecorder SetOverlayRecorder(OverlayRecorder recorder);

@@ -1,12 +1,77 @@
 #include "editing/MouseModes.h"
 
+#include "document/GridLine.h"
+#include "document/GridNode.h"
+#include "editing/CutLineMode.h"
+#include "editing/DrawLineMode.h"
+#include "editing/FrameMarginMode.h"
 #include "editing/MouseModeContext.h"
+#include "editing/MoveLineMode.h"
+#include "editing/ParaMarginMode.h"
+#include "editing/SelectFrameMode.h"
 
 namespace {
 
 MouseRecorder recorder = nullptr;
 
+GridNode* NextOn(const GridLine* line, const GridNode* node)
+{
+    return line->IsHorizontal() ? node->Right() : node->Down();
+}
+
+uint32_t SelectionBit(const GridLine* line)
+{
+    return line->IsHorizontal() ? GridNode::kHorizontalSelected : GridNode::kVerticalSelected;
+}
+
 } // namespace
+
+SelectedSegment::SelectedSegment(Layout* owner, GridLine* line, GridNode* first, GridNode* end)
+    : owner(owner), line(line), first(first), end(end)
+{
+    if (line && !first && !end)
+    {
+        this->first = line->First();
+        this->end = line->Last();
+    }
+    Mark();
+}
+
+void SelectedSegment::Mark()
+{
+    if (!line)
+        return;
+    for (GridNode* node = first; node && node != end; node = NextOn(line, node))
+        node->SetMarks(node->Marks() | SelectionBit(line));
+}
+
+void SelectedSegment::Unmark()
+{
+    if (!line)
+        return;
+    for (GridNode* node = first; node && node != end; node = NextOn(line, node))
+        node->SetMarks(node->Marks() & ~SelectionBit(line));
+}
+
+uint16_t SelectedSegment::LineKind() const
+{
+    if (!line || !first)
+        return 0;
+    return line->IsHorizontal() ? first->HorizontalLineKind() : first->VerticalLineKind();
+}
+
+void SelectedSegment::SetLineKind(uint16_t kind)
+{
+    if (!line)
+        return;
+    for (GridNode* node = first; node && node != end; node = NextOn(line, node))
+    {
+        if (line->IsHorizontal())
+            node->SetHorizontalKind(kind);
+        else
+            node->SetVerticalKind(kind);
+    }
+}
 
 MouseRecorder SetMouseRecorder(MouseRecorder newRecorder)
 {
@@ -21,20 +86,46 @@ int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window
     context->SetWindow(window);
     if (recorder)
         recorder(window, mode, message, keys, lParam);
-    return 0;
+    switch (mode)
+    {
+    case 3: return FrameMarginMode::Mouse(context, window, message, keys, lParam);
+    case 4: return ParaMarginMode::Mouse(context, window, message, keys, lParam);
+    case 6: return MoveLineMode::Mouse(context, window, message, keys, lParam);
+    case 7: return DrawLineMode::Mouse(context, window, message, keys, lParam);
+    case 8: return CutLineMode::Mouse(context, window, message, keys, lParam);
+    // PLACEHOLDER until the select-frame, make-table, set-flow and exchange-flow modes are
+    // built: their messages are taken and nothing happens.
+    default: return 0;
+    }
 }
 
 void CancelModeGesture(int mode, MouseModeContext* context)
 {
-    (void)mode, (void)context;
+    switch (mode)
+    {
+    case 3: FrameMarginMode::Cancel(context, false); break;
+    case 4: ParaMarginMode::Cancel(context, false); break;
+    case 6: MoveLineMode::Cancel(context, false); break;
+    case 7: DrawLineMode::Cancel(context, false); break;
+    case 8: CutLineMode::Cancel(context, false); break;
+    default: break;
+    }
 }
 
 void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* paint)
 {
-    (void)mode, (void)context, (void)paint;
+    switch (mode)
+    {
+    case 3: FrameMarginMode::DrawGuides(context, paint); break;
+    case 4: ParaMarginMode::DrawGuides(context, paint); break;
+    case 6: MoveLineMode::DrawFeedback(context, paint); break;
+    case 7: DrawLineMode::DrawFeedback(context, paint); break;
+    case 8: CutLineMode::DrawHighlight(context, paint); break;
+    default: break;
+    }
 }
 
 void EnterSelectFrameMode(MouseModeContext* context)
 {
-    (void)context;
+    SelectFrameMode(context).SelectFromText();
 }

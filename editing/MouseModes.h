@@ -1,25 +1,63 @@
 #pragma once
-// PLACEHOLDER until the mouse modes 2 to 10 are built: each mode's handler only takes note of the
-// window it was called for and does nothing with the mouse; no mode has a gesture to cancel or
-// feedback to draw, and each mode's drag record holds nothing.
+// The mouse modes 2 to 10: each mode's drag record kept by the document's mouse-mode context,
+// and the dispatch of a window's mouse messages, cancels and overlays to the mode's routines.
+#include <cstdint>
+
+#include "editing/MousePoint.h"
 #include "platform/win32/Types.h"
 
 class DocumentWindow;
 class GridLine;
+class GridNode;
 class Layout;
 class MouseModeContext;
+class Page;
 class PageDrawContext;
+class PageFrame;
+class Paragraph;
+class TextLine;
 
-// The drag records the context keeps, one per mode.
+// Cut-line mode: the highlighted line or segment.
 struct CutLineState
 {
+    bool active = false;
+    Page* page = nullptr;
+    GridLine* line = nullptr;
+    GridNode* first = nullptr;
+    GridNode* end = nullptr;
 };
+
+// Draw-line mode: the new line runs at position along the start line, from it to the end line.
 struct DrawLineState
 {
+    int active = 0;
+    GridLine* start = nullptr;
+    GridLine* end = nullptr;
+    int position = 0;
+    bool fixed = false;
 };
+
+// Move-line mode; the states are those of MoveLineMode.
 struct MoveLineState
 {
+    int state = 0;
+    int low = 0;
+    int high = 0;
+    int rawLow = 0;
+    int rawHigh = 0;
+    int position = 0;
+    GridLine* line = nullptr;
+    bool drawn = false;
+    GridLine* pressedLine = nullptr;
+    GridNode* firstCrossing = nullptr;
+    GridNode* endCrossing = nullptr;
+    Point point;
+    GridNode* corner = nullptr;
+    Page* page = nullptr;
 };
+
+// PLACEHOLDER until the select-frame, set-flow, exchange-flow and make-table modes are built:
+// their records hold nothing.
 struct FrameDrag
 {
 };
@@ -29,21 +67,53 @@ struct FlowDrag
 struct ExchangeDrag
 {
 };
-struct IndentDrag
-{
-};
 struct TableBand
 {
 };
-struct MarginDrag
+
+// Indent mode: the dragged edge of a paragraph's lines; idle while paragraph is null.
+struct IndentDrag
 {
+    int kind = 0;
+    Paragraph* paragraph = nullptr;
+    PageFrame* pageFrame = nullptr;
+    TextLine* line = nullptr;
+    Point guideStart;
+    Point guideEnd;
+    int low = 0;
+    int high = 0;
+    bool startLinked = false;
+    bool firstLineLinked = false;
+    bool symmetric = false;
+    bool vertical = false;
 };
 
-// A segment of a ruled line chosen by the move-line mode.
+// Frame-margin mode: the dragged inner edge of a text frame's cell.
+struct MarginDrag
+{
+    GridNode* cell = nullptr;
+    int16_t side = 0;
+    int position = 0;
+    int low = 0;
+    int high = 0;
+    bool active = false;
+    bool symmetric = false;
+};
+
+// A stretch of a ruled line chosen by the move-line mode, from the first crossing up to the end
+// crossing (exclusive). Its crossings carry the selection mark while it exists.
 struct SelectedSegment
 {
+    SelectedSegment(Layout* owner, GridLine* line, GridNode* first = nullptr, GridNode* end = nullptr);
+    void Mark();
+    void Unmark();
+    uint16_t LineKind() const;
+    void SetLineKind(uint16_t kind);
+
     Layout* owner;
     GridLine* line;
+    GridNode* first;
+    GridNode* end;
 };
 
 // The handler of modes 2 to 10 for a mouse message of the window (returns 0), the mode's cancel
@@ -56,5 +126,6 @@ void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* pain
 typedef void (*MouseRecorder)(DocumentWindow* window, int mode, UINT message, WPARAM keys, LPARAM lParam);
 MouseRecorder SetMouseRecorder(MouseRecorder recorder);
 
-// Entering the select-frame mode by command: the frame selection from the text selection.
+// PLACEHOLDER until the select-frame mode is built: entering it by command builds no frame
+// selection.
 void EnterSelectFrameMode(MouseModeContext* context);

@@ -428,23 +428,12 @@ int ParagraphCommands::TakeCharacterStyle()
 int ParagraphCommands::DefineStyle()
 {
     const WORD common = GetCommonDerivation();
-    if (common == 0)
-    {
-        ShowMixedStyleMessage();
+    std::unique_ptr<DefStyle> dialog = AskStyleName(common, true);
+    if (!dialog)
         return 0;
-    }
-    Selection* first = GetSelections()->First();
-    char* proposed = first ? first->NameText() : nullptr;
-    DefParaStyle dialog(proposed);
-    delete[] proposed;
-    if (dialog.RunModal() != 1)
-    {
-        CancelAgainRecord();
-        return 0;
-    }
     SelectionList* list = GetSelections();
     UndoHistory* history = GetHistory();
-    int style = dialog.GetExistingStyle();
+    int style = dialog->GetExistingStyle();
     if (style != 0)
     {
         const LONG charactersBefore = GetStyleValue(style, ParaAttr::CharDeriv);
@@ -459,7 +448,7 @@ int ParagraphCommands::DefineStyle()
     else
     {
         history->BeginGroup(list, KindDefineStyle);
-        style = DefineParaStyle(dialog.GetName(), common);
+        style = DefineParaStyle(dialog->GetName(), common);
         history->RecordChange(nullptr, ChangeStyleShown, style);
     }
     GetEditor()->BeginEdit();

@@ -542,7 +542,17 @@ void UndoHistory::ShowResult(UndoGroup* group, bool redo)
 
 bool UndoHistory::Undo(bool oneStep)
 {
-    int number = StoredBelow(position_);
+    return Replay(false, oneStep);
+}
+
+bool UndoHistory::Redo(bool oneStep)
+{
+    return Replay(true, oneStep);
+}
+
+bool UndoHistory::Replay(bool redo, bool oneStep)
+{
+    int number = redo ? StoredFrom(position_) : StoredBelow(position_);
     if (number < 0)
         return false;
     bool busy = false;
@@ -556,7 +566,7 @@ bool UndoHistory::Undo(bool oneStep)
             BeginBusy();
             busy = true;
         }
-        if (!group->Undo())
+        if (!(redo ? group->Redo() : group->Undo()))
         {
             // The failed group is gone with the history: nothing of it may be read now.
             Clear();
@@ -564,53 +574,18 @@ bool UndoHistory::Undo(bool oneStep)
                 EndBusy();
             return false;
         }
+        if (redo)
+            position_ = number + 1;
         last = group;
         if (oneStep)
             break;
-        const int next = StoredBelow(number);
-        if (next < 0 || !CanMerge(number, next))
+        // Merged groups go together: the later of the two must follow the earlier without a break.
+        const int next = redo ? StoredFrom(position_) : StoredBelow(number);
+        if (next < 0 || !(redo ? CanMerge(next, number) : CanMerge(number, next)))
             break;
         number = next;
     }
-    ShowResult(last, false);
-    if (busy)
-        EndBusy();
-    return true;
-}
-
-bool UndoHistory::Redo(bool oneStep)
-{
-    int number = StoredFrom(position_);
-    if (number < 0)
-        return false;
-    bool busy = false;
-    UndoGroup* last = nullptr;
-    for (;;)
-    {
-        position_ = number;
-        UndoGroup* group = slots_[number % SlotCount];
-        if (!busy && group->IsHeavy())
-        {
-            BeginBusy();
-            busy = true;
-        }
-        if (!group->Redo())
-        {
-            Clear();
-            if (busy)
-                EndBusy();
-            return false;
-        }
-        position_ = number + 1;
-        last = group;
-        if (oneStep)
-            break;
-        const int next = StoredFrom(position_);
-        if (next < 0 || !CanMerge(next, number))
-            break;
-        number = next;
-    }
-    ShowResult(last, true);
+    ShowResult(last, redo);
     if (busy)
         EndBusy();
     return true;

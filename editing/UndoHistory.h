@@ -149,6 +149,8 @@ public:
 private:
     void Push(UndoGroup* group);
     void DeleteSlot(int number);
+    // Undoes (redo: redoes) the next group and, unless oneStep, the groups merged with it.
+    bool Replay(bool redo, bool oneStep);
     // The stored group nearest below a number (or from it upwards); -1 when none.
     int StoredBelow(int number) const;
     int StoredFrom(int number) const;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/OwnedNameHash.h"
 #include "foundation/SjisText.h"
 #include "platform/win32/Strings.h"
 #include "shell/DynamicMenu.h"
@@ -19,13 +20,7 @@ AbbrevEntry AbbrevEntry::FromValues(const char* name, char* text, Document* owne
 
 uint8_t AbbrevEntry::Hash() const
 {
-    uintptr_t address = reinterpret_cast<uintptr_t>(owner);
-    unsigned h = 0;
-    for (size_t i = 0; i < sizeof address; ++i)
-        h ^= (address >> (8 * i)) & 0xFF;
-    for (const char* c = name; *c != 0; ++c)
-        h = (h ^ (h << 3) ^ static_cast<unsigned char>(*c)) & 0xFF;
-    return static_cast<uint8_t>(h);
+    return HashOwnedName(owner, name);
 }
 
 bool AbbrevEntry::Equals(const AbbrevEntry& other) const

@@ -4,6 +4,7 @@
 #include "editing/SelectionList.h"
 #include "foundation/BaseMarkTable.h"
 #include "foundation/MemoryManager.h"
+#include "foundation/OwnedNameHash.h"
 #include "foundation/RangeList.h"
 #include "foundation/SjisText.h"
 #include "platform/win32/Strings.h"
@@ -22,15 +23,7 @@ Bookmark Bookmark::FromValues(const char* name, Document* document, SelectionLis
 
 uint8_t Bookmark::Hash() const
 {
-    // The document's address folded to one byte starts the hash, so that equal names of two
-    // documents tend to fall in different buckets.
-    uintptr_t address = reinterpret_cast<uintptr_t>(document);
-    unsigned h = 0;
-    for (size_t i = 0; i < sizeof address; ++i)
-        h ^= (address >> (8 * i)) & 0xFF;
-    for (const char* c = name; *c != 0; ++c)
-        h = (h ^ (h << 3) ^ static_cast<unsigned char>(*c)) & 0xFF;
-    return static_cast<uint8_t>(h);
+    return HashOwnedName(document, name);
 }
 
 bool Bookmark::Equals(const Bookmark& other) const

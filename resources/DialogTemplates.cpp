@@ -2,6 +2,7 @@
 
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dialogs.h"
+#include "resources/FrameDialogTemplates.h"
 #include "resources/ShellDialogTemplates.h"
 #include "resources/SmallDialogTemplates.h"
 
@@ -161,6 +162,7 @@ bool RegisterDialogTemplates()
     bool registered = true;
     for (const PnDialogTemplate* dialogTemplate : Templates)
         registered = PnRegisterDialogTemplate(dialogTemplate) && registered;
+    registered = RegisterFrameDialogTemplates() && registered;
     registered = RegisterShellDialogTemplates() && registered;
     return RegisterSmallDialogTemplates() && registered;
 }

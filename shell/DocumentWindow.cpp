@@ -23,11 +23,13 @@
 #include "shell/MdiClientWindow.h"
 #include "shell/Settings.h"
 #include "shell/TextCaret.h"
+#include "editing/MouseModeContext.h"
 #include "editing/MouseModeTable.h"
 #include "platform/win32/User.h"
 #include "shell/NumberDialog.h"
 #include "shell/OffscreenBitmap.h"
 #include "shell/PagePainting.h"
+#include "shell/PennMsg.h"
 #include "shell/Print.h"
 #include "shell/SharedGdiResources.h"
 #include "shell/WindowList.h"
@@ -35,16 +37,31 @@
 namespace {
 
 const char DocumentIconName[] = "DocumentIcon";
+// The two mouse modes whose selections are painted in the current window only.
+constexpr int FrameSelectModeNumber = 2;
+constexpr int LineMoveModeNumber = 6;
+
+bool TitleTakenIn(const Document* document, const DocumentWindow* self, const char* title)
+{
+    char other[300];
+    for (DocumentWindow* window = document->GetWindowList()->GetFirstWindow(); window; window = window->NextWindow())
+        if (window != self && window->GetHwnd() && GetWindowTextA(window->GetHwnd(), other, int(sizeof other)) &&
+            std::strcmp(other, title) == 0)
+            return true;
+    return false;
+}
 
 bool TitleTaken(const DocumentWindow* self, const char* title)
 {
-    char other[300];
+    bool listed = false;
     for (Document* document = GetFirstDocument(); document; document = document->NextLink())
-        for (DocumentWindow* window = document->GetWindowList()->GetFirstWindow(); window; window = window->NextWindow())
-            if (window != self && window->GetHwnd() && GetWindowTextA(window->GetHwnd(), other, int(sizeof other)) &&
-                std::strcmp(other, title) == 0)
-                return true;
-    return false;
+    {
+        listed = listed || document == self->GetDocument();
+        if (TitleTakenIn(document, self, title))
+            return true;
+    }
+    // A document being read joins the document list only after its windows are made.
+    return !listed && self->GetDocument() && TitleTakenIn(self->GetDocument(), self, title);
 }
 
 } // namespace
@@ -196,15 +213,29 @@ void DocumentWindow::SendSystemCommand(WPARAM wParam, LPARAM lParam)
         SendMessageA(GetHwnd(), WM_SYSCOMMAND, wParam, lParam);
 }
 
+bool DocumentWindow::ShowsModeSelection() const
+{
+    MouseModeContext* context = document_ ? document_->GetMouseModeContext() : nullptr;
+    if (!context)
+        return false;
+    const int mode = GetMouseMode();
+    return (mode == FrameSelectModeNumber && context->FrameSelection()->Count() > 0) ||
+           (mode == LineMoveModeNumber && context->LineSelection()->Count() > 0);
+}
+
 void DocumentWindow::OnActivate(bool activated)
 {
     SelectionList* selections = editor_->GetSelectionList();
+    // Selected frames and lines are painted only in the current window: they move with it.
+    const bool repaint = ShowsModeSelection();
     if (activated)
     {
         CurrentDocumentWindow = this;
         CurrentDocument = document_;
         if (selections)
             selections->Highlight();
+        if (repaint)
+            InvalidateAll();
         RefreshCurrentCaret();
         UpdateCurrentImeWindow();
         SetFocus(GetHwnd());
@@ -213,6 +244,8 @@ void DocumentWindow::OnActivate(bool activated)
     }
     if (selections)
         selections->Unhighlight();
+    if (repaint)
+        InvalidateAll();
     ShowCaret();
     // The typed text of the repeat command belongs to the window it was typed in.
     ResetAgainText();
@@ -351,6 +384,10 @@ int DocumentWindow::HandleCommand(int id, int code, LPARAM argument)
             MessageBeep(MB_OK);
         return 0;
     }
+    case NewWindowCommand:
+        if (!query)
+            NewWindow();
+        return CommandEnabled;
     case NextWindowCommand:
     case PreviousWindowCommand:
         if (!query)
@@ -363,6 +400,26 @@ int DocumentWindow::HandleCommand(int id, int code, LPARAM argument)
     default:
         return editor_->Command(id, code, argument);
     }
+}
+
+bool DocumentWindow::NewWindow()
+{
+    // Every other window goes to an icon, so that the two views of this document share the
+    // client area between them.
+    for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+        for (DocumentWindow* window = document->GetWindowList()->GetFirstWindow(); window; window = window->NextWindow())
+            if (window != this && window->GetHwnd() && !IsIconic(window->GetHwnd()))
+                ShowWindow(window->GetHwnd(), SW_MINIMIZE);
+    DocumentWindow* window = list_ ? list_->AddNewWindow(false) : nullptr;
+    if (!window)
+    {
+        ShowMessage("ウィンドウを作成できませんでした。", MB_ICONEXCLAMATION);
+        return false;
+    }
+    window->ScrollTo(view_.originX, view_.originY);
+    SetFocus(window->GetHwnd());
+    GetMdiClient()->Send(WM_MDITILE, 0, 0);
+    return true;
 }
 
 void DocumentWindow::RunZoomDialog()
@@ -586,6 +643,13 @@ void DocumentWindow::Paint()
                 filled = sheet.bottom + 2;
         }
         FillGrey(dc, region, box.left, filled, box.right, box.bottom);
+        // A mode's feedback lines are drawn again over the fresh pixels, so that a repaint keeps
+        // what the mode's state says.
+        if (GetMouseMode() != SelectTextMode && document_ && document_->GetMouseModeContext())
+        {
+            document_->GetMouseModeContext()->PaintOverlay(view);
+            SelectClipRgn(dc, region);
+        }
         PaintingCurrentWindow = false;
         if (memoryDC)
         {

@@ -99,6 +99,9 @@ public:
         RefreshCommand = 0x1f0d,
     };
     int HandleCommand(int id, int code, LPARAM argument);
+    // A second window on this document at this window's origin, tiled with it; every other
+    // window is minimised. False, after the message, when no window could be made.
+    bool NewWindow();
     // The zoom dialog, or with Ctrl or Shift held the step down or up.
     void RunZoomDialog();
     void SendSystemCommand(WPARAM wParam, LPARAM lParam);
@@ -198,6 +201,8 @@ private:
     explicit DocumentWindow(WindowList* list);
     void CreateMdiChild(const char* title, DWORD style, const RECT* restore);
     void OnActivate(bool activated);
+    // The frame-select mode with selected frames, or the move-line mode with a selected line.
+    bool ShowsModeSelection() const;
     void DispatchMouse(UINT message, WPARAM keys, POINT point);
     void InvalidateLineBands(PageFrame* frame, TextLine* first, TextLine* last);
 

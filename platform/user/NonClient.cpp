@@ -210,7 +210,9 @@ NonClient::Layout NonClient::LayoutFor(DWORD style, DWORD exStyle, bool hasMenu,
         inner.right -= 2;
         inner.bottom -= 2;
     }
-    bool vertical = (style & WS_VSCROLL) != 0, horizontal = (style & WS_HSCROLL) != 0;
+    // A minimised window is its caption alone: its scroll bars have no room.
+    const bool minimised = (style & WS_MINIMIZE) != 0;
+    bool vertical = (style & WS_VSCROLL) && !minimised, horizontal = (style & WS_HSCROLL) && !minimised;
     if (vertical) {
         layout.vertBar = RECT{inner.right - kBarWidth, inner.top, inner.right, inner.bottom - (horizontal ? kBarWidth : 0)};
         inner.right -= kBarWidth;

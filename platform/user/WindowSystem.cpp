@@ -9,6 +9,7 @@
 #include "platform/user/TimerTable.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowPainter.h"
+#include "platform/testing/WindowFaults.h"
 
 #include <algorithm>
 
@@ -24,6 +25,9 @@ constexpr int kWindowCoordinateLimit = 1 << 24;
 int Held(int value) { return std::clamp(value, -kWindowCoordinateLimit, kWindowCoordinateLimit); }
 
 using Region = pn::gdi::RectRegion;
+
+// Counts down to the creation a test wants to fail; 0 when none.
+int failingCreation = 0;
 
 void SendParentNotify(WindowSystem& system, Window* window, UINT event)
 {
@@ -90,6 +94,7 @@ LRESULT WindowSystem::Send(Window* window, UINT message, WPARAM wParam, LPARAM l
 HWND WindowSystem::Create(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, int x, int y, int width,
                           int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    if (failingCreation > 0 && --failingCreation == 0) return nullptr;
     WindowClass* windowClass = WindowClass::Find(className);
     if (!windowClass) return nullptr;
     Window* given = parentHandle ? FromHandle(parentHandle) : nullptr;
@@ -690,6 +695,7 @@ Window* WindowSystem::WindowAt(POINT screen, const std::vector<Window*>* passed)
 
 void WindowSystem::Reset()
 {
+    failingCreation = 0;
     std::vector<Window*> tops = desktop_->children;
     for (Window* top : tops)
         if (FromHandle(top->handle)) Destroy(top);
@@ -704,3 +710,9 @@ void WindowSystem::Reset()
 }
 
 }  // namespace pn::user
+
+namespace pn::testing {
+
+void FailWindowCreation(int nth) { pn::user::failingCreation = nth > 0 ? nth : 0; }
+
+}  // namespace pn::testing

@@ -127,11 +127,10 @@ TEST_F(MouseModeContextTest, TheToleranceIsTheSettingOrTheSystemFrameWidthAtTheW
 
 TEST_F(MouseModeContextTest, LeavingAModeCancelsItAndAPageThatGoesIsForgotten)
 {
-    context_->FrameSelection()->Append(MainFrame()->Cell());
-    Route(0x211C);  // select-frame-mode: starts with an empty frame selection
+    Route(0x211C);  // select-frame-mode: the frame of the caret is selected
     EXPECT_EQ(2, context_->GetMode());
-    EXPECT_EQ(0, context_->FrameSelection()->Count());
-    context_->FrameSelection()->Append(MainFrame()->Cell());
+    ASSERT_EQ(1, context_->FrameSelection()->Count());
+    EXPECT_EQ(MainFrame()->Cell(), context_->FrameSelection()->ItemAt(1));
     Route(0x211B);  // move-line-mode: leaving mode 2 drops the frame selection
     EXPECT_EQ(0, context_->FrameSelection()->Count());
     context_->LineSelection()->Append(new SelectedSegment{document_->GetBody()->FirstPage()->GetLayout(), nullptr});

@@ -7,6 +7,8 @@
 // left to the dialog's loop, so an action ends with them.
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/testing/Headless.h"
@@ -132,3 +134,69 @@ inline std::string WindowCaption(HWND window)
 }
 
 } // namespace shelltest
+
+namespace dialogtest {
+
+// A person's doings in a box, written as a list of steps.
+// One thing a person does in a box.
+using Step = std::function<void(HWND)>;
+
+struct BoxScript
+{
+    std::vector<Step> steps;
+    size_t next = 0;
+};
+
+// Takes its own share: a step that runs the loop may drop the idle action that called it.
+inline void Advance(std::shared_ptr<BoxScript> script, HWND box)
+{
+    // A step that closed the box ends the script.
+    if (script->next >= script->steps.size() || !IsWindow(box))
+        return;
+    script->steps[script->next++](box);
+    pn::testing::WhenIdle([script, box] {
+        Advance(script, box);
+        return true;
+    });
+}
+
+// Runs the steps one after the other in the box with that caption, each once the loop has
+// handled what the one before did.
+inline void InBox(const char* caption, std::vector<Step> steps)
+{
+    auto script = std::make_shared<BoxScript>();
+    script->steps = std::move(steps);
+    WhenBoxAppears(caption, [script](HWND box) { Advance(script, box); });
+}
+
+inline Step TypeInto(int id, const char* text)
+{
+    // Typed without running the loop: the script's next step waits for it.
+    return [id, text](HWND box) {
+        SetFocus(GetDlgItem(box, id));
+        SendDlgItemMessageA(box, id, EM_SETSEL, 0, -1);
+        pn::testing::TypeText(text);
+    };
+}
+
+inline Step Click(int id)
+{
+    return [id](HWND box) { ClickItem(box, id); };
+}
+
+inline Step Key(UINT key)
+{
+    return [key](HWND) { pn::testing::PressKey(key); };
+}
+
+inline Step Look(const char* name)
+{
+    return [name](HWND) { pn::testing::SaveScreen(shelltest::ScreenPath(name).c_str()); };
+}
+
+inline Step Note(std::function<void(HWND)> note)
+{
+    return note;
+}
+
+} // namespace dialogtest

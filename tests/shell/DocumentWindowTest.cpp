@@ -411,3 +411,63 @@ TEST_F(DocumentWindowTest, TheCaretsPlaceForThePageReadout)
 }
 
 } // namespace
+
+#include "editing/MouseModeContext.h"
+
+namespace {
+
+struct OverlayCall
+{
+    MouseModeContext* context;
+    bool screen;
+    int originX;
+    int originY;
+};
+
+std::vector<OverlayCall>& OverlayCalls()
+{
+    static std::vector<OverlayCall> calls;
+    return calls;
+}
+
+void RecordOverlay(MouseModeContext* context, ViewMapping* mapping)
+{
+    OverlayCalls().push_back({context, mapping->isScreen, mapping->originX, mapping->originY});
+}
+
+// A mode's feedback lines live on the screen only: every repaint must draw them again, through
+// the mapping the pages were just painted with.
+TEST_F(DocumentWindowTest, EveryRepaintDrawsTheMouseModesFeedbackAgain)
+{
+    Document* document = PagesDocument(2);
+    DocumentWindow* window = OpenWindow(document, 300, 200, 50);
+    window->ScrollOrigin(0, 3000, false);
+    Repaint(window);
+    OverlayCalls().clear();
+    const OverlayRecorder previous = SetOverlayRecorder(RecordOverlay);
+
+    Repaint(window);
+    EXPECT_TRUE(OverlayCalls().empty()) << "text selection has no feedback of its own";
+
+    for (int mode : {2, 6, 10})
+    {
+        SetMouseMode(mode, false);
+        pn::testing::RunUntilIdle();
+        OverlayCalls().clear();
+        Repaint(window);
+        ASSERT_EQ(1u, OverlayCalls().size()) << "mode " << mode;
+        EXPECT_EQ(document->GetMouseModeContext(), OverlayCalls()[0].context);
+        EXPECT_TRUE(OverlayCalls()[0].screen);
+        EXPECT_EQ(window->GetView()->originX, OverlayCalls()[0].originX);
+        EXPECT_EQ(window->GetView()->originY, OverlayCalls()[0].originY);
+    }
+
+    // Nothing to repaint, nothing drawn.
+    OverlayCalls().clear();
+    ValidateRect(window->GetHandle(), nullptr);
+    SendMessageA(window->GetHandle(), WM_PAINT, 0, 0);
+    EXPECT_TRUE(OverlayCalls().empty());
+    SetOverlayRecorder(previous);
+}
+
+} // namespace

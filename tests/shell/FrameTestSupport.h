@@ -5,6 +5,7 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include <functional>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
@@ -72,6 +73,22 @@ protected:
         for (Document* document = GetFirstDocument(); document; document = document->NextLink())
             ++count;
         return count;
+    }
+
+    // The document's windows in list order.
+    static std::vector<DocumentWindow*> Windows(Document* document)
+    {
+        std::vector<DocumentWindow*> windows;
+        for (DocumentWindow* window = document->GetFirstWindow(); window; window = window->NextWindow())
+            windows.push_back(window);
+        return windows;
+    }
+    // The window's rectangle on the screen.
+    static RECT Placement(DocumentWindow* window)
+    {
+        RECT rect;
+        GetWindowRect(window->GetHwnd(), &rect);
+        return rect;
     }
 
     // A saved document file in the scratch folder, with one window; the document stays open.

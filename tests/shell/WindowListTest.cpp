@@ -14,20 +14,6 @@ namespace {
 
 class WindowListTest : public FrameTest
 {
-protected:
-    static std::vector<DocumentWindow*> Windows(Document* document)
-    {
-        std::vector<DocumentWindow*> windows;
-        for (DocumentWindow* window = document->GetFirstWindow(); window; window = window->NextWindow())
-            windows.push_back(window);
-        return windows;
-    }
-    static RECT Placement(DocumentWindow* window)
-    {
-        RECT rect;
-        GetWindowRect(window->GetHwnd(), &rect);
-        return rect;
-    }
 };
 
 TEST_F(WindowListTest, TheCurrentWindowIsStoredLastAndIsActiveAfterLoading)

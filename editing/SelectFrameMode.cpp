@@ -1,0 +1,342 @@
+#include "editing/SelectFrameMode.h"
+
+#include "document/AnchoredLayout.h"
+#include "document/Document.h"
+#include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
+#include "document/Frame.h"
+#include "document/FrameGrid.h"
+#include "document/GridIterator.h"
+#include "document/GridLine.h"
+#include "document/GridNode.h"
+#include "document/Layout.h"
+#include "document/PageFrame.h"
+#include "document/TextFrame.h"
+#include "editing/EditController.h"
+#include "editing/MouseModeContext.h"
+#include "editing/Selection.h"
+#include "editing/SelectionList.h"
+#include "foundation/BorderTable.h"
+#include "foundation/PointerList.h"
+#include "platform/win32/User.h"
+#include "shell/DocumentWindow.h"
+
+namespace {
+
+bool StrictlyInside(const IntRect& rect, int32_t x, int32_t y)
+{
+    return rect.left < x && x < rect.right && rect.top < y && y < rect.bottom;
+}
+
+IntRect Union(const IntRect& a, const IntRect& b)
+{
+    return IntRect(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                   a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom);
+}
+
+bool IsPictureType(uint16_t type)
+{
+    return type == 2 || type == 6;
+}
+
+} // namespace
+
+int SelectFrameMode::Count() const
+{
+    return context_->FrameSelection()->Count();
+}
+
+GridNode* SelectFrameMode::CellAt(int n) const
+{
+    return static_cast<GridNode*>(context_->FrameSelection()->ItemAt(n));
+}
+
+bool SelectFrameMode::HasSelection() const
+{
+    return context_->GetMode() == SelectFrameModeNumber && Count() > 0;
+}
+
+bool SelectFrameMode::IsRectangular() const
+{
+    return HasSelection() && context_->topLeftCell && context_->bottomRightCell;
+}
+
+bool SelectFrameMode::IsSingleCell() const
+{
+    return IsRectangular() && context_->topLeftCell == context_->bottomRightCell;
+}
+
+bool SelectFrameMode::AllDeletable() const
+{
+    for (int n = 1; n <= Count(); ++n)
+        if (Frame* frame = CellAt(n)->GetFrame())
+            if (!frame->CanDelete())
+                return false;
+    return true;
+}
+
+FrameGrid* SelectFrameMode::SelectionGrid() const
+{
+    return Count() > 0 ? CellAt(1)->Grid() : nullptr;
+}
+
+Layout* SelectFrameMode::SelectionLayout() const
+{
+    FrameGrid* grid = SelectionGrid();
+    return grid ? static_cast<Layout*>(grid->Owner()) : nullptr;
+}
+
+bool SelectFrameMode::IsInlineGrid() const
+{
+    Layout* layout = SelectionLayout();
+    return layout && layout->IsInline();
+}
+
+bool SelectFrameMode::IsPageSetupGrid() const
+{
+    Layout* layout = SelectionLayout();
+    return layout && layout->IsPageSetup();
+}
+
+// The selected cell itself, not the cell pressed last: a Ctrl-press can leave that one unselected.
+bool SelectFrameMode::IsSinglePicture() const
+{
+    if (!IsSingleCell())
+        return false;
+    Frame* frame = context_->topLeftCell->GetFrame();
+    return frame && IsPictureType(frame->ContentType());
+}
+
+bool SelectFrameMode::GetRectRange(CellRange* range) const
+{
+    if (!IsRectangular())
+        return false;
+    range->SetToUnion(context_->topLeftCell, context_->bottomRightCell);
+    return range->IsValid();
+}
+
+bool SelectFrameMode::GetStrip(bool rows, CellRange* range) const
+{
+    MouseModeContext* c = context_;
+    if (!HasSelection() || !c->leftmostCell || !c->rightmostCell || !c->topmostCell || !c->bottommostCell)
+        return false;
+    FrameGrid* grid = SelectionGrid();
+    GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+    if (rows)
+    {
+        c->topmostCell->CellLines(&range->top, &bottom, &left, &right);
+        c->bottommostCell->CellLines(&top, &range->bottom, &left, &right);
+        range->left = grid->LeftBorder();
+        range->right = grid->RightBorder();
+    }
+    else
+    {
+        range->top = grid->TopBorder();
+        range->bottom = grid->BottomBorder();
+        c->leftmostCell->CellLines(&top, &bottom, &range->left, &right);
+        c->rightmostCell->CellLines(&top, &bottom, &left, &range->right);
+    }
+    return range->IsValid();
+}
+
+bool SelectFrameMode::CanInsertRows() const
+{
+    CellRange range;
+    return GetStrip(true, &range);
+}
+
+bool SelectFrameMode::CanInsertColumns() const
+{
+    CellRange range;
+    return GetStrip(false, &range);
+}
+
+bool SelectFrameMode::CanDelete() const
+{
+    return HasSelection() && (CanInsertRows() || CanInsertColumns());
+}
+
+void SelectFrameMode::ComputeShape()
+{
+    MouseModeContext* c = context_;
+    c->topLeftCell = c->bottomRightCell = nullptr;
+    c->leftmostCell = c->rightmostCell = c->topmostCell = c->bottommostCell = nullptr;
+    const int count = Count();
+    if (count == 0)
+        return;
+    FrameGrid* grid = CellAt(1)->Grid();
+    for (int n = 2; n <= count; ++n)
+        if (CellAt(n)->Grid() != grid)
+            return;
+    GridNode* topLeft = CellAt(1);
+    GridNode* bottomRight = CellAt(1);
+    c->leftmostCell = c->rightmostCell = c->topmostCell = c->bottommostCell = CellAt(1);
+    IntRect united = CellAt(1)->CellOuterRect();
+    for (int n = 2; n <= count; ++n)
+    {
+        GridNode* cell = CellAt(n);
+        const IntRect r = cell->CellOuterRect();
+        // Each cell is compared with the union of the cells before it.
+        if (r.left < united.left)
+            c->leftmostCell = cell;
+        if (r.top < united.top)
+            c->topmostCell = cell;
+        if (r.right > united.right)
+            c->rightmostCell = cell;
+        if (r.bottom > united.bottom)
+            c->bottommostCell = cell;
+        if (r.left <= united.left && r.top <= united.top)
+            topLeft = cell;
+        if (r.right >= united.right && r.bottom >= united.bottom)
+            bottomRight = cell;
+        united = Union(united, r);
+    }
+    grid->SetCellMarks(0);
+    for (int n = 1; n <= count; ++n)
+        CellAt(n)->SetCellMark(1);
+    GridCellIterator cells(grid);
+    while (GridNode* cell = cells.Next())
+    {
+        const IntRect r = cell->CellOuterRect();
+        const bool inside = StrictlyInside(united, r.left, r.top) || StrictlyInside(united, r.left, r.bottom - 1) ||
+                            StrictlyInside(united, r.right - 1, r.top) ||
+                            StrictlyInside(united, r.right - 1, r.bottom - 1);
+        if (inside && !(cell->Marks() & GridNode::kCellSelected))
+        {
+            grid->SetCellMarks(0);
+            return;
+        }
+    }
+    grid->SetCellMarks(0);
+    c->topLeftCell = topLeft;
+    c->bottomRightCell = bottomRight;
+}
+
+void SelectFrameMode::MarkFrames(bool selected)
+{
+    for (int n = 1; n <= Count(); ++n)
+        if (Frame* frame = CellAt(n)->GetFrame())
+            frame->SetSelected(selected);
+}
+
+void SelectFrameMode::SelectFromText()
+{
+    DocumentWindow* window = CurrentDocumentWindow;
+    if (!window || window->GetDocument() != context_->GetDocument())
+        return;
+    PointerList frames;
+    SelectionList* list = window->GetEditController()->GetSelectionList();
+    for (Selection* s = list->First(); s; s = GetFirstOrNextSelection(list, s))
+    {
+        PageFrame* first = FrameOfPosition(s->GetStart());
+        PageFrame* last = FrameOfPosition(s->GetEnd());
+        for (PageFrame* pageFrame = first; pageFrame; pageFrame = pageFrame->NextInFlow())
+        {
+            Frame* frame = pageFrame->GetTextFrame();
+            if (frame && frame->Cell() && frames.IndexOf(frame) == 0)
+                frames.Append(frame);
+            if (pageFrame == last)
+                break;
+        }
+    }
+    Clear();
+    for (int n = 1; n <= frames.Count(); ++n)
+    {
+        GridNode* cell = static_cast<Frame*>(frames.ItemAt(n))->Cell();
+        if (context_->FrameSelection()->IndexOf(cell) == 0)
+            context_->FrameSelection()->Append(cell);
+    }
+    ComputeShape();
+    MarkFrames(true);
+    context_->InvalidateWindows();
+}
+
+void SelectFrameMode::Clear()
+{
+    MarkFrames(false);
+    if (Count() > 0)
+        context_->InvalidateWindows();
+    context_->ClearFrameSelection();
+}
+
+void SelectFrameMode::AfterGridChange()
+{
+    context_->InvalidateWindows();
+    context_->SetModified();
+    context_->ShowCaret();
+}
+
+void SelectFrameMode::Split(int columns, int rows)
+{
+    if (!IsSingleCell())
+        return;
+    GridNode* cell = context_->topLeftCell;
+    FrameGrid* grid = cell->Grid();
+    GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+    cell->CellLines(&top, &bottom, &left, &right);
+    const IntRect r = cell->CellOuterRect();
+    const uint16_t kind = uint16_t(IsInlineGrid() ? CentredLineKind : PlainLineKind);
+    Clear();
+    for (int i = 1; i < columns; ++i)
+        grid->AddVerticalLine(top, bottom, r.left + (r.right - r.left) * i / columns, kind);
+    for (int i = 1; i < rows; ++i)
+        grid->AddHorizontalLine(left, right, r.top + (r.bottom - r.top) * i / rows, kind);
+    AfterGridChange();
+}
+
+void SelectFrameMode::Combine(bool first, bool second)
+{
+    CellRange range;
+    if (!GetRectRange(&range))
+        return;
+    FrameGrid* grid = SelectionGrid();
+    Clear();
+    grid->CombineRange(&range, first ? 1 : 0, second ? 1 : 0);
+    AfterGridChange();
+}
+
+void SelectFrameMode::Equalize(bool first, bool second)
+{
+    CellRange range;
+    if (!GetRectRange(&range))
+        return;
+    FrameGrid* grid = SelectionGrid();
+    Clear();
+    grid->EqualizeRange(&range, first ? 1 : 0, second ? 1 : 0);
+    AfterGridChange();
+}
+
+void SelectFrameMode::FitExtent(FrameGrid* grid, bool keepSize, int32_t oldWidth, int32_t oldHeight)
+{
+    Layout* layout = static_cast<Layout*>(grid->Owner());
+    DocumentBody* body = context_->GetDocument()->GetBody();
+    AnchoredLayout* table = layout->IsInline() ? body->FindAnchoredLayoutFor(layout) : nullptr;
+    if (!keepSize && table)
+    {
+        const GridPoint extent = grid->Extent();
+        table->SetSize(extent.x, extent.y);
+    }
+    else
+    {
+        grid->Scale(oldWidth, oldHeight);
+    }
+}
+
+void SelectFrameMode::DeleteStrips(bool keepSize, bool rows)
+{
+    CellRange range;
+    if (!GetStrip(rows, &range))
+        return;
+    FrameGrid* grid = SelectionGrid();
+    if (range.top == grid->TopBorder() && range.bottom == grid->BottomBorder() && range.left == grid->LeftBorder() &&
+        range.right == grid->RightBorder())
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Clear();
+    const GridPoint extent = grid->Extent();
+    grid->DeleteStrip(&range, rows ? 1 : 0);
+    FitExtent(grid, keepSize, extent.x, extent.y);
+    AfterGridChange();
+}

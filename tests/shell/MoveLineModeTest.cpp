@@ -1,0 +1,232 @@
+// The move-line mouse mode through the real mouse path: lines and segments moved, the body's
+// edge moved as the page-setup layout's lines, Ctrl selections, and inline tables resized by a
+// corner, by a border and, with Alt, grown by an inner line.
+#include "tests/shell/MouseGestureSupport.h"
+
+#include "document/AnchoredLayout.h"
+#include "editing/MoveLineMode.h"
+#include "foundation/BorderTable.h"
+#include "foundation/TextPos.h"
+
+namespace {
+
+class MoveLineModeTest : public MouseGestureTest
+{
+protected:
+    void SetUp() override
+    {
+        MouseGestureTest::SetUp();
+        Open("abc def\nghi", 0x211B, 660, 600, 50);
+    }
+
+    // A horizontal line at y and a vertical line at x across the whole body grid.
+    void AddCross(int x, int y)
+    {
+        FrameGrid* grid = BodyGrid();
+        ASSERT_NE(nullptr, grid->AddLine(grid->LeftBorder(), grid->RightBorder(), y, uint16_t(PlainLineKind)));
+        ASSERT_NE(nullptr, grid->AddLine(grid->TopBorder(), grid->BottomBorder(), x, uint16_t(PlainLineKind)));
+        document_->GetBody()->FormatAll();
+        Repaint(window_);
+    }
+
+    // An inline table of two columns and one row after the first paragraph's third character.
+    AnchoredLayout* AddTable(int width, int height)
+    {
+        Paragraph* first = document_->GetBody()->FirstMainFlow()->FirstParagraph();
+        TextPos where(first, first->RawOfOffset(3));
+        AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, width, height, 2, 1);
+        document_->GetBody()->FormatAll();
+        Repaint(window_);
+        return table;
+    }
+    // One device pixel at the zoom of these tests, in document units, rounded up.
+    static constexpr int Pixel = 8;
+    static GridPoint SizeOf(AnchoredLayout* table) { return table->GetPage()->GetLayout()->Grid()->Extent(); }
+};
+
+TEST_F(MoveLineModeTest, ALineMovesWholeAndWithShiftOnlyTheSegmentUnderThePointer)
+{
+    AddCross(1200, 1600);
+    // While dragging, the line shows at the pointer across the whole width of the body.
+    DragTo(OnBody(600, 1600), OnBody(600, 1900));
+    EXPECT_GT(BlackRun(OnBody(0, 1900), OnBody(2407, 1900)), 90);
+    SaveClient(window_, "move-line-drag");
+    pn::testing::MouseUp(OnBody(600, 1900));
+    pn::testing::RunUntilIdle();
+    ExpectNothingLeftOnScreen();
+    const int moved = PageY(page_, 1900);
+    EXPECT_EQ("H 0-2407 at 0; H 0-2407 at 3358; V 0-3358 at 0; V 0-3358 at 2407; H 0-2407 at " +
+                  std::to_string(moved) + "; V 0-3358 at 1200",
+              LinesText(BodyGrid()));
+    EXPECT_EQ(0, context_->moveLine.state);
+    EXPECT_TRUE(document_->GetBody()->IsModified());
+    ExpectSoundGrids();
+
+    // Shift: only the piece right of the vertical line goes up.
+    pn::testing::SetKeyState(VK_SHIFT, true);
+    Drag(OnBody(1800, moved), OnBody(1800, 1000));
+    pn::testing::SetKeyState(VK_SHIFT, false);
+    const std::string lines = LinesText(BodyGrid());
+    EXPECT_NE(std::string::npos, lines.find("H 0-1200 at " + std::to_string(moved))) << lines;
+    EXPECT_NE(std::string::npos, lines.find("H 1200-2407 at " + std::to_string(PageY(page_, 1000)))) << lines;
+    ExpectSoundGrids();
+
+    // A press and release without a move, and a press away from every line, only beep.
+    const int beeps = pn::testing::BeepCount();
+    Click(OnBody(600, moved));
+    Click(OnBody(600, 2500));
+    EXPECT_EQ(beeps + 2, pn::testing::BeepCount());
+    EXPECT_EQ(lines, LinesText(BodyGrid()));
+    ExpectSoundGrids();
+}
+
+TEST_F(MoveLineModeTest, ADraggedSegmentSnapsOntoAParallelLineAndJoinsIt)
+{
+    AddCross(1200, 1600);
+    FrameGrid* grid = BodyGrid();
+    ASSERT_NE(nullptr, grid->AddLine(LineAt(grid, 1, 1600), grid->BottomBorder(), 1800, uint16_t(PlainLineKind)));
+    // The upper piece of the line at 1200, with Shift, to beside the lower line at 1800: the
+    // pointer comes near that line below the crossing.
+    pn::testing::SetKeyState(VK_SHIFT, true);
+    DragTo(OnBody(1200, 400), OnBody(1190, 400), 1);
+    EXPECT_EQ(CursorGrabH, pn::testing::CurrentCursor());
+    pn::testing::MouseMove(OnBody(1830, 1700));
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ(CursorGrabHA, pn::testing::CurrentCursor());
+    pn::testing::MouseUp(OnBody(1830, 1700));
+    pn::testing::RunUntilIdle();
+    pn::testing::SetKeyState(VK_SHIFT, false);
+    // The two pieces at 1800 became one line; the lower piece at 1200 stays.
+    const std::string lines = LinesText(grid);
+    EXPECT_NE(std::string::npos, lines.find("V 0-3358 at 1800")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("V 1600-3358 at 1200")) << lines;
+    ExpectSoundGrids();
+}
+
+TEST_F(MoveLineModeTest, TheBodysEdgeMovesAsThePageSetupLinesAndKeepsTheBodyOpen)
+{
+    const int top = PageSetup()->GetBodyTop();
+    const int bottom = top + BodyGrid()->Extent().y;
+    // The body's top border is grabbed on the body page; the body frame's line moves.
+    Drag(OnBody(800, 0), OnBody(800, 300));
+    EXPECT_EQ(top + PageY(page_, 300), PageSetup()->GetBodyTop());
+    EXPECT_EQ(bottom, PageSetup()->GetBodyTop() + BodyGrid()->Extent().y);
+    ExpectSoundGrids();
+
+    // Dragged past the top line, the bottom line stops 60 units below it.
+    page_ = document_->GetBody()->FirstPage();
+    Repaint(window_);
+    const int newTop = PageSetup()->GetBodyTop();
+    Drag(OnBody(800, BodyGrid()->Extent().y), OnBody(800, -200));
+    page_ = document_->GetBody()->FirstPage();
+    EXPECT_EQ(newTop, PageSetup()->GetBodyTop());
+    EXPECT_EQ(60, BodyGrid()->Extent().y);
+    ExpectSoundGrids();
+}
+
+TEST_F(MoveLineModeTest, CtrlClicksToggleALineAndCtrlShiftClicksASegment)
+{
+    AddCross(1200, 1600);
+    GridLine* horizontal = LineAt(BodyGrid(), 1, 1600);
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    Click(OnBody(600, 1600));
+    EXPECT_EQ(MoveLineMode::SelectingLine, context_->moveLine.state);
+    EXPECT_NE(nullptr, MoveLineMode::FindSegment(context_, horizontal, horizontal->First(), horizontal->Last()));
+    for (GridNode* node = horizontal->First(); node != horizontal->Last(); node = node->Right())
+        EXPECT_NE(0u, node->Marks() & GridNode::kHorizontalSelected);
+    Click(OnBody(600, 1600));
+    EXPECT_FALSE(MoveLineMode::HasLineSelection(context_));
+    EXPECT_EQ(0u, horizontal->First()->Marks() & GridNode::kHorizontalSelected);
+
+    // With Shift too, only the piece under the pointer, twice toggled.
+    GridLine* vertical = LineAt(BodyGrid(), 0, 1200);
+    pn::testing::SetKeyState(VK_SHIFT, true);
+    Click(OnBody(1200, 2400));
+    EXPECT_EQ(MoveLineMode::SelectingSegment, context_->moveLine.state);
+    GridNode* middle = vertical->First()->Down();
+    EXPECT_NE(nullptr, MoveLineMode::FindSegment(context_, vertical, middle, vertical->Last()));
+    EXPECT_EQ(0u, vertical->First()->Marks() & GridNode::kVerticalSelected);
+    EXPECT_NE(0u, middle->Marks() & GridNode::kVerticalSelected);
+    // Released off the pressed line: refused, and the selection stays.
+    const int beeps = pn::testing::BeepCount();
+    Drag(OnBody(1200, 600), OnBody(600, 1600));
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    EXPECT_EQ(1, context_->LineSelection()->Count());
+    Click(OnBody(1200, 600));
+    EXPECT_EQ(2, context_->LineSelection()->Count());
+    Click(OnBody(1200, 600));
+    EXPECT_EQ(1, context_->LineSelection()->Count());
+
+    // A plain press after the selecting clicks drops the selection.
+    pn::testing::SetKeyState(VK_SHIFT, false);
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    Drag(OnBody(600, 1600), OnBody(600, 1800));
+    EXPECT_FALSE(MoveLineMode::HasLineSelection(context_));
+    EXPECT_EQ(0u, middle->Marks() & GridNode::kVerticalSelected);
+    ExpectSoundGrids();
+}
+
+TEST_F(MoveLineModeTest, ATableIsResizedByACornerAndByABorderWithinItsLimits)
+{
+    AnchoredLayout* table = AddTable(1500, 400);
+    Page* inner = table->GetPage();
+    FrameGrid* grid = inner->GetLayout()->Grid();
+    // The bottom-right corner down and right, pressed a pixel inside the table; the outline
+    // follows the pointer.
+    DragTo(OnPage(inner, 1500 - Pixel, 400 - Pixel), OnPage(inner, 1800 - Pixel, 600 - Pixel));
+    EXPECT_GT(BlackRun(OnPage(inner, 0, 600), OnPage(inner, 1800, 600)), 90);
+    EXPECT_GT(BlackRun(OnPage(inner, 1800, 0), OnPage(inner, 1800, 600)), 90);
+    SaveClient(window_, "table-corner-drag");
+    pn::testing::MouseUp(OnPage(inner, 1800 - Pixel, 600 - Pixel));
+    pn::testing::RunUntilIdle();
+    ExpectNothingLeftOnScreen();
+    EXPECT_NEAR(1800, SizeOf(table).x, Pixel);
+    EXPECT_NEAR(600, SizeOf(table).y, Pixel);
+    EXPECT_EQ(std::string(), CheckGrid(grid));
+    ExpectSoundGrids();
+
+    // The right border, half way down, to the left.
+    const GridPoint size = SizeOf(table);
+    Drag(OnPage(inner, size.x - Pixel, size.y / 2), OnPage(inner, 1000 - Pixel, size.y / 2));
+    EXPECT_NEAR(1000, SizeOf(table).x, Pixel);
+    EXPECT_EQ(size.y, SizeOf(table).y);
+    EXPECT_EQ(std::string(), CheckGrid(grid));
+
+    // The bottom border above the top: the table would be too low, nothing changes.
+    const GridPoint before = SizeOf(table);
+    const int beeps = pn::testing::BeepCount();
+    Drag(OnPage(inner, before.x / 4, before.y - Pixel), OnPage(inner, before.x / 4, 20));
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    EXPECT_EQ(before.x, SizeOf(table).x);
+    EXPECT_EQ(before.y, SizeOf(table).y);
+    EXPECT_EQ(std::string(), CheckGrid(grid));
+    ExpectSoundGrids();
+}
+
+TEST_F(MoveLineModeTest, AltDraggingAnInnerTableLineGrowsTheTableBehindIt)
+{
+    AnchoredLayout* table = AddTable(1500, 400);
+    Page* inner = table->GetPage();
+    FrameGrid* grid = inner->GetLayout()->Grid();
+    GridLine* divider = LineAt(grid, 0, 750);
+    ASSERT_NE(nullptr, divider);
+    pn::testing::SetKeyState(VK_MENU, true);
+    Drag(OnPage(inner, 750, 200), OnPage(inner, 1050, 200));
+    const int grown = PageX(inner, 1050) - 750;
+    EXPECT_EQ(750 + grown, divider->Position());
+    EXPECT_EQ(1500 + grown, SizeOf(table).x);
+    EXPECT_EQ(1500 + grown, grid->RightBorder()->Position());
+    EXPECT_EQ(std::string(), CheckGrid(grid));
+
+    // An Alt press on a line of the body page can't grow anything.
+    AddCross(2000, 2400);
+    const int beeps = pn::testing::BeepCount();
+    Drag(OnBody(2000, 3000), OnBody(2100, 3000));
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    EXPECT_STREQ("can not Move Line and Expand Table", MessageBarText());
+    EXPECT_NE(nullptr, LineAt(BodyGrid(), 0, 2000));
+    pn::testing::SetKeyState(VK_MENU, false);
+    ExpectSoundGrids();
+}
+
+} // namespace
