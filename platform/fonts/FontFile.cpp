@@ -275,7 +275,7 @@ void FontFile::SaveSummaries()
         }
         ++entry;
     }
-    pn::kernel::ReplaceFileWhole(directory + SummaryFileName, content);
+    pn::kernel::ReplaceFileWhole(directory + SummaryFileName, content, false);
 }
 
 bool FontFile::ReadFace() const

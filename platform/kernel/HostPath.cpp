@@ -167,7 +167,7 @@ bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath)
     return ToHostPath(fileName, hostPath);
 }
 
-bool ReplaceFileWhole(const std::string& hostPath, std::string_view content)
+bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, bool durable)
 {
     std::string temporary = hostPath + ".XXXXXX";
     int descriptor = mkstemp(temporary.data());
@@ -187,7 +187,7 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content)
         data += count;
         left -= static_cast<size_t>(count);
     }
-    if (written)
+    if (written && durable)
         written = fsync(descriptor) == 0;
     GiveUsualPermissions(descriptor);
     if (close(descriptor) != 0)

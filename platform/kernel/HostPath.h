@@ -30,8 +30,9 @@ std::string CacheDirectoryHost();
 bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath);
 
 // Replaces the whole file or leaves the old one untouched: the bytes go to a new file beside it,
-// which is then renamed over the old name.
-bool ReplaceFileWhole(const std::string& hostPath, std::string_view content);
+// which is then renamed over the old name. Durable: the bytes are on the disk before the rename;
+// a cache, which is only ever read as far as it makes sense, need not wait for that.
+bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, bool durable = true);
 
 // The host's current directory; empty when it cannot be read.
 std::string HostCurrentDirectory();
