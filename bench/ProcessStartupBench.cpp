@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -57,8 +58,14 @@ pid_t StartProgram(const std::string& display, const std::string& home)
     envp.push_back(nullptr);
     std::string program = PN_PROGRAM_PATH;
     char* argv[] = {program.data(), nullptr};
+    // What the program says goes to a file of the run, to be shown when a run goes wrong.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string said = home + "/said.txt";
+    posix_spawn_file_actions_addopen(&actions, 2, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
@@ -144,8 +151,17 @@ void StartTheProgramToItsIdleWindowAndClose(benchmark::State& state)
         int status = 0;
         if (pid) waitpid(pid, &status, 0);
         if (firstRun < 0) firstRun = NowMilliseconds() - started;
-        if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program did not start and end normally");
+        if (!shown) {
+            std::ifstream saidFile(home + "/said.txt");
+            std::string said((std::istreambuf_iterator<char>(saidFile)), std::istreambuf_iterator<char>());
+            std::string why = "the program did not come to an idle window (status " + std::to_string(status) + "): " + said;
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::string why = WIFEXITED(status) ? "the program ended with exit code " + std::to_string(WEXITSTATUS(status))
+                                                : "the program was ended by signal " + std::to_string(WTERMSIG(status));
+            state.SkipWithError(why.c_str());
             break;
         }
     }

@@ -129,19 +129,44 @@ bool MakeFaceName(const std::string& utf8, char* face)
     return true;
 }
 
-// What fontconfig knows of the installed families. Touches nothing but fontconfig, so that it can run
-// on a thread of its own while the process starts.
-std::map<std::string, FamilyFiles> GatherFamilies()
+// The scalable fonts fontconfig knows, under the configuration that found them.
+struct FontList {
+    FcConfig* config = nullptr;
+    FcFontSet* fonts = nullptr;
+};
+
+// Calls nothing but fontconfig, which allocates with malloc, so that it can run on a thread of its own:
+// the program's own heap, behind operator new, serves one thread only.
+FontList ListScalableFonts()
 {
-    std::map<std::string, FamilyFiles> families;
+    FontList list;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
-        return families;
+        return list;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
                                             FC_WIDTH, FC_LANG, FC_OUTLINE, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
+    list.config = config;
+    list.fonts = FcFontList(config, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return list;
+}
+
+void Release(FontList& list)
+{
+    if (list.fonts)
+        FcFontSetDestroy(list.fonts);
+    if (list.config)
+        FcConfigDestroy(list.config);
+    list = FontList();
+}
+
+// The installed families, from fontconfig's list of their files.
+std::map<std::string, FamilyFiles> GatherFamilies(FcFontSet* set)
+{
+    std::map<std::string, FamilyFiles> families;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
         FcChar8* family0 = nullptr;
@@ -181,43 +206,45 @@ std::map<std::string, FamilyFiles> GatherFamilies()
             entry.indices[slot] = index;
         }
     }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return families;
 }
 
-// The families read ahead by StartReading, waited for; read now when nobody started that.
-struct FamilyReader {
+// The font list read ahead by StartReading, waited for; read now when nobody started that.
+struct FontListReader {
     pthread_t thread{};
     bool started = false;
     bool catalogMade = false;
-    std::map<std::string, FamilyFiles> families;
+    FontList list;
 };
 
-FamilyReader& Reader()
+FontListReader& Reader()
 {
-    static FamilyReader* reader = new FamilyReader();
+    static FontListReader* reader = new FontListReader();
     return *reader;
 }
 
-void* ReadFamilies(void* reader)
+void* ReadFontList(void* reader)
 {
-    static_cast<FamilyReader*>(reader)->families = GatherFamilies();
+    static_cast<FontListReader*>(reader)->list = ListScalableFonts();
     return nullptr;
 }
 
 std::map<std::string, FamilyFiles> TakeFamilies()
 {
-    FamilyReader& reader = Reader();
+    FontListReader& reader = Reader();
     reader.catalogMade = true;
-    if (!reader.started)
-        return GatherFamilies();
-    pthread_join(reader.thread, nullptr);
-    reader.started = false;
-    return std::move(reader.families);
+    FontList list;
+    if (reader.started) {
+        pthread_join(reader.thread, nullptr);
+        reader.started = false;
+        list = reader.list;
+        reader.list = FontList();
+    } else {
+        list = ListScalableFonts();
+    }
+    std::map<std::string, FamilyFiles> families = GatherFamilies(list.fonts);
+    Release(list);
+    return families;
 }
 
 } // namespace
@@ -254,10 +281,10 @@ FontCatalog::FontCatalog()
 
 void FontCatalog::StartReading()
 {
-    FamilyReader& reader = Reader();
+    FontListReader& reader = Reader();
     if (reader.started || reader.catalogMade)
         return;
-    reader.started = pthread_create(&reader.thread, nullptr, &ReadFamilies, &reader) == 0;
+    reader.started = pthread_create(&reader.thread, nullptr, &ReadFontList, &reader) == 0;
 }
 
 void FontCatalog::Load()
