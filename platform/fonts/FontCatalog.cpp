@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <pthread.h>
@@ -229,6 +230,17 @@ void* ReadFontList(void* reader)
     return nullptr;
 }
 
+// A process that ends before it needed its fonts waits for the reader and lets its list go.
+void FinishReading()
+{
+    FontListReader& reader = Reader();
+    if (!reader.started)
+        return;
+    pthread_join(reader.thread, nullptr);
+    reader.started = false;
+    Release(reader.list);
+}
+
 std::map<std::string, FamilyFiles> TakeFamilies()
 {
     FontListReader& reader = Reader();
@@ -285,6 +297,8 @@ void FontCatalog::StartReading()
     if (reader.started || reader.catalogMade)
         return;
     reader.started = pthread_create(&reader.thread, nullptr, &ReadFontList, &reader) == 0;
+    static bool finishAtExit = std::atexit(&FinishReading) == 0;
+    (void)finishAtExit;
 }
 
 void FontCatalog::Load()
