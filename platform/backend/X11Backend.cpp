@@ -510,9 +510,6 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
         if (error) *error = std::string("Pennaril cannot open the X display \"") + (name ? name : "") + "\".";
         return nullptr;
     }
-    // The program's first text needs the installed fonts: fontconfig reads them while the window is made.
-    X11InputMethod::UseUtf8Locale();
-    FontCatalog::StartReading();
     std::unique_ptr<X11Backend> backend(new X11Backend(display));
     if (!backend->impl_->CreateWindow(error)) return nullptr;
     // The clipboard over selections and the input method over XIM come with every display.
@@ -523,6 +520,10 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
     pn::gdi::ScreenDamage::AddWholeScreen();
     for (X11Service* service : std::vector<X11Service*>(Services())) service->Attach(*backend);
     XFlush(display);
+    // The program's first text needs the installed fonts: fontconfig reads them while the window is
+    // shown and the program starts. The locale is settled before that thread runs.
+    X11InputMethod::UseUtf8Locale();
+    FontCatalog::StartReading();
     return backend;
 }
 
