@@ -25,8 +25,7 @@ Frame* PictureFrame::CloneInto(GridNode* cell)
     return PlaceholderFrame::Create(cell, 1);
 }
 
-void PictureFrame::CopyToClipboard()
+bool PictureFrame::CopyToClipboard()
 {
-    if (picture_)
-        picture_->CopyToClipboard();
+    return picture_ != nullptr && picture_->CopyToClipboard();
 }

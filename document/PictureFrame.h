@@ -18,7 +18,8 @@ public:
     Frame* CloneInto(GridNode* cell) override;
 
     DibPicture* Picture() const { return picture_; }
-    void CopyToClipboard();
+    // True when the picture reached the clipboard.
+    bool CopyToClipboard();
 
 private:
     DibPicture* picture_;

@@ -3,32 +3,50 @@
 #include <memory>
 
 #include "document/AnchoredLayout.h"
+#include "document/DibPicture.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
-#include "document/InlineSection.h"
-#include "document/Page.h"
 #include "document/FillFrame.h"
 #include "document/Frame.h"
+#include "document/FrameGrid.h"
 #include "document/GridNode.h"
+#include "document/InlineSection.h"
+#include "document/Layout.h"
+#include "document/MetafileFrame.h"
+#include "document/MetafilePicture.h"
+#include "document/Page.h"
+#include "document/PictureFile.h"
+#include "document/PictureFrame.h"
+#include "document/Section.h"
 #include "document/TextFrame.h"
 #include "editing/Again.h"
 #include "editing/CommandRouter.h"
+#include "editing/EditController.h"
+#include "editing/EditLoop.h"
 #include "editing/MouseModeContext.h"
+#include "editing/MoveLineMode.h"
+#include "editing/PClipboard.h"
 #include "editing/SelectFrameMode.h"
+#include "editing/Selection.h"
+#include "editing/SelectionKeeper.h"
+#include "editing/SelectionList.h"
+#include "foundation/BorderTable.h"
 #include "foundation/PointerList.h"
+#include "platform/win32/Clipboard.h"
+#include "platform/win32/User.h"
+#include "shell/Application.h"
 #include "shell/CombineFrameDialog.h"
+#include "shell/Cursors.h"
+#include "shell/DocumentWindow.h"
 #include "shell/FillPatternDialog.h"
 #include "shell/FrameMarginDialog.h"
+#include "shell/InsertFrameDialog.h"
+#include "shell/LineKindDialog.h"
+#include "shell/MakeTableDialog.h"
+#include "shell/OpenFileDialog.h"
 #include "shell/PennMsg.h"
 #include "shell/RemoveFrameDialog.h"
 #include "shell/SplitFrameDialog.h"
-#include "editing/EditController.h"
-#include "editing/EditLoop.h"
-#include "editing/Selection.h"
-#include "editing/SelectionList.h"
-#include "platform/win32/User.h"
-#include "shell/DocumentWindow.h"
-#include "shell/MakeTableDialog.h"
 
 namespace {
 
@@ -36,7 +54,15 @@ constexpr int KindMakeTable = 33;
 constexpr int Grayed = 1;
 constexpr int Checked = 8;
 // The again record's first value tells a replay which selection the values were taken for.
+constexpr int32_t AgainLineValues = 1;
 constexpr int32_t AgainFrameValues = 2;
+// The line-kind dialog's caption: the selected lines.
+constexpr int SelectedLinesCaption = 2;
+// The clipboard formats a frame takes, in the order they are tried.
+constexpr UINT FramePasteFormats[] = {CF_METAFILEPICT, CF_DIB, CF_BITMAP};
+// A new flow's frame keeps its text off the side lines; a table's cells are narrower.
+const FrameMargins InlineDefaultMargins(0, 0, 30, 30);
+const FrameMargins OrdinaryFlowMargins(0, 0, 60, 60);
 
 int Enabled(bool enabled)
 {
@@ -60,6 +86,14 @@ TextFrame* FirstSelectedTextFrame(MouseModeContext* context)
     return nullptr;
 }
 
+UINT AvailablePasteFormat()
+{
+    for (UINT format : FramePasteFormats)
+        if (IsClipboardFormatAvailable(format))
+            return format;
+    return 0;
+}
+
 } // namespace
 
 MouseModeContext* LayoutCommands::Context() const
@@ -74,8 +108,23 @@ int LayoutCommands::FrameQuery(int id)
     switch (id)
     {
     case FrameMarginCommand:
+    case FrameNewFlowCommand:
     case FrameFillCommand:
+    case FrameReadFileCommand:
         return Enabled(frames.HasSelection());
+    case FrameLinesCommand:
+        return Enabled(MoveLineMode::HasLineSelection(Context()) || frames.HasSelection());
+    case FrameDefaultLinesCommand:
+    case FrameTableLinesCommand:
+        return 0;
+    case FrameCutCommand:
+        return Enabled(frames.IsSingleCell());
+    case FrameCopyCommand:
+        return Enabled(frames.IsSinglePicture());
+    case FramePasteCommand:
+        return Enabled(frames.HasSelection() && AvailablePasteFormat() != 0);
+    case FrameInsertCommand:
+        return Enabled(frames.CanInsert());
     case FrameAlignTopCommand:
     case FrameAlignTopCommand + 1:
     case FrameAlignTopCommand + 2:
@@ -96,8 +145,6 @@ int LayoutCommands::FrameQuery(int id)
     case MakeTableCommand:
         return Enabled(CurrentDocumentWindow != nullptr);
     default:
-        // PLACEHOLDER until the line dialogs, the strip operations, the picture frames and the
-        // new-flow command are built here: those frame commands are grayed.
         return Grayed;
     }
 }
@@ -183,19 +230,29 @@ void LayoutCommands::Fill()
         SetAgainValue(pattern, 1);
         DefaultFillPattern = pattern;
     }
+    ReplaceSelectedFrames([pattern](GridNode* cell) -> Frame* { return new FillFrame(cell, pattern); }, true);
+    RefreshCurrentCaret();
+}
+
+template <class Make>
+void LayoutCommands::ReplaceSelectedFrames(Make make, bool keepSelectedFlag)
+{
     MouseModeContext* context = Context();
     for (int n = 1; n <= context->FrameSelection()->Count(); ++n)
     {
         GridNode* cell = SelectedCell(context, n);
         Frame* old = cell->GetFrame();
-        const bool selected = old && old->IsSelected();
+        const bool selected = keepSelectedFlag ? old && old->IsSelected() : true;
+        // The new frame takes the cell before the old one goes: a cell whose new content cannot
+        // be made keeps what it has.
+        Frame* frame = make(cell);
+        if (!frame)
+            continue;
         delete old;
-        FillFrame* fill = new FillFrame(cell, pattern);
-        fill->SetSelected(selected);
-        cell->SetFrame(fill);
+        cell->SetFrame(frame);
+        frame->SetSelected(selected);
     }
     context->InvalidateWindows();
-    RefreshCurrentCaret();
     context->SetModified();
 }
 
@@ -246,6 +303,223 @@ void LayoutCommands::CombineOrAlign(bool align)
         frames.Combine(dialog->GetFirst(), dialog->GetSecond());
 }
 
+void LayoutCommands::EditLines()
+{
+    // Only one of the two selections can exist: each lives in its own mode.
+    if (MoveLineMode::HasLineSelection(Context()))
+        EditLinesOfLineSelection();
+    else
+        EditLinesOfFrameSelection();
+    RefreshCurrentCaret();
+}
+
+void LayoutCommands::EditLinesOfLineSelection()
+{
+    int kind = 0;
+    if (IsAgainReplaying() && GetAgainValue(0) == AgainLineValues)
+    {
+        kind = GetAgainValue(1);
+    }
+    else
+    {
+        LBorderDlg dialog(MoveLineMode::SelectionLineKind(Context()), SelectedLinesCaption);
+        if (dialog.RunModal() != 1)
+        {
+            CancelAgainRecord();
+            return;
+        }
+        kind = dialog.GetBorderIndex();
+        SetAgainValue(AgainLineValues, 0);
+        SetAgainValue(kind, 1);
+    }
+    MoveLineMode::SetSelectionLineKind(Context(), uint16_t(kind));
+    Context()->InvalidateWindows();
+    Context()->SetModified();
+}
+
+void LayoutCommands::EditLinesOfFrameSelection()
+{
+    int32_t values[6] = {};  // top, bottom, left, right, inner, mask
+    if (IsAgainReplaying() && GetAgainValue(0) == AgainFrameValues)
+    {
+        for (int n = 0; n < 6; ++n)
+            values[n] = GetAgainValue(n + 1);
+    }
+    else
+    {
+        FBorderDlg dialog(0, 0, 0, 0);
+        if (dialog.RunModal() != 1)
+        {
+            CancelAgainRecord();
+            return;
+        }
+        const FBorderDlg::Results results = dialog.GetResults();
+        values[0] = results.edited;
+        values[2] = results.others[0];
+        values[3] = results.others[1];
+        values[1] = results.others[2];
+        values[4] = results.centred;
+        values[5] = results.targets;
+        SetAgainValue(AgainFrameValues, 0);
+        for (int n = 0; n < 6; ++n)
+            SetAgainValue(values[n], n + 1);
+    }
+    SelectFrameMode(Context()).SetBorderKinds(uint16_t(values[0]), uint16_t(values[1]), uint16_t(values[2]),
+                                              uint16_t(values[3]), uint16_t(values[4]), values[5]);
+    Context()->InvalidateWindows();
+    Context()->SetModified();
+}
+
+void LayoutCommands::EditDefaultLines(bool table)
+{
+    int& kind = table ? CentredLineKind : PlainLineKind;
+    LBorderDlg dialog(kind, table ? 1 : 0);
+    if (dialog.RunModal() != 1)
+    {
+        CancelAgainRecord();
+        return;
+    }
+    kind = dialog.GetBorderIndex();
+}
+
+void LayoutCommands::CutFrames()
+{
+    if (!CheckFlowDestination())
+        return;
+    SelectFrameMode frames(Context());
+    BeginBusy();
+    // A picture that did not reach the clipboard would be lost: frame changes cannot be undone.
+    if (frames.IsSinglePicture() && !frames.CopyPicture())
+    {
+        EndBusy();
+        MessageBeep(MB_OK);
+        return;
+    }
+    ReplaceSelectedFrames([](GridNode* cell) -> Frame* { return new FillFrame(cell, 0); }, false);
+    EndBusy();
+}
+
+void LayoutCommands::CopyFrames()
+{
+    BeginBusy();
+    SelectFrameMode(Context()).CopyPicture();
+    EndBusy();
+}
+
+void LayoutCommands::PasteFrames()
+{
+    if (!CheckFlowDestination())
+        return;
+    const UINT format = AvailablePasteFormat();
+    if (format == 0 || !OpenClipboard(MainFrameHandle))
+        return;
+    SetClipboardOpenFlag(1);
+    if (HANDLE data = GetClipboardData(format))
+    {
+        BeginBusy();
+        if (format == CF_METAFILEPICT)
+        {
+            ReplaceSelectedFrames(
+                [data](GridNode* cell) -> Frame* {
+                    METAFILEPICT* record = CopyMetafilePictFromGlobal(static_cast<HGLOBAL>(data));
+                    return record ? MetafileFrame::CreateFromPicture(cell, MetafilePicture::Adopt(record)) : nullptr;
+                },
+                false);
+        }
+        else
+        {
+            ReplaceSelectedFrames(
+                [data, format](GridNode* cell) -> Frame* {
+                    DibPicture* picture = DibPicture::CreateFromHandle(data, format);
+                    if (picture && picture->IsValid())
+                        return new PictureFrame(cell, picture);
+                    delete picture;
+                    return nullptr;
+                },
+                false);
+        }
+        ShowCurrentCaret();
+        EndBusy();
+    }
+    CloseClipboard();
+    SetClipboardOpenFlag(0);
+}
+
+void LayoutCommands::NewFlow()
+{
+    if (!CheckFlowDestination())
+        return;
+    TextFrame* last = nullptr;
+    ReplaceSelectedFrames(
+        [&last](GridNode* cell) -> Frame* {
+            Layout* layout = static_cast<Layout*>(cell->Grid()->Owner());
+            TextFrame* frame = static_cast<TextFrame*>(layout->NewPlacedFrame(cell));
+            frame->SetMargins(layout->IsInline() ? InlineDefaultMargins : OrdinaryFlowMargins);
+            last = frame;
+            return frame;
+        },
+        false);
+    if (!last)
+        return;
+    Layout* layout = last->GetLayout();
+    Page* page = document_->GetBody()->FirstPageShowingLayout(layout);
+    TextFlow* flow = page ? page->GetSection()->FlowAt(layout->FlowNumberOf(last)) : nullptr;
+    DocumentWindow* window = CurrentDocumentWindow;
+    if (!flow || !window)
+        return;
+    Selection* whole = new Selection();
+    whole->InitWholeFlow(flow);
+    SelectionList* list = new SelectionList();
+    list->InitWithOne(whole);
+    window->GetEditController()->GetKeeper()->SetAndShow(list);
+    ShowCurrentCaret();
+}
+
+void LayoutCommands::ReadPicture()
+{
+    if (!CheckFlowDestination())
+        return;
+    OpenFileDialog dialog("*.bmp", "ビットマップファイル(*.bmp)\0*.bmp\0", true);
+    if (!dialog.Run(false))
+        return;
+    DibPicture* loaded = CheckPictureFile(0, dialog.GetName()) == 0 ? DibPicture::LoadBmpFile(dialog.GetName()) : nullptr;
+    if (!loaded || !loaded->IsValid())
+    {
+        delete loaded;
+        MessageBeep(MB_OK);
+        return;
+    }
+    ReplaceSelectedFrames(
+        [loaded](GridNode* cell) -> Frame* {
+            DibPicture* copy = DibPicture::CopyFrom(loaded);
+            if (copy && copy->IsValid())
+                return new PictureFrame(cell, copy);
+            delete copy;
+            return nullptr;
+        },
+        false);
+    delete loaded;
+    RefreshCurrentCaret();
+}
+
+void LayoutCommands::InsertStrips()
+{
+    SelectFrameMode frames(Context());
+    if (frames.IsPageSetupGrid())
+    {
+        ShowMessage("頁余白領域に対する挿入はできません", 16);
+        return;
+    }
+    InsertFrameDialog dialog(frames.CanInsertRows(), frames.CanInsertColumns(), frames.IsInlineGrid());
+    if (dialog.RunModal() != 1)
+    {
+        CancelAgainRecord();
+        return;
+    }
+    frames.InsertStrips(!dialog.Expands(), dialog.InsertsAfter(), dialog.InsertsRows(), dialog.GetCount());
+    RefreshCurrentCaret();
+}
+
 int LayoutCommands::FrameCommand(int id, int code, LPARAM argument)
 {
     (void)argument;
@@ -269,8 +543,33 @@ int LayoutCommands::FrameCommand(int id, int code, LPARAM argument)
     case FrameAlignAdjustedCommand:
         AlignText(id - FrameAlignTopCommand + 1);
         break;
+    case FrameLinesCommand:
+        EditLines();
+        break;
+    case FrameDefaultLinesCommand:
+    case FrameTableLinesCommand:
+        EditDefaultLines(id == FrameTableLinesCommand);
+        break;
+    case FrameCutCommand:
+        CutFrames();
+        break;
+    case FrameCopyCommand:
+        CopyFrames();
+        break;
+    case FramePasteCommand:
+        PasteFrames();
+        break;
+    case FrameNewFlowCommand:
+        NewFlow();
+        break;
     case FrameFillCommand:
         Fill();
+        break;
+    case FrameReadFileCommand:
+        ReadPicture();
+        break;
+    case FrameInsertCommand:
+        InsertStrips();
         break;
     case FrameSplitCommand:
         Split();

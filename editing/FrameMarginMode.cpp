@@ -274,6 +274,8 @@ void FrameMarginMode::Release(MouseModeContext* context, POINT point)
     Frame* frame = drag.cell->GetFrame();
     if (frame)
         ApplyRelease(frame, drag.side, drag.symmetric, p);
+    // The frame reflows its text inside the new margins; the windows show it at once.
+    context->InvalidateWindows();
     context->RefreshPageBox();
     drag = MarginDrag();
     context->grabOffset = Point();

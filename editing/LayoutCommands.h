@@ -83,6 +83,22 @@ private:
     void Split();
     void DeleteStrips();
     void CombineOrAlign(bool align);
+    void EditLines();
+    void EditLinesOfLineSelection();
+    void EditLinesOfFrameSelection();
+    // The default kind of ruled lines outside tables, or of those inside them.
+    void EditDefaultLines(bool table);
+    void CutFrames();
+    void CopyFrames();
+    void PasteFrames();
+    void NewFlow();
+    void ReadPicture();
+    void InsertStrips();
+    // Gives every selected cell the frame the maker answers for it (none: the cell keeps its
+    // frame), marked selected, or keeping the old frame's selected flag; then repaints and marks
+    // the document modified.
+    template <class Make>
+    void ReplaceSelectedFrames(Make make, bool keepSelectedFlag);
 
     Document* document_;
     Section* currentSection_ = nullptr;

@@ -136,8 +136,6 @@ void MouseModeContext::EnterMode(int mode)
 
 void MouseModeContext::CancelPending()
 {
-    if (mode_ == SelectFrameModeNumber)
-        ClearFrameSelection();
     CancelModeGesture(mode_, this);
     moved = false;
 }
@@ -190,6 +188,7 @@ void MouseModeContext::ClearFrameSelection()
     frameSelection_->Clear();
     topLeftCell = bottomRightCell = nullptr;
     leftmostCell = rightmostCell = topmostCell = bottommostCell = nullptr;
+    frameDrag = FrameDrag();
 }
 
 void MouseModeContext::ClearLineSelection()

@@ -4,7 +4,9 @@
 #include "document/GridNode.h"
 #include "editing/CutLineMode.h"
 #include "editing/DrawLineMode.h"
+#include "editing/FlowModes.h"
 #include "editing/FrameMarginMode.h"
+#include "editing/MakeTableMode.h"
 #include "editing/MouseModeContext.h"
 #include "editing/MoveLineMode.h"
 #include "editing/ParaMarginMode.h"
@@ -88,13 +90,15 @@ int MouseModeHandler(int mode, MouseModeContext* context, DocumentWindow* window
         recorder(window, mode, message, keys, lParam);
     switch (mode)
     {
+    case 2: return SelectFrameMode::Mouse(context, window, message, keys, lParam);
     case 3: return FrameMarginMode::Mouse(context, window, message, keys, lParam);
     case 4: return ParaMarginMode::Mouse(context, window, message, keys, lParam);
+    case 5: return MakeTableMode::Mouse(context, window, message, keys, lParam);
     case 6: return MoveLineMode::Mouse(context, window, message, keys, lParam);
     case 7: return DrawLineMode::Mouse(context, window, message, keys, lParam);
     case 8: return CutLineMode::Mouse(context, window, message, keys, lParam);
-    // PLACEHOLDER until the select-frame, make-table, set-flow and exchange-flow modes are
-    // built: their messages are taken and nothing happens.
+    case 9: return SetFlowMode::Mouse(context, window, message, keys, lParam);
+    case 10: return ExchangeFlowMode::Mouse(context, window, message, keys, lParam);
     default: return 0;
     }
 }
@@ -103,11 +107,16 @@ void CancelModeGesture(int mode, MouseModeContext* context)
 {
     switch (mode)
     {
+    // Leaves the mode idle with its off cursor: the selection goes too.
+    case 2: SelectFrameMode(context).Cancel(true); break;
     case 3: FrameMarginMode::Cancel(context, false); break;
     case 4: ParaMarginMode::Cancel(context, false); break;
+    case 5: MakeTableMode::Cancel(context, false); break;
     case 6: MoveLineMode::Cancel(context, false); break;
     case 7: DrawLineMode::Cancel(context, false); break;
     case 8: CutLineMode::Cancel(context, false); break;
+    case 9: SetFlowMode::Cancel(context, false); break;
+    case 10: ExchangeFlowMode::Cancel(context, false); break;
     default: break;
     }
 }
@@ -118,9 +127,12 @@ void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* pain
     {
     case 3: FrameMarginMode::DrawGuides(context, paint); break;
     case 4: ParaMarginMode::DrawGuides(context, paint); break;
+    case 5: MakeTableMode::DrawBand(context, paint); break;
     case 6: MoveLineMode::DrawFeedback(context, paint); break;
     case 7: DrawLineMode::DrawFeedback(context, paint); break;
     case 8: CutLineMode::DrawHighlight(context, paint); break;
+    case 9: SetFlowMode::DrawArrow(context, paint); break;
+    case 10: ExchangeFlowMode::DrawArrow(context, paint); break;
     default: break;
     }
 }

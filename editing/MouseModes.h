@@ -7,6 +7,7 @@
 #include "platform/win32/Types.h"
 
 class DocumentWindow;
+class Frame;
 class GridLine;
 class GridNode;
 class Layout;
@@ -16,6 +17,7 @@ class PageDrawContext;
 class PageFrame;
 class Paragraph;
 class TextLine;
+class TextPos;
 
 // Cut-line mode: the highlighted line or segment.
 struct CutLineState
@@ -56,19 +58,41 @@ struct MoveLineState
     Page* page = nullptr;
 };
 
-// PLACEHOLDER until the select-frame, set-flow, exchange-flow and make-table modes are built:
-// their records hold nothing.
+// Select-frame mode: the rubber band of cells from the anchor to the current cell. With Shift
+// pressed the band stays open after the release until the next press completes it.
 struct FrameDrag
 {
+    GridNode* anchor = nullptr;
+    GridNode* current = nullptr;
+    Layout* layout = nullptr;
+    bool active = false;
+    bool done = false;
+    bool pendingExtend = false;
+    // The band adds its cells (else it removes them).
+    bool select = true;
+    Point point;
 };
+
+// Set-flow and exchange-flow modes: the rubber line from the source cell, its start in page
+// coordinates and its current point in document coordinates.
 struct FlowDrag
 {
+    GridNode* source = nullptr;
+    GridNode* target = nullptr;
+    Point start;
+    Point current;
+    bool active = false;
 };
-struct ExchangeDrag
-{
-};
+typedef FlowDrag ExchangeDrag;
+
+// Make-table mode: the rectangle dragged inside a text frame; open while frame is set. The
+// anchor is the band's own until it is used or dropped.
 struct TableBand
 {
+    Frame* frame = nullptr;
+    TextPos* anchor = nullptr;
+    Point start;
+    Point end;
 };
 
 // Indent mode: the dragged edge of a paragraph's lines; idle while paragraph is null.
@@ -126,6 +150,5 @@ void PaintModeOverlay(int mode, MouseModeContext* context, PageDrawContext* pain
 typedef void (*MouseRecorder)(DocumentWindow* window, int mode, UINT message, WPARAM keys, LPARAM lParam);
 MouseRecorder SetMouseRecorder(MouseRecorder recorder);
 
-// PLACEHOLDER until the select-frame mode is built: entering it by command builds no frame
-// selection.
+// Entering the select-frame mode by command: the frame selection from the text selection.
 void EnterSelectFrameMode(MouseModeContext* context);

@@ -43,28 +43,6 @@ bool IsVerticalFrame(PageFrame* frame)
     return flow && flow->IsVertical();
 }
 
-// The line of the frame whose band across the lines holds the document point, else the nearer
-// of its two neighbours.
-TextLine* LineAcross(PageFrame* frame, POINT point)
-{
-    const IntRect rect = frame->GetRectInDocument();
-    const int c = IsVerticalFrame(frame) ? rect.right - point.x : point.y - rect.top;
-    TextLine* previous = nullptr;
-    for (TextLine* line = frame->FirstLine(); line && !line->IsSentinel(); line = line->Next())
-    {
-        const int bottom = line->top + line->GetHeight() + line->borderBelow;
-        if (c < bottom)
-        {
-            if (c >= line->top - line->borderAbove || !previous)
-                return line;
-            const int previousBottom = previous->top + previous->GetHeight() + previous->borderBelow;
-            return c - previousBottom < line->top - c ? previous : line;
-        }
-        previous = line;
-    }
-    return previous;
-}
-
 // The across-lines page coordinates of a line's band; in vertical writing they run leftward
 // from the frame's right edge.
 void AcrossSpan(const TextLine* line, bool vertical, int* from, int* to)
@@ -213,11 +191,12 @@ bool ParaMarginMode::HitTest(MouseModeContext* context, POINT point, IndentHit* 
     DocumentWindow* window = context->GetWindow();
     if (!window)
         return false;
+    Page* page = context->GetPage();
+    if (!page)
+        return false;
     const POINT doc = context->DeviceToDoc(point);
-    PageFrame* frame = nullptr;
-    TextPos* pos = window->HitTest(doc, nullptr, &frame);
-    delete pos;
-    TextLine* line = frame ? LineAcross(frame, doc) : nullptr;
+    PageFrame* frame = page->GetPageFrameAt(page->FromDocument(doc));
+    TextLine* line = frame ? frame->GetLineAt(doc) : nullptr;
     if (!line || !ParagraphOf(line))
         return false;
     hit->paragraph = ParagraphOf(line);
@@ -430,6 +409,8 @@ void ParaMarginMode::Release(MouseModeContext* context, POINT point)
     DocumentWindow* window = context->GetWindow();
     if (EditController* editor = window ? window->GetEditController() : nullptr)
         editor->GetParagraphCommands()->SetIndents(paragraph, values);
+    // The paragraph reflows with its new indents; the windows show it at once.
+    context->InvalidateWindows();
     context->ShowCaret();
     context->SetModified();
 }

@@ -10,6 +10,9 @@
 #include "document/GridLine.h"
 #include "document/GridNode.h"
 #include "document/Layout.h"
+#include "document/LayoutBlueprint.h"
+#include "document/MetafileFrame.h"
+#include "document/PictureFrame.h"
 #include "document/PageFrame.h"
 #include "document/TextFrame.h"
 #include "editing/EditController.h"
@@ -212,13 +215,6 @@ void SelectFrameMode::ComputeShape()
     c->bottomRightCell = bottomRight;
 }
 
-void SelectFrameMode::MarkFrames(bool selected)
-{
-    for (int n = 1; n <= Count(); ++n)
-        if (Frame* frame = CellAt(n)->GetFrame())
-            frame->SetSelected(selected);
-}
-
 void SelectFrameMode::SelectFromText()
 {
     DocumentWindow* window = CurrentDocumentWindow;
@@ -247,16 +243,93 @@ void SelectFrameMode::SelectFromText()
             context_->FrameSelection()->Append(cell);
     }
     ComputeShape();
+    PointerList grids;
+    InvolvedGrids(&grids);
+    ResetRepaintMarks(&grids);
     MarkFrames(true);
-    context_->InvalidateWindows();
+    InvalidateChangedFrames(&grids);
 }
 
 void SelectFrameMode::Clear()
 {
+    PointerList grids;
+    InvolvedGrids(&grids);
+    ResetRepaintMarks(&grids);
     MarkFrames(false);
-    if (Count() > 0)
-        context_->InvalidateWindows();
+    InvalidateChangedFrames(&grids);
     context_->ClearFrameSelection();
+}
+
+bool SelectFrameMode::CopyPicture()
+{
+    if (!IsSinglePicture())
+        return false;
+    Frame* frame = context_->topLeftCell->GetFrame();
+    if (frame->ContentType() == ContentBitmap)
+        return static_cast<PictureFrame*>(frame)->CopyToClipboard();
+    return static_cast<MetafileFrame*>(frame)->CopyToClipboard();
+}
+
+// A cell's edge runs on past the nodes where a line from outside the cell merely ends.
+template <class Visit>
+void SelectFrameMode::WalkOutlines(Visit visit) const
+{
+    for (int n = 1; n <= Count(); ++n)
+    {
+        GridNode* corner = CellAt(n);
+        GridNode* node = corner;
+        do
+        {
+            visit(node, true, SideLeft);
+            node = node->Down();
+        } while (node && node->HorizontalArms() == GridNode::kHorizontalEnd);
+        for (GridNode* bottom = node; bottom;)
+        {
+            visit(bottom, false, SideBottom);
+            bottom = bottom->Right();
+            if (!bottom || bottom->VerticalArms() != GridNode::kVerticalStart)
+                break;
+        }
+        node = corner;
+        do
+        {
+            visit(node, false, SideTop);
+            node = node->Right();
+        } while (node && node->VerticalArms() == GridNode::kVerticalEnd);
+        for (GridNode* right = node; right;)
+        {
+            visit(right, true, SideRight);
+            right = right->Down();
+            if (!right || right->HorizontalArms() != GridNode::kHorizontalStart)
+                break;
+        }
+    }
+}
+
+void SelectFrameMode::SetBorderKinds(uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint16_t inner,
+                                     int mask)
+{
+    WalkOutlines([](GridNode* node, bool vertical, Side) {
+        if (vertical)
+            node->MarkVerticalEdge();
+        else
+            node->MarkHorizontalEdge();
+    });
+    WalkOutlines([&](GridNode* node, bool vertical, Side side) {
+        const uint32_t innerMark = vertical ? GridNode::kVerticalMarkedTwice : GridNode::kHorizontalMarkedTwice;
+        const bool isInner = (node->Marks() & innerMark) != 0;
+        const int bit = (vertical ? 1 : 2) << (isInner ? 2 : 0);
+        if (!(mask & bit))
+            return;
+        uint16_t kind = inner;
+        if (!isInner)
+            kind = side == SideTop ? top : side == SideBottom ? bottom : side == SideLeft ? left : right;
+        if (vertical)
+            node->SetVerticalKind(kind);
+        else
+            node->SetHorizontalKind(kind);
+    });
+    WalkOutlines([](GridNode* node, bool, Side) { node->ClearEdgeMarks(); });
 }
 
 void SelectFrameMode::AfterGridChange()
@@ -320,6 +393,30 @@ void SelectFrameMode::FitExtent(FrameGrid* grid, bool keepSize, int32_t oldWidth
     {
         grid->Scale(oldWidth, oldHeight);
     }
+}
+
+void SelectFrameMode::InsertStrips(bool keepSize, bool after, bool rows, int count)
+{
+    CellRange range;
+    if (!GetStrip(rows, &range))
+        return;
+    FrameGrid* grid = SelectionGrid();
+    Layout* layout = SelectionLayout();
+    const GridPoint extent = grid->Extent();
+    Clear();
+    grid->IsolateRange(&range);
+    // The strip as it stands is copied into every new one: its lines, kinds, frames and flows.
+    LayoutBlueprint blueprint;
+    blueprint.CaptureItems(grid);
+    blueprint.CaptureRange(grid, range, rows);
+    for (int n = 0; n < count; ++n)
+    {
+        grid->InsertStrip(&range, after ? 1 : 0, rows ? 1 : 0);
+        blueprint.Paste(layout, range, rows);
+    }
+    grid->MergeCollinearLines();
+    FitExtent(grid, keepSize, extent.x, extent.y);
+    AfterGridChange();
 }
 
 void SelectFrameMode::DeleteStrips(bool keepSize, bool rows)

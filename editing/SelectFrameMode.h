@@ -5,16 +5,31 @@
 #include <cstdint>
 
 #include "document/CellRange.h"
+#include "editing/MousePoint.h"
+#include "platform/win32/Types.h"
 
+class DocumentWindow;
 class FrameGrid;
 class GridNode;
 class Layout;
 class MouseModeContext;
+class PointerList;
 
 class SelectFrameMode
 {
 public:
     explicit SelectFrameMode(MouseModeContext* context) : context_(context) {}
+
+    // ---- the mouse: a band of cells, pressed and dragged, adds cells to the selection or
+    // removes them; with Ctrl the selection before the press stays, with Shift the band stays
+    // open until the next press completes it.
+    static int Mouse(MouseModeContext* context, DocumentWindow* window, UINT message, WPARAM keys, LPARAM lParam);
+    // Drops the band and the whole selection; the mode's off cursor shows when asked.
+    void Cancel(bool offCursor);
+    // The right button during a drag: the band goes, the selection made before it stays.
+    void CancelDrag();
+    // The cells the band covers now, in the grid's cell order.
+    void BandCells(PointerList* cells) const;
 
     // ---- questions
     bool HasSelection() const;
@@ -34,6 +49,7 @@ public:
     bool GetStrip(bool rows, CellRange* range) const;
     bool CanInsertRows() const;
     bool CanInsertColumns() const;
+    bool CanInsert() const { return CanDelete(); }
     bool CanDelete() const;
 
     // ---- changes of the selection
@@ -43,8 +59,17 @@ public:
     void SelectFromText();
     void Clear();
 
+    // The single selected picture onto the clipboard; true when it got there.
+    bool CopyPicture();
+
     // ---- changes of the grid
+    // Mask bits: 1 outer vertical edges, 2 outer horizontal, 4 inner vertical, 8 inner horizontal.
+    // An edge is inner when two selected cells share it.
+    void SetBorderKinds(uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint16_t inner, int mask);
     void Split(int columns, int rows);
+    // Count copies of the strips the selection runs through, before or after them; unless
+    // keepSize, an inline table grows by them.
+    void InsertStrips(bool keepSize, bool after, bool rows, int count);
     // The strips go; unless keepSize, an inline table shrinks by them. The whole grid only beeps.
     void DeleteStrips(bool keepSize, bool rows);
     // first: join vertical neighbours (the inner horizontal lines go); second: horizontal ones.
@@ -55,7 +80,33 @@ public:
 private:
     GridNode* CellAt(int n) const;
     int Count() const;
+    // true: the listed frames selected, and while the band is open its frames selected or
+    // deselected as the band says; false: all those frames deselected. Each change of a frame's
+    // selected bit flips its repaint mark.
     void MarkFrames(bool selected);
+    // Calls the visitor for every segment of every selected cell's outline: the node that holds
+    // the segment, whether it is vertical, and which side of the cell it lies on.
+    enum Side
+    {
+        SideTop,
+        SideBottom,
+        SideLeft,
+        SideRight,
+    };
+    template <class Visit>
+    void WalkOutlines(Visit visit) const;
+    void Press(WPARAM keys, POINT point);
+    void Move(POINT point);
+    void Release(POINT point);
+    void StartDrag(GridNode* cell, Point point);
+    void ExtendDrag(GridNode* cell, Point point);
+    void CommitDrag();
+    void ApplyBand();
+    // The grids of the listed cells and of the band's anchor.
+    void InvolvedGrids(PointerList* grids) const;
+    static void ResetRepaintMarks(const PointerList* grids);
+    // Only the frames whose repaint mark is set are repainted, in the active window.
+    static void InvalidateChangedFrames(const PointerList* grids);
     void AfterGridChange();
     // After strips came or went: an inline table takes the grid's new extent, any other grid is
     // scaled back to its old one.

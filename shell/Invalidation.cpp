@@ -98,7 +98,8 @@ void DocumentWindow::InvalidateHighlightedFrames(Page* page)
         return;
     GridFrameIterator frames(grid);
     while (Frame* frame = frames.Next())
-        if (frame->IsSelected())
+        // The frame-select mode marks the frames whose highlight changed.
+        if (frame->HasSecondMark())
             InvalidateDocRect(page->RectToDocument(frame->CellRectHalfOpen()));
 }
 

@@ -3,6 +3,9 @@
 
 #include "tests/editing/EditorTestSupport.h"
 #include "tests/shell/DialogTestSupport.h"
+#include "tests/document/GridTestSupport.h"
+#include "tests/document/PictureTestSupport.h"
+#include "tests/platform/ScratchFolder.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/InlineSection.h"
@@ -13,9 +16,21 @@
 #include "document/GridIterator.h"
 #include "document/GridNode.h"
 #include "document/TextFrame.h"
+#include "document/DibPicture.h"
+#include "document/PictureFrame.h"
+#include "document/MetafileFrame.h"
+#include "document/MetafilePicture.h"
+#include "document/PageSetupSection.h"
+#include "foundation/BorderTable.h"
+#include "foundation/LineKind.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/win32/Clipboard.h"
+#include "shell/InsertFrameDialog.h"
+#include "shell/LineKindDialog.h"
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
 #include "editing/MouseModeTable.h"
+#include "editing/MoveLineMode.h"
 #include "editing/SelectFrameMode.h"
 #include "shell/CombineFrameDialog.h"
 #include "shell/FillPatternDialog.h"
@@ -90,8 +105,9 @@ TEST_F(FrameCommandsTest, MakeTableAtThreeCaretsIsOneUndoableStep)
     EXPECT_EQ(1, owners);
     EXPECT_TRUE(document_->GetBody()->IsModified());
 
-    // Back in the main text first: a window's selection in a flow that goes away is not dropped
-    // by the placeholder document window yet.
+    // Back in the main text first: this headless window is not in the document's window list, so
+    // a flow that goes would not take its selection along (TableWindowTest undoes with the caret
+    // in the table, in the program's own windows).
     Select({{0, 0, 0, 0}});
     Route(UndoCommandId);
     EXPECT_EQ("abcdef", Text());
@@ -135,7 +151,12 @@ protected:
         FrameCommandsTest::TearDown();
         ResetMouseMode();
         DefaultFillPattern = 2;
+        PlainLineKind = plainLineKind_;
+        CentredLineKind = centredLineKind_;
+        InsertFrameMemory = {1, 1};
     }
+    const int plainLineKind_ = PlainLineKind;
+    const int centredLineKind_ = CentredLineKind;
 
     // A table of the size in mm after the first character of "ab".
     InlineSection* Table(const char* columns, const char* rows, const char* width, const char* height)
@@ -163,12 +184,69 @@ protected:
         Route(SelectFrameModeCommand);
         Select({{0, 0, 0, 0}});
     }
+    // The cells, by their place in the grid's cell order, as the select-frame mode keeps them:
+    // listed in that order, their frames marked selected, the shape computed. The text caret goes
+    // back to the main text: these headless windows are not in the document's window list, so a
+    // flow that goes would not take their selections along.
+    void SelectCellsAt(FrameGrid* grid, std::vector<int> places)
+    {
+        if (Context()->GetMode() != SelectFrameModeNumber)
+            Route(SelectFrameModeCommand);
+        // The caret leaves the cells, as in SelectCells.
+        Select({{0, 0, 0, 0}});
+        SelectFrameMode frames(Context());
+        frames.Clear();
+        std::vector<GridNode*> cells;
+        GridCellIterator it(grid);
+        while (GridNode* cell = it.Next())
+            cells.push_back(cell);
+        for (int place : places)
+        {
+            Context()->FrameSelection()->Append(cells.at(size_t(place)));
+            if (Frame* frame = cells.at(size_t(place))->GetFrame())
+                frame->SetSelected(true);
+        }
+        frames.ComputeShape();
+    }
+    Frame* FrameAt(FrameGrid* grid, int place) const
+    {
+        GridCellIterator it(grid);
+        GridNode* cell = it.Next();
+        for (int n = 0; n < place && cell; ++n)
+            cell = it.Next();
+        return cell ? cell->GetFrame() : nullptr;
+    }
+    // The kind of the piece of the line at that position that starts at `from` along it.
+    static int PieceKind(FrameGrid* grid, bool horizontal, int32_t position, int32_t from)
+    {
+        GridLineIterator lines(grid);
+        while (GridLine* line = lines.Next())
+        {
+            if (line->IsHorizontal() != horizontal || line->Position() != position)
+                continue;
+            for (GridNode* node = line->First(); node; node = horizontal ? node->Right() : node->Down())
+                if ((horizontal ? node->X() : node->Y()) == from)
+                    return horizontal ? node->HorizontalLineKind() : node->VerticalLineKind();
+        }
+        return -1;
+    }
+    static int Style(int kind) { return kind > 0 ? GetLineKind(kind)->kind : -1; }
+    // A caret at the start of the flow.
+    void CaretIn(TextFlow* flow)
+    {
+        TextPos* start = flow->CreateStartPos();
+        SelectionList* list = new SelectionList();
+        list->AddSpan(start, start);
+        delete start;
+        Editor()->SetSelection(list);
+    }
     MouseModeContext* Context() const { return document_->GetMouseModeContext(); }
     FrameGrid* Grid(InlineSection* table) const { return table->GetPage()->GetLayout()->Grid(); }
-    std::vector<std::string> Cells(InlineSection* table) const
+    std::vector<std::string> Cells(InlineSection* table) const { return Cells(Grid(table)); }
+    std::vector<std::string> Cells(FrameGrid* grid) const
     {
         std::vector<std::string> cells;
-        GridCellIterator it(Grid(table));
+        GridCellIterator it(grid);
         while (GridNode* cell = it.Next())
         {
             IntRect r = cell->CellOuterRect();
@@ -330,6 +408,353 @@ TEST_F(FrameSelectionTest, DeleteRemovesTheStripsOfTheSelection)
     InBox("領域削除", {Click(RemoveRowsRadio), Click(IDOK)});
     EXPECT_EQ(1, Beeps([this] { Route(FrameDeleteCommand); }));
     EXPECT_EQ(4u, Cells(table).size());
+}
+
+// The four outer sides and the inner edges each take a kind where the mask says; an edge two
+// selected cells share is inner. Again repeats the kinds on another selection without asking.
+TEST_F(FrameSelectionTest, LinesGoToTheEdgesTheDialogNames)
+{
+    InlineSection* table = Table("2", "2", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    const int innerBefore = PieceKind(grid, false, 360, 0);
+    SelectCellsAt(grid, {0, 1});
+    EXPECT_EQ(0, Query(FrameLinesCommand));
+    InBox("フレーム線種", {Click(LineKindDialog::SingleItem), Click(LineKindDialog::DashedItem),
+                          Click(FBorderDlg::VerticalInnerItem), Click(IDOK)});
+    Route(FrameLinesCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    constexpr int Dashed = 1;
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 0, 0)));      // top
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 0, 360)));
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 180, 0)));    // bottom of the selection
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, false, 0, 0)));     // left
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, false, 720, 0)));   // right
+    EXPECT_EQ(innerBefore, PieceKind(grid, false, 360, 0));     // inner vertical: not asked for
+    EXPECT_NE(Dashed, Style(PieceKind(grid, false, 0, 180)));   // the row below is not selected
+    EXPECT_TRUE(document_->GetBody()->IsModified());
+
+    SelectCellsAt(grid, {2, 3});
+    Route(AgainCommandId);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, false, 0, 180)));
+    EXPECT_EQ(Dashed, Style(PieceKind(grid, true, 360, 360)));
+    EXPECT_EQ(innerBefore, PieceKind(grid, false, 360, 180));
+}
+
+// With lines selected in the move-line mode, frame-lines asks for one kind and gives it to them;
+// again gives it to the lines selected then.
+TEST_F(FrameSelectionTest, LinesOfTheLineSelectionTakeOneKind)
+{
+    InlineSection* table = Table("3", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    Select({{0, 0, 0, 0}});
+    Route(0x211B);  // move-line-mode
+    auto selectLine = [&](int32_t x) {
+        MoveLineMode::ClearLineSelection(Context());
+        GridLineIterator lines(grid);
+        while (GridLine* line = lines.Next())
+            if (!line->IsHorizontal() && line->Position() == x)
+                MoveLineMode::AddSegment(Context(), line, nullptr, nullptr);
+    };
+    selectLine(240);
+    EXPECT_EQ(0, Query(FrameLinesCommand));
+    InBox("選択線の線種設定", {Click(LineKindDialog::DashedItem), Click(IDOK)});
+    Route(FrameLinesCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(1, Style(PieceKind(grid, false, 240, 0)));
+    EXPECT_NE(1, Style(PieceKind(grid, false, 480, 0)));
+    selectLine(480);
+    Route(AgainCommandId);
+    EXPECT_EQ(1, Style(PieceKind(grid, false, 480, 0)));
+    EXPECT_NE(1, Style(PieceKind(grid, true, 0, 0)));
+}
+
+// The default kinds are asked for in their own captions; lines a split adds in a table take the
+// table kind. Cancel keeps the kind.
+TEST_F(FrameSelectionTest, DefaultLineKindsAreEditedAndUsedBySplit)
+{
+    InlineSection* table = Table("1", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    const int plain = PlainLineKind;
+    const int centred = CentredLineKind;
+    InBox("既定線種の設定", {Key(VK_ESCAPE)});
+    Route(FrameDefaultLinesCommand);
+    EXPECT_EQ(plain, PlainLineKind);
+    InBox("既定表線種の設定", {Click(LineKindDialog::DottedItem), Click(IDOK)});
+    Route(FrameTableLinesCommand);
+    EXPECT_EQ(plain, PlainLineKind);
+    ASSERT_NE(centred, CentredLineKind);
+    EXPECT_EQ(2, Style(CentredLineKind));
+
+    SelectCells(table, {1});
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    EXPECT_EQ("", CheckGrid(Grid(table)));
+    EXPECT_EQ(CentredLineKind, PieceKind(Grid(table), false, 360, 0));
+}
+
+// A picture read from a file, copied to another cell through the clipboard, then cut: the cut
+// cell turns white and its picture is on the clipboard. A cut whose copy cannot reach the
+// clipboard keeps the picture; a file that is no picture only beeps.
+TEST_F(FrameSelectionTest, PicturesAreReadCopiedPastedAndCut)
+{
+    ScratchFolder folder;
+    folder.WriteBytes("bad.bmp", "not a picture");
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    auto readFile = [](const std::string& path) {
+        InBox("図形読み込み", {TypeInto(pn::dialogs::FileDialog::kNameId, path.c_str()), Key(VK_RETURN)});
+        Route(FrameReadFileCommand);
+    };
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ(1, Query(FrameCopyCommand));
+    readFile(FixturePath("rgb24.bmp"));
+    EXPECT_EQ("", CheckGrid(grid));
+    ASSERT_EQ(ContentBitmap, FrameAt(grid, 0)->ContentType());
+    EXPECT_EQ(7, static_cast<PictureFrame*>(FrameAt(grid, 0))->Picture()->Width());
+    EXPECT_TRUE(FrameAt(grid, 0)->IsSelected());
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_EQ(0, Query(FrameCopyCommand));
+    Route(FrameCopyCommand);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    SelectCellsAt(grid, {1});
+    EXPECT_EQ(0, Query(FramePasteCommand));
+    Route(FramePasteCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    ASSERT_EQ(ContentBitmap, FrameAt(grid, 1)->ContentType());
+    EXPECT_EQ(5, static_cast<PictureFrame*>(FrameAt(grid, 1))->Picture()->Height());
+
+    SelectCellsAt(grid, {0});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    Route(FrameCutCommand);
+    ASSERT_EQ(ContentFill, FrameAt(grid, 0)->ContentType());
+    EXPECT_EQ(0, static_cast<FillFrame*>(FrameAt(grid, 0))->Pattern());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+
+    // Another program holds the clipboard open.
+    SelectCellsAt(grid, {1});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(1, Beeps([] { Route(FrameCutCommand); }));
+    CloseClipboard();
+    EXPECT_EQ(ContentBitmap, FrameAt(grid, 1)->ContentType());
+
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ(1, Beeps([&] { readFile(folder.Program("bad.bmp")); }));
+    EXPECT_EQ(ContentFill, FrameAt(grid, 0)->ContentType());
+    EXPECT_EQ("", CheckGrid(grid));
+}
+
+// A frame whose text has nowhere else to go is not replaced.
+TEST_F(FrameSelectionTest, TheOnlyFrameOfAFlowWithTextIsKept)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    CaretIn(table->FlowAt(1));
+    Type("x");
+    SelectCellsAt(Grid(table), {0});
+    ClearMessages();
+    Route(FrameCutCommand);
+    Route(FrameFillCommand);
+    ASSERT_EQ(2u, ShownMessages().size());
+    EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
+              ShownMessages()[0].text);
+    EXPECT_EQ(ContentText, FrameAt(Grid(table), 0)->ContentType());
+}
+
+// Two filled cells get a new flow each, with a table's margins; the second one's flow is selected.
+TEST_F(FrameSelectionTest, NewFlowGivesEachCellAFlowAndSelectsTheLast)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    SelectCellsAt(grid, {0, 1});
+    InBox("塗りつぶし", {Click(IDOK)});
+    Route(FrameFillCommand);
+    ASSERT_EQ(ContentFill, FrameAt(grid, 1)->ContentType());
+    Route(FrameNewFlowCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    Layout* layout = table->GetPage()->GetLayout();
+    std::vector<TextFlow*> flows;
+    for (int place = 0; place < 2; ++place)
+    {
+        Frame* frame = FrameAt(grid, place);
+        ASSERT_EQ(ContentText, frame->ContentType());
+        EXPECT_TRUE(frame->IsSelected());
+        EXPECT_EQ(FrameMargins(0, 0, 30, 30), frame->GetMargins());
+        flows.push_back(table->FlowAt(layout->FlowNumberOf(static_cast<TextFrame*>(frame))));
+        ASSERT_NE(nullptr, flows.back());
+    }
+    EXPECT_NE(flows[0], flows[1]);
+    ASSERT_NE(nullptr, Selections(window_)->First());
+    EXPECT_EQ(flows[1], Selections(window_)->First()->GetFlow());
+}
+
+// On a page the new flow's frame keeps wider side margins than in a table.
+TEST_F(FrameSelectionTest, NewFlowOnAPageKeepsThePageMargins)
+{
+    Open("ab");
+    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+    Route(SelectFrameModeCommand);
+    ASSERT_TRUE(SelectFrameMode(Context()).IsSingleCell());
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    ASSERT_EQ(2u, Cells(grid).size());
+    SelectCellsAt(grid, {1});
+    Route(FrameNewFlowCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    Frame* frame = FrameAt(grid, 1);
+    ASSERT_EQ(ContentText, frame->ContentType());
+    EXPECT_EQ(FrameMargins(0, 0, 60, 60), frame->GetMargins());
+    EXPECT_NE(document_->GetBody()->FirstMainFlow(), Selections(window_)->First()->GetFlow());
+    EXPECT_EQ("ab", Text());
+}
+
+// Rows copied below grow the table; columns inserted without growing keep its width.
+TEST_F(FrameSelectionTest, InsertCopiesTheStripsOfTheSelection)
+{
+    InlineSection* table = Table("2", "2", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    AnchoredLayout* object = Tables().front();
+    FrameGrid* grid = Grid(table);
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ(0, Query(FrameInsertCommand));
+    InBox("領域挿入", {Click(InsertBelowRadio), TypeInto(InsertCountEdit, "2"), Click(IDOK)});
+    Route(FrameInsertCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(8u, Cells(table).size());
+    EXPECT_EQ(720, object->Height());
+    EXPECT_EQ(720, object->Width());
+    for (int place = 0; place < 8; ++place)
+        EXPECT_EQ(ContentText, FrameAt(grid, place)->ContentType());
+
+    SelectCellsAt(grid, {0});
+    InBox("領域挿入", {Click(InsertRightRadio), TypeInto(InsertCountEdit, "1"), Click(InsertExpandCheck), Click(IDOK)});
+    Route(FrameInsertCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    EXPECT_EQ(720, object->Width());
+    EXPECT_EQ(12u, Cells(table).size());
+    EXPECT_EQ("0,0-240,180", Cells(table).front());
+
+    InBox("領域挿入", {Key(VK_ESCAPE)});
+    SelectCellsAt(grid, {0});
+    Route(FrameInsertCommand);
+    EXPECT_EQ(12u, Cells(table).size());
+}
+
+// What the frame menu offers for each kind of selection.
+TEST_F(FrameSelectionTest, TheMenuFollowsTheSelection)
+{
+    InlineSection* table = Table("2", "2", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    const int ids[] = {FrameMarginCommand,   FrameLinesCommand,  FrameDefaultLinesCommand, FrameCutCommand,
+                       FrameCopyCommand,     FramePasteCommand,  FrameNewFlowCommand,      FrameInsertCommand,
+                       FrameDeleteCommand,   FrameSplitCommand,  FrameCombineCommand,      MakeTableCommand};
+    auto states = [&] {
+        std::string text;
+        for (int id : ids)
+            text += char('0' + (Query(id) & 1));
+        return text;
+    };
+    // Outside the select-frame mode only the default kinds and make-table are offered.
+    EXPECT_EQ("110111111110", states());
+    SelectCellsAt(grid, {0});
+    EXPECT_EQ("000011000000", states());
+    // Two cells of two rows and two columns: no rectangle, but strips.
+    SelectCellsAt(grid, {0, 3});
+    EXPECT_EQ("000111000110", states());
+    EXPECT_EQ(1, Query(0x15FF));
+    // The clipboard holds a picture.
+    SelectCellsAt(grid, {0});
+    const std::string picture = FixturePath("rgb24.bmp");
+    InBox("図形読み込み", {TypeInto(pn::dialogs::FileDialog::kNameId, picture.c_str()), Key(VK_RETURN)});
+    Route(FrameReadFileCommand);
+    Route(FrameCopyCommand);
+    EXPECT_EQ("000000000000", states());
+    // A grayed command beeps.
+    SelectFrameMode(Context()).Clear();
+    EXPECT_EQ(1, Beeps([] { Route(FrameSplitCommand); }));
+}
+
+// None of the frame commands is a step of its own in the undo history: one undo takes the table
+// away with what they changed in it.
+TEST_F(FrameSelectionTest, FrameChangesAreNoStepsOfTheirOwn)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    SelectCellsAt(Grid(table), {1});
+    InBox("塗りつぶし", {Click(IDOK)});
+    Route(FrameFillCommand);
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+    SelectCellsAt(Grid(table), {0});
+    Route(FrameSplitCommand);
+    EXPECT_EQ(3u, Cells(table).size());
+    Route(UndoCommandId);
+    EXPECT_TRUE(Tables().empty());
+    EXPECT_EQ("ab", Text());
+    EXPECT_EQ(1, Query(UndoCommandId) & 1);
+}
+
+// A metafile on the clipboard goes into every selected cell, each with a metafile of its own.
+TEST_F(FrameSelectionTest, PastingAMetafileGivesEachCellItsOwnCopy)
+{
+    InlineSection* table = Table("2", "1", "50.8", "25.4");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    HDC recorder = CreateMetaFileA(nullptr);
+    SelectObject(recorder, GetStockObject(BLACK_BRUSH));
+    Rectangle(recorder, 0, 0, 50, 50);
+    std::unique_ptr<MetafilePicture> picture(
+        MetafilePicture::Adopt(new METAFILEPICT{MM_ANISOTROPIC, 2000, 1000, CloseMetaFile(recorder)}));
+    ASSERT_TRUE(picture->CopyToClipboard());
+    SelectCellsAt(grid, {0, 1});
+    EXPECT_EQ(0, Query(FramePasteCommand));
+    Route(FramePasteCommand);
+    EXPECT_EQ("", CheckGrid(grid));
+    ASSERT_EQ(ContentMetafile, FrameAt(grid, 0)->ContentType());
+    ASSERT_EQ(ContentMetafile, FrameAt(grid, 1)->ContentType());
+    const METAFILEPICT* first = static_cast<MetafileFrame*>(FrameAt(grid, 0))->Picture()->Record();
+    const METAFILEPICT* second = static_cast<MetafileFrame*>(FrameAt(grid, 1))->Picture()->Record();
+    EXPECT_EQ(2000, first->xExt);
+    EXPECT_NE(first->hMF, second->hMF);
+    EXPECT_TRUE(FrameAt(grid, 1)->IsSelected());
+}
+
+// The header and footer regions of the paper keep their strips and shape.
+TEST_F(FrameSelectionTest, ThePaperMarginGridRefusesStripAndShapeCommands)
+{
+    Open("ab");
+    FrameGrid* grid = document_->GetBody()->GetPageSetupSection()->GetLayout()->Grid();
+    ASSERT_NE(nullptr, grid);
+    const std::pair<int, const char*> cases[] = {
+        {FrameInsertCommand, "頁余白領域に対する挿入はできません"},
+        {FrameDeleteCommand, "頁余白領域に対する削除はできません"},
+        {FrameCombineCommand, "頁余白領域に対する合併はできません"},
+        {FrameAdjustCommand, "頁余白領域に対する揃えはできません"},
+    };
+    const size_t cells = Cells(grid).size();
+    for (const auto& c : cases)
+    {
+        SelectCellsAt(grid, {0});
+        ASSERT_EQ(0, Query(c.first)) << c.second;
+        ClearMessages();
+        Route(c.first);
+        ASSERT_EQ(1u, ShownMessages().size()) << c.second;
+        EXPECT_EQ(c.second, ShownMessages()[0].text);
+        EXPECT_EQ(16u, ShownMessages()[0].type);
+        EXPECT_EQ(cells, Cells(grid).size());
+    }
 }
 
 // With one object id left, three carets get one table; the body warns once.

@@ -7,14 +7,18 @@
 #include "tests/shell/PaintingTestSupport.h"
 #include "tests/document/GridTestSupport.h"
 
+#include "document/AnchoredLayout.h"
 #include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
 #include "document/FrameGrid.h"
 #include "document/GridLine.h"
 #include "document/GridNode.h"
+#include "document/InlineSection.h"
 #include "document/Layout.h"
 #include "document/PageSetupSection.h"
 #include "editing/CommandTable.h"
 #include "editing/MouseModeContext.h"
+#include "foundation/TextPos.h"
 #include "shell/Application.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentList.h"
@@ -56,7 +60,28 @@ protected:
         ShowPageCorner(window_, page_, 40);
         Repaint(window_);
         Route(modeCommand);
+        // The mode's guide lines repaint the window before any gesture starts.
+        pn::testing::RunUntilIdle();
         context_ = document_->GetMouseModeContext();
+    }
+
+    // An inline table of two columns and one row after the first paragraph's third character,
+    // its cells holding the texts when given.
+    AnchoredLayout* AddTable(int width, int height, const char* left = nullptr, const char* right = nullptr)
+    {
+        Paragraph* first = document_->GetBody()->FirstMainFlow()->FirstParagraph();
+        TextPos where(first, first->RawOfOffset(3));
+        AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, width, height, 2, 1);
+        const char* texts[] = {left, right};
+        for (int slot = 1; slot <= 2; ++slot)
+            if (texts[slot - 1])
+            {
+                AppendText(table->PrivateSection()->FlowAt(slot), texts[slot - 1], plain);
+                ReformatWholeFlow(table->PrivateSection()->FlowAt(slot));
+            }
+        document_->GetBody()->FormatAll();
+        Repaint(window_);
+        return table;
     }
 
     PageSetupSection* PageSetup() const { return document_->GetBody()->GetPageSetupSection(); }
@@ -148,6 +173,21 @@ protected:
         Repaint(window_);
         const ClientShot fresh = Shot(window_);
         EXPECT_TRUE(shown.screen.pixels == fresh.screen.pixels);
+    }
+
+    // The feedback a paint lays over the pages (the mode's overlay through the window's own
+    // mapping) falls exactly on the lines the gesture drew: drawn once more in XOR the two
+    // cancel and the screen shows what it showed before; a second time puts them back. A
+    // repaint in the middle of the gesture shows the feedback just as it was.
+    void ExpectOverlayOnTheFeedback(const ClientShot& before) const
+    {
+        const ClientShot marked = Shot(window_);
+        context_->PaintOverlay(window_->GetView());
+        const ClientShot cancelled = Shot(window_);
+        EXPECT_TRUE(before.screen.pixels == cancelled.screen.pixels);
+        context_->PaintOverlay(window_->GetView());
+        Repaint(window_);
+        EXPECT_TRUE(marked.screen.pixels == Shot(window_).screen.pixels);
     }
 
     // The lines of the grid of one orientation (0 vertical, 1 horizontal) at their positions.

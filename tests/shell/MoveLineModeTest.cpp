@@ -3,10 +3,8 @@
 // corner, by a border and, with Alt, grown by an inner line.
 #include "tests/shell/MouseGestureSupport.h"
 
-#include "document/AnchoredLayout.h"
 #include "editing/MoveLineMode.h"
 #include "foundation/BorderTable.h"
-#include "foundation/TextPos.h"
 
 namespace {
 
@@ -29,16 +27,6 @@ protected:
         Repaint(window_);
     }
 
-    // An inline table of two columns and one row after the first paragraph's third character.
-    AnchoredLayout* AddTable(int width, int height)
-    {
-        Paragraph* first = document_->GetBody()->FirstMainFlow()->FirstParagraph();
-        TextPos where(first, first->RawOfOffset(3));
-        AnchoredLayout* table = AnchoredLayout::CreateTable(document_->GetBody(), &where, width, height, 2, 1);
-        document_->GetBody()->FormatAll();
-        Repaint(window_);
-        return table;
-    }
     // One device pixel at the zoom of these tests, in document units, rounded up.
     static constexpr int Pixel = 8;
     static GridPoint SizeOf(AnchoredLayout* table) { return table->GetPage()->GetLayout()->Grid()->Extent(); }
@@ -48,8 +36,10 @@ TEST_F(MoveLineModeTest, ALineMovesWholeAndWithShiftOnlyTheSegmentUnderThePointe
 {
     AddCross(1200, 1600);
     // While dragging, the line shows at the pointer across the whole width of the body.
+    const ClientShot before = Shot(window_);
     DragTo(OnBody(600, 1600), OnBody(600, 1900));
     EXPECT_GT(BlackRun(OnBody(0, 1900), OnBody(2407, 1900)), 90);
+    ExpectOverlayOnTheFeedback(before);
     SaveClient(window_, "move-line-drag");
     pn::testing::MouseUp(OnBody(600, 1900));
     pn::testing::RunUntilIdle();
@@ -128,14 +118,23 @@ TEST_F(MoveLineModeTest, CtrlClicksToggleALineAndCtrlShiftClicksASegment)
 {
     AddCross(1200, 1600);
     GridLine* horizontal = LineAt(BodyGrid(), 1, 1600);
+    // A visible line, so that its selection shows in red.
+    BodyGrid()->SetLineKind(horizontal, uint16_t(CentredLineKind));
+    Repaint(window_);
+    const int y = OnBody(0, 1600).y - pn::testing::ScreenPoint(window_->GetHandle(), 0, 0).y;
+    const RECT row = {0, y - 3, 600, y + 3};
+    EXPECT_EQ(0, Shot(window_).Count(RGB(255, 0, 0), row));
     pn::testing::SetKeyState(VK_CONTROL, true);
     Click(OnBody(600, 1600));
+    EXPECT_GT(Shot(window_).Count(RGB(255, 0, 0), row), 200);
     EXPECT_EQ(MoveLineMode::SelectingLine, context_->moveLine.state);
     EXPECT_NE(nullptr, MoveLineMode::FindSegment(context_, horizontal, horizontal->First(), horizontal->Last()));
     for (GridNode* node = horizontal->First(); node != horizontal->Last(); node = node->Right())
         EXPECT_NE(0u, node->Marks() & GridNode::kHorizontalSelected);
+    SaveClient(window_, "line-selected");
     Click(OnBody(600, 1600));
     EXPECT_FALSE(MoveLineMode::HasLineSelection(context_));
+    EXPECT_EQ(0, Shot(window_).Count(RGB(255, 0, 0), row));
     EXPECT_EQ(0u, horizontal->First()->Marks() & GridNode::kHorizontalSelected);
 
     // With Shift too, only the piece under the pointer, twice toggled.
@@ -173,9 +172,11 @@ TEST_F(MoveLineModeTest, ATableIsResizedByACornerAndByABorderWithinItsLimits)
     FrameGrid* grid = inner->GetLayout()->Grid();
     // The bottom-right corner down and right, pressed a pixel inside the table; the outline
     // follows the pointer.
+    const ClientShot unmarked = Shot(window_);
     DragTo(OnPage(inner, 1500 - Pixel, 400 - Pixel), OnPage(inner, 1800 - Pixel, 600 - Pixel));
     EXPECT_GT(BlackRun(OnPage(inner, 0, 600), OnPage(inner, 1800, 600)), 90);
     EXPECT_GT(BlackRun(OnPage(inner, 1800, 0), OnPage(inner, 1800, 600)), 90);
+    ExpectOverlayOnTheFeedback(unmarked);
     SaveClient(window_, "table-corner-drag");
     pn::testing::MouseUp(OnPage(inner, 1800 - Pixel, 600 - Pixel));
     pn::testing::RunUntilIdle();
@@ -226,6 +227,33 @@ TEST_F(MoveLineModeTest, AltDraggingAnInnerTableLineGrowsTheTableBehindIt)
     EXPECT_STREQ("can not Move Line and Expand Table", MessageBarText());
     EXPECT_NE(nullptr, LineAt(BodyGrid(), 0, 2000));
     pn::testing::SetKeyState(VK_MENU, false);
+    ExpectSoundGrids();
+}
+
+TEST_F(MoveLineModeTest, AnExpandBeyondTheLargestTableStopsWithTheLinesInside)
+{
+    AnchoredLayout* table = AddTable(1500, 400);
+    Page* inner = table->GetPage();
+    inner->LocateInView(window_);
+    FrameGrid* grid = inner->GetLayout()->Grid();
+    GridLine* divider = LineAt(grid, 0, 750);
+    ASSERT_NE(nullptr, divider);
+    // Far beyond the window, where the pointer can't go: the messages go straight to the mode.
+    ViewMapping* view = window_->GetView();
+    auto at = [&](int x, int y) {
+        const POINT origin = inner->GetOrigin();
+        return MAKELPARAM(WORD(short(view->DocToDeviceX(origin.x + x))), WORD(short(view->DocToDeviceY(origin.y + y))));
+    };
+    pn::testing::SetKeyState(VK_MENU, true);
+    context_->Mouse(6, window_, WM_LBUTTONDOWN, MK_LBUTTON, at(750, 200));
+    ASSERT_EQ(MoveLineMode::Expanding, context_->moveLine.state);
+    context_->Mouse(6, window_, WM_MOUSEMOVE, MK_LBUTTON, at(750 + 12000, 200));
+    context_->Mouse(6, window_, WM_LBUTTONUP, 0, at(750 + 12000, 200));
+    pn::testing::SetKeyState(VK_MENU, false);
+    EXPECT_EQ(10800, SizeOf(table).x);
+    EXPECT_EQ(10800, grid->RightBorder()->Position());
+    EXPECT_EQ(750 + 10800 - 1500, divider->Position());
+    EXPECT_EQ(std::string(), CheckGrid(grid));
     ExpectSoundGrids();
 }
 
