@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -68,6 +69,9 @@ pid_t StartProgram(const std::string& display, const std::string& home)
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
+
+// A window that went with its program answers with an error; that run is reported on its own.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 bool IsProgramWindow(Display* display, ::Window window)
 {
@@ -139,6 +143,7 @@ void StartTheProgramToItsIdleWindowAndClose(benchmark::State& state)
         state.SkipWithError("the private X server does not answer");
         return;
     }
+    XSetErrorHandler(&IgnoreXError);
     XSelectInput(person, DefaultRootWindow(person), SubstructureNotifyMask);
     const std::string home = MakeHome();
     double untilMapped = 0, untilIdle = 0, firstRun = -1;
@@ -147,7 +152,10 @@ void StartTheProgramToItsIdleWindowAndClose(benchmark::State& state)
         pid_t pid = StartProgram(server.Name(), home);
         ::Window shown = pid ? AwaitIdleProgramWindow(person, &untilMapped) : 0;
         untilIdle += NowMilliseconds() - started;
-        if (shown) CloseBox(person, shown);
+        if (shown)
+            CloseBox(person, shown);
+        else if (pid)
+            kill(pid, SIGKILL);
         int status = 0;
         if (pid) waitpid(pid, &status, 0);
         if (firstRun < 0) firstRun = NowMilliseconds() - started;
