@@ -130,8 +130,9 @@ DocumentWindow* DocumentWindow::DocumentWindowFromChunk(WindowList* list, const 
 DocumentWindow::~DocumentWindow()
 {
     // A mouse-mode gesture draws its feedback into the window it started in: it ends while this
-    // window can still take the erasing, and the context no longer points here.
-    if (MouseModeContext* context = document_ ? document_->GetMouseModeContext() : nullptr)
+    // window can still take the erasing, and the context no longer points here. (Only a window of
+    // a list is sure to go before its document.)
+    if (MouseModeContext* context = list_ && document_ ? document_->GetMouseModeContext() : nullptr)
         if (context->GetWindow() == this)
         {
             context->CancelPending();
