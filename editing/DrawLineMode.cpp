@@ -242,8 +242,13 @@ void DrawLineMode::Release(MouseModeContext* context, POINT point)
     GridLine* high = first ? state.end : state.start;
     Layout* layout = context->GetLayout();
     const int kind = layout && layout->IsInline() ? CentredLineKind : PlainLineKind;
-    context->GetGrid()->AddLine(low, high, state.position, uint16_t(kind));
+    GridLine* added = context->GetGrid()->AddLine(low, high, state.position, uint16_t(kind));
     state = DrawLineState();
+    if (!added)
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
     context->ShowCaret();
     context->InvalidateWindows();
     context->SetModified();

@@ -111,6 +111,21 @@ TEST_F(DrawLineModeTest, APressAwayFromTheLinesOrAReleaseWithoutAnEndBeeps)
     ExpectSoundGrids();
 }
 
+TEST_F(DrawLineModeTest, ALineTheGridRefusesBeepsAndLeavesTheDocumentUnmodified)
+{
+    // A line at the very end of the pressed one is refused by the grid; the pointer cannot ask
+    // for that place, so the held gesture is given it.
+    const int beeps = pn::testing::BeepCount();
+    DragTo(OnBody(0, 1600), OnBody(1200, 1600));
+    document_->GetMouseModeContext()->drawLine.position = 0;
+    pn::testing::MouseUp(OnBody(1200, 1600));
+    pn::testing::RunUntilIdle();
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    EXPECT_EQ(BodyBorders, LinesText(BodyGrid()));
+    EXPECT_FALSE(document_->GetBody()->IsModified());
+    ExpectSoundGrids();
+}
+
 class CutLineModeTest : public MouseGestureTest
 {
 protected:
