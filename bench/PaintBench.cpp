@@ -164,6 +164,8 @@ struct KeyInFlight
     bool waiting = false;
     double start = 0;
     std::vector<double> times;
+    // From the key until the program's loop waits again, its background formatting done.
+    std::vector<double> untilIdle;
 };
 KeyInFlight TypedKey;
 
@@ -215,6 +217,8 @@ void TypedCharacterToTheScreenIn500Pages(benchmark::State& state)
                 phase = 1;
                 return true;
             }
+            if (phase == 2)
+                TypedKey.untilIdle.push_back(NowMs() - TypedKey.start);
             // A key whose band never painted ends here, when all is done.
             if (TypedKey.waiting)
                 EndTypedKey();
@@ -225,6 +229,7 @@ void TypedCharacterToTheScreenIn500Pages(benchmark::State& state)
                 SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TypedKey.windowProc));
                 return false;
             }
+            phase = 2;
             TypedKey.waiting = true;
             TypedKey.start = NowMs();
             pn::testing::PressKey('A');
@@ -235,6 +240,9 @@ void TypedCharacterToTheScreenIn500Pages(benchmark::State& state)
         if (!paragraph || paragraph->Length() != lengthBefore + 1000)
             state.SkipWithError("the keys did not all reach the document");
         Report(state, TypedKey.times);
+        std::sort(TypedKey.untilIdle.begin(), TypedKey.untilIdle.end());
+        if (!TypedKey.untilIdle.empty())
+            state.counters["until_idle_median_ms"] = TypedKey.untilIdle[TypedKey.untilIdle.size() / 2];
     }
 }
 BENCHMARK(TypedCharacterToTheScreenIn500Pages)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,6 +17,31 @@ namespace {
 constexpr int kPages = 300;
 constexpr int kLinesPerPage = 38;
 constexpr int kCharactersPerLine = 50;
+
+// The process's peak resident megabytes since the last reset, so that what earlier benchmarks
+// of this run held is not counted as the job's; the lifetime peak where the reset is refused.
+void ResetPeakResident()
+{
+    if (FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", file);
+        std::fclose(file);
+    }
+}
+
+double PeakResidentMegabytes()
+{
+    if (FILE* file = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kilobytes = -1;
+        while (std::fgets(line, sizeof line, file))
+            if (std::sscanf(line, "VmHWM: %ld", &kilobytes) == 1) break;
+        std::fclose(file);
+        if (kilobytes >= 0) return double(kilobytes) / 1024.0;
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
 void ThreeHundredPagesToPdf(benchmark::State& state)
 {
@@ -29,7 +56,9 @@ void ThreeHundredPagesToPdf(benchmark::State& state)
     description.lfCharSet = SHIFTJIS_CHARSET;
     std::strcpy(description.lfFaceName, "ＭＳ 明朝");
     long size = 0;
+    double peak = 0;
     for (auto _ : state) {
+        ResetPeakResident();
         HDC dc = CreateDCA(nullptr, "Pennaril PDF", nullptr, nullptr);
         HFONT font = CreateFontIndirectA(&description);
         HGDIOBJ previous = SelectObject(dc, font);
@@ -48,13 +77,12 @@ void ThreeHundredPagesToPdf(benchmark::State& state)
         DeleteDC(dc);
         struct stat info2;
         size = stat(host.c_str(), &info2) == 0 ? long(info2.st_size) : -1;
+        peak = std::max(peak, PeakResidentMegabytes());
     }
     unlink(host.c_str());
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["pages_per_s"] = benchmark::Counter(double(kPages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pdf_bytes"] = double(size);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_mb"] = peak;
 }
 BENCHMARK(ThreeHundredPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
