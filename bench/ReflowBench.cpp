@@ -73,35 +73,78 @@ void OneTypedCharacterUntilItsFrameIsFinal(benchmark::State& state)
 }
 BENCHMARK(OneTypedCharacterUntilItsFrameIsFinal)->Unit(benchmark::kMicrosecond);
 
+// A folder of the benchmark's own holding "big.pn", removed with it afterwards.
+class ScratchDocumentFile
+{
+public:
+    ScratchDocumentFile()
+    {
+        if (!mkdtemp(folder_))
+            return;
+        path_ = std::string("Z:") + folder_ + "\\big.pn";
+        for (char& c : path_)
+            if (c == '/')
+                c = '\\';
+    }
+    ~ScratchDocumentFile()
+    {
+        if (path_.empty())
+            return;
+        std::remove((std::string(folder_) + "/big.pn").c_str());
+        std::remove((std::string(folder_) + "/big.pn$").c_str());
+        rmdir(folder_);
+    }
+    // The program's path of the file; empty when no folder could be made.
+    const std::string& Path() const { return path_; }
+
+private:
+    char folder_[32] = "/tmp/pn-bench-XXXXXX";
+    std::string path_;
+};
+
 void SaveAndReload(benchmark::State& state)
 {
     Document* document = BigDocument();
-    char folder[] = "/tmp/pn-bench-XXXXXX";
-    if (!mkdtemp(folder))
+    ScratchDocumentFile file;
+    if (file.Path().empty())
     {
         state.SkipWithError("no folder");
         return;
     }
-    std::string path = std::string("Z:") + folder + "\\big.pn";
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    document->SetPath(path.c_str());
+    document->SetPath(file.Path().c_str());
     for (auto _ : state)
     {
         document->GetBody()->SetModified(true);
         document->SaveBusy();
-        Document* loaded = AddDocument(Document::Open(path.c_str()));
+        Document* loaded = AddDocument(Document::Open(file.Path().c_str()));
         benchmark::DoNotOptimize(loaded);
         state.PauseTiming();
         delete loaded;
         state.ResumeTiming();
     }
     delete document;
-    std::remove((std::string(folder) + "/big.pn").c_str());
-    std::remove((std::string(folder) + "/big.pn$").c_str());
-    rmdir(folder);
 }
 BENCHMARK(SaveAndReload)->Unit(benchmark::kMillisecond);
+
+// Saving alone, the document marked changed before each save. Within the target of saving and
+// reloading together.
+void SaveFiveHundredPages(benchmark::State& state)
+{
+    Document* document = BigDocument();
+    ScratchDocumentFile file;
+    if (file.Path().empty())
+    {
+        state.SkipWithError("no folder");
+        return;
+    }
+    document->SetPath(file.Path().c_str());
+    for (auto _ : state)
+    {
+        document->GetBody()->SetModified(true);
+        document->SaveBusy();
+    }
+    delete document;
+}
+BENCHMARK(SaveFiveHundredPages)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -191,6 +191,11 @@ bool Document::SetPath(const char* path)
         if (window->GetHwnd())
             window->SetTitle(title_);
 
+    // The windows show the new name at once (a document saved under a new name).
+    if (windows_)
+        for (DocumentWindow* window = windows_->GetFirstWindow(); window; window = window->NextWindow())
+            if (window->GetHwnd())
+                window->SetTitle(title_);
     body_->RefreshFileNames();
     return true;
 }

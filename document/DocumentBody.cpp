@@ -95,9 +95,13 @@ DocumentBody::~DocumentBody()
         delete pageSetup;
     }
     LayoutCatalog::DropDocument(this);
+    // The objects go while every flow still lives: a table's pages and frames reach its cells'
+    // flows as they go, and a loaded body lists the cells of a table before the flow that holds
+    // it as often as after. A paragraph then finds no object for the code it keeps.
+    while (AnchoredObject* object = ObjectAt(1))
+        delete object;
     // The sections released no flow while the body goes: two of them may hold one flow, and a
-    // half-read body has no pages to tell which shows it. So every flow goes here, once, from the
-    // front: a flow takes the objects in its text along, before the later flows of their tables.
+    // half-read body has no pages to tell which shows it. So every flow goes here, once.
     while (firstFlow_)
         delete firstFlow_;
     FreeBlock(memo_);

@@ -5,6 +5,7 @@
 #include "platform/backend/X11InputMethod.h"
 #include "platform/backend/X11Keys.h"
 #include "platform/backend/X11Screen.h"
+#include "platform/fonts/FontCatalog.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/gdi/ScreenDamage.h"
@@ -519,6 +520,10 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
     pn::gdi::ScreenDamage::AddWholeScreen();
     for (X11Service* service : std::vector<X11Service*>(Services())) service->Attach(*backend);
     XFlush(display);
+    // The program's first text needs the installed fonts: fontconfig reads them while the window is
+    // shown and the program starts. The locale is settled before that thread runs.
+    X11InputMethod::UseUtf8Locale();
+    FontCatalog::StartReading();
     return backend;
 }
 

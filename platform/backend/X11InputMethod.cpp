@@ -75,12 +75,16 @@ void X11InputMethod::Impl::Attach(X11Backend& backend)
     backend_ = &backend;
     display_ = backend.XDisplay();
     window_ = backend.XWindow();
-    // Xlib hands input-method text over in the locale's encoding: make it UTF-8.
-    const char* codeset = nl_langinfo(CODESET);
-    if (!codeset || std::strcmp(codeset, "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+    X11InputMethod::UseUtf8Locale();
     if (!XSupportsLocale()) return;
     XSetLocaleModifiers("");
     Open();
+}
+
+void X11InputMethod::UseUtf8Locale()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset || std::strcmp(codeset, "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 void X11InputMethod::Impl::Open()

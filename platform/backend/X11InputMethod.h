@@ -17,6 +17,9 @@ public:
     enum class Style { Absent, OnTheSpot, OverTheSpot, Root };
 
     static X11InputMethod& Get();
+    // Xlib hands input-method text over in the locale's encoding: the character types become UTF-8.
+    // Called before the process starts other threads, which may read the locale.
+    static void UseUtf8Locale();
 
     void Attach(X11Backend& backend) override;
     void Detach(X11Backend& backend) override;

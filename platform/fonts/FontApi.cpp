@@ -93,7 +93,8 @@ int EnumFontsA(HDC dc, LPCSTR face, FONTENUMPROCA proc, LPARAM data)
         return EnumFixedFaces(face, proc, data);
     const FontCatalog& catalog = FontCatalog::Instance();
     int result = 1;
-    for (const CatalogFace& entry : catalog.Faces()) {
+    for (const CatalogFace* listedFace : catalog.Faces()) {
+        const CatalogFace& entry = *listedFace;
         // A Japanese face is listed twice: itself, then its vertical twin, while "@" + name still fits.
         bool hasTwin = entry.japanese && std::strlen(entry.face) < LF_FACESIZE - 1;
         for (int vertical = 0; vertical <= (hasTwin ? 1 : 0); ++vertical) {

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <pthread.h>
 #include <strings.h>
 
 namespace {
@@ -87,22 +89,6 @@ bool LooksSerif(const std::string& names, const FaceDesignMetrics& design)
     return false;
 }
 
-bool HasEqualAsciiAdvances(const FontFile& file)
-{
-    int common = -1;
-    for (uint32_t c = 0x21; c < 0x7F; ++c) {
-        uint32_t glyph = file.GlyphOf(c);
-        if (!glyph)
-            continue;
-        int advance = file.HorizontalAdvance(glyph);
-        if (common < 0)
-            common = advance;
-        else if (advance != common)
-            return false;
-    }
-    return common > 0;
-}
-
 struct FamilyFiles {
     std::string englishName;
     std::string japaneseName;
@@ -144,48 +130,43 @@ bool MakeFaceName(const std::string& utf8, char* face)
     return true;
 }
 
-} // namespace
+// The scalable fonts fontconfig knows, under the configuration that found them.
+struct FontList {
+    FcConfig* config = nullptr;
+    FcFontSet* fonts = nullptr;
+};
 
-FontFile* CatalogFace::StyleFile(bool bold, bool italic, bool* synthBold, bool* synthItalic) const
+// Calls nothing but fontconfig, which allocates with malloc, so that it can run on a thread of its own:
+// the program's own heap, behind operator new, serves one thread only.
+FontList ListScalableFonts()
 {
-    int wanted = (bold ? 1 : 0) + (italic ? 2 : 0);
-    // The nearest style that exists, keeping italic before bold; what is missing is synthesised.
-    const int order[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 0, 3, 1}, {3, 2, 1, 0}};
-    for (int slot : order[wanted]) {
-        if (files[slot].empty())
-            continue;
-        FontFile* file = FontFile::Open(files[slot], indices[slot]);
-        if (!file)
-            continue;
-        *synthBold = bold && !(slot & 1);
-        *synthItalic = italic && !(slot & 2);
-        return file;
-    }
-    *synthBold = *synthItalic = false;
-    return nullptr;
-}
-
-const FontCatalog& FontCatalog::Instance()
-{
-    static const FontCatalog* catalog = new FontCatalog();
-    return *catalog;
-}
-
-FontCatalog::FontCatalog()
-{
-    Load();
-}
-
-void FontCatalog::Load()
-{
+    FontList list;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
-        return;
+        return list;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
                                             FC_WIDTH, FC_LANG, FC_OUTLINE, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
+    list.config = config;
+    list.fonts = FcFontList(config, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return list;
+}
+
+void Release(FontList& list)
+{
+    if (list.fonts)
+        FcFontSetDestroy(list.fonts);
+    if (list.config)
+        FcConfigDestroy(list.config);
+    list = FontList();
+}
+
+// The installed families, from fontconfig's list of their files.
+std::map<std::string, FamilyFiles> GatherFamilies(FcFontSet* set)
+{
     std::map<std::string, FamilyFiles> families;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
@@ -226,12 +207,104 @@ void FontCatalog::Load()
             entry.indices[slot] = index;
         }
     }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    return families;
+}
 
+// The font list read ahead by StartReading, waited for; read now when nobody started that.
+struct FontListReader {
+    pthread_t thread{};
+    bool started = false;
+    bool catalogMade = false;
+    FontList list;
+};
+
+FontListReader& Reader()
+{
+    static FontListReader* reader = new FontListReader();
+    return *reader;
+}
+
+void* ReadFontList(void* reader)
+{
+    static_cast<FontListReader*>(reader)->list = ListScalableFonts();
+    return nullptr;
+}
+
+// A process that ends before it needed its fonts waits for the reader and lets its list go.
+void FinishReading()
+{
+    FontListReader& reader = Reader();
+    if (!reader.started)
+        return;
+    pthread_join(reader.thread, nullptr);
+    reader.started = false;
+    Release(reader.list);
+}
+
+std::map<std::string, FamilyFiles> TakeFamilies()
+{
+    FontListReader& reader = Reader();
+    reader.catalogMade = true;
+    FontList list;
+    if (reader.started) {
+        pthread_join(reader.thread, nullptr);
+        reader.started = false;
+        list = reader.list;
+        reader.list = FontList();
+    } else {
+        list = ListScalableFonts();
+    }
+    std::map<std::string, FamilyFiles> families = GatherFamilies(list.fonts);
+    Release(list);
+    return families;
+}
+
+} // namespace
+
+FontFile* CatalogFace::StyleFile(bool bold, bool italic, bool* synthBold, bool* synthItalic) const
+{
+    int wanted = (bold ? 1 : 0) + (italic ? 2 : 0);
+    // The nearest style that exists, keeping italic before bold; what is missing is synthesised.
+    const int order[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 0, 3, 1}, {3, 2, 1, 0}};
+    for (int slot : order[wanted]) {
+        if (files[slot].empty())
+            continue;
+        FontFile* file = FontFile::Open(files[slot], indices[slot]);
+        if (!file)
+            continue;
+        *synthBold = bold && !(slot & 1);
+        *synthItalic = italic && !(slot & 2);
+        return file;
+    }
+    *synthBold = *synthItalic = false;
+    return nullptr;
+}
+
+const FontCatalog& FontCatalog::Instance()
+{
+    static const FontCatalog* catalog = new FontCatalog();
+    return *catalog;
+}
+
+FontCatalog::FontCatalog()
+{
+    Load();
+}
+
+void FontCatalog::StartReading()
+{
+    FontListReader& reader = Reader();
+    if (reader.started || reader.catalogMade)
+        return;
+    reader.started = pthread_create(&reader.thread, nullptr, &ReadFontList, &reader) == 0;
+    static bool finishAtExit = std::atexit(&FinishReading) == 0;
+    (void)finishAtExit;
+}
+
+void FontCatalog::Load()
+{
+    std::map<std::string, FamilyFiles> families = TakeFamilies();
+    int order = 0;
     for (auto& [key, entry] : families) {
         CatalogFace face;
         if (!(entry.japanese && MakeFaceName(entry.japaneseName, face.face)) && !MakeFaceName(entry.englishName, face.face))
@@ -247,37 +320,73 @@ void FontCatalog::Load()
             face.files[slot] = entry.files[slot];
             face.indices[slot] = entry.indices[slot];
         }
-        FontFile* regular = FontFile::Open(face.files[0], face.indices[0]);
-        if (!regular)
-            continue;
-        if (FindFace(face.face))
-            continue;
-        const FaceDesignMetrics& design = regular->Design();
         face.japanese = entry.japanese;
         face.charset = face.japanese ? SHIFTJIS_CHARSET : ANSI_CHARSET;
-        face.serif = LooksSerif(entry.allNames, design);
-        face.fixedPitch = HasEqualAsciiAdvances(*regular);
-        if (face.japanese)
-            face.family = face.serif ? FF_ROMAN : FF_MODERN;
-        else
-            face.family = face.fixedPitch ? FF_MODERN : face.serif ? FF_ROMAN : FF_SWISS;
-        double unitsToEnum = EnumerationEm / design.unitsPerEm;
-        face.enumHeight = std::lround((design.winAscent + design.winDescent) * unitsToEnum);
-        uint32_t x = regular->GlyphOf('x');
-        face.enumWidth = std::lround((x ? regular->HorizontalAdvance(x) : design.unitsPerEm / 2) * unitsToEnum);
-        faces_.push_back(face);
+        face.allNames = std::move(entry.allNames);
+        face.order = order++;
+        found_.push_back(std::move(face));
     }
     // Byte order of the names: the same list on every run and every device.
-    std::sort(faces_.begin(), faces_.end(),
-              [](const CatalogFace& a, const CatalogFace& b) { return std::strcmp(a.face, b.face) < 0; });
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const CatalogFace& a, const CatalogFace& b) { return std::strcmp(a.face, b.face) < 0; });
+}
+
+bool FontCatalog::Complete(CatalogFace& face) const
+{
+    if (face.reading != CatalogFace::Reading::NotYet)
+        return face.reading == CatalogFace::Reading::Usable;
+    face.reading = CatalogFace::Reading::Unusable;
+    FontFile* regular = FontFile::Open(face.files[0], face.indices[0]);
+    if (!regular)
+        return false;
+    const FaceDesignMetrics& design = regular->Design();
+    face.serif = LooksSerif(face.allNames, design);
+    face.fixedPitch = regular->Summary().equalAsciiAdvances;
+    if (face.japanese)
+        face.family = face.serif ? FF_ROMAN : FF_MODERN;
+    else
+        face.family = face.fixedPitch ? FF_MODERN : face.serif ? FF_ROMAN : FF_SWISS;
+    double unitsToEnum = EnumerationEm / design.unitsPerEm;
+    face.enumHeight = std::lround((design.winAscent + design.winDescent) * unitsToEnum);
+    int xAdvance = regular->Summary().xAdvance;
+    face.enumWidth = std::lround((xAdvance >= 0 ? xAdvance : design.unitsPerEm / 2) * unitsToEnum);
+    face.reading = CatalogFace::Reading::Usable;
+    return true;
 }
 
 const CatalogFace* FontCatalog::FindFace(const char* face) const
 {
-    for (const CatalogFace& entry : faces_)
-        if (SameFaceName(entry.face, face))
-            return &entry;
-    return nullptr;
+    const CatalogFace* found = FindUsable(face);
+    FontFile::SaveSummaries();
+    return found;
+}
+
+const CatalogFace* FontCatalog::FindUsable(const char* face) const
+{
+    // Of the families that share a name, the first fontconfig lists whose file can be read.
+    for (;;) {
+        CatalogFace* next = nullptr;
+        for (CatalogFace& entry : found_)
+            if (entry.reading != CatalogFace::Reading::Unusable && SameFaceName(entry.face, face)
+                && (!next || entry.order < next->order))
+                next = &entry;
+        if (!next)
+            return nullptr;
+        if (Complete(*next))
+            return next;
+    }
+}
+
+const std::vector<const CatalogFace*>& FontCatalog::Faces() const
+{
+    if (!listedAll_) {
+        listedAll_ = true;
+        for (const CatalogFace& entry : found_)
+            if (FindUsable(entry.face) == &entry)
+                listed_.push_back(&entry);
+        FontFile::SaveSummaries();
+    }
+    return listed_;
 }
 
 const char* FontCatalog::AliasTarget(const char* face)
@@ -326,10 +435,10 @@ const CatalogFace* FontCatalog::Substitute(bool japanese, BYTE family, BYTE pitc
             score += 2;
         return score;
     };
-    for (const CatalogFace& face : faces_) {
-        if (!best || rank(face) < rank(*best)
-            || (rank(face) == rank(*best) && std::strlen(face.face) < std::strlen(best->face)))
-            best = &face;
+    for (const CatalogFace* face : Faces()) {
+        if (!best || rank(*face) < rank(*best)
+            || (rank(*face) == rank(*best) && std::strlen(face->face) < std::strlen(best->face)))
+            best = face;
     }
     return best;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One font file opened once for the whole process: its FreeType face, its HarfBuzz font for the vertical
-// forms and its cairo font faces (plain and emboldened) for drawing.
+// forms and its cairo font faces (plain and emboldened) for drawing. What the font catalog and font
+// metrics need of a file (its design metrics and a few advances) is kept in a small summary, remembered
+// across runs in the user's cache folder, so that the faces themselves are read only when text needs them.
 #include <cstdint>
 #include <string>
 
@@ -22,15 +24,25 @@ struct FaceDesignMetrics {
     bool hasVertical = false;
 };
 
+struct FontFileSummary {
+    FaceDesignMetrics design;
+    int xAdvance = -1;           // font units; -1 when the font has no 'x'
+    int wideKanaAdvance = -1;    // of U+3042, font units; -1 when the font has none
+    bool equalAsciiAdvances = false;  // every printable ASCII glyph it has advances alike
+};
+
 class FontFile {
 public:
     // The file opened once and kept until exit; null when FreeType cannot open it.
     static FontFile* Open(const std::string& path, int index);
+    // Writes the summaries learnt in this process to the cache folder, when there are new ones.
+    static void SaveSummaries();
 
-    FT_Face Face() const { return face_; }
-    hb_font_t* Shaper() const { return shaper_; }
-    cairo_font_face_t* CairoFace(bool embolden);
-    const FaceDesignMetrics& Design() const { return design_; }
+    // The FreeType face, read on first use; null when the file cannot be read any more.
+    FT_Face Face() const;
+    cairo_font_face_t* CairoFace(bool embolden);  // null without a face
+    const FaceDesignMetrics& Design() const { return summary_.design; }
+    const FontFileSummary& Summary() const { return summary_; }
     const std::string& Path() const { return path_; }
 
     uint32_t GlyphOf(uint32_t unicode) const;
@@ -43,9 +55,12 @@ public:
 
 private:
     FontFile() = default;
+    bool ReadFace() const;
     std::string path_;
-    FT_Face face_ = nullptr;
-    hb_font_t* shaper_ = nullptr;
+    int index_ = 0;
+    mutable bool faceRead_ = false;
+    mutable FT_Face face_ = nullptr;
+    mutable hb_font_t* shaper_ = nullptr;
     cairo_font_face_t* cairoFaces_[2] = {nullptr, nullptr};
-    FaceDesignMetrics design_;
+    FontFileSummary summary_;
 };

@@ -151,8 +151,8 @@ bool RealisedFont::Build(const LOGFONTA& request, int dpiX, int dpiY)
     if (emY_ < 1)
         emY_ = 1;
 
-    uint32_t x = file_->GlyphOf('x');
-    double naturalAverage = (x ? file_->HorizontalAdvance(x) : units / 2) * emY_ / units;
+    int xAdvance = file_->Summary().xAdvance;
+    double naturalAverage = (xAdvance >= 0 ? xAdvance : units / 2) * emY_ / units;
     emX_ = emY_;
     if (request.lfWidth > 0 && naturalAverage > 0)
         emX_ = emY_ * request.lfWidth / naturalAverage;
@@ -172,9 +172,9 @@ bool RealisedFont::Build(const LOGFONTA& request, int dpiX, int dpiY)
     tm.tmMaxCharWidth = Round(design.maxAdvance * emX_ / units);
     if (catalogFace_->japanese && catalogFace_->fixedPitch) {
         // The full-width advance: the cell of every double-byte character of a fixed-pitch Japanese face.
-        uint32_t wide = file_->GlyphOf(0x3042);
-        if (wide)
-            tm.tmMaxCharWidth = Round(file_->HorizontalAdvance(wide) * emX_ / units);
+        int wideAdvance = file_->Summary().wideKanaAdvance;
+        if (wideAdvance >= 0)
+            tm.tmMaxCharWidth = Round(wideAdvance * emX_ / units);
     }
     tm.tmWeight = request.lfWeight > 0 ? request.lfWeight : FW_NORMAL;
     tm.tmOverhang = 0;
@@ -276,7 +276,8 @@ double RealisedFont::EscapementRadians() const
 double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
                           bool monochrome)
 {
-    if (!file_)
+    cairo_font_face_t* face = file_ ? file_->CairoFace(synthBold_) : nullptr;
+    if (!face)
         return 0;
     const FaceDesignMetrics& design = file_->Design();
     double units = design.unitsPerEm;
@@ -284,7 +285,7 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     // Work in the frame of the text: u along the baseline, v downward across it.
     cairo_translate(cr, x, y);
     cairo_rotate(cr, -EscapementRadians());
-    cairo_set_font_face(cr, file_->CairoFace(synthBold_));
+    cairo_set_font_face(cr, face);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, monochrome ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

@@ -110,13 +110,14 @@ bool ToProgramPath(std::string_view hostPath, std::string& programPath)
     return true;
 }
 
-std::string WindowsDirectoryHost()
+namespace {
+
+// $<variable>/pennaril, else ~/<fallback>/pennaril, made when missing; empty when it cannot be.
+std::string UserDirectory(const char* variable, const char* fallback)
 {
     std::string directory;
-    if (const char* home = NonEmptyVariable("PENNARIL_HOME")) {
-        directory = home;
-    } else if (const char* config = NonEmptyVariable("XDG_CONFIG_HOME")) {
-        directory = std::string(config) + "/pennaril";
+    if (const char* base = NonEmptyVariable(variable)) {
+        directory = std::string(base) + "/pennaril";
     } else {
         const char* user = NonEmptyVariable("HOME");
         if (user == nullptr) {
@@ -125,11 +126,29 @@ std::string WindowsDirectoryHost()
         }
         if (user == nullptr)
             return std::string();
-        directory = std::string(user) + "/.config/pennaril";
+        directory = std::string(user) + fallback + "/pennaril";
     }
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
     return MakeDirectories(directory) ? directory : std::string();
+}
+
+} // namespace
+
+std::string WindowsDirectoryHost()
+{
+    if (const char* home = NonEmptyVariable("PENNARIL_HOME")) {
+        std::string directory = home;
+        while (directory.size() > 1 && directory.back() == '/')
+            directory.pop_back();
+        return MakeDirectories(directory) ? directory : std::string();
+    }
+    return UserDirectory("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string CacheDirectoryHost()
+{
+    return UserDirectory("XDG_CACHE_HOME", "/.cache");
 }
 
 bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath)
@@ -148,7 +167,7 @@ bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath)
     return ToHostPath(fileName, hostPath);
 }
 
-bool ReplaceFileWhole(const std::string& hostPath, std::string_view content)
+bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, bool durable)
 {
     std::string temporary = hostPath + ".XXXXXX";
     int descriptor = mkstemp(temporary.data());
@@ -168,7 +187,7 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content)
         data += count;
         left -= static_cast<size_t>(count);
     }
-    if (written)
+    if (written && durable)
         written = fsync(descriptor) == 0;
     GiveUsualPermissions(descriptor);
     if (close(descriptor) != 0)

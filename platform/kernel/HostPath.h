@@ -21,13 +21,18 @@ bool ToProgramPath(std::string_view hostPath, std::string& programPath);
 // call so that each test can point it elsewhere. Empty when it cannot be made.
 std::string WindowsDirectoryHost();
 
+// The host folder of what the layer keeps only to start faster: $XDG_CACHE_HOME/pennaril, else
+// ~/.cache/pennaril; created when missing. Empty when it cannot be made.
+std::string CacheDirectoryHost();
+
 // The host path of a settings file: a bare file name lives in the Windows directory, any other
 // name is mapped like a program path.
 bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath);
 
 // Replaces the whole file or leaves the old one untouched: the bytes go to a new file beside it,
-// which is then renamed over the old name.
-bool ReplaceFileWhole(const std::string& hostPath, std::string_view content);
+// which is then renamed over the old name. Durable: the bytes are on the disk before the rename;
+// a cache, which is only ever read as far as it makes sense, need not wait for that.
+bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, bool durable = true);
 
 // The host's current directory; empty when it cannot be read.
 std::string HostCurrentDirectory();

@@ -399,11 +399,15 @@ void KeyDown(Session& s, UINT key)
     }
 }
 
-int FindMnemonic(const Menu* menu, char c)
+// The first item after `after` (wrapping round) whose mnemonic is c; -1 when none has it.
+int FindMnemonic(const Menu* menu, char c, int after = -1)
 {
     char wanted = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-    for (size_t i = 0; i < menu->items.size(); ++i)
-        if (!menu->items[i].IsSeparator() && MnemonicOf(menu->items[i].text) == wanted) return int(i);
+    const int count = int(menu->items.size());
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((after + step) % count + count) % count;
+        if (!menu->items[size_t(i)].IsSeparator() && MnemonicOf(menu->items[size_t(i)].text) == wanted) return i;
+    }
     return -1;
 }
 
@@ -413,6 +417,9 @@ void Character(Session& s, WORD c)
     Menu* menu = s.popups.empty() ? s.bar : s.popups.back()->menu;
     if (!menu) return;
     int index = FindMnemonic(menu, char(c));
+    // Items sharing a mnemonic: the key only moves the highlight on to the next of them, and
+    // Enter chooses, as the system's menus do.
+    const bool shared = index >= 0 && FindMnemonic(menu, char(c), index) != index;
     if (index < 0) {
         LRESULT answer = Notify(s, WM_MENUCHAR, MAKEWPARAM(c, menu->isPopup ? MF_POPUP : 0),
                                 reinterpret_cast<LPARAM>(menu->handle));
@@ -435,6 +442,10 @@ void Character(Session& s, WORD c)
     if (s.popups.empty()) {
         SelectOnBar(s, index, false);
         OpenBarPopup(s, true);
+        return;
+    }
+    if (shared) {
+        SelectInPopup(s, s.popups.size() - 1, FindMnemonic(menu, char(c), s.popups.back()->selected), false);
         return;
     }
     SelectInPopup(s, s.popups.size() - 1, index, false);
@@ -490,7 +501,9 @@ void Loop(Session& s)
             }
         } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             KeyDown(s, UINT(msg.wParam));
-            TranslateMessage(&msg);
+            // A key that ended the menu (Enter, Escape) leaves no character behind for the
+            // window the menu belonged to.
+            if (!s.done) TranslateMessage(&msg);
         } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
             if ((msg.wParam == VK_MENU || msg.wParam == VK_F10) && s.altInLoop) s.done = true;
         } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {

@@ -1,10 +1,19 @@
 // The program as a person starts it: on the X display named by DISPLAY, or a plain refusal.
+// Before the X headers, whose macros clash with the test framework's names.
+#include "tests/app/AppTestSupport.h"
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+
 #include "../platform/XServer.h"
 #include "../platform/ScratchFolder.h"
+#include "tests/platform/IbusServer.h"
 
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cairo.h>
 
 #include <cstring>
 #include <string>
@@ -17,13 +26,14 @@ struct Started {
     int errors = -1;  // read end of the program's stderr
 };
 
-// Runs the program with DISPLAY set to `display` (null: unset).
-Started Start(const char* display)
+// Runs the program with DISPLAY set to `display` (null: unset) and the given variables.
+Started Start(const char* display, const std::vector<std::string>& variables = {})
 {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
         if (std::strncmp(*entry, "DISPLAY=", 8) != 0) environment.emplace_back(*entry);
     if (display) environment.push_back(std::string("DISPLAY=") + display);
+    environment.insert(environment.end(), variables.begin(), variables.end());
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -145,6 +155,151 @@ TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
     // The start registered the document file type in the program's own store.
     EXPECT_TRUE(home.Exists("registry.dat"));
     XCloseDisplay(person);
+}
+
+using apptest::ApplicationTest;
+
+// What the X display shows, saved as PNG beside the other screens.
+void SaveXScreen(Display* display, const char* name)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
+    cairo_surface_flush(surface);
+    for (int y = 0; y < image->height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < image->width; ++x) row[x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
+    cairo_surface_mark_dirty(surface);
+    EXPECT_EQ(cairo_surface_write_to_png(surface, shelltest::ScreenPath(name).c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    XDestroyImage(image);
+}
+
+// A person at the display: keys through XTest, as typed on the keyboard.
+class Person {
+public:
+    explicit Person(Display* display) : display_(display) {}
+    void Key(KeySym symbol, std::initializer_list<KeySym> modifiers = {})
+    {
+        for (KeySym modifier : modifiers) XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), True, 0);
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, symbol), True, 0);
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, symbol), False, 0);
+        for (KeySym modifier : modifiers) XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), False, 0);
+        XFlush(display_);
+        usleep(40000);
+    }
+    // Lower-case letters, digits, blanks and full stops.
+    void Type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            Key(*c == ' ' ? XK_space : *c == '.' ? XK_period : XStringToKeysym(std::string(1, *c).c_str()));
+    }
+
+private:
+    Display* display_;
+};
+
+// The first steps of a session on the X display with a real input method: Japanese typed as
+// romaji into Anthy, Latin text typed plainly, the document saved under a name typed into the
+// save dialog, the program ended with Alt+F4; the saved file holds both texts.
+TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
+{
+    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
+    // The About box of the start would take the first keys.
+    home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+    // The save dialog starts in the program's current folder; the input method's programs need one
+    // that exists, which an earlier run in this process may have removed.
+    char previous[1024];
+    const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
+    ASSERT_EQ(chdir(home.Host().c_str()), 0);
+    XServer server;
+    ASSERT_TRUE(server.Start());
+    IbusServer inputMethod;
+    ASSERT_TRUE(inputMethod.Start(server.Name(), home.Host()));
+    Started started = Start(server.Name().c_str(), {"XMODIFIERS=@im=ibus", "LC_ALL=C.UTF-8"});
+    ASSERT_NE(started.pid, 0);
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    ::Window shown = 0;
+    for (int tries = 0; tries < 200 && !shown; ++tries) {
+        shown = FindProgramWindow(display);
+        if (!shown) usleep(25000);
+    }
+    ASSERT_NE(shown, 0u);
+    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+    XFlush(display);
+    // Time for the program to join the input method.
+    usleep(1000000);
+    Person person(display);
+    // Anthy on, a reading converted and committed, Anthy off again.
+    person.Key(XK_j, {XK_Control_L});
+    person.Type("nihongo");
+    person.Key(XK_space);
+    person.Key(XK_Return);
+    person.Key(XK_j, {XK_Control_L});
+    person.Type(" to latin");
+    usleep(300000);
+    SaveXScreen(display, "x11-session-typed");
+    person.Key(XK_q, {XK_Control_L, XK_Shift_L});
+    usleep(500000);
+    person.Type("x11.pn");
+    usleep(300000);
+    SaveXScreen(display, "x11-session-save-as");
+    person.Key(XK_Return);
+    // Saved once the window's title names the file.
+    bool titled = false;
+    for (int tries = 0; tries < 100 && !titled; ++tries) {
+        XTextProperty title{};
+        if (XGetWMName(display, shown, &title) && title.value) {
+            titled = std::strstr(reinterpret_cast<const char*>(title.value), "x11.pn") != nullptr;
+            XFree(title.value);
+        }
+        if (!titled) usleep(100000);
+    }
+    EXPECT_TRUE(titled) << "the title names the saved file";
+    SaveXScreen(display, "x11-session-saved");
+    person.Key(XK_F4, {XK_Alt_L});
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+        usleep(100000);
+        ended = waitpid(started.pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, &status, 0);
+        ADD_FAILURE() << "the program did not end with Alt+F4";
+    }
+    std::string errors;
+    Finish(started, &errors);
+    XCloseDisplay(display);
+    inputMethod.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    ASSERT_TRUE(home.Exists("x11.pn")) << "the save dialog got the name";
+
+    // The file opened again by the program itself, headless in this process.
+    std::string text;
+    Then([&] {
+        ASSERT_NE(GetFirstDocument(), nullptr);
+        Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
+        for (int n = 0; n < first->Length(); ++n) {
+            const CharCode code = first->CodeAt(n);
+            if (code >= 0x8000) text += char(code >> 8);
+            text += char(code & 0xFF);
+        }
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    EXPECT_EQ(Run(home.Program("x11.pn")), 0);
+    // The scratch folder goes with the test.
+    if (chdir(before.c_str()) != 0)
+        EXPECT_EQ(chdir("/"), 0);
+    EXPECT_EQ(text, "日本語 to latin");
 }
 
 }  // namespace

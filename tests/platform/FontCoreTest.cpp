@@ -54,10 +54,10 @@ TEST(FontCatalog, JapaneseFacesAreShiftJisWithTheirFamilies)
 
 TEST(FontCatalog, NamesNeverCarryTheVerticalOrHiddenMarks)
 {
-    for (const CatalogFace& face : FontCatalog::Instance().Faces()) {
-        EXPECT_NE(face.face[0], '@') << face.face;
-        EXPECT_NE(face.face[0], '$') << face.face;
-        EXPECT_LT(std::strlen(face.face), (size_t)LF_FACESIZE);
+    for (const CatalogFace* face : FontCatalog::Instance().Faces()) {
+        EXPECT_NE(face->face[0], '@') << face->face;
+        EXPECT_NE(face->face[0], '$') << face->face;
+        EXPECT_LT(std::strlen(face->face), (size_t)LF_FACESIZE);
     }
 }
 

@@ -259,8 +259,53 @@ TEST_F(MenuTest, KeyboardAccessOpensNavigatesAndChooses)
         }
         RunUntilIdle();
         EXPECT_EQ(Commands(frame), c.commands);
+        // The Enter that chose an item types nothing into the window afterwards.
+        for (WPARAM typed : Commands(frame, WM_CHAR))
+            EXPECT_NE(typed, WPARAM('\r'));
         EXPECT_FALSE(pn::menus::MenuTracker::InLoop());
         EXPECT_TRUE(FindWindowsOf("#32768").empty());
+    }
+}
+
+// Two items of a popup with one mnemonic: the key moves the highlight on to the next of them and
+// Enter chooses; the mnemonic of one item alone chooses it at once.
+inline const PnMenuItem kSharedMnemonicItems[] = {
+    {"後方再検索(&B)", 401, 0, nullptr, 0},
+    {"文頭(&O)", 402, 0, nullptr, 0},
+    {"文末(&B)", 403, 0, nullptr, 0},
+};
+inline const PnMenuItem kSharedMnemonicBar[] = {
+    {"移動(&M)", 0, 0, kSharedMnemonicItems, 3},
+};
+inline const PnMenuTemplate kSharedMnemonicMenu = {"SharedMnemonicMenu", kSharedMnemonicBar, 1};
+
+TEST_F(MenuTest, AMnemonicTwoItemsShareMovesTheHighlightAndEnterChooses)
+{
+    ASSERT_TRUE(PnRegisterMenuTemplate(&kSharedMnemonicMenu));
+    const KeyCase cases[] = {
+        // The popup opens with its first item highlighted: B moves on to the next item of B.
+        {"B, Enter: the second", {{'M', {VK_MENU}}, {'B', {}}, {VK_RETURN, {}}}, {MAKEWPARAM(403, 0)}},
+        {"B, B wraps to the first", {{'M', {VK_MENU}}, {'B', {}}, {'B', {}}, {VK_RETURN, {}}}, {MAKEWPARAM(401, 0)}},
+        {"Down, B: from the middle on", {{'M', {VK_MENU}}, {VK_DOWN, {}}, {'B', {}}, {VK_RETURN, {}}},
+         {MAKEWPARAM(403, 0)}},
+        {"B alone chooses nothing", {{'M', {VK_MENU}}, {'B', {}}, {VK_ESCAPE, {}}, {VK_ESCAPE, {}}}, {}},
+        {"O alone chooses", {{'M', {VK_MENU}}, {'O', {}}}, {MAKEWPARAM(402, 0)}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWindowSystem();
+        HWND frame = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440});
+        EXPECT_TRUE(SetMenu(frame, LoadMenuA(nullptr, "SharedMnemonicMenu")));
+        SetActiveWindow(frame);
+        RunUntilIdle();
+        log.clear();
+        for (const auto& [key, modifiers] : c.keys) {
+            if (modifiers.empty()) PressKey(key);
+            else PressKeyWith(key, {modifiers[0]});
+        }
+        RunUntilIdle();
+        EXPECT_EQ(Commands(frame), c.commands);
+        EXPECT_FALSE(pn::menus::MenuTracker::InLoop());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/backend/X11InputMethod.h"
 #include "platform/user/InputContext.h"
+#include "tests/platform/IbusServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -32,10 +33,9 @@ protected:
     {
         WindowTest::SetUp();
         if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-        for (const char* program : {"ibus-daemon", "ibus", "dbus-daemon"})
-            if (DesktopTool::Find(program).empty()) GTEST_SKIP() << program << " is not installed";
+        if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
         ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(StartInputMethod());
+        ASSERT_TRUE(inputMethod.Start(server.Name(), scratch.Host()));
         setenv("XMODIFIERS", "@im=ibus", 1);
         std::string error;
         backend = X11Backend::Open(server.Name().c_str(), &error);
@@ -61,76 +61,10 @@ protected:
     {
         backend.reset();
         inputMethod.Stop();
-        bus.Stop();
         unsetenv("XMODIFIERS");
         WindowTest::TearDown();
     }
 
-    // A session bus, the IBus daemon with its XIM front end, and Anthy as its engine, all with
-    // the scratch folder as their home.
-    bool StartInputMethod()
-    {
-        // A bus of its own that starts no services: only what the test starts runs.
-        std::string address = scratch.Host("bus");
-        std::string config = scratch.Host("bus.conf");
-        DesktopTool::WriteFile(config, "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
-                                       "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-                                       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-                                       "<allow user=\"*\"/></policy></busconfig>");
-        if (!bus.Start({"dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"}, server.Name(), "",
-                       address))
-            return false;
-        for (int i = 0; i < 500 && DesktopTool::ReadFile(address).find('\n') == std::string::npos; ++i)
-            DesktopTool::Idle(nullptr, 10);
-        std::string busAddress = DesktopTool::ReadFile(address);
-        if (busAddress.empty()) return false;
-        busAddress.pop_back();
-        // Debian's own programs, not whatever else a PATH may put first (Anthy's engine is Python).
-        environment = {"PATH=/usr/bin:/bin", "HOME=" + scratch.Host(), "XDG_CONFIG_HOME=" + scratch.Host("config"),
-                       "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=memory", "LC_ALL=C.UTF-8", "NO_AT_BRIDGE=1"};
-        if (!inputMethod.Start({"ibus-daemon", "--xim", "--panel=disable", "--emoji-extension=disable",
-                                "--config=/usr/libexec/ibus-memconf"},
-                               server.Name(), "", "", environment))
-            return false;
-        if (!WaitForServer("@server=ibus")) return false;
-        // The engine is known once the daemon has read its components; "ibus engine" then says it.
-        std::string current = scratch.Host("engine");
-        for (int i = 0; i < 100; ++i) {
-            DesktopTool set, ask;
-            if (set.Start({"ibus", "engine", "anthy"}, server.Name(), "", "", environment)) set.Wait(nullptr);
-            if (ask.Start({"ibus", "engine"}, server.Name(), "", current, environment) && ask.Wait(nullptr) &&
-                DesktopTool::ReadFile(current) == "anthy\n")
-                return true;
-            DesktopTool::Idle(nullptr, 100);
-        }
-        return false;
-    }
-    // Ready once it names itself among the root window's input method servers.
-    bool WaitForServer(const char* name)
-    {
-        Display* display = XOpenDisplay(server.Name().c_str());
-        if (!display) return false;
-        Atom servers = XInternAtom(display, "XIM_SERVERS", False);
-        bool ready = false;
-        for (int i = 0; i < 1000 && !ready; ++i) {
-            Atom type;
-            int format;
-            unsigned long count = 0, after;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, DefaultRootWindow(display), servers, 0, 64, False, XA_ATOM, &type, &format,
-                                   &count, &after, &data) == Success && data) {
-                for (unsigned long k = 0; k < count && !ready; ++k) {
-                    char* atomName = XGetAtomName(display, reinterpret_cast<Atom*>(data)[k]);
-                    ready = atomName && std::strcmp(atomName, name) == 0;
-                    if (atomName) XFree(atomName);
-                }
-                XFree(data);
-            }
-            if (!ready) DesktopTool::Idle(nullptr, 10);
-        }
-        XCloseDisplay(display);
-        return ready;
-    }
     // The X events handled and the layer's queue run, for a while.
     void Settle(int milliseconds)
     {
@@ -193,9 +127,7 @@ protected:
 
     ScratchFolder scratch;
     XServer server;
-    DesktopTool bus;
-    DesktopTool inputMethod;
-    std::vector<std::string> environment;
+    IbusServer inputMethod;
     std::unique_ptr<X11Backend> backend;
     HWND top = nullptr;
     HIMC context = nullptr;

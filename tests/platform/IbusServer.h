@@ -1,0 +1,102 @@
+#pragma once
+// A real input method for one test: a session bus of its own, the IBus daemon with its XIM front
+// end and Anthy as its engine, all on the test's X server with a scratch folder as their home.
+// Ctrl+J switches Anthy on and off; romaji composes; Space converts; Return commits.
+
+#include "tests/platform/DesktopTool.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+class IbusServer {
+public:
+    // The programs it needs, or the first one missing.
+    static std::string Missing()
+    {
+        for (const char* program : {"ibus-daemon", "ibus", "dbus-daemon"})
+            if (DesktopTool::Find(program).empty()) return program;
+        return std::string();
+    }
+
+    // `home` is a host folder of the test's own.
+    bool Start(const std::string& display, const std::string& home)
+    {
+        // A bus of its own that starts no services: only what the test starts runs.
+        std::string address = home + "/bus";
+        std::string config = home + "/bus.conf";
+        DesktopTool::WriteFile(config, "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                                       "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                                       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                                       "<allow user=\"*\"/></policy></busconfig>");
+        if (!bus.Start({"dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"}, display, "", address))
+            return false;
+        for (int i = 0; i < 500 && DesktopTool::ReadFile(address).find('\n') == std::string::npos; ++i)
+            DesktopTool::Idle(nullptr, 10);
+        std::string busAddress = DesktopTool::ReadFile(address);
+        if (busAddress.empty()) return false;
+        busAddress.pop_back();
+        // Debian's own programs, not whatever else a PATH may put first (Anthy's engine is Python).
+        environment = {"PATH=/usr/bin:/bin", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+                       "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=memory", "LC_ALL=C.UTF-8", "NO_AT_BRIDGE=1"};
+        if (!daemon.Start({"ibus-daemon", "--xim", "--panel=disable", "--emoji-extension=disable",
+                           "--config=/usr/libexec/ibus-memconf"},
+                          display, "", "", environment))
+            return false;
+        if (!WaitForServer(display, "@server=ibus")) return false;
+        // The engine is known once the daemon has read its components; "ibus engine" then says it.
+        std::string current = home + "/engine";
+        for (int i = 0; i < 100; ++i) {
+            DesktopTool set, ask;
+            if (set.Start({"ibus", "engine", "anthy"}, display, "", "", environment)) set.Wait(nullptr);
+            if (ask.Start({"ibus", "engine"}, display, "", current, environment) && ask.Wait(nullptr) &&
+                DesktopTool::ReadFile(current) == "anthy\n")
+                return true;
+            DesktopTool::Idle(nullptr, 100);
+        }
+        return false;
+    }
+
+    void Stop()
+    {
+        daemon.Stop();
+        bus.Stop();
+    }
+
+    // What the programs of the input method run with.
+    std::vector<std::string> environment;
+
+private:
+    // Ready once it names itself among the root window's input method servers.
+    static bool WaitForServer(const std::string& displayName, const char* name)
+    {
+        Display* display = XOpenDisplay(displayName.c_str());
+        if (!display) return false;
+        Atom servers = XInternAtom(display, "XIM_SERVERS", False);
+        bool ready = false;
+        for (int i = 0; i < 1000 && !ready; ++i) {
+            Atom type;
+            int format;
+            unsigned long count = 0, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, DefaultRootWindow(display), servers, 0, 64, False, XA_ATOM, &type, &format,
+                                   &count, &after, &data) == Success && data) {
+                for (unsigned long k = 0; k < count && !ready; ++k) {
+                    char* atomName = XGetAtomName(display, reinterpret_cast<Atom*>(data)[k]);
+                    ready = atomName && std::strcmp(atomName, name) == 0;
+                    if (atomName) XFree(atomName);
+                }
+                XFree(data);
+            }
+            if (!ready) DesktopTool::Idle(nullptr, 10);
+        }
+        XCloseDisplay(display);
+        return ready;
+    }
+
+    DesktopTool bus;
+    DesktopTool daemon;
+};
