@@ -202,6 +202,7 @@ void TypedCharacterToTheScreenIn500Pages(benchmark::State& state)
         int pages = 0;
         Paragraph* paragraph = nullptr;
         int lengthBefore = 0;
+        int lengthAfter = 0;
         bench::RunProgramWith(1024, 768, [&](DocumentWindow* window) {
             HWND hwnd = window->GetHandle();
             if (phase == 0)
@@ -227,6 +228,7 @@ void TypedCharacterToTheScreenIn500Pages(benchmark::State& state)
                 if (getenv("PN_BENCH_SCREENS"))
                     pn::testing::SaveScreen("/tmp/pn-bench-typed.png");
                 SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TypedKey.windowProc));
+                lengthAfter = paragraph->Length();
                 return false;
             }
             phase = 2;
@@ -237,7 +239,7 @@ void TypedCharacterToTheScreenIn500Pages(benchmark::State& state)
         });
         state.counters["pages"] = double(pages);
         // Every key must have reached the document.
-        if (!paragraph || paragraph->Length() != lengthBefore + 1000)
+        if (!paragraph || lengthAfter != lengthBefore + 1000)
             state.SkipWithError("the keys did not all reach the document");
         Report(state, TypedKey.times);
         std::sort(TypedKey.untilIdle.begin(), TypedKey.untilIdle.end());
