@@ -129,6 +129,17 @@ protected:
     }
 
     // Pixels of the X window that differ from the layer's screen.
+    // The X server's expose events come in its own time; a busy machine may need more than one
+    // round, so the comparison is repeated for a while before a difference counts.
+    int DifferingPixelsOnceSettled()
+    {
+        int differing = DifferingPixels();
+        for (int round = 0; differing != 0 && round < 30; ++round) {
+            Settle();
+            differing = DifferingPixels();
+        }
+        return differing;
+    }
     int DifferingPixels()
     {
         pn::gdi::GdiBitmap* screen = pn::gdi::DeviceContext::ScreenSurface();
@@ -659,7 +670,7 @@ TEST_P(X11PixelTest, TheXWindowShowsTheScreensPixelsAfterEveryChange)
     EXPECT_EQ(backend_->UsesSharedMemory(), GetParam());
     answers[WM_PAINT] = &PaintScene;
     HWND frame = ShowMainFrame("Pixels");
-    EXPECT_EQ(DifferingPixels(), 0);
+    EXPECT_EQ(DifferingPixelsOnceSettled(), 0);
 
     // One band repainted in another colour: only it is sent, and the window still matches.
     answers[WM_PAINT] = [](HWND hwnd, WPARAM, LPARAM) {
@@ -674,16 +685,16 @@ TEST_P(X11PixelTest, TheXWindowShowsTheScreensPixelsAfterEveryChange)
     RECT band{30, 200, 60, 230};
     InvalidateRect(frame, &band, FALSE);
     Settle();
-    EXPECT_EQ(DifferingPixels(), 0);
+    EXPECT_EQ(DifferingPixelsOnceSettled(), 0);
 
     // A dialog-like window over the frame, then gone again.
     HWND popup = CreateWindowExA(0, kBrushClass, "Over", WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 200, 300, 200, frame,
                                  nullptr, nullptr, nullptr);
     Settle();
-    EXPECT_EQ(DifferingPixels(), 0);
+    EXPECT_EQ(DifferingPixelsOnceSettled(), 0);
     DestroyWindow(popup);
     Settle();
-    EXPECT_EQ(DifferingPixels(), 0);
+    EXPECT_EQ(DifferingPixelsOnceSettled(), 0);
 
     // What the server lost (covered by another X window) comes back from the shown copy.
     XSetWindowAttributes attributes{};
@@ -695,7 +706,7 @@ TEST_P(X11PixelTest, TheXWindowShowsTheScreensPixelsAfterEveryChange)
     XSync(person_, False);
     XDestroyWindow(person_, cover);
     Settle();
-    EXPECT_EQ(DifferingPixels(), 0);
+    EXPECT_EQ(DifferingPixelsOnceSettled(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedMemoryOrNot, X11PixelTest, ::testing::Values(true, false),

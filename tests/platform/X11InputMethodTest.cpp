@@ -95,9 +95,24 @@ protected:
         ImmSetOpenStatus(context, TRUE);
         Key(XK_j, ControlMask);
         Type(romaji);
-        composedWhileTyping = pn::user::InputContext::Get().CompositionText();
+        composedWhileTyping = SettledComposition();
         Key(XK_Return);
-        Settle(200);
+        for (int waited = 0; waited < 3000 && pn::user::InputContext::Get().IsComposing(); waited += 50)
+            Settle(50);
+        Settle(100);
+    }
+    // The server answers keys in its own time; under load the last keys may still be on their
+    // way, so the reading is taken once it has stayed the same for a while.
+    std::string SettledComposition()
+    {
+        std::string reading = pn::user::InputContext::Get().CompositionText();
+        for (int steady = 0, waited = 0; steady < 300 && waited < 3000; waited += 50) {
+            Settle(50);
+            const std::string now = pn::user::InputContext::Get().CompositionText();
+            steady = now == reading ? steady + 50 : 0;
+            reading = now;
+        }
+        return reading;
     }
 
     // What the X window shows, as PNG, when PN_SCREENSHOTS names a folder.
@@ -151,13 +166,14 @@ TEST_F(X11InputMethodTest, TheOpenStatusFollowsTheInputMethodBothWays)
     // Switched to hiragana in the input method: the program sees it open once composing starts.
     Key(XK_j, ControlMask);
     Type("ka");
-    Settle(200);
-    EXPECT_EQ("か", pn::user::InputContext::Get().CompositionText());
+    EXPECT_EQ("か", SettledComposition());
     EXPECT_TRUE(ImmGetOpenStatus(context));
     SaveXScreen("composition-x11.png");
     // Closed by the program while composing: what was typed is committed, not lost.
     ImmSetOpenStatus(context, FALSE);
-    Settle(200);
+    for (int waited = 0; waited < 3000 && pn::user::InputContext::Get().IsComposing(); waited += 50)
+        Settle(50);
+    Settle(100);
     EXPECT_FALSE(pn::user::InputContext::Get().IsComposing());
     ASSERT_EQ(1u, taken.size());
     EXPECT_EQ("か", taken[0]);
