@@ -1,15 +1,15 @@
 // The editor on the fixed-metrics device.
-// Targets: one typed character (WM_CHAR through the editor, its undo record, and formatting until
-// the caret's frame is final) in the middle of a 500-page document at most 1 ms median; pasting
-// 1 MB of Shift-JIS text, with the formatting of the pages it shows, at most 300 ms; copying a
-// 1 MB selection in the private format and as text at most 100 ms.
+// Targets: one typed character (WM_CHAR through the document window's procedure and the editor,
+// its undo record, and formatting until the caret's frame is final) in the middle of a 500-page
+// document at most 1 ms median; pasting 1 MB of Shift-JIS text, with the formatting of the pages
+// it shows, at most 300 ms; copying a 1 MB selection in the private format and as text at most
+// 100 ms.
 #include "bench/BenchDocuments.h"
 
 #include "document/PageFrame.h"
 #include "editing/CommandRouter.h"
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
-#include "editing/TypingHandler.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/GlobalMemory.h"
 #include "platform/win32/User.h"
@@ -83,7 +83,7 @@ void OneTypedCharacterThroughTheEditor(benchmark::State& state)
     editor->SetSelection(list);
     for (auto _ : state)
     {
-        editor->GetTypingHandler()->CharInput(WM_CHAR, 'a', 0);
+        window.WndProc(WM_CHAR, 'a', 0);
         FormatCaretFrame(editor);
         state.PauseTiming();
         body->FormatAll();

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,6 +17,35 @@ namespace {
 constexpr int kPages = 300;
 constexpr int kLinesPerPage = 38;
 constexpr int kCharactersPerLine = 50;
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); -1 when it cannot be read.
+double StatusMegabytes(const char* field)
+{
+    double megabytes = -1;
+    if (FILE* file = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t length = std::strlen(field);
+        long kilobytes = 0;
+        while (std::fgets(line, sizeof line, file))
+            if (std::strncmp(line, field, length) == 0 && line[length] == ':' &&
+                std::sscanf(line + length + 1, "%ld", &kilobytes) == 1) {
+                megabytes = double(kilobytes) / 1024.0;
+                break;
+            }
+        std::fclose(file);
+    }
+    return megabytes;
+}
+
+// The peak resident size starts again from the present one, so that what earlier benchmarks of
+// this run held does not count as the job's; false where the system refuses.
+bool ResetPeakResident()
+{
+    FILE* file = std::fopen("/proc/self/clear_refs", "w");
+    if (!file) return false;
+    const bool written = std::fputs("5", file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
 
 void ThreeHundredPagesToPdf(benchmark::State& state)
 {
@@ -29,7 +60,11 @@ void ThreeHundredPagesToPdf(benchmark::State& state)
     description.lfCharSet = SHIFTJIS_CHARSET;
     std::strcpy(description.lfFaceName, "ＭＳ 明朝");
     long size = 0;
+    double peak = 0, growth = 0;
+    bool ownPeak = true;
     for (auto _ : state) {
+        ownPeak = ResetPeakResident() && ownPeak;
+        const double before = StatusMegabytes("VmRSS");
         HDC dc = CreateDCA(nullptr, "Pennaril PDF", nullptr, nullptr);
         HFONT font = CreateFontIndirectA(&description);
         HGDIOBJ previous = SelectObject(dc, font);
@@ -48,13 +83,22 @@ void ThreeHundredPagesToPdf(benchmark::State& state)
         DeleteDC(dc);
         struct stat info2;
         size = stat(host.c_str(), &info2) == 0 ? long(info2.st_size) : -1;
+        const double high = StatusMegabytes("VmHWM");
+        peak = std::max(peak, high);
+        growth = std::max(growth, high - before);
     }
     unlink(host.c_str());
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["pages_per_s"] = benchmark::Counter(double(kPages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pdf_bytes"] = double(size);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    if (!ownPeak || peak < 0) {
+        struct rusage usage;
+        getrusage(RUSAGE_SELF, &usage);
+        peak = double(usage.ru_maxrss) / 1024.0;
+        growth = -1;
+    }
+    state.counters["peak_rss_mb"] = peak;
+    // What the job itself added to the process: the figure the target is about.
+    state.counters["job_mb"] = growth;
 }
 BENCHMARK(ThreeHundredPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

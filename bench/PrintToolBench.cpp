@@ -47,9 +47,18 @@ double Now()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Runs the command in a child; its wall time and peak resident megabytes.
-bool Measure(const std::string& command, double* seconds, double* megabytes)
+// Runs `program` (with its arguments and redirections) in the folder with the environment
+// settings before it, in a child; its wall time and peak resident megabytes. The peak is the
+// program's own through time(1): a child forked from this process and then exec'd reports this
+// process's peak as its own, which after the other benchmarks of a run is far above it.
+bool Measure(const std::string& folder, const std::string& environment, const std::string& program, double* seconds,
+             double* megabytes)
 {
+    const std::string peakFile = folder + "/peak-kb";
+    std::remove(peakFile.c_str());
+    const bool timeTool = access("/usr/bin/time", X_OK) == 0;
+    const std::string command = "cd " + folder + " && " + environment + " " +
+                                (timeTool ? "/usr/bin/time -f %M -o " + peakFile + " " : std::string()) + program;
     const double start = Now();
     const pid_t child = fork();
     if (child == 0)
@@ -63,6 +72,10 @@ bool Measure(const std::string& command, double* seconds, double* megabytes)
         return false;
     *seconds = Now() - start;
     *megabytes = double(usage.ru_maxrss) / 1024.0;
+    std::ifstream peak(peakFile);
+    long kilobytes = 0;
+    if (timeTool && peak >> kilobytes)
+        *megabytes = double(kilobytes) / 1024.0;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -70,11 +83,10 @@ void MegabyteTextToPdf(benchmark::State& state)
 {
     const std::string input = MegabyteText();
     const std::string folder = Folder();
-    const std::string ours = "cd " + folder + " && PENNARIL_HOME=" + folder + " " PN_PRINT_PATH " novel.txt novel-pn.pdf";
     double seconds = 0, megabytes = 0;
     for (auto _ : state)
     {
-        if (!Measure(ours, &seconds, &megabytes))
+        if (!Measure(folder, "PENNARIL_HOME=" + folder, PN_PRINT_PATH " novel.txt novel-pn.pdf", &seconds, &megabytes))
         {
             state.SkipWithError("pn-print failed");
             return;
@@ -85,8 +97,7 @@ void MegabyteTextToPdf(benchmark::State& state)
     state.counters["pn_peak_mb"] = megabytes;
     double theirs = 0, theirMegabytes = 0;
     if (std::system("command -v soffice >/dev/null 2>&1") == 0 &&
-        Measure("cd " + folder + " && HOME=" + folder + " soffice --headless --convert-to pdf --outdir " + folder + "/lo " + input +
-                    " >/dev/null 2>&1",
+        Measure(folder, "HOME=" + folder, "soffice --headless --convert-to pdf --outdir " + folder + "/lo " + input + " >/dev/null 2>&1",
                 &theirs, &theirMegabytes))
     {
         state.counters["writer_s"] = theirs;

@@ -156,6 +156,8 @@ void ResetWindowSystem()
     backend.SetIdleHandler(&RunWatchers);
 }
 
+void ResizeScreen(int width, int height) { WindowSystem::Get().ResizeScreen(width, height); }
+
 void AdvanceClock(DWORD milliseconds) { HeadlessBackend::Get().Advance(milliseconds); }
 uint64_t Clock() { return HeadlessBackend::Get().Now(); }
 

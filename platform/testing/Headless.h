@@ -17,6 +17,8 @@ namespace pn::testing {
 // An empty screen: every window destroyed, queue, timers, hooks, caret, key states, colours,
 // records and the clock back to their start.
 void ResetWindowSystem();
+// The screen at another size (a larger or a portrait monitor); windows maximised afterwards fill it.
+void ResizeScreen(int width, int height);
 
 // ---------------------------------------------------------------- clock and queue
 void AdvanceClock(DWORD milliseconds);
