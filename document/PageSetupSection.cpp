@@ -190,9 +190,11 @@ void PageSetupSection::RebuildPaperLayout()
             return;
         }
     ClearFlowFrameCaches();
-    RemoveLastPages(GetPageCount());
+    // Forgotten before the pages go: removing them repaints the windows, which place the paper
+    // page under every page shown.
     paperPage_ = nullptr;
     bodyFrame_ = nullptr;
+    RemoveLastPages(GetPageCount());
     // The old design goes only once the section has left it, so its frames release no flow.
     Layout* old = GetLayout();
     old->AddUse();
