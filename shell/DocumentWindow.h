@@ -57,9 +57,9 @@ public:
     void SetTitle(const char* title);
     void ForgetPage(Page* page);
     // Whether the window shows any page after its visible pages were recomputed.
-    bool HasVisiblePage() const { return true; }
-    // Scrolls to the window's current origin again.
-    void ScrollToOrigin() {}
+    bool HasVisiblePage() const;
+    // Scrolls to the window's current origin again, clamped to the document as it is now.
+    void ScrollToOrigin();
     // The displayed number of the caret's page (the first page number when it has none), and
     // the caret's flow.
     int GetCaretPageNumber() const;

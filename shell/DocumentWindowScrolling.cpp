@@ -124,6 +124,20 @@ void DocumentWindow::ScrollTo(int x, int y)
     ShowCaret();
 }
 
+void DocumentWindow::ScrollToOrigin()
+{
+    ScrollTo(view_.originX, view_.originY);
+}
+
+bool DocumentWindow::HasVisiblePage() const
+{
+    if (!firstVisiblePage_)
+        return false;
+    const IntRect sheet = firstVisiblePage_->GetSheetRect();
+    const IntRect visible = GetVisibleRect();
+    return sheet.left < visible.right && visible.left < sheet.right && sheet.top < visible.bottom && visible.top < sheet.bottom;
+}
+
 void DocumentWindow::ScrollToPage(Page* page)
 {
     const IntRect sheet = page->GetSheetRect();

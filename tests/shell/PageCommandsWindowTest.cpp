@@ -7,11 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "document/Page.h"
 #include "document/PageSetupSection.h"
 #include "document/Section.h"
 #include "editing/CommandRouter.h"
 #include "editing/LayoutCommands.h"
 #include "resources/Resources.h"
+#include "shell/Application.h"
 #include "shell/DefLayoutDialog.h"
 #include "shell/HeaderDialog.h"
 #include "shell/NewSectionDialog.h"
@@ -21,6 +23,14 @@
 using namespace dialogtest;
 
 namespace {
+
+constexpr int UndoCommand = 0x2101;
+constexpr int NewWindowCommand = 0x1F03;
+
+bool RectsOverlap(const IntRect& a, const IntRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 class PageCommandsWindowTest : public shelltest::FrameTest
 {
@@ -106,6 +116,40 @@ TEST_F(PageCommandsWindowTest, AZeroMarginInAShownDocumentThenThePageMenuAndTheF
     EXPECT_EQ(shape, Shape(reopened->GetBody()));
     Save(reopened, "again.pn");
     EXPECT_TRUE(saved == Bytes("again.pn"));
+}
+
+// The text of the last page undone in one window while another window shows that page: the
+// other window scrolls back onto what is left of the document instead of showing nothing.
+TEST_F(PageCommandsWindowTest, AWindowWhosePagesGoScrollsBackOntoTheDocument)
+{
+    Document* document = AddDocument(Document::CreateNew());
+    Type("最初の段落。\r");
+    std::string text;
+    for (int n = 0; n < 100; ++n)
+        text += "頁を埋める段落。\r";
+    Type(text.c_str());
+    DocumentBody* body = document->GetBody();
+    body->FormatAll();
+    ASSERT_EQ(2, body->CountPages());
+    DocumentWindow* first = CurrentDocumentWindow;
+    Run(NewWindowCommand);
+    DocumentWindow* second = CurrentDocumentWindow;
+    ASSERT_NE(first, second);
+    second->ScrollToPage(body->LastPage());
+    pn::testing::RunUntilIdle();
+    ASSERT_FALSE(RectsOverlap(second->GetVisibleRect(), body->FirstPage()->GetSheetRect()));
+
+    first->Activate();
+    pn::testing::RunUntilIdle();
+    for (int n = 0; n < 5 && body->CountPages() > 1; ++n)
+    {
+        Run(UndoCommand);
+        while (IdleStep())
+            pn::testing::RunUntilIdle();
+    }
+    ASSERT_EQ(1, body->CountPages());
+    EXPECT_TRUE(RectsOverlap(second->GetVisibleRect(), body->FirstPage()->GetSheetRect()));
+    pn::testing::SaveScreen(shelltest::ScreenPath("page-gone-under-second-window").c_str());
 }
 
 } // namespace
