@@ -6,6 +6,7 @@
 #include "editing/EditController.h"
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
+#include "editing/SelectionKeeper.h"
 #include "editing/Selection.h"
 #include "editing/SelectionList.h"
 #include "editing/UndoHistory.h"
@@ -408,8 +409,10 @@ SelectionList* Document::FindAll(const CharCode* text)
 void Document::ShowRanges(SelectionList* ranges)
 {
     // The ranges become the first window's selection; without a window there is none to set.
-    (void)ranges;
     ActivateFirstWindow();
+    DocumentWindow* window = windows_->GetFirstWindow();
+    if (window && window->GetEditController())
+        window->GetEditController()->GetKeeper()->SetCopy(ranges);
 }
 
 SelectionList* Document::RangesUsingStyle(WORD style)
