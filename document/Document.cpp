@@ -187,11 +187,6 @@ bool Document::SetPath(const char* path)
     for (int n = 2; IsTitleTaken(this, candidate); ++n)
         wnsprintfA(candidate, int(sizeof candidate), "%s<%d>", base, n);
     CopyBoundedSjis(title_, candidate, MaxPathBytes + 1);
-    // The windows show the new name at once (saved under another name, say).
-    for (DocumentWindow* window = windows_ ? windows_->GetFirstWindow() : nullptr; window; window = window->NextWindow())
-        if (window->GetHwnd())
-            window->SetTitle(title_);
-
     // The windows show the new name at once (a document saved under a new name).
     if (windows_)
         for (DocumentWindow* window = windows_->GetFirstWindow(); window; window = window->NextWindow())
