@@ -1,0 +1,262 @@
+// Editing as a person does it in the whole program: a long mixed run of typing through the input
+// method and the keys, copy and paste, a character size, a centred paragraph, a table, a removal
+// across paragraphs; then undo back to the empty page and redo to the end, the document exactly
+// as it was at each point.
+#include "tests/app/AppTestSupport.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/AnchoredLayout.h"
+#include "document/InlineSection.h"
+#include "document/Layout.h"
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+#include "platform/testing/InputMethod.h"
+#include "tests/support/DialogSteps.h"
+
+using namespace apptest;
+using pn::testing::PressKey;
+using pn::testing::PressKeyWith;
+
+namespace {
+
+// Every flow's paragraphs with their attribute words and every character with its own; objects
+// by their kind; the page count first.
+std::string Describe(Document* document)
+{
+    DocumentBody* body = document->GetBody();
+    std::ostringstream out;
+    out << "pages " << body->CountPages() << " objects " << body->CountObjects() << "\n";
+    for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow())
+    {
+        out << "flow" << (flow == body->FirstMainFlow() ? " main" : "") << "\n";
+        for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
+        {
+            out << " para " << std::hex << paragraph->Attribute() << ":";
+            for (int n = 0; n < paragraph->Length(); ++n)
+            {
+                const CharCode code = paragraph->CodeAt(n);
+                if (code >= 0x1000 && code < 0x2000)
+                    out << " object" << body->FindObject(DocumentBody::ObjectIdOfCode(code))->Kind();
+                else
+                    out << " " << code;
+                out << "/" << paragraph->AttrAt(n);
+            }
+            out << std::dec << "\n";
+        }
+    }
+    return out.str();
+}
+
+// The main flow's text in CP932, paragraphs ended by "\n", objects as "\x1f".
+std::string MainText(Document* document)
+{
+    std::string text;
+    for (Paragraph* paragraph = document->GetBody()->FirstMainFlow()->FirstParagraph(); paragraph;
+         paragraph = paragraph->Next())
+    {
+        for (int n = 0; n < paragraph->Length(); ++n)
+        {
+            const CharCode code = paragraph->CodeAt(n);
+            if (code >= 0x1000 && code < 0x2000)
+                text += '\x1f';
+            else
+            {
+                if (code >= 0x8000)
+                    text += char(code >> 8);
+                text += char(code & 0xFF);
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void TypeKeys(const char* text)
+{
+    for (const char* c = text; *c; ++c)
+    {
+        if (*c >= 'a' && *c <= 'z')
+            PressKey(UINT(*c - 'a' + 'A'));
+        else if (*c == ' ')
+            PressKey(VK_SPACE);
+    }
+}
+
+void ThroughInputMethod(const char* reading, const char* converted)
+{
+    pn::testing::StartComposition();
+    pn::testing::UpdateComposition(reading);
+    pn::testing::UpdateComposition(converted, -1, 0, int(std::strlen(converted)));
+    pn::testing::CommitComposition();
+}
+
+void ChooseMenu(std::initializer_list<UINT> mnemonics)
+{
+    bool first = true;
+    for (UINT key : mnemonics)
+    {
+        if (first)
+            PressKeyWith(key, {VK_MENU});
+        else
+            PressKey(key);
+        first = false;
+    }
+}
+
+// Steps taken one after the other, each once the program waits for input with the dialog it
+// needs up (or none).
+class Steps
+{
+public:
+    Steps& Then(std::function<void()> act) { return Add(nullptr, [act](HWND) { act(); }); }
+    Steps& InDialog(const char* templateName, std::function<void(HWND)> act) { return Add(templateName, act); }
+    int Size() const { return int(steps_.size()); }
+    void Start() { Queue(std::make_shared<std::vector<Step>>(std::move(steps_)), 0); }
+    static inline int taken = 0;
+
+private:
+    struct Step
+    {
+        const char* dialog;
+        std::function<void(HWND)> act;
+    };
+    Steps& Add(const char* dialog, std::function<void(HWND)> act)
+    {
+        steps_.push_back({dialog, act});
+        return *this;
+    }
+    static void Queue(std::shared_ptr<std::vector<Step>> steps, size_t index)
+    {
+        if (index >= steps->size())
+            return;
+        pn::testing::WhenIdle([steps, index] {
+            const Step& step = (*steps)[index];
+            DialogBase* top = GetTopModalDialog();
+            if (step.dialog == nullptr ? top != nullptr
+                                       : !(top && IsWindowVisible(top->GetHwnd()) &&
+                                           std::strcmp(top->GetTemplateName(), step.dialog) == 0))
+                return false;
+            Queue(steps, index + 1);
+            taken = int(index) + 1;
+            step.act(top ? top->GetHwnd() : GetActiveWindow());
+            return true;
+        });
+    }
+    std::vector<Step> steps_;
+};
+
+class EditingRoundTripTest : public ApplicationTest
+{
+};
+
+TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEnd)
+{
+    using dialogsteps::TypeInto;
+    std::vector<std::string> states; // after each of the person's actions, the empty page first
+    std::vector<std::string> undone; // each state met while undoing
+    auto keep = [&states] { states.push_back(Describe(CurrentDocument)); };
+    Steps steps;
+    steps.Then([&] {
+             ASSERT_NE(CurrentDocument, nullptr);
+             keep();
+             pn::testing::SwitchInputMethod(true);
+             ThroughInputMethod("にほんごのぶんしょう", "日本語の文章");
+         })
+        .Then([&] {
+            keep();
+            pn::testing::SwitchInputMethod(false);
+            PressKey(VK_RETURN);
+            TypeKeys("hello world");
+        })
+        .Then([&] {
+            keep();
+            EXPECT_EQ(MainText(CurrentDocument), "日本語の文章\nhello world\n");
+            // "hello" copied and pasted at the end.
+            PressKeyWith('A', {VK_CONTROL});
+            for (int n = 0; n < 5; ++n)
+                PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith('C', {VK_CONTROL});
+            PressKeyWith('F', {VK_CONTROL});
+            PressKeyWith('V', {VK_CONTROL});
+        })
+        .Then([&] {
+            keep();
+            EXPECT_EQ(MainText(CurrentDocument), "日本語の文章\nhello worldhello\n");
+            // The first line made larger and centred.
+            PressKey(VK_HOME);
+            PressKeyWith('F', {VK_CONTROL, VK_SHIFT});
+            ChooseMenu({'C', 'S', 'S'});
+        })
+        .InDialog("TextSize", [](HWND box) {
+            TypeInto(box, 1200, "18");
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            keep();
+            PressKeyWith('O', {VK_CONTROL});
+        })
+        .Then([&] {
+            keep();
+            // A table of two by two at the end of the text.
+            PressKey(VK_END);
+            ChooseMenu({'E', 'I', 'T'});
+        })
+        .InDialog("MakeTableDialog", [](HWND box) {
+            TypeInto(box, 1200, "2");
+            TypeInto(box, 1201, "2");
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            keep();
+            EXPECT_EQ(MainText(CurrentDocument), "日本語の文章\nhello worldhello\x1f\n");
+            // From the middle of the first line to the middle of the second, removed.
+            PressKey(VK_HOME);
+            for (int n = 0; n < 3; ++n)
+                PressKey(VK_RIGHT);
+            for (int n = 0; n < 10; ++n)
+                PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKey(VK_DELETE);
+        })
+        .Then([&] {
+            keep();
+            EXPECT_EQ(MainText(CurrentDocument), "日本語orldhello\x1f\n");
+            // Undone step by step until nothing more is undone.
+            PressKeyWith(VK_BACK, {VK_MENU});
+        });
+    for (int n = 0; n < 12; ++n)
+        steps.Then([&] {
+            undone.push_back(Describe(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU});
+        });
+    steps.Then([&] {
+             // Redone to the end.
+             for (int n = 0; n < 12; ++n)
+                 PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
+         })
+        .Then([&] {
+            EXPECT_EQ(Describe(CurrentDocument), states.back());
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    ASSERT_EQ(states.size(), 8u);
+    ASSERT_FALSE(undone.empty());
+    EXPECT_EQ(undone.back(), states.front()) << "undo goes back to the empty page";
+    // Each state of the run is met again on the way back, in reverse order.
+    size_t at = 0;
+    for (int n = int(states.size()) - 2; n >= 0; --n)
+    {
+        while (at < undone.size() && undone[at] != states[n])
+            ++at;
+        EXPECT_LT(at, undone.size()) << "state " << n << " is not met again:\n" << states[n];
+    }
+}
+
+} // namespace
