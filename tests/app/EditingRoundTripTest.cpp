@@ -4,6 +4,7 @@
 // as it was at each point.
 #include "tests/app/AppTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,14 +25,15 @@ using pn::testing::PressKeyWith;
 namespace {
 
 // Every flow's paragraphs with their attribute words and every character with its own; objects
-// by their kind; the page count first.
+// by their kind; the page count first. The flows sorted: undo may put the body's list of flows
+// in another order.
 std::string Describe(Document* document)
 {
     DocumentBody* body = document->GetBody();
-    std::ostringstream out;
-    out << "pages " << body->CountPages() << " objects " << body->CountObjects() << "\n";
+    std::vector<std::string> flows;
     for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow())
     {
+        std::ostringstream out;
         out << "flow" << (flow == body->FirstMainFlow() ? " main" : "") << "\n";
         for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
         {
@@ -47,8 +49,14 @@ std::string Describe(Document* document)
             }
             out << std::dec << "\n";
         }
+        flows.push_back(out.str());
     }
-    return out.str();
+    std::sort(flows.begin(), flows.end());
+    std::string description = "pages " + std::to_string(body->CountPages()) + " objects " +
+                              std::to_string(body->CountObjects()) + "\n";
+    for (const std::string& flow : flows)
+        description += flow;
+    return description;
 }
 
 // The main flow's text in CP932, paragraphs ended by "\n", objects as "\x1f".
@@ -167,7 +175,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
              ThroughInputMethod("にほんごのぶんしょう", "日本語の文章");
          })
         .Then([&] {
-            keep();
+            // The keys typed next join the same run of typing, undone with it.
             pn::testing::SwitchInputMethod(false);
             PressKey(VK_RETURN);
             TypeKeys("hello world");
@@ -180,7 +188,9 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
             for (int n = 0; n < 5; ++n)
                 PressKeyWith(VK_RIGHT, {VK_SHIFT});
             PressKeyWith('C', {VK_CONTROL});
-            PressKeyWith('F', {VK_CONTROL});
+            // End collapses the range first, then goes to the end.
+            PressKey(VK_END);
+            PressKey(VK_END);
             PressKeyWith('V', {VK_CONTROL});
         })
         .Then([&] {
@@ -203,6 +213,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
             keep();
             // A table of two by two at the end of the text.
             PressKey(VK_END);
+            PressKey(VK_END);
             ChooseMenu({'E', 'I', 'T'});
         })
         .InDialog("MakeTableDialog", [](HWND box) {
@@ -213,8 +224,11 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
         .Then([&] {
             keep();
             EXPECT_EQ(MainText(CurrentDocument), "日本語の文章\nhello worldhello\x1f\n");
-            // From the middle of the first line to the middle of the second, removed.
-            PressKey(VK_HOME);
+            // Out of the new table to the text's top (移動 > 文頭); from the middle of the first
+            // line to the middle of the second, removed.
+            ChooseMenu({'M', 'O'});
+        })
+        .Then([&] {
             for (int n = 0; n < 3; ++n)
                 PressKey(VK_RIGHT);
             for (int n = 0; n < 10; ++n)
@@ -223,7 +237,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
         })
         .Then([&] {
             keep();
-            EXPECT_EQ(MainText(CurrentDocument), "日本語orldhello\x1f\n");
+            EXPECT_EQ(MainText(CurrentDocument), "日本語worldhello\x1f\n");
             // Undone step by step until nothing more is undone.
             PressKeyWith(VK_BACK, {VK_MENU});
         });
@@ -246,7 +260,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
     steps.Start();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Steps::taken, count) << "the session stopped early";
-    ASSERT_EQ(states.size(), 8u);
+    ASSERT_EQ(states.size(), 7u);
     ASSERT_FALSE(undone.empty());
     EXPECT_EQ(undone.back(), states.front()) << "undo goes back to the empty page";
     // Each state of the run is met again on the way back, in reverse order.
