@@ -15,7 +15,11 @@
 #include "document/Layout.h"
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+#include "editing/EditController.h"
+#include "editing/Selection.h"
 #include "platform/testing/InputMethod.h"
+#include "shell/HVSetDialog.h"
 #include "tests/support/DialogSteps.h"
 
 using namespace apptest;
@@ -271,6 +275,83 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
             ++at;
         EXPECT_LT(at, undone.size()) << "state " << n << " is not met again:\n" << states[n];
     }
+}
+
+// Where the current selection is: its flow (main or a cell) and its offsets.
+std::string Found()
+{
+    Selection* selection = CurrentDocumentWindow->GetEditController()->GetFirstSelection();
+    if (!selection)
+        return "none";
+    TextFlow* flow = selection->GetFlow();
+    return std::string(flow == CurrentDocument->GetBody()->FirstMainFlow() ? "main " : "cell ") +
+           std::to_string(selection->GetStart()->Offset()) + "-" + std::to_string(selection->GetEnd()->Offset());
+}
+
+TEST_F(EditingRoundTripTest, SearchGoesThroughVerticalTextAndTablesBothWaysAndSaysWhenNothingIsFound)
+{
+    using dialogsteps::TypeInto;
+    std::vector<std::string> found;
+    std::string message;
+    Steps steps;
+    steps.Then([] { TypeKeys("abc needle"); })
+        .Then([] { ChooseMenu({'E', 'I', 'T'}); })
+        .InDialog("MakeTableDialog", [](HWND box) {
+            TypeInto(box, 1200, "1");
+            TypeInto(box, 1201, "1");
+            PressKey(VK_RETURN);
+        })
+        .Then([] { TypeKeys("a needle"); })
+        .Then([] {
+            ChooseMenu({'M', 'O'});
+            ChooseMenu({'E', 'J'});
+        })
+        .InDialog("HVSetDialog", [](HWND box) {
+            dialogsteps::ClickItem(box, HVSetVerticalRadio);
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            ASSERT_TRUE(CurrentDocument->GetBody()->FirstMainFlow()->IsVertical());
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKey(VK_F5);
+        })
+        .Then([] {
+            pn::testing::TypeText("needle");
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            found.push_back(Found());
+            PressKey(VK_F4);
+        })
+        .Then([&] {
+            found.push_back(Found());
+            PressKey(VK_F4);
+        })
+        .Then([&] {
+            found.push_back(Found());
+            PressKeyWith(VK_F4, {VK_SHIFT});
+        })
+        .Then([&] {
+            found.push_back(Found());
+            PressKey(VK_F5);
+        })
+        .Then([] {
+            pn::testing::TypeText("zzz");
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            found.push_back(Found());
+            message = MessageBarText();
+            EXPECT_FALSE(CurrentDocument->GetBody()->IsModified()) << "searching changes nothing";
+            pn::testing::SaveScreen(shelltest::ScreenPath("search-not-found").c_str());
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    EXPECT_EQ(found, (std::vector<std::string>{"main 4-10", "cell 2-8", "main 4-10", "cell 2-8", "cell 2-8"}));
+    EXPECT_EQ(message, "見つかりません");
 }
 
 } // namespace
