@@ -13,6 +13,7 @@
 #include "document/AnchoredLayout.h"
 #include "document/InlineSection.h"
 #include "document/Layout.h"
+#include "foundation/AttributeAccess.h"
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
@@ -352,6 +353,105 @@ TEST_F(EditingRoundTripTest, SearchGoesThroughVerticalTextAndTablesBothWaysAndSa
     EXPECT_EQ(Steps::taken, count) << "the session stopped early";
     EXPECT_EQ(found, (std::vector<std::string>{"main 4-10", "cell 2-8", "main 4-10", "cell 2-8", "cell 2-8"}));
     EXPECT_EQ(message, "見つかりません");
+}
+
+// The attributes a paragraph shows: its line spacing and indents, and its first character's size.
+std::string ParagraphLook(Paragraph* paragraph)
+{
+    const WORD attribute = paragraph->Attribute();
+    return "line " + std::to_string(GetDerivValue(attribute, ParaAttr::LineSpacing)) + " indents " +
+           std::to_string(GetDerivValue(attribute, ParaAttr::FirstLineIndent)) + "/" +
+           std::to_string(GetDerivValue(attribute, ParaAttr::StartIndent)) + "/" +
+           std::to_string(GetDerivValue(attribute, ParaAttr::EndIndent)) + " size " +
+           std::to_string(GetDerivValue(paragraph->AttrAt(0), CharAttr::Size));
+}
+
+TEST_F(EditingRoundTripTest, AgainRepeatsWhatTheDialogsChoseWithoutThem)
+{
+    using dialogsteps::TypeInto;
+    std::vector<std::string> looks;
+    int dialogs = 0;
+    auto chose = [&dialogs](HWND box, const char* value) {
+        ++dialogs;
+        TypeInto(box, 1200, value);
+        PressKey(VK_RETURN);
+    };
+    auto again = [] { PressKeyWith('B', {VK_CONTROL, VK_SHIFT}); };
+    // The paragraph below or above, its line selected: the range collapsed first.
+    auto selectLine = [](UINT collapse, UINT move) {
+        PressKey(collapse);
+        PressKey(move);
+        PressKeyWith('A', {VK_CONTROL});
+        PressKeyWith('F', {VK_CONTROL, VK_SHIFT});
+    };
+    auto indents = [&](Steps& steps) {
+        steps.Then([] { ChooseMenu({'P', 'I'}); })
+            .InDialog("IndentDialog", [&](HWND box) {
+                ++dialogs;
+                TypeInto(box, 1200, "3");
+            })
+            .InDialog("IndentDialog", [](HWND box) { TypeInto(box, 1201, "5"); })
+            .InDialog("IndentDialog", [](HWND box) { TypeInto(box, 1202, "7"); })
+            .InDialog("IndentDialog", [](HWND) { PressKey(VK_RETURN); });
+    };
+    auto look = [&looks] {
+        for (Paragraph* p = CurrentDocument->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+            looks.push_back(ParagraphLook(p));
+    };
+    Steps steps;
+    steps.Then([] {
+             TypeKeys("first");
+             PressKey(VK_RETURN);
+             TypeKeys("second");
+             PressKey(VK_RETURN);
+             TypeKeys("third");
+             PressKey(VK_HOME);
+             PressKeyWith('F', {VK_CONTROL, VK_SHIFT});
+             ChooseMenu({'C', 'S', 'S'});
+         })
+        .InDialog("TextSize", [&](HWND box) { chose(box, "20"); })
+        .Then([] { ChooseMenu({'P', 'L'}); })
+        .InDialog("LineDistDlg", [&](HWND box) { chose(box, "9.5"); });
+    indents(steps);
+    // The second paragraph gets the indents by again.
+    steps.Then([&] {
+             selectLine(VK_RIGHT, VK_DOWN);
+             again();
+         })
+        .Then([&] {
+            look();
+            // The third: indents, line spacing and size from their dialogs; then the second
+            // gets the size by again, and its line spacing from the dialog once more.
+            selectLine(VK_RIGHT, VK_DOWN);
+        });
+    indents(steps);
+    steps.Then([] { ChooseMenu({'P', 'L'}); })
+        .InDialog("LineDistDlg", [&](HWND box) { chose(box, "9.5"); })
+        .Then([] { ChooseMenu({'C', 'S', 'S'}); })
+        .InDialog("TextSize", [&](HWND box) { chose(box, "20"); })
+        .Then([&] {
+            PressKey(VK_LEFT);
+            PressKey(VK_UP);
+            PressKeyWith('F', {VK_CONTROL, VK_SHIFT});
+            again();
+            ChooseMenu({'P', 'L'});
+        })
+        .InDialog("LineDistDlg", [&](HWND box) { chose(box, "9.5"); })
+        .Then([&] {
+            look();
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    EXPECT_EQ(dialogs, 7) << "again opens no dialog";
+    // 9.5 mm and 3, 5 and 7 mm in document units.
+    const std::string plain = "line 0 indents 0/0/0 size 12";
+    const std::string indented = "line 0 indents 43/71/99 size 12";
+    const std::string all = "line 135 indents 43/71/99 size 20";
+    EXPECT_EQ(looks, (std::vector<std::string>{all, indented, plain, all, all, all}));
 }
 
 } // namespace
