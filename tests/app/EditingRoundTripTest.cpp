@@ -125,8 +125,20 @@ void ChooseMenu(std::initializer_list<UINT> mnemonics)
 class Steps
 {
 public:
-    Steps& Then(std::function<void()> act) { return Add(nullptr, [act](HWND) { act(); }); }
-    Steps& InDialog(const char* templateName, std::function<void(HWND)> act) { return Add(templateName, act); }
+    Steps& Then(std::function<void()> act)
+    {
+        return Add([] { return GetTopModalDialog() == nullptr; }, [act](HWND) { act(); });
+    }
+    Steps& InDialog(const char* templateName, std::function<void(HWND)> act)
+    {
+        return Add([templateName] { return Up() && std::strcmp(Up()->GetTemplateName(), templateName) == 0; }, act);
+    }
+    // A message box: its text is given.
+    Steps& InMessageBox(std::function<void(HWND, const std::string&)> act)
+    {
+        return Add([] { return Up() && GetDlgItem(Up()->GetHwnd(), MessageTextItem) != nullptr; },
+                   [act](HWND box) { act(box, ItemText(box, MessageTextItem)); });
+    }
     int Size() const { return int(steps_.size()); }
     void Start() { Queue(std::make_shared<std::vector<Step>>(std::move(steps_)), 0); }
     static inline int taken = 0;
@@ -134,12 +146,18 @@ public:
 private:
     struct Step
     {
-        const char* dialog;
+        std::function<bool()> ready;
         std::function<void(HWND)> act;
     };
-    Steps& Add(const char* dialog, std::function<void(HWND)> act)
+    // The modal dialog up and visible, if any.
+    static DialogBase* Up()
     {
-        steps_.push_back({dialog, act});
+        DialogBase* top = GetTopModalDialog();
+        return top && IsWindowVisible(top->GetHwnd()) ? top : nullptr;
+    }
+    Steps& Add(std::function<bool()> ready, std::function<void(HWND)> act)
+    {
+        steps_.push_back({ready, act});
         return *this;
     }
     static void Queue(std::shared_ptr<std::vector<Step>> steps, size_t index)
@@ -148,13 +166,11 @@ private:
             return;
         pn::testing::WhenIdle([steps, index] {
             const Step& step = (*steps)[index];
-            DialogBase* top = GetTopModalDialog();
-            if (step.dialog == nullptr ? top != nullptr
-                                       : !(top && IsWindowVisible(top->GetHwnd()) &&
-                                           std::strcmp(top->GetTemplateName(), step.dialog) == 0))
+            if (!step.ready())
                 return false;
             Queue(steps, index + 1);
             taken = int(index) + 1;
+            DialogBase* top = GetTopModalDialog();
             step.act(top ? top->GetHwnd() : GetActiveWindow());
             return true;
         });
@@ -452,6 +468,80 @@ TEST_F(EditingRoundTripTest, AgainRepeatsWhatTheDialogsChoseWithoutThem)
     const std::string indented = "line 0 indents 43/71/99 size 12";
     const std::string all = "line 135 indents 43/71/99 size 20";
     EXPECT_EQ(looks, (std::vector<std::string>{all, indented, plain, all, all, all}));
+}
+
+// Each paragraph as its style's name and its alignment.
+std::string Styles()
+{
+    std::string out;
+    for (Paragraph* p = CurrentDocument->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+    {
+        const char* name = GetStyleName(GetDerivStyle(p->Attribute()));
+        out += std::string(name ? name : "-") + ":" + std::to_string(GetDerivValue(p->Attribute(), ParaAttr::Align)) + " ";
+    }
+    return out;
+}
+
+TEST_F(EditingRoundTripTest, AStyleRedefinedFromAnotherParagraphIsUndoneAndRedone)
+{
+    using dialogsteps::TypeInto;
+    std::vector<std::string> seen;
+    std::string asked;
+    Steps steps;
+    steps.Then([] {
+             TypeKeys("one");
+             PressKey(VK_RETURN);
+             TypeKeys("two");
+             PressKey(VK_HOME);
+             PressKeyWith('O', {VK_CONTROL});
+             ChooseMenu({'P', 'Y', 'D'});
+         })
+        .InDialog("DefStyle", [](HWND box) { TypeInto(box, 1610, "見出"); })
+        .InDialog("DefStyle", [](HWND) { PressKey(VK_RETURN); })
+        .Then([&] {
+            seen.push_back(Styles());
+            PressKey(VK_DOWN);
+            PressKeyWith('J', {VK_CONTROL, VK_SHIFT});
+            ChooseMenu({'P', 'Y', 'D'});
+        })
+        .InDialog("DefStyle", [](HWND box) { TypeInto(box, 1610, "見出"); })
+        .InDialog("DefStyle", [](HWND) { PressKey(VK_RETURN); })
+        .InMessageBox([&](HWND, const std::string& text) {
+            asked = text;
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            seen.push_back(Styles());
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(Styles());
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(Styles());
+            PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
+        })
+        .Then([&] {
+            seen.push_back(Styles());
+            PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
+        })
+        .Then([&] {
+            seen.push_back(Styles());
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    EXPECT_EQ(asked, "スタイル「見出」は既に定義済みです。再定義しますか?");
+    // Both take the redefined style's right alignment; undo gives the first back its centring and
+    // the second its own alignment without the style, and redo does it all again.
+    const std::string defined = "見出:2 スタイル無し:4 ";
+    const std::string aligned = "見出:2 スタイル無し:3 ";
+    const std::string redefined = "見出:3 見出:3 ";
+    EXPECT_EQ(seen, (std::vector<std::string>{defined, redefined, aligned, defined, aligned, redefined}));
 }
 
 } // namespace
