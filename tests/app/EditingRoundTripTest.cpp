@@ -544,4 +544,65 @@ TEST_F(EditingRoundTripTest, AStyleRedefinedFromAnotherParagraphIsUndoneAndRedon
     EXPECT_EQ(seen, (std::vector<std::string>{defined, redefined, aligned, defined, aligned, redefined}));
 }
 
+TEST_F(EditingRoundTripTest, TextCopiedInOneDocumentIsPastedInANewOneWithItsStyleAndSurvivesTheFirstsClosing)
+{
+    using dialogsteps::TypeInto;
+    std::vector<std::string> seen;
+    Steps steps;
+    steps.Then([] {
+             pn::testing::SwitchInputMethod(true);
+             ThroughInputMethod("みだし", "見出し");
+         })
+        .Then([] {
+            pn::testing::SwitchInputMethod(false);
+            PressKey(VK_RETURN);
+            TypeKeys("body");
+            PressKey(VK_HOME);
+            PressKeyWith('O', {VK_CONTROL});
+            ChooseMenu({'P', 'Y', 'D'});
+        })
+        .InDialog("DefStyle", [](HWND box) { TypeInto(box, 1610, "表題"); })
+        .InDialog("DefStyle", [](HWND) { PressKey(VK_RETURN); })
+        .Then([&] {
+            PressKey(VK_HOME);
+            PressKeyWith(VK_END, {VK_SHIFT});
+            PressKeyWith('C', {VK_CONTROL});
+            PressKeyWith('N', {VK_CONTROL, VK_SHIFT});
+        })
+        .Then([&] {
+            ASSERT_EQ(DocumentWindows().size(), 2u);
+            PressKeyWith('V', {VK_CONTROL});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument) + Styles());
+            // The first document closed unsaved, the second edited on.
+            PressKeyWith(VK_F6, {VK_CONTROL});
+        })
+        .Then([] {
+            CurrentDocument->GetBody()->SetModified(false);
+            ChooseMenu({'F', 'C'});
+        })
+        .Then([&] {
+            ASSERT_EQ(DocumentWindows().size(), 1u);
+            seen.push_back(MainText(CurrentDocument) + Styles());
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument) + Styles());
+            PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument) + Styles());
+            pn::testing::SaveScreen(shelltest::ScreenPath("paste-between").c_str());
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    const std::string pasted = "見出し\nbody\n表題:2 スタイル無し:4 ";
+    EXPECT_EQ(seen, (std::vector<std::string>{pasted, pasted, "\nスタイル無し:4 ", pasted}));
+}
+
 } // namespace
