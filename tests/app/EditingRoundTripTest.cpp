@@ -21,6 +21,7 @@
 #include "editing/Selection.h"
 #include "platform/testing/InputMethod.h"
 #include "shell/HVSetDialog.h"
+#include "shell/VTTime.h"
 #include "tests/support/DialogSteps.h"
 
 using namespace apptest;
@@ -603,6 +604,52 @@ TEST_F(EditingRoundTripTest, TextCopiedInOneDocumentIsPastedInANewOneWithItsStyl
     EXPECT_EQ(Steps::taken, count) << "the session stopped early";
     const std::string pasted = "見出し\nbody\n表題:2 スタイル無し:4 ";
     EXPECT_EQ(seen, (std::vector<std::string>{pasted, pasted, "\nスタイル無し:4 ", pasted}));
+}
+
+TEST_F(EditingRoundTripTest, DateElementsFromTheBoxAreFrozenToTextAndUndone)
+{
+    std::vector<std::string> seen;
+    Steps steps;
+    steps.Then([] {
+             TypeKeys("date ");
+             ChooseMenu({'E', 'V', 'T'});
+         })
+        .Then([] {
+            HWND box = VTTimeObject->GetHwnd();
+            ASSERT_TRUE(IsWindowVisible(box));
+            ClickButton(box, 514);
+            ClickButton(box, 264);
+            ClickButton(box, 261);
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            pn::testing::SaveScreen(shelltest::ScreenPath("date-box").c_str());
+            ClickButton(VTTimeObject->GetHwnd(), 1);
+        })
+        .Then([&] {
+            EXPECT_FALSE(IsWindowVisible(VTTimeObject->GetHwnd()));
+            PressKey(VK_HOME);
+            PressKeyWith(VK_END, {VK_SHIFT});
+            ChooseMenu({'E', 'V', 'Z'});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "date \x1f\x1f\n") << "two date objects";
+    EXPECT_EQ(seen[1].find('\x1f'), std::string::npos) << seen[1];
+    EXPECT_EQ(seen[1].rfind("date 二千", 0), 0u) << "the year in kanji numerals: " << seen[1];
+    EXPECT_EQ(seen[2], seen[0]) << "undo brings the objects back";
 }
 
 } // namespace
