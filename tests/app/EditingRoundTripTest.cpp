@@ -652,4 +652,72 @@ TEST_F(EditingRoundTripTest, DateElementsFromTheBoxAreFrozenToTextAndUndone)
     EXPECT_EQ(seen[2], seen[0]) << "undo brings the objects back";
 }
 
+// Where the caret is drawn, on the screen.
+POINT CaretOnScreen()
+{
+    POINT caret{};
+    GetCaretPos(&caret);
+    return pn::testing::ScreenPoint(CurrentDocumentWindow->GetHwnd(), caret.x + 1, caret.y + 4);
+}
+
+TEST_F(EditingRoundTripTest, ARangeDraggedWithTheMouseIsCutAndPastedAtTheEndAndUndone)
+{
+    std::vector<std::string> seen;
+    POINT from{}, to{};
+    Steps steps;
+    steps.Then([] {
+             pn::testing::SwitchInputMethod(true);
+             ThroughInputMethod("ぜんだん", "前段の文");
+         })
+        .Then([] {
+            pn::testing::SwitchInputMethod(false);
+            PressKey(VK_RETURN);
+            TypeKeys("second para");
+            PressKey(VK_HOME);
+            PressKey(VK_RIGHT);
+        })
+        .Then([&] {
+            from = CaretOnScreen();
+            PressKey(VK_DOWN);
+            PressKey(VK_RIGHT);
+            PressKey(VK_RIGHT);
+        })
+        .Then([&] {
+            to = CaretOnScreen();
+            seen.push_back(MainText(CurrentDocument));
+            pn::testing::MouseDown(from);
+            pn::testing::MouseMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
+            pn::testing::MouseMove(to);
+            pn::testing::MouseUp(to);
+        })
+        .Then([&] {
+            PressKeyWith(VK_DELETE, {VK_SHIFT});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            PressKey(VK_END);
+            PressKeyWith(VK_INSERT, {VK_SHIFT});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    const std::string typed = "前段の文\nsecond para\n";
+    const std::string cut = "前nd para\n";
+    EXPECT_EQ(seen, (std::vector<std::string>{typed, cut, "前nd para段の文\nseco\n", cut, typed}));
+}
+
 } // namespace
