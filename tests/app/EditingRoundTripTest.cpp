@@ -20,6 +20,7 @@
 #include "editing/EditController.h"
 #include "editing/Selection.h"
 #include "platform/testing/InputMethod.h"
+#include "platform/user/InputContext.h"
 #include "shell/HVSetDialog.h"
 #include "shell/VTTime.h"
 #include "tests/support/DialogSteps.h"
@@ -718,6 +719,78 @@ TEST_F(EditingRoundTripTest, ARangeDraggedWithTheMouseIsCutAndPastedAtTheEndAndU
     const std::string typed = "前段の文\nsecond para\n";
     const std::string cut = "前nd para\n";
     EXPECT_EQ(seen, (std::vector<std::string>{typed, cut, "前nd para段の文\nseco\n", cut, typed}));
+}
+
+TEST_F(EditingRoundTripTest, InputMethodTextReplacesTheRangeAndTheCompositionStandsAtTheCaret)
+{
+    std::vector<std::string> seen;
+    std::vector<POINT> caret, composition;
+    Steps steps;
+    // In both directions of writing, the composition starts in the caret's line box.
+    for (bool vertical : {false, true})
+    {
+        steps.Then([vertical] {
+                 if (!vertical)
+                     TypeKeys("abc def");
+                 PressKey(VK_HOME);
+                 // The next character lies below in vertical writing.
+                 for (int n = 0; n < 3; ++n)
+                     PressKeyWith(vertical ? VK_DOWN : VK_RIGHT, {VK_SHIFT});
+             })
+            .Then([] {
+                pn::testing::SwitchInputMethod(true);
+                ThroughInputMethod("にほん", "日本");
+            })
+            .Then([&] {
+                seen.push_back(MainText(CurrentDocument));
+                pn::testing::StartComposition();
+                pn::testing::UpdateComposition("かな");
+            })
+            .Then([&, vertical] {
+                POINT at{};
+                GetCaretPos(&at);
+                ClientToScreen(CurrentDocumentWindow->GetHwnd(), &at);
+                caret.push_back(at);
+                composition.push_back(pn::user::InputContext::Get().CompositionPlace().point);
+                pn::testing::SaveScreen(shelltest::ScreenPath(vertical ? "composing-vertical" : "composing").c_str());
+                pn::testing::CancelComposition();
+            })
+            .Then([&] {
+                seen.push_back(MainText(CurrentDocument));
+                pn::testing::SwitchInputMethod(false);
+                PressKeyWith(VK_BACK, {VK_MENU});
+            })
+            .Then([&] {
+                seen.push_back(MainText(CurrentDocument));
+                ChooseMenu({'E', 'J'});
+            });
+        if (!vertical)
+            steps.InDialog("HVSetDialog", [](HWND box) {
+                dialogsteps::ClickItem(box, HVSetVerticalRadio);
+                PressKey(VK_RETURN);
+            });
+    }
+    steps.Then([] {
+        CurrentDocument->GetBody()->SetModified(false);
+        PressKeyWith(VK_F4, {VK_MENU});
+    });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    const std::string replaced = "日本 def\n";
+    const std::string before = "abc def\n";
+    EXPECT_EQ(seen, (std::vector<std::string>{replaced, replaced, before, replaced, replaced, before}))
+        << "a cancelled composition leaves nothing";
+    ASSERT_EQ(composition.size(), 2u);
+    // Horizontal: at the caret's left, up to a line above its top; vertical: at its top, up to
+    // a line right of it.
+    EXPECT_NEAR(composition[0].x, caret[0].x, 2);
+    EXPECT_LE(composition[0].y, caret[0].y);
+    EXPECT_GT(composition[0].y, caret[0].y - 24);
+    EXPECT_NEAR(composition[1].y, caret[1].y, 2);
+    EXPECT_GE(composition[1].x, caret[1].x);
+    EXPECT_LT(composition[1].x, caret[1].x + 24);
 }
 
 } // namespace
