@@ -6,6 +6,7 @@
 #include "editing/EditController.h"
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
+#include "editing/SelectionKeeper.h"
 #include "editing/Selection.h"
 #include "editing/SelectionList.h"
 #include "editing/UndoHistory.h"
@@ -186,11 +187,6 @@ bool Document::SetPath(const char* path)
     for (int n = 2; IsTitleTaken(this, candidate); ++n)
         wnsprintfA(candidate, int(sizeof candidate), "%s<%d>", base, n);
     CopyBoundedSjis(title_, candidate, MaxPathBytes + 1);
-    // The windows show the new name at once (saved under another name, say).
-    for (DocumentWindow* window = windows_ ? windows_->GetFirstWindow() : nullptr; window; window = window->NextWindow())
-        if (window->GetHwnd())
-            window->SetTitle(title_);
-
     // The windows show the new name at once (a document saved under a new name).
     if (windows_)
         for (DocumentWindow* window = windows_->GetFirstWindow(); window; window = window->NextWindow())
@@ -408,8 +404,10 @@ SelectionList* Document::FindAll(const CharCode* text)
 void Document::ShowRanges(SelectionList* ranges)
 {
     // The ranges become the first window's selection; without a window there is none to set.
-    (void)ranges;
     ActivateFirstWindow();
+    DocumentWindow* window = windows_->GetFirstWindow();
+    if (window && window->GetEditController())
+        window->GetEditController()->GetKeeper()->SetCopy(ranges);
 }
 
 SelectionList* Document::RangesUsingStyle(WORD style)

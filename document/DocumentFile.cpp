@@ -201,8 +201,10 @@ void Document::Load(bool revert)
                 ReportReadFailure();
                 error_ = true;
             }
-            else if (!saveAsText_)
+            else if (!saveAsText_ || body_->ParagraphFullWarned())
             {
+                // A line cut at the paragraph limit must never be written back over the file
+                // it came from, so such a file is kept only under a name the user gives it.
                 MakeUntitled();
             }
         }

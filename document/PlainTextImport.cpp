@@ -70,9 +70,19 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
   bool highAnsi = ReadHighAnsi != 0;
   int count = 0;
   Paragraph* tailParagraph = nullptr;
+  // A refused block ends the line's text: a shorter block behind it could still fit, and the
+  // line would lose its middle but keep its end.
+  bool lineRefused = false;
   auto insertBuffered = [&]() {
-    if (count > 0) position->Insert(buffer, count, derivation);
+    if (count > 0 && !lineRefused) {
+      position->Insert(buffer, count, derivation);
+      lineRefused = position->Paragraph()->IsFull();
+    }
     count = 0;
+  };
+  auto breakParagraph = [&]() {
+    BreakParagraph(position, &tailParagraph);
+    lineRefused = false;
   };
   int d = NextImportByte();
   while (stream->Error() == StreamOk) {
@@ -110,14 +120,14 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
         }
         if (d == LineFeed) {
           insertBuffered();
-          BreakParagraph(position, &tailParagraph);
+          breakParagraph();
           d = NextImportByte();
         } else if (mode == DoubleBreaksToParagraphsKeepSingle) {
           buffer[count++] = LineFeedCode;
         }
       } else {
         insertBuffered();
-        BreakParagraph(position, &tailParagraph);
+        breakParagraph();
         d = NextImportByte();
       }
     } else {

@@ -2,6 +2,7 @@
 // band by band, with the box that shows the progress and lets the user stop the job.
 #include <vector>
 
+#include "document/AnchoredObject.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
@@ -22,6 +23,20 @@
 namespace {
 
 constexpr const char JobCancelledText[] = "印刷中止";
+
+// The body page a page stands for: an inline object's page is the page of the object's anchor,
+// through every object it lies in.
+Page* BodyPageOf(Page* page)
+{
+    while (page)
+    {
+        AnchoredObject* object = page->GetAnchoredObject();
+        if (!object || !object->Anchor())
+            return page;
+        page = PageOfPosition(object->Anchor());
+    }
+    return nullptr;
+}
 
 // One mark per page, by its index over all sections, for the pages the selection touches.
 std::vector<bool> MarkSelectionPages(DocumentBody* body, int* marked)
@@ -48,7 +63,7 @@ std::vector<bool> MarkSelectionPages(DocumentBody* body, int* marked)
             mark(current, current);
         }
         else
-            mark(PageOfPosition(range->GetStart()), PageOfPosition(range->GetEnd()));
+            mark(BodyPageOf(PageOfPosition(range->GetStart())), BodyPageOf(PageOfPosition(range->GetEnd())));
     }
     *marked = 0;
     for (bool each : marks)

@@ -197,6 +197,19 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedWithTheirMessage)
     EXPECT_EQ(GetFirstDocument()->NextLink(), nullptr) << "failed documents do not stay open";
 }
 
+TEST_F(DocumentFileTest, ATextKeptAsTextWhoseLineWasCutIsNeverWrittenBackOverItsFile)
+{
+    const std::string original = std::string(20000, 'a') + "\r\nend\r\n";
+    folder.WriteBytes("long.txt", original);
+    AnswerTextQuestions(Document::TextImportKeepText, true);
+    Document* text = AddDocument(Document::Open(folder.Program("long.txt").c_str()));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->GetBody()->ParagraphFullWarned());
+    EXPECT_STREQ(text->GetPath(), "");
+    EXPECT_TRUE(text->IsSaveAsText());
+    EXPECT_EQ(folder.ReadBytes("long.txt"), original);
+}
+
 TEST_F(DocumentFileTest, AnEnvelopeOfAnotherVersionIsOfferedAsText)
 {
     SavedDocument("a.pn");

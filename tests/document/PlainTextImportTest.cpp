@@ -197,6 +197,23 @@ TEST_F(PlainTextImportTest, LongTextIsInsertedInBlocksUpToTheParagraphLimit) {
   EXPECT_EQ(Text(First()->Next()), "next");
 }
 
+// Once a block is refused the line takes nothing more: a shorter block behind it would fit, but
+// taking it would drop text from the middle of the line and keep its end.
+TEST_F(PlainTextImportTest, AFullParagraphTakesNoLaterBlockOfTheSameLine) {
+  const int prefilled = Paragraph::MaxLength - 2 * ImportBufferCodes - 100;
+  TextPos start(First(), 0);
+  Type(&start, std::string(prefilled, 'p'));
+  const std::string line = std::string(2 * ImportBufferCodes, 'x') + std::string(ImportBufferCodes, 'y') + "zz";
+  BytesSource source(Bytes(line + "\nnext"));
+  BufferedStream stream(&source);
+  TextPos pos(First(), First()->EndIndex());
+  ImportTextAt(&pos, &stream, 353, false);
+  EXPECT_EQ(Text(First()), std::string(prefilled, 'p') + std::string(2 * ImportBufferCodes, 'x'));
+  ASSERT_NE(First()->Next(), nullptr);
+  EXPECT_EQ(Text(First()->Next()), "next") << "the next line is taken again";
+  ExpectPositionsValid();
+}
+
 TEST_F(PlainTextImportTest, AStreamFailureOtherThanTheEndStaysForTheCaller) {
   const std::string firstBuffer = std::string(BufferedStream::BufferUsed - 1, 'A') + "\n";
   FailingSource source(Bytes(firstBuffer + "CCC"));

@@ -16,7 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "document/AnchoredLayout.h"
 #include "document/DocumentBody.h"
+#include "document/InlineSection.h"
+#include "editing/EditController.h"
+#include "editing/Selection.h"
+#include "editing/SelectionKeeper.h"
+#include "editing/SelectionList.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
 #include "document/Page.h"
 #include "platform/print/Printer.h"
 #include "platform/testing/FileFaults.h"
@@ -584,6 +592,47 @@ TEST_F(PrintingTest, PagesInTheRangeAreSentForEveryCopy)
         EXPECT_TRUE(IsWindowEnabled(MainFrameHandle)) << "the main window takes input again";
     }
     EXPECT_STRNE(MessageBarText(), "印刷中止");
+}
+
+// Text selected in a table prints the page the table stands on.
+TEST_F(PrintingTest, SelectedTextInATablePrintsThePageOfTheTable)
+{
+    if (!HaveTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(3);
+    DocumentBody* body = document->GetBody();
+    TextPos* end = body->FirstMainFlow()->CreateEndPos();
+    AnchoredLayout* table = AnchoredLayout::CreateTable(body, end, 2000, 1000, 2, 1);
+    delete end;
+    ASSERT_NE(table, nullptr);
+    TextFlow* cell = table->PrivateSection()->FlowAt(1);
+    {
+        const CharCode text[] = {'c', 'e', 'l', 'l'};
+        TextPos at(cell->FirstParagraph(), 0);
+        at.Insert(text, 4, at.AttrForTyping(true));
+    }
+    body->FormatAll();
+    const int pages = body->CountPages();
+    ASSERT_GE(pages, 3);
+
+    OpenWindow(document);
+    TextPos from(cell->FirstParagraph(), cell->FirstParagraph()->RawOfOffset(0));
+    TextPos to(cell->FirstParagraph(), cell->FirstParagraph()->RawOfOffset(4));
+    Selection* range = new Selection();
+    range->InitSpan(&from, &to);
+    SelectionList* list = new SelectionList();
+    list->InitWithOne(range);
+    CurrentDocumentWindow->GetEditController()->GetKeeper()->SetSelection(list);
+
+    document->Print(true, 1, pages, 1, false);
+    const std::string pdf = OnlyPdf();
+    ASSERT_EQ(PdfPages(pdf), 1);
+    const std::string printed = RunAndRead("pdftotext '" + pdf + "' -");
+    // The table follows the last line: the last page, not the first.
+    EXPECT_NE(printed.find(reinterpret_cast<const char*>(u8"頁3の行")), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(reinterpret_cast<const char*>(u8"頁1の行")), std::string::npos) << printed;
 }
 
 // Escape in the box stops the job at once: nothing is left on the disk and the bar says so.
