@@ -287,10 +287,15 @@ void DocumentWindow::UpdateImeWindow()
     RECT client;
     ::GetClientRect(hwnd_, &client);
     IntersectRect(&area, &area, &client);
-    // The composition window lives in the coordinates of the window that holds the context.
-    HWND context = MainFrameHandle ? MainFrameHandle : hwnd_;
-    ::MapWindowPoints(hwnd_, context, &point, 1);
-    ::MapWindowPoints(hwnd_, context, reinterpret_cast<POINT*>(&area), 2);
+    // The input method places the composition in the client coordinates of the window that has
+    // the focus (the context is shared), which is this window while the user types into it.
+    HWND focus = ::GetFocus();
+    HWND base = focus ? focus : ::GetActiveWindow();
+    if (base && base != hwnd_)
+    {
+        ::MapWindowPoints(hwnd_, base, &point, 1);
+        ::MapWindowPoints(hwnd_, base, reinterpret_cast<POINT*>(&area), 2);
+    }
     SetImeCompositionWindow(area, point, ascent, imeVertical_);
 }
 
