@@ -1,0 +1,56 @@
+// The program started over a settings file that a crash, a hand or another program damaged:
+// it starts with clear values, and at its end it keeps every line it did not change.
+#include "tests/app/AppTestSupport.h"
+
+#include "shell/Bars.h"
+#include "shell/ButtonBar.h"
+#include "shell/HistoryList.h"
+#include "shell/Settings.h"
+
+using namespace apptest;
+using pn::testing::PressKeyWith;
+
+namespace {
+
+TEST_F(ApplicationTest, ADamagedSettingsFileStartsWithSoundValuesAndKeepsItsLines)
+{
+    const std::string damaged = "[pn3]\r\n"
+                                "menu-lines=99999999999999999999999\r\n"
+                                "caret-width=-0x10\r\n"
+                                "char-over-space=1e400\r\n"
+                                "default-header-size=nan\r\n"
+                                "button-size=\x81\r\n"
+                                "scroll-bar-vertical=\xff\xfe\x80\r\n"
+                                "default-kanji-font=" + std::string(5000, 'f') + "\r\n"
+                                "file0=" + std::string(40000, 'a') + "\r\n"
+                                "file1=\x82\r\n"
+                                "search0=\"\r\n"
+                                "top-ribbon-0=visible(1) size(99999999999) text-button(\"\\\r\n"
+                                "mode-toolbox-0=visible(1) xy(-2147483648, 2147483647) size(-5, 100000)\r\n"
+                                "char-toolbox-0=" + std::string(40000, '(') + "\r\n";
+    home.WriteBytes("pn.ini", damaged);
+    bool checked = false;
+    Then([&] {
+        ASSERT_NE(MainWindow(), nullptr);
+        EXPECT_EQ(MenuLines, 50);
+        EXPECT_EQ(CaretWidth, 3);
+        EXPECT_EQ(CharOverSpace, 100);
+        EXPECT_EQ(DefaultHeaderSize, 100);
+        EXPECT_EQ(ButtonSize, 0);
+        EXPECT_EQ(ScrollBarVertical, 0);
+        EXPECT_STREQ(DefaultKanjiFont, "ＭＳ ゴシック");
+        EXPECT_STREQ(RecentFiles.GetAt(0), "\x82");
+        EXPECT_EQ(GetBar(TopRibbon)->Width(), 40);
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("damaged-settings").c_str()));
+        checked = true;
+        PressKeyWith(VK_F4, {VK_MENU});
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+    const std::string after = home.ReadBytes("pn.ini");
+    for (const char* line : {"menu-lines=99999999999999999999999\r\n", "default-header-size=nan\r\n",
+                             "button-size=\x81\r\n"})
+        EXPECT_NE(after.find(line), std::string::npos) << line;
+}
+
+} // namespace
