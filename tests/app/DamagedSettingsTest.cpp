@@ -34,7 +34,7 @@ TEST_F(ApplicationTest, ADamagedSettingsFileStartsWithSoundValuesAndKeepsItsLine
         ASSERT_NE(MainWindow(), nullptr);
         EXPECT_EQ(MenuLines, 50);
         EXPECT_EQ(CaretWidth, 3);
-        EXPECT_EQ(CharOverSpace, 100);
+        EXPECT_EQ(CharOverSpace, 0) << "too large to be a number: the standard value";
         EXPECT_EQ(DefaultHeaderSize, 100);
         EXPECT_EQ(ButtonSize, 0);
         EXPECT_EQ(ScrollBarVertical, 0);
