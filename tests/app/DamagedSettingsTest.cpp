@@ -4,6 +4,7 @@
 
 #include "shell/Bars.h"
 #include "shell/ButtonBar.h"
+#include "shell/CustomDialog.h"
 #include "shell/HistoryList.h"
 #include "shell/Settings.h"
 
@@ -51,6 +52,73 @@ TEST_F(ApplicationTest, ADamagedSettingsFileStartsWithSoundValuesAndKeepsItsLine
     for (const char* line : {"menu-lines=99999999999999999999999\r\n", "default-header-size=nan\r\n",
                              "button-size=\x81\r\n"})
         EXPECT_NE(after.find(line), std::string::npos) << line;
+}
+
+// The settings editor opened from the File menu: values changed there hold at once, are written
+// at the end, and are the values of the next start.
+TEST_F(ApplicationTest, SettingsChangedInTheEditorHoldAtOnceAndAfterARestart)
+{
+    auto whenEditorIsUp = [](std::function<void(HWND)> step) {
+        pn::testing::WhenIdle([step] {
+            DialogBase* top = GetTopModalDialog();
+            if (!top || std::strcmp(top->GetTemplateName(), "CustomDialog") != 0 || !IsWindowVisible(top->GetHwnd()))
+                return false;
+            step(top->GetHwnd());
+            return true;
+        });
+    };
+    auto pickKey = [](HWND dialog, const char* key) {
+        HWND list = GetDlgItem(dialog, CustomKeyList);
+        const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(key));
+        ASSERT_GE(index, 0) << key;
+        SendMessageA(list, LB_SETTOPINDEX, WPARAM(index), 0);
+        RECT row;
+        SendMessageA(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&row));
+        POINT point = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+        ClientToScreen(list, &point);
+        pn::testing::Click(point);
+    };
+    Then([] {
+        PressKeyWith('F', {VK_MENU});
+        pn::testing::PressKey('M');
+    });
+    auto typeInto = [](HWND dialog, const char* text) {
+        HWND field = GetDlgItem(dialog, CustomNumberEdit);
+        SetFocus(field);
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        pn::testing::TypeText(text);
+    };
+    whenEditorIsUp([&](HWND dialog) { pickKey(dialog, "caret-width"); });
+    whenEditorIsUp([&](HWND dialog) { typeInto(dialog, "7"); });
+    whenEditorIsUp([&](HWND dialog) { pickKey(dialog, "menu-columns"); });
+    whenEditorIsUp([&](HWND dialog) { typeInto(dialog, "2"); });
+    whenEditorIsUp([&](HWND) {
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("settings-editor-in-program").c_str()));
+        pn::testing::PressKey(VK_RETURN);
+    });
+    int widthAtOnce = 0;
+    Then([&] {
+        widthAtOnce = CaretWidth;
+        PressKeyWith(VK_F4, {VK_MENU});
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(widthAtOnce, 7);
+    const std::string written = home.ReadBytes("pn.ini");
+    EXPECT_NE(written.find("caret-width=7\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("menu-columns=2\r\n"), std::string::npos) << written;
+
+    FreshScreen();
+    int widthAfterRestart = 0;
+    int columnsAfterRestart = 0;
+    Then([&] {
+        widthAfterRestart = CaretWidth;
+        columnsAfterRestart = MenuColumns;
+        PressKeyWith(VK_F4, {VK_MENU});
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(widthAfterRestart, 7);
+    EXPECT_EQ(columnsAfterRestart, 2);
+    EXPECT_EQ(home.ReadBytes("pn.ini"), written) << "nothing changed: nothing written";
 }
 
 } // namespace
