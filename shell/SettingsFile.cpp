@@ -222,7 +222,7 @@ void ReadSetting(int tableType, SettingRecord* row, void*)
 
 // A value the profile reader would strip of its quotes or of its blanks at either end gets a pair
 // of quotes, so it reads back whole.
-void WriteHistoryEntry(const char* key, const char* text)
+void WriteWholeText(const char* key, const char* text)
 {
     size_t length = std::strlen(text);
     bool quoted = length >= 2 && ((text[0] == '"' && text[length - 1] == '"') || (text[0] == '\'' && text[length - 1] == '\''));
@@ -272,7 +272,7 @@ void WriteSetting(int tableType, SettingRecord* row, void*)
         const char* text = *row->Text() != nullptr ? *row->Text() : "";
         const char* startup = row->startupText != nullptr ? row->startupText : "";
         if (std::strcmp(text, startup) != 0)
-            WriteProfileString(row->key, text);
+            WriteWholeText(row->key, text);
         return;
     }
     case HistorySettings:
@@ -285,7 +285,7 @@ void WriteSetting(int tableType, SettingRecord* row, void*)
         for (int digit = 0; digit < HistoryList::SlotCount; ++digit)
         {
             std::snprintf(key, sizeof key, "%s%d", row->key, digit);
-            WriteHistoryEntry(key, list->GetAt(digit));
+            WriteWholeText(key, list->GetAt(digit));
         }
         list->SetModified(false);
         return;

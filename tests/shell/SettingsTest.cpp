@@ -232,6 +232,11 @@ TEST_F(SettingsTest, StringsAndTheirLimits)
     DefaultAnsiFont = "";
     SaveSettings();
     EXPECT_NE(std::string::npos, File().find("default-ansi-font= \r\n")) << "an empty value is one blank";
+    // A folder whose name ends in a blank is the folder the next start goes back to.
+    DocumentDirectory = "Z:\\docs\\draft ";
+    SaveSettings();
+    LoadSettings();
+    EXPECT_STREQ("Z:\\docs\\draft ", DocumentDirectory);
 }
 
 TEST_F(SettingsTest, HistoryPushMovesAnEntryToTheFront)
