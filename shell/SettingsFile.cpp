@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "document/PageDefaults.h"
 #include "foundation/MemoryManager.h"
@@ -219,19 +220,20 @@ void ReadSetting(int tableType, SettingRecord* row, void*)
     *row->Number() = value;
 }
 
-// A value the profile reader would strip of its quotes gets one more pair, so it reads back whole.
-void WriteHistoryEntry(const char* key, const char* text)
+// A value the profile reader would strip of its quotes or of its blanks at either end gets a pair
+// of quotes, so it reads back whole.
+void WriteWholeText(const char* key, const char* text)
 {
     size_t length = std::strlen(text);
     bool quoted = length >= 2 && ((text[0] == '"' && text[length - 1] == '"') || (text[0] == '\'' && text[length - 1] == '\''));
-    if (!quoted)
+    bool blankEdged = length > 0 && (IsBlank(text[0]) || IsBlank(text[length - 1]));
+    if (!quoted && !blankEdged)
     {
         WriteProfileString(key, text);
         return;
     }
-    char wrapped[LongestSettingText + 4];
-    std::snprintf(wrapped, sizeof wrapped, "\"%s\"", text);
-    WriteProfileString(key, wrapped);
+    std::string wrapped = std::string("\"") + text + "\"";
+    WriteProfileString(key, wrapped.c_str());
 }
 
 void WriteSetting(int tableType, SettingRecord* row, void*)
@@ -270,7 +272,7 @@ void WriteSetting(int tableType, SettingRecord* row, void*)
         const char* text = *row->Text() != nullptr ? *row->Text() : "";
         const char* startup = row->startupText != nullptr ? row->startupText : "";
         if (std::strcmp(text, startup) != 0)
-            WriteProfileString(row->key, text);
+            WriteWholeText(row->key, text);
         return;
     }
     case HistorySettings:
@@ -283,7 +285,7 @@ void WriteSetting(int tableType, SettingRecord* row, void*)
         for (int digit = 0; digit < HistoryList::SlotCount; ++digit)
         {
             std::snprintf(key, sizeof key, "%s%d", row->key, digit);
-            WriteHistoryEntry(key, list->GetAt(digit));
+            WriteWholeText(key, list->GetAt(digit));
         }
         list->SetModified(false);
         return;

@@ -32,6 +32,12 @@ std::string_view StripQuotes(std::string_view value)
 void ProfileFile::Parse(std::string_view content)
 {
     lines_.clear();
+    mark_.clear();
+    constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+    if (content.substr(0, Utf8Mark.size()) == Utf8Mark) {
+        mark_ = Utf8Mark;
+        content.remove_prefix(Utf8Mark.size());
+    }
     while (!content.empty()) {
         size_t end = content.find('\n');
         std::string_view line = content.substr(0, end);
@@ -46,7 +52,7 @@ void ProfileFile::Parse(std::string_view content)
 
 std::string ProfileFile::Serialize() const
 {
-    std::string content;
+    std::string content = mark_;
     for (const std::string& line : lines_) {
         content += line;
         content += "\r\n";

@@ -39,6 +39,9 @@ private:
     long FindEntry(long header, std::string_view key) const;
 
     std::vector<std::string> lines_;
+    // A byte-order mark an editor put before the first line: kept apart, so that the first
+    // section is still found, and written back.
+    std::string mark_;
 };
 
 } // namespace pn::kernel

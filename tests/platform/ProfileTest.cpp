@@ -194,6 +194,16 @@ TEST_F(ProfileFiles, DamagedFilesAreReadSafelyAndRewrittenWhole)
               "[pn3]\r\nlong=" + longValue + "\r\nodd=\x80\xff\x82\r\nlonely lead=\x82\r\nadded=1\r\n");
 }
 
+// A file saved by an editor that puts a UTF-8 byte-order mark first: its first section is still
+// the one read and written, and the mark stays.
+TEST_F(ProfileFiles, AByteOrderMarkHidesNoSection)
+{
+    scratch.WriteBytes("pn.ini", "\xEF\xBB\xBF[pn3]\r\nmenu-lines=20\r\n");
+    EXPECT_EQ(Read("pn3", "menu-lines"), "20");
+    EXPECT_TRUE(WritePrivateProfileStringA("pn3", "caret-width", "5", "pn.ini"));
+    EXPECT_EQ(scratch.ReadBytes("pn.ini"), "\xEF\xBB\xBF[pn3]\r\nmenu-lines=20\r\ncaret-width=5\r\n");
+}
+
 TEST_F(ProfileFiles, AFileThatCannotBeReadIsNotReplaced)
 {
     if (geteuid() == 0)

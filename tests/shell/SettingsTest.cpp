@@ -232,6 +232,11 @@ TEST_F(SettingsTest, StringsAndTheirLimits)
     DefaultAnsiFont = "";
     SaveSettings();
     EXPECT_NE(std::string::npos, File().find("default-ansi-font= \r\n")) << "an empty value is one blank";
+    // A folder whose name ends in a blank is the folder the next start goes back to.
+    DocumentDirectory = "Z:\\docs\\draft ";
+    SaveSettings();
+    LoadSettings();
+    EXPECT_STREQ("Z:\\docs\\draft ", DocumentDirectory);
 }
 
 TEST_F(SettingsTest, HistoryPushMovesAnEntryToTheFront)
@@ -315,12 +320,21 @@ TEST_F(SettingsTest, QuotedSearchTextsRoundTrip)
     SearchTexts.Push("plain");
     SearchTexts.Push("\"引用\"");
     SearchTexts.Push("'single'");
+    // Blanks at either end would be trimmed by the reader: a search for blanks, a file name
+    // that ends in one.
+    SearchTexts.Push("  ");
+    SearchTexts.Push(" 前 後\t");
+    RecentFiles.Push("Z:\\docs\\memo .pn ");
     SaveSettings();
     SearchTexts.Clear();
+    RecentFiles.Clear();
     LoadSettings();
-    EXPECT_STREQ("'single'", SearchTexts.GetAt(0));
-    EXPECT_STREQ("\"引用\"", SearchTexts.GetAt(1));
-    EXPECT_STREQ("plain", SearchTexts.GetAt(2));
+    EXPECT_STREQ(" 前 後\t", SearchTexts.GetAt(0));
+    EXPECT_STREQ("  ", SearchTexts.GetAt(1));
+    EXPECT_STREQ("'single'", SearchTexts.GetAt(2));
+    EXPECT_STREQ("\"引用\"", SearchTexts.GetAt(3));
+    EXPECT_STREQ("plain", SearchTexts.GetAt(4));
+    EXPECT_STREQ("Z:\\docs\\memo .pn ", RecentFiles.GetAt(0));
 }
 
 TEST_F(SettingsTest, DamagedFileGivesStandardValuesAndStaysUntilSaved)
