@@ -625,4 +625,3 @@ TEST_F(SessionTest, VerticalTextWithItsMarksAndStylesGoesBackToHorizontalUnchang
 }
 
 } // namespace
-
