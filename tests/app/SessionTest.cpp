@@ -508,3 +508,120 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
 }
 
 } // namespace
+
+namespace {
+
+// Where the caret stands: its paragraph's number in its flow and its offset there.
+std::string CaretPlace()
+{
+    Selection* selection = CurrentDocumentWindow->GetEditController()->GetFirstSelection();
+    if (!selection)
+        return "none";
+    int number = 0;
+    for (Paragraph* p = selection->GetFlow()->FirstParagraph(); p && p != selection->GetStart()->Paragraph(); p = p->Next())
+        ++number;
+    return std::to_string(number) + ":" + std::to_string(selection->GetStart()->Offset()) + "-" +
+           std::to_string(selection->GetEnd()->Offset());
+}
+
+TEST_F(SessionTest, VerticalTextWithItsMarksAndStylesGoesBackToHorizontalUnchangedAndPrints)
+{
+    std::string before;
+    std::string caretBefore;
+    std::string vertical;
+    std::string after;
+    std::string caretAfter;
+    Script script;
+    script
+        .Then([] {
+            // Brackets, the long vowel mark, small kana, Latin, numbers, punctuation, enough to wrap.
+            for (int n = 0; n < 6; ++n)
+                pn::testing::TypeText("「コーヒー」とジュースを、ちょっと飲んだ。Word 2026年、");
+            PressKey(VK_RETURN);
+            pn::testing::TypeText("（括弧）は行頭に来ない。ぁぃぅぇぉっゃゅょ、。");
+            // Bold, italic and underline on words of the first paragraph, a size on another.
+            ChooseMenu({'M', 'O'});
+        })
+        .Then([] {
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith('B', {VK_CONTROL});
+            PressKey(VK_RIGHT);
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith('I', {VK_CONTROL});
+            PressKeyWith('U', {VK_CONTROL});
+            PressKey(VK_RIGHT);
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            ChooseMenu({'C', 'S', '1'});
+        })
+        .Then([&] {
+            // A selection over the bold and the italic words, kept across both changes.
+            PressKey(VK_LEFT);
+            PressKey(VK_LEFT);
+            PressKey(VK_LEFT);
+            PressKey(VK_LEFT);
+            PressKey(VK_LEFT);
+            PressKey(VK_LEFT);
+            PressKey(VK_LEFT);
+            PressKey(VK_RIGHT);
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith(VK_RIGHT, {VK_SHIFT});
+        })
+        .Then([&] {
+            before = DescribeDocument(CurrentDocument);
+            caretBefore = CaretPlace();
+            Look("v01-horizontal");
+            ChooseMenu({'E', 'J'});
+        })
+        .InDialog("HVSetDialog", [](HWND box) {
+            Look("v02-dialog");
+            dialogsteps::ClickItem(box, HVSetVerticalRadio);
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            EXPECT_TRUE(CurrentDocument->GetBody()->FirstMainFlow()->IsVertical());
+            vertical = DescribeDocument(CurrentDocument);
+            EXPECT_EQ(CaretPlace(), caretBefore);
+            Look("v03-vertical");
+            PressKeyWith('P', {VK_CONTROL, VK_SHIFT});
+        })
+        .InDialog("Print", [](HWND) { PressKey(VK_RETURN); })
+        .Then([] { ChooseMenu({'E', 'J'}); })
+        .InDialog("HVSetDialog", [](HWND box) {
+            dialogsteps::ClickItem(box, HVSetHorizontalRadio);
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            after = DescribeDocument(CurrentDocument);
+            caretAfter = CaretPlace();
+            Look("v04-horizontal-again");
+            PressKeyWith(VK_F4, {VK_MENU});
+        })
+        .InMessageBox([](HWND, const std::string&) { PressKey('N'); });
+    const int steps = script.Size();
+    script.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Script::Taken(), steps) << "the session stopped early";
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(caretAfter, caretBefore);
+    std::string verticalAsHorizontal = vertical;
+    for (size_t at; (at = verticalAsHorizontal.find("vertical")) != std::string::npos;)
+        verticalAsHorizontal.replace(at, 8, "horizontal");
+    EXPECT_EQ(verticalAsHorizontal, before);
+    std::vector<std::string> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Host()))
+        if (entry.path().extension() == ".pdf")
+            pdfs.push_back(entry.path().string());
+    ASSERT_EQ(pdfs.size(), 1u);
+    if (!HaveTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // The vertical page gives its text back in reading order, a character a line.
+    const std::string text = RunAndRead("pdftotext -raw '" + pdfs[0] + "' - | tr -d '\\n' | iconv -f UTF-8 -t CP932");
+    EXPECT_EQ(text.find("「コーヒー」とジュースを、ちょっと飲んだ。Word2026年、「コーヒー」"), 0u) << text;
+    EXPECT_NE(text.find("（括弧）は行頭に来ない。ぁぃぅぇぉっゃゅょ、。"), std::string::npos) << text;
+}
+
+} // namespace
