@@ -250,7 +250,13 @@ int NonClient::HitTest(Window* window, POINT screen)
     POINT p{screen.x - outer.left, screen.y - outer.top};
     Layout layout = LayoutOf(window);
     if (Contains(layout.client, p) && !window->IsIconic()) return HTCLIENT;
-    if (window->IsIconic()) return HTCAPTION;
+    if (window->IsIconic()) {
+        // A minimised window is all caption, but the buttons it draws still answer.
+        if (Contains(layout.closeBox, p)) return HTCLOSE;
+        if (Contains(layout.maxBox, p)) return HTMAXBUTTON;
+        if (Contains(layout.minBox, p)) return HTMINBUTTON;
+        return HTCAPTION;
+    }
     int width = Width(outer), height = Height(outer);
     bool inFrame = p.x < layout.frame || p.y < layout.frame || p.x >= width - layout.frame || p.y >= height - layout.frame;
     if (inFrame) {

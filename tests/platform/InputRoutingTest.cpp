@@ -249,6 +249,36 @@ TEST_F(WindowTest, CaptionDoubleClickAndCaptionButtonsChangeTheShowState)
     EXPECT_EQ(window.left, 100);
 }
 
+TEST_F(WindowTest, TheButtonsOnAMinimisedCaptionRestoreAndMaximise)
+{
+    struct Case {
+        int button;
+        bool zoomedAfter;
+    } cases[] = {{HTMINBUTTON, false}, {HTMAXBUTTON, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+        ShowWindow(top, SW_MINIMIZE);
+        RunUntilIdle();
+        ASSERT_TRUE(IsIconic(top));
+        RECT window;
+        GetWindowRect(top, &window);
+        LRESULT hit = HTNOWHERE;
+        POINT box{};
+        for (int x = window.right - 1; x > window.left && hit != c.button; --x) {
+            box = POINT{x, (window.top + window.bottom) / 2};
+            hit = SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y));
+        }
+        ASSERT_EQ(hit, c.button) << "the drawn button answers a press";
+        Click(box);
+        RunUntilIdle();
+        EXPECT_FALSE(IsIconic(top));
+        EXPECT_EQ(IsZoomed(top) != FALSE, c.zoomedAfter);
+        DestroyWindow(top);
+        pn::testing::AdvanceClock(1000);
+    }
+}
+
 TEST_F(WindowTest, AWindowFilterTakesTheWindowAndItsChildren)
 {
     HWND top = TopLevel();
