@@ -276,7 +276,7 @@ TEST_F(ClipboardTest, DataThatLiesAboutItselfIsRefusedOrCutAtItsRealSize)
     EXPECT_LE(Text().size(), std::string("a long enough text to be cut in the middle of its run").size() + 2);
 }
 
-TEST_F(ClipboardTest, EveryCutOrFlippedByteOfAPrivateImageIsPastedOrRefusedWithoutHarm)
+TEST_F(ClipboardTest, CutOrDamagedPrivateImagesArePastedOrRefusedWithoutHarm)
 {
     Open("styled text\nacross two paragraphs");
     Select({{0, 2, 1, 6}});
