@@ -26,8 +26,9 @@ void RangeList::Read(RecordStream* stream) {
   stream->EnterChunk(ChunkTag, &version);
   if (stream->Error()) return;
   WORD count = stream->ReadUInt16();
-  // Reads do nothing once an error is set; the caller tests it and discards the list.
-  for (WORD i = 0; i < count; ++i) Append(StoredRange::FromStream(stream));
+  // A damaged count must not make thousands of empty ranges once the data has ended; the
+  // caller tests the error and discards the list.
+  for (WORD i = 0; i < count && !stream->Error(); ++i) Append(StoredRange::FromStream(stream));
   stream->LeaveChunk();
 }
 

@@ -5,10 +5,18 @@
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/SampleDocumentSupport.h"
 
+#include "document/AnchoredLayout.h"
+#include "document/VariableTextObject.h"
+#include "editing/Selection.h"
+#include "editing/SelectionList.h"
 #include "foundation/InternalError.h"
+#include "foundation/MarkTable.h"
+#include "foundation/PageNumberValue.h"
+#include "foundation/VariableNumberText.h"
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -259,6 +267,134 @@ TEST_F(DamagedFileTest, DamagedCopiesAreRefusedOrOpenFormatSaveAndClose)
     // Both outcomes are met, or the damage would test only one of them.
     EXPECT_GT(opened, 0);
     EXPECT_LT(opened, Copies);
+}
+
+// The sample made richer: a table inside a table's cell, a page number in the header, a
+// paragraph style and a bookmark.
+void EnrichSample(Document* document)
+{
+    DocumentBody* body = document->GetBody();
+    Section* table = nullptr;
+    for (int n = 1; AnchoredObject* object = body->ObjectAt(n); ++n)
+        if (object->Kind() == AnchoredLayout::KindLayout && !table)
+            table = static_cast<AnchoredLayout*>(object)->PrivateSection();
+    ASSERT_NE(table, nullptr);
+    {
+        TextPos* end = table->FlowAt(1)->CreateEndPos();
+        AnchoredLayout::CreateTable(body, end, 900, 400, 2, 1);
+        delete end;
+    }
+    {
+        TextPos* end = body->GetPageSetupSection()->FlowAt(1)->CreateEndPos();
+        VariableTextObject::Create(body, end, new PageNumberValue(document, NumberFormHalfWidth));
+        delete end;
+    }
+    Paragraph* first = body->FirstMainFlow()->FirstParagraph();
+    const int style = DefineParaStyle("見出し", first->Attribute());
+    first->SetAttributeRaw(ApplyStyleToDeriv(first->Attribute(), style));
+    TextPos anchor(first, first->RawOfOffset(0));
+    TextPos caret(first, first->RawOfOffset(4));
+    Selection* selection = new Selection();
+    selection->InitSpan(&anchor, &caret);
+    SelectionList* list = new SelectionList();
+    list->Append(selection);
+    ASSERT_GT(TheMarkTable->Add("印", document, list), 0);
+}
+
+class RichDamagedFileTest : public DamagedFileTest
+{
+protected:
+    std::string SavedRichSample()
+    {
+        Document* document = AddDocument(Document::CreateNew());
+        EXPECT_NE(document, nullptr);
+        if (!document)
+            return std::string();
+        FillSampleDocument(document);
+        EnrichSample(document);
+        EXPECT_TRUE(document->SetPath(folder.Program("rich.pn").c_str()));
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        RemoveDocument(document);
+        return folder.ReadBytes("rich.pn");
+    }
+    // Opens the damaged bytes; a refusal names the read failure and leaves the file as it was.
+    void ExpectOpensOrIsRefused(const std::string& bytes, const std::string& what)
+    {
+        if (OpenFormatSaveClose(bytes))
+            return;
+        const std::string message = LastMessage();
+        EXPECT_TRUE(message == ReadFailure || message.find("のファイルは読み込めません。") != std::string::npos ||
+                    message.find("はPennaril形式のファイルではありません。") != std::string::npos)
+            << what << ": " << message;
+        EXPECT_EQ(folder.ReadBytes("damaged.pn"), bytes) << what << ": the refused file is left as it was";
+    }
+};
+
+TEST_F(RichDamagedFileTest, EveryCutOfARichDocumentIsRefusedAndTheWholeOneOpens)
+{
+    const std::string bytes = SavedRichSample();
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(OpenFormatSaveClose(bytes)) << LastMessage();
+    // Past the envelope: a shorter file is no document file and is offered as text.
+    for (size_t cut = 5; cut < bytes.size() && !HasFailure(); ++cut)
+        ExpectOpensOrIsRefused(bytes.substr(0, cut), "cut at " + std::to_string(cut));
+}
+
+TEST_F(RichDamagedFileTest, DamagedChunkHeadsCountsAndLengthsAreRefusedOrOpen)
+{
+    const std::string bytes = SavedRichSample();
+    ASSERT_FALSE(bytes.empty());
+    // The first chunk head of each tag past the envelope, and the item that follows it (mostly a
+    // count).
+    std::vector<size_t> heads;
+    std::set<std::string> tags;
+    for (size_t at = 5; at + 3 < bytes.size(); ++at)
+        if ((bytes[at] == '\x24' || bytes[at] == '\x26') && std::isalpha((unsigned char)bytes[at + 1]) &&
+            std::isalpha((unsigned char)bytes[at + 2]) && tags.insert(bytes.substr(at + 1, 2)).second)
+            heads.push_back(at);
+    ASSERT_GT(heads.size(), 15u);
+    struct Damage
+    {
+        const char* what;
+        std::function<std::string(std::string, size_t head, size_t next)> apply;
+    };
+    const Damage damages[] = {
+        {"head byte flipped", [](std::string b, size_t h, size_t) { b[h] = char(b[h] ^ 0x02); return b; }},
+        {"tag changed", [](std::string b, size_t h, size_t) { b[h + 1] = char(b[h + 1] ^ 0x01); return b; }},
+        {"count made the widest", [](std::string b, size_t, size_t n) {
+             b.replace(n, 1, std::string("\x43\xFF\xFF\xFF\x7F", 5));
+             return b;
+         }},
+        {"count made 65535", [](std::string b, size_t, size_t n) {
+             b.replace(n, 1, std::string("\x42\xFF\xFF", 3));
+             return b;
+         }},
+        {"count made a long byte string", [](std::string b, size_t, size_t n) {
+             b.replace(n, 1, std::string("\x53\xFF\xFF\xFF\x7F", 5));
+             return b;
+         }},
+        {"chunk repeated", [](std::string b, size_t h, size_t) { return b.insert(h, b.substr(h, 40)); }},
+        {"chunk swapped with the next", [](std::string b, size_t h, size_t) {
+             const size_t cut = std::min(b.size(), h + 24);
+             std::string first = b.substr(h, cut - h);
+             std::string second = b.substr(cut, std::min<size_t>(24, b.size() - cut));
+             return b.replace(h, first.size() + second.size(), second + first);
+         }},
+    };
+    for (size_t head : heads)
+    {
+        const size_t next = head + 3 + (bytes[head] == '\x26' ? 2 : 0);
+        if (next >= bytes.size())
+            continue;
+        for (const Damage& damage : damages)
+        {
+            ExpectOpensOrIsRefused(damage.apply(bytes, head, next),
+                                   std::string(damage.what) + " at " + std::to_string(head));
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace

@@ -276,6 +276,52 @@ TEST_F(ClipboardTest, DataThatLiesAboutItselfIsRefusedOrCutAtItsRealSize)
     EXPECT_LE(Text().size(), std::string("a long enough text to be cut in the middle of its run").size() + 2);
 }
 
+TEST_F(ClipboardTest, CutOrDamagedPrivateImagesArePastedOrRefusedWithoutHarm)
+{
+    Open("styled text\nacross two paragraphs");
+    Select({{0, 2, 1, 6}});
+    Route(CommandCopy);
+    const std::string image = ClipboardBytes(RegisterPrivateClipboardFormat());
+    ASSERT_GT(image.size(), 20u);
+    std::vector<std::pair<std::string, std::string>> copies;
+    const size_t step = std::max<size_t>(1, image.size() / 60);
+    for (size_t cut = 0; cut < image.size(); cut += step)
+        copies.push_back({"cut at " + std::to_string(cut), image.substr(0, cut)});
+    // Each chunk head, and the item after it (mostly a count), made wrong in the ways that hurt.
+    for (size_t at = 5; at + 3 < image.size(); ++at)
+    {
+        if (image[at] != '\x24' && image[at] != '\x26')
+            continue;
+        const size_t next = at + 3 + (image[at] == '\x26' ? 2 : 0);
+        for (const std::pair<size_t, std::string>& damage :
+             {std::pair<size_t, std::string>{at, "\x21"}, {at, "\x00"}, {at + 1, "\xFF"}, {next, "\x42\xFF\xFF"},
+              {next, "\x43\xFF\xFF\xFF\x7F"}, {next, "\x53\xFF\xFF\xFF\x7F"}, {next, "\x60"}})
+        {
+            if (damage.first >= image.size())
+                continue;
+            std::string damaged = image;
+            damaged.replace(damage.first, 1, damage.second);
+            copies.push_back({"byte " + std::to_string(damage.first) + " made " + std::to_string(damage.second.size()) +
+                                  " bytes from " + std::to_string((unsigned char)damage.second[0]),
+                              damaged});
+        }
+    }
+    for (const auto& [what, bytes] : copies)
+    {
+        Open("ab");
+        Select({{0, 1, 0, 1}});
+        PutOnClipboard({{RegisterPrivateClipboardFormat(), bytes}});
+        Route(CommandPaste);
+        const std::string text = Text();
+        // Whatever was pasted went in at the caret, and the text around it stayed.
+        EXPECT_EQ(text.front(), 'a') << what;
+        EXPECT_EQ(text.back(), 'b') << what;
+        EXPECT_TRUE(InternalErrors().empty()) << what << ": " << InternalErrors().front();
+        if (HasFailure())
+            break;
+    }
+}
+
 TEST_F(ClipboardTest, AClipboardThatCannotBeOpenedLeavesEverythingAsItWas)
 {
     Open("keep this");

@@ -66,6 +66,25 @@ TEST_F(RangeListTest, EmptyListReadsAndResolvesEmpty) {
   EXPECT_EQ(wrong.stream.Error(), StreamWrongTag);
 }
 
+TEST_F(RangeListTest, ADamagedCountStopsAtTheEndOfTheData) {
+  // One range stored, where the counts claim more; the reading ends with the error, not with the
+  // claimed number of empty ranges.
+  const struct {
+    const char* what;
+    const char* bytes;
+  } cases[] = {
+      {"65535 claimed", "24 6C 69 42 FF FF 61 61 60 62 63 21"},
+      {"two claimed, the chunk cut", "24 6C 69 62 61 61 60 62 63"},
+  };
+  for (const auto& c : cases) {
+    ContentReader reader(Hex(c.bytes), 0);
+    RangeList read;
+    read.Read(&reader.stream);
+    EXPECT_NE(reader.stream.Error(), 0) << c.what;
+    EXPECT_LE(read.Count(), 2) << c.what;
+  }
+}
+
 TEST_F(RangeListTest, ResolveClampsOffsetsAndDropsRangesWithoutText) {
   Build("abc|de");
   flow->SetNumber(1);

@@ -97,6 +97,78 @@ TEST_F(WindowListTest, WindowChunksAreReadAsTheyStand)
     }
 }
 
+std::vector<std::string>& ShownTexts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+int KeepShownText(const char* text, UINT)
+{
+    ShownTexts().push_back(text);
+    return IDOK;
+}
+
+// Damaged copies of a file with three windows: each one opens with its windows or is refused
+// with the read failure, leaving no window behind and the file as it was.
+TEST_F(WindowListTest, DamagedWindowRecordsOpenOrAreRefusedWithoutAWindowLeft)
+{
+    Document* document = SavedDocument("windows.pn");
+    document->GetWindowList()->AddNewWindow(false);
+    document->GetWindowList()->AddNewWindow(false);
+    document->GetBody()->SetModified(true);
+    document->HandleCommand(0, Document::CommandSave);
+    delete document;
+    const std::string bytes = scratch.ReadBytes("windows.pn");
+    size_t windows = std::string::npos;
+    for (size_t at = 0; at + 3 < bytes.size(); ++at)
+        if (bytes[at] == '\x24' && bytes[at + 1] == 'p' && bytes[at + 2] == 'd')
+            windows = at;
+    ASSERT_NE(windows, std::string::npos);
+
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (size_t cut = windows; cut < bytes.size(); ++cut)
+        copies.push_back({"cut at " + std::to_string(cut), bytes.substr(0, cut)});
+    for (size_t at = windows; at + 3 < bytes.size(); ++at)
+    {
+        if (bytes[at] != '\x24' && bytes[at] != '\x26')
+            continue;
+        const size_t next = at + 3 + (bytes[at] == '\x26' ? 2 : 0);
+        for (const std::pair<size_t, std::string>& damage :
+             {std::pair<size_t, std::string>{at, "\x21"}, {at + 1, "\xFF"}, {next, "\x42\xFF\xFF"},
+              {next, "\x43\xFF\xFF\xFF\x7F"}, {next, "\x53\xFF\xFF\xFF\x7F"}, {next, "\x60"}})
+        {
+            std::string damaged = bytes;
+            damaged.replace(damage.first, 1, damage.second);
+            copies.push_back({"at " + std::to_string(damage.first) + " " + std::to_string(damage.second.size()) +
+                                  " bytes from " + std::to_string((unsigned char)damage.second[0]),
+                              damaged});
+        }
+    }
+    const MessageResponder previous = SetMessageResponder(KeepShownText);
+    for (const auto& [what, damaged] : copies)
+    {
+        scratch.WriteBytes("damaged.pn", damaged);
+        ShownTexts().clear();
+        OpenDocumentByPath(scratch.Program("damaged.pn").c_str());
+        pn::testing::RunUntilIdle();
+        if (Document* opened = GetFirstDocument())
+        {
+            EXPECT_GE(opened->GetWindowList()->Count(), 1) << what;
+            delete opened;
+        }
+        else
+        {
+            EXPECT_EQ(ShownTexts(), std::vector<std::string>{"ファイルの読み込みに失敗しました。"}) << what;
+            EXPECT_EQ(scratch.ReadBytes("damaged.pn"), damaged) << what;
+        }
+        EXPECT_TRUE(pn::testing::FindWindowsOf(DocumentWindowClass).empty()) << what;
+        if (HasFailure())
+            break;
+    }
+    SetMessageResponder(previous);
+}
+
 TEST_F(WindowListTest, ClosingTheLastWindowClosesTheDocumentAfterTheQuestion)
 {
     Document* document = AddDocument(Document::CreateNew());
