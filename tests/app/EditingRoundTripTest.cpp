@@ -793,4 +793,108 @@ TEST_F(EditingRoundTripTest, InputMethodTextReplacesTheRangeAndTheCompositionSta
     EXPECT_LT(composition[1].x, caret[1].x + 24);
 }
 
+TEST_F(EditingRoundTripTest, ATableCopiedIntoAnotherDocumentOutlivesTheFirstAndComesBackWholeAfterCutAndUndo)
+{
+    using dialogsteps::TypeInto;
+    std::vector<std::string> seen;
+    Steps steps;
+    steps.Then([] { TypeKeys("ab"); ChooseMenu({'E', 'I', 'T'}); })
+        .InDialog("MakeTableDialog", [](HWND box) {
+            TypeInto(box, 1200, "2");
+            TypeInto(box, 1201, "2");
+            PressKey(VK_RETURN);
+        })
+        .Then([] {
+            TypeKeys("x");
+            ChooseMenu({'M', 'O'});
+        })
+        .Then([&] {
+            seen.push_back(Describe(CurrentDocument));
+            for (int n = 0; n < 3; ++n)
+                PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith('C', {VK_CONTROL});
+            PressKeyWith('N', {VK_CONTROL, VK_SHIFT});
+        })
+        .Then([] {
+            ASSERT_EQ(DocumentWindows().size(), 2u);
+            PressKeyWith('V', {VK_CONTROL});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            PressKeyWith(VK_F6, {VK_CONTROL});
+        })
+        .Then([] {
+            CurrentDocument->GetBody()->SetModified(false);
+            ChooseMenu({'F', 'C'});
+        })
+        .Then([&] {
+            ASSERT_EQ(DocumentWindows().size(), 1u);
+            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([] { PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT}); })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            // The whole text with the table cut, then undone.
+            ChooseMenu({'M', 'O'});
+        })
+        .Then([] {
+            for (int n = 0; n < 3; ++n)
+                PressKeyWith(VK_RIGHT, {VK_SHIFT});
+            PressKeyWith(VK_DELETE, {VK_SHIFT});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            // Pasted once more from the clipboard the closed document filled.
+            PressKeyWith('V', {VK_CONTROL});
+        })
+        .Then([&] {
+            seen.push_back(MainText(CurrentDocument));
+            // Into a new table's cell: the copied table nests there, undone and redone.
+            ChooseMenu({'E', 'I', 'T'});
+        })
+        .InDialog("MakeTableDialog", [](HWND box) {
+            TypeInto(box, 1200, "2");
+            TypeInto(box, 1201, "2");
+            PressKey(VK_RETURN);
+        })
+        .Then([&] {
+            seen.push_back(Describe(CurrentDocument));
+            PressKeyWith('V', {VK_CONTROL});
+        })
+        .Then([&] {
+            seen.push_back(Describe(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU});
+        })
+        .Then([&] {
+            seen.push_back(Describe(CurrentDocument));
+            PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
+        })
+        .Then([&] {
+            seen.push_back(Describe(CurrentDocument));
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    ASSERT_EQ(seen.size(), 11u);
+    EXPECT_NE(seen[8], seen[7]) << "the paste into the cell did something";
+    EXPECT_EQ(seen[9], seen[7]);
+    EXPECT_EQ(seen[10], seen[8]);
+    EXPECT_NE(seen[0].find(" 78/"), std::string::npos) << "the cell holds its text:\n" << seen[0];
+    const std::string pasted = seen[1];
+    EXPECT_EQ(pasted.substr(0, 4), "ab\x1f\n");
+    EXPECT_NE(pasted.find(" 78/"), std::string::npos) << "the pasted table keeps its cell's text:\n" << pasted;
+    for (int n : {2, 3, 5})
+        EXPECT_EQ(seen[n], pasted) << n;
+    EXPECT_EQ(seen[4], "\n");
+    EXPECT_NE(seen[6].find("ab\x1f"), std::string::npos) << seen[6];
+}
+
 } // namespace
