@@ -6,6 +6,7 @@
 #include "tests/shell/FrameTestSupport.h"
 #include "tests/shell/DialogTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -76,7 +77,7 @@ protected:
         armed = std::make_shared<bool>(false);
         std::shared_ptr<bool> flag = armed;
         pn::testing::WhenIdle([flag] {
-            HWND top = dialogtest::TopDialog();
+            HWND top = shelltest::TopDialog();
             if (top == nullptr || !IsWindowVisible(top))
                 return false;
             *flag = true;
@@ -93,8 +94,23 @@ protected:
         static const char* const texts[] = {"文章", "abc", "\r", "日本語の段落。\r", " ", "表"};
         static const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_BACK, VK_DELETE, VK_RETURN};
         static const int modes[] = {0x2119, 0x211A, 0x211B, 0x211C, 0x211D, 0x211E, 0x211F, 0x2120, 0x2121, 0x2122, 0x2123, 0x2124};
-        const int kind = int(random() % 10);
-        if (kind < 3)
+        const int kind = int(random() % 11);
+        if (kind == 10 && CurrentDocumentWindow != nullptr)
+        {
+            // A drag (or a click, when it ends where it began) somewhere in the window.
+            HWND window = CurrentDocumentWindow->GetHwnd();
+            RECT client;
+            GetClientRect(window, &client);
+            const int width = std::max(1, int(client.right)), height = std::max(1, int(client.bottom));
+            const POINT from = pn::testing::ScreenPoint(window, int(random() % width), int(random() % height));
+            const POINT to = random() % 2 ? from : pn::testing::ScreenPoint(window, int(random() % width), int(random() % height));
+            *trail += "drag " + std::to_string(from.x) + "," + std::to_string(from.y) + " " + std::to_string(to.x) + "," +
+                      std::to_string(to.y) + "\n";
+            pn::testing::MouseDown(from);
+            pn::testing::MouseMove(to);
+            pn::testing::MouseUp(to);
+        }
+        else if (kind < 3)
         {
             const char* text = texts[random() % std::size(texts)];
             *trail += std::string("type ") + text + "\n";
@@ -103,8 +119,9 @@ protected:
         else if (kind < 5)
         {
             const UINT key = keys[random() % std::size(keys)];
-            *trail += "key " + std::to_string(key) + "\n";
-            if (random() % 3 == 0)
+            const bool shift = random() % 3 == 0;
+            *trail += (shift ? "shift key " : "key ") + std::to_string(key) + "\n";
+            if (shift)
                 pn::testing::PressKeyWith(key, {VK_SHIFT});
             else
                 pn::testing::PressKey(key);
@@ -150,9 +167,22 @@ TEST_F(RandomCommandsTest, ASeededRunLeavesSoundGridsAndAFileThatOpensAgain)
         pn::testing::RunUntilIdle();
         SCOPED_TRACE(trail);
 
+        // Redone to the end, then undone to the start and redone again, the text is the same.
+        for (int n = 0; n < 600; ++n)
+            RunCommand(0x2103, 0, 0);
+        pn::testing::RunUntilIdle();
+        const std::string done = MainText(document);
+        for (int n = 0; n < 600; ++n)
+            RunCommand(0x2101, 0, 0);
+        pn::testing::RunUntilIdle();
+        for (int n = 0; n < 600; ++n)
+            RunCommand(0x2103, 0, 0);
+        pn::testing::RunUntilIdle();
+        EXPECT_EQ(done, MainText(document));
+
         DocumentBody* body = document->GetBody();
         body->FormatAll();
-        for (uint16_t index = 0; index < body->CountPages(); ++index)
+        for (uint16_t index = 1; index <= body->CountPages(); ++index)
             EXPECT_EQ("", CheckGrid(body->PageAtIndex(index)->GetLayout()->Grid(), nullptr, true)) << "page " << index;
 
         const std::string name = "random" + std::to_string(seed) + ".pn";
