@@ -7,10 +7,14 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+#include "platform/testing/InputMethod.h"
 #include "platform/controls/ClipboardStore.h"
 #include "platform/dialogs/DialogManager.h"
 #include "platform/testing/Headless.h"
@@ -27,6 +31,68 @@
 #include "tests/shell/ShellTestSupport.h"
 
 namespace apptest {
+
+// The text of a flow in CP932, paragraphs ended by "\n"; objects as "\x1f".
+inline std::string FlowText(TextFlow* flow)
+{
+    std::string text;
+    for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
+    {
+        for (int n = 0; n < paragraph->Length(); ++n)
+        {
+            const CharCode code = paragraph->CodeAt(n);
+            if (code >= 0x1000 && code < 0x2000)
+                text += '\x1f';
+            else
+            {
+                if (code >= 0x8000)
+                    text += char(code >> 8);
+                text += char(code & 0xFF);
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// A text typed as a person types it on the keys: letters, digits and blanks, capitals with Shift.
+inline void TypeKeys(const char* text)
+{
+    for (const char* c = text; *c; ++c)
+    {
+        if (*c >= 'A' && *c <= 'Z')
+            pn::testing::PressKeyWith(UINT(*c), {VK_SHIFT});
+        else if (*c >= 'a' && *c <= 'z')
+            pn::testing::PressKey(UINT(*c - 'a' + 'A'));
+        else if (*c >= '0' && *c <= '9')
+            pn::testing::PressKey(UINT(*c));
+        else if (*c == ' ')
+            pn::testing::PressKey(VK_SPACE);
+    }
+}
+
+// A reading typed into the input method, converted and committed.
+inline void TypeThroughInputMethod(const char* reading, const char* converted)
+{
+    pn::testing::StartComposition();
+    pn::testing::UpdateComposition(reading);
+    pn::testing::UpdateComposition(converted, -1, 0, int(std::strlen(converted)));
+    pn::testing::CommitComposition();
+}
+
+// A menu chosen from the keyboard: Alt with the first mnemonic, then the others.
+inline void ChooseMenu(std::initializer_list<UINT> mnemonics)
+{
+    bool first = true;
+    for (UINT key : mnemonics)
+    {
+        if (first)
+            pn::testing::PressKeyWith(key, {VK_MENU});
+        else
+            pn::testing::PressKey(key);
+        first = false;
+    }
+}
 
 // The box or dialog that is up now: the innermost running modal dialog.
 inline HWND TopDialog()

@@ -66,61 +66,9 @@ std::string Describe(Document* document)
     return description;
 }
 
-// The main flow's text in CP932, paragraphs ended by "\n", objects as "\x1f".
-std::string MainText(Document* document)
-{
-    std::string text;
-    for (Paragraph* paragraph = document->GetBody()->FirstMainFlow()->FirstParagraph(); paragraph;
-         paragraph = paragraph->Next())
-    {
-        for (int n = 0; n < paragraph->Length(); ++n)
-        {
-            const CharCode code = paragraph->CodeAt(n);
-            if (code >= 0x1000 && code < 0x2000)
-                text += '\x1f';
-            else
-            {
-                if (code >= 0x8000)
-                    text += char(code >> 8);
-                text += char(code & 0xFF);
-            }
-        }
-        text += '\n';
-    }
-    return text;
-}
 
-void TypeKeys(const char* text)
-{
-    for (const char* c = text; *c; ++c)
-    {
-        if (*c >= 'a' && *c <= 'z')
-            PressKey(UINT(*c - 'a' + 'A'));
-        else if (*c == ' ')
-            PressKey(VK_SPACE);
-    }
-}
 
-void ThroughInputMethod(const char* reading, const char* converted)
-{
-    pn::testing::StartComposition();
-    pn::testing::UpdateComposition(reading);
-    pn::testing::UpdateComposition(converted, -1, 0, int(std::strlen(converted)));
-    pn::testing::CommitComposition();
-}
 
-void ChooseMenu(std::initializer_list<UINT> mnemonics)
-{
-    bool first = true;
-    for (UINT key : mnemonics)
-    {
-        if (first)
-            PressKeyWith(key, {VK_MENU});
-        else
-            PressKey(key);
-        first = false;
-    }
-}
 
 // Steps taken one after the other, each once the program waits for input with the dialog it
 // needs up (or none).
@@ -195,7 +143,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
              ASSERT_NE(CurrentDocument, nullptr);
              keep();
              pn::testing::SwitchInputMethod(true);
-             ThroughInputMethod("にほんごのぶんしょう", "日本語の文章");
+             TypeThroughInputMethod("にほんごのぶんしょう", "日本語の文章");
          })
         .Then([&] {
             // The keys typed next join the same run of typing, undone with it.
@@ -205,7 +153,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
         })
         .Then([&] {
             keep();
-            EXPECT_EQ(MainText(CurrentDocument), "日本語の文章\nhello world\n");
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "日本語の文章\nhello world\n");
             // "hello" copied and pasted at the end.
             PressKeyWith('A', {VK_CONTROL});
             for (int n = 0; n < 5; ++n)
@@ -218,7 +166,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
         })
         .Then([&] {
             keep();
-            EXPECT_EQ(MainText(CurrentDocument), "日本語の文章\nhello worldhello\n");
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "日本語の文章\nhello worldhello\n");
             // The first line made larger and centred.
             PressKey(VK_HOME);
             PressKeyWith('F', {VK_CONTROL, VK_SHIFT});
@@ -246,7 +194,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
         })
         .Then([&] {
             keep();
-            EXPECT_EQ(MainText(CurrentDocument), "日本語の文章\nhello worldhello\x1f\n");
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "日本語の文章\nhello worldhello\x1f\n");
             // Out of the new table to the text's top (移動 > 文頭); from the middle of the first
             // line to the middle of the second, removed.
             ChooseMenu({'M', 'O'});
@@ -260,7 +208,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
         })
         .Then([&] {
             keep();
-            EXPECT_EQ(MainText(CurrentDocument), "日本語worldhello\x1f\n");
+            EXPECT_EQ(FlowText(CurrentDocument->GetBody()->FirstMainFlow()), "日本語worldhello\x1f\n");
             // Undone step by step until nothing more is undone.
             PressKeyWith(VK_BACK, {VK_MENU});
         });
@@ -553,7 +501,7 @@ TEST_F(EditingRoundTripTest, TextCopiedInOneDocumentIsPastedInANewOneWithItsStyl
     Steps steps;
     steps.Then([] {
              pn::testing::SwitchInputMethod(true);
-             ThroughInputMethod("みだし", "見出し");
+             TypeThroughInputMethod("みだし", "見出し");
          })
         .Then([] {
             pn::testing::SwitchInputMethod(false);
@@ -576,7 +524,7 @@ TEST_F(EditingRoundTripTest, TextCopiedInOneDocumentIsPastedInANewOneWithItsStyl
             PressKeyWith('V', {VK_CONTROL});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument) + Styles());
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Styles());
             // The first document closed unsaved, the second edited on.
             PressKeyWith(VK_F6, {VK_CONTROL});
         })
@@ -586,15 +534,15 @@ TEST_F(EditingRoundTripTest, TextCopiedInOneDocumentIsPastedInANewOneWithItsStyl
         })
         .Then([&] {
             ASSERT_EQ(DocumentWindows().size(), 1u);
-            seen.push_back(MainText(CurrentDocument) + Styles());
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Styles());
             PressKeyWith(VK_BACK, {VK_MENU});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument) + Styles());
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Styles());
             PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument) + Styles());
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Styles());
             pn::testing::SaveScreen(shelltest::ScreenPath("paste-between").c_str());
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
@@ -623,7 +571,7 @@ TEST_F(EditingRoundTripTest, DateElementsFromTheBoxAreFrozenToTextAndUndone)
             ClickButton(box, 261);
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             pn::testing::SaveScreen(shelltest::ScreenPath("date-box").c_str());
             ClickButton(VTTimeObject->GetHwnd(), 1);
         })
@@ -634,11 +582,11 @@ TEST_F(EditingRoundTripTest, DateElementsFromTheBoxAreFrozenToTextAndUndone)
             ChooseMenu({'E', 'V', 'Z'});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             PressKeyWith(VK_BACK, {VK_MENU});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
@@ -668,7 +616,7 @@ TEST_F(EditingRoundTripTest, ARangeDraggedWithTheMouseIsCutAndPastedAtTheEndAndU
     Steps steps;
     steps.Then([] {
              pn::testing::SwitchInputMethod(true);
-             ThroughInputMethod("ぜんだん", "前段の文");
+             TypeThroughInputMethod("ぜんだん", "前段の文");
          })
         .Then([] {
             pn::testing::SwitchInputMethod(false);
@@ -685,7 +633,7 @@ TEST_F(EditingRoundTripTest, ARangeDraggedWithTheMouseIsCutAndPastedAtTheEndAndU
         })
         .Then([&] {
             to = CaretOnScreen();
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             pn::testing::MouseDown(from);
             pn::testing::MouseMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
             pn::testing::MouseMove(to);
@@ -695,20 +643,20 @@ TEST_F(EditingRoundTripTest, ARangeDraggedWithTheMouseIsCutAndPastedAtTheEndAndU
             PressKeyWith(VK_DELETE, {VK_SHIFT});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             PressKey(VK_END);
             PressKeyWith(VK_INSERT, {VK_SHIFT});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             PressKeyWith(VK_BACK, {VK_MENU});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             PressKeyWith(VK_BACK, {VK_MENU});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
@@ -739,10 +687,10 @@ TEST_F(EditingRoundTripTest, InputMethodTextReplacesTheRangeAndTheCompositionSta
              })
             .Then([] {
                 pn::testing::SwitchInputMethod(true);
-                ThroughInputMethod("にほん", "日本");
+                TypeThroughInputMethod("にほん", "日本");
             })
             .Then([&] {
-                seen.push_back(MainText(CurrentDocument));
+                seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
                 pn::testing::StartComposition();
                 pn::testing::UpdateComposition("かな");
             })
@@ -756,12 +704,12 @@ TEST_F(EditingRoundTripTest, InputMethodTextReplacesTheRangeAndTheCompositionSta
                 pn::testing::CancelComposition();
             })
             .Then([&] {
-                seen.push_back(MainText(CurrentDocument));
+                seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
                 pn::testing::SwitchInputMethod(false);
                 PressKeyWith(VK_BACK, {VK_MENU});
             })
             .Then([&] {
-                seen.push_back(MainText(CurrentDocument));
+                seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
                 ChooseMenu({'E', 'J'});
             });
         if (!vertical)
@@ -820,7 +768,7 @@ TEST_F(EditingRoundTripTest, ATableCopiedIntoAnotherDocumentOutlivesTheFirstAndC
             PressKeyWith('V', {VK_CONTROL});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Describe(CurrentDocument));
             PressKeyWith(VK_F6, {VK_CONTROL});
         })
         .Then([] {
@@ -829,12 +777,12 @@ TEST_F(EditingRoundTripTest, ATableCopiedIntoAnotherDocumentOutlivesTheFirstAndC
         })
         .Then([&] {
             ASSERT_EQ(DocumentWindows().size(), 1u);
-            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Describe(CurrentDocument));
             PressKeyWith(VK_BACK, {VK_MENU});
         })
         .Then([] { PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT}); })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Describe(CurrentDocument));
             // The whole text with the table cut, then undone.
             ChooseMenu({'M', 'O'});
         })
@@ -844,16 +792,16 @@ TEST_F(EditingRoundTripTest, ATableCopiedIntoAnotherDocumentOutlivesTheFirstAndC
             PressKeyWith(VK_DELETE, {VK_SHIFT});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             PressKeyWith(VK_BACK, {VK_MENU});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument) + Describe(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()) + Describe(CurrentDocument));
             // Pasted once more from the clipboard the closed document filled.
             PressKeyWith('V', {VK_CONTROL});
         })
         .Then([&] {
-            seen.push_back(MainText(CurrentDocument));
+            seen.push_back(FlowText(CurrentDocument->GetBody()->FirstMainFlow()));
             // Into a new table's cell: the copied table nests there, undone and redone.
             ChooseMenu({'E', 'I', 'T'});
         })

@@ -78,28 +78,6 @@ std::string DescribeDocument(Document* document)
     return description;
 }
 
-// The text of a flow in CP932, paragraphs ended by "\n"; objects as "\x1f".
-std::string FlowText(TextFlow* flow)
-{
-    std::string text;
-    for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
-    {
-        for (int n = 0; n < paragraph->Length(); ++n)
-        {
-            const CharCode code = paragraph->CodeAt(n);
-            if (code >= 0x1000 && code < 0x2000)
-                text += '\x1f';
-            else
-            {
-                if (code >= 0x8000)
-                    text += char(code >> 8);
-                text += char(code & 0xFF);
-            }
-        }
-        text += '\n';
-    }
-    return text;
-}
 
 std::string RunAndRead(const std::string& command)
 {
@@ -120,44 +98,8 @@ bool HaveTool(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A text typed as a person types it on the keys: letters, digits and blanks, capitals with Shift.
-void TypeKeys(const char* text)
-{
-    for (const char* c = text; *c; ++c)
-    {
-        if (*c >= 'A' && *c <= 'Z')
-            PressKeyWith(UINT(*c), {VK_SHIFT});
-        else if (*c >= 'a' && *c <= 'z')
-            PressKey(UINT(*c - 'a' + 'A'));
-        else if (*c >= '0' && *c <= '9')
-            PressKey(UINT(*c));
-        else if (*c == ' ')
-            PressKey(VK_SPACE);
-    }
-}
 
-// A reading typed into the input method, converted and committed.
-void TypeThroughInputMethod(const char* reading, const char* converted)
-{
-    pn::testing::StartComposition();
-    pn::testing::UpdateComposition(reading);
-    pn::testing::UpdateComposition(converted, -1, 0, int(std::strlen(converted)));
-    pn::testing::CommitComposition();
-}
 
-// A menu chosen from the keyboard: Alt with the first mnemonic, then the others.
-void ChooseMenu(std::initializer_list<UINT> mnemonics)
-{
-    bool first = true;
-    for (UINT key : mnemonics)
-    {
-        if (first)
-            PressKeyWith(key, {VK_MENU});
-        else
-            PressKey(key);
-        first = false;
-    }
-}
 
 // The session's steps, taken strictly one after the other: each waits until the program waits
 // for input in the state it needs (no dialog, or a dialog up), acts, and only then is the next
