@@ -341,14 +341,20 @@ bool MoveLineMode::PressTableBorder(MouseModeContext* context, GridLine* line, P
     return true;
 }
 
-void MoveLineMode::PressLine(MouseModeContext* context, POINT point)
+// The movable line under a press; without one the gesture is refused with a beep.
+GridLine* MoveLineMode::PressedLine(MouseModeContext* context, POINT point)
 {
     GridLine* line = FindPage(context, point) ? context->FindMovableLine(point) : nullptr;
     if (!line)
-    {
         Cancel(context, true);
+    return line;
+}
+
+void MoveLineMode::PressLine(MouseModeContext* context, POINT point)
+{
+    GridLine* line = PressedLine(context, point);
+    if (!line)
         return;
-    }
     SetCurrentCursor(LineCursor(line));
     context->moved = false;
     if (PressTableBorder(context, line, point, ResizingByCorner, ResizingByBorder))
@@ -365,12 +371,9 @@ void MoveLineMode::PressLine(MouseModeContext* context, POINT point)
 
 void MoveLineMode::PressSegment(MouseModeContext* context, POINT point)
 {
-    GridLine* line = FindPage(context, point) ? context->FindMovableLine(point) : nullptr;
+    GridLine* line = PressedLine(context, point);
     if (!line)
-    {
-        Cancel(context, true);
         return;
-    }
     GridNode* first = nullptr;
     GridNode* end = nullptr;
     context->FindSegmentAt(line, point, &first, &end);
@@ -395,12 +398,9 @@ void MoveLineMode::PressSegment(MouseModeContext* context, POINT point)
 
 void MoveLineMode::PressSelect(MouseModeContext* context, POINT point, bool segment)
 {
-    GridLine* line = FindPage(context, point) ? context->FindMovableLine(point) : nullptr;
+    GridLine* line = PressedLine(context, point);
     if (!line)
-    {
-        Cancel(context, true);
         return;
-    }
     SetCurrentCursor(LineCursor(line));
     MoveLineState& s = context->moveLine;
     s.pressedLine = line;
@@ -411,12 +411,9 @@ void MoveLineMode::PressSelect(MouseModeContext* context, POINT point, bool segm
 
 void MoveLineMode::PressExpand(MouseModeContext* context, POINT point)
 {
-    GridLine* line = FindPage(context, point) ? context->FindMovableLine(point) : nullptr;
+    GridLine* line = PressedLine(context, point);
     if (!line)
-    {
-        Cancel(context, true);
         return;
-    }
     SetCurrentCursor(LineCursor(line));
     context->moved = false;
     if (context->GetLayout()->IsInline())

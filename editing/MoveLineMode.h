@@ -65,6 +65,7 @@ private:
     static int DraggedPosition(MouseModeContext* context, POINT point);
     static void Hover(MouseModeContext* context, POINT point);
     static void Press(MouseModeContext* context, WPARAM keys, POINT point);
+    static GridLine* PressedLine(MouseModeContext* context, POINT point);
     static void PressLine(MouseModeContext* context, POINT point);
     static bool PressTableBorder(MouseModeContext* context, GridLine* line, POINT point, int cornerState, int sideState);
     static void PressSegment(MouseModeContext* context, POINT point);
