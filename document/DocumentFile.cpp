@@ -18,14 +18,12 @@
 #include "shell/TextIn.h"
 #include "shell/WindowList.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace {
 
 // Characters, character attributes, table entries inline at first use, paragraph attributes.
 constexpr uint32_t DocumentContent = 15;
-constexpr int WindowsENOENT = 2;
 constexpr UINT StyleHand = MB_ICONHAND;
 const char BackupExtension[] = ".pn$";
 const char ReadOnlyText[] = "「%s」は読込み専用のため保存できません。";
@@ -277,8 +275,8 @@ void Document::LoadMemo()
 
 namespace {
 
-// Writes the whole document into the open temporary file and closes it; the stream error, or 3
-// when the run-time could not hand the last bytes to the disk.
+// Writes the whole document into the open temporary file, hands it to the disk and closes it;
+// the stream error, or 3 when the run-time could not hand the last bytes on.
 int32_t WriteDocumentFile(Document* document, FILE* file)
 {
     int32_t result;
@@ -299,9 +297,51 @@ int32_t WriteDocumentFile(Document* document, FILE* file)
         stream->FinishWriting();
         result = stream->Error();
     }
+    // Only bytes that are on the disk may take the document's name: after a crash the name must
+    // not lead to an empty file.
+    if (result == StreamOk && (fflush(file) != 0 || _commit(_fileno(file)) != 0))
+        result = StreamReadWriteFailed;
     if (fclose(file) != 0 && result == StreamOk)
         result = StreamReadWriteFailed;
     return result;
+}
+
+// A new file in the document's folder whose name tells whose it is ("~a.pn.Xy12Ab"), so that
+// one left behind by a killed save can be recognised; a name too long for that gets a plain one.
+FILE* OpenTemporaryFor(const char* path, const char* directory, char* temporary, int capacity)
+{
+    char prefix[Document::PathCapacity + 2];
+    wnsprintfA(prefix, int(sizeof prefix), "~%s.", FindFileNamePart(path));
+    FILE* file = _tempfopen(directory, prefix, temporary, capacity);
+    if (!file)
+        file = _tempfopen(directory, "pn", temporary, capacity);
+    return file;
+}
+
+// The old file takes the backup name as a second name (a copy where the file system has no
+// links), so that it keeps its own name until the new file takes it over.
+bool KeepOldFileAsBackup(const char* path, const char* backup)
+{
+    // An earlier backup goes first; one that cannot go (a folder, or one made read-only) stays.
+    if (_access(backup, 0) == 0 && (_access(backup, 2) != 0 || _remove(backup) != 0))
+        return false;
+    if (!MakeBackup)
+        return true;
+    if (CreateHardLinkA(backup, path, nullptr))
+        return true;
+    // The first save has no old file.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND)
+        return true;
+    return CopyFileA(path, backup, TRUE) != FALSE;
+}
+
+// The new file takes the document's name in one step, with the old file's permissions, owner
+// and group; at the first save there is no old file to replace.
+bool PutInPlace(const char* temporary, const char* path)
+{
+    if (ReplaceFileA(path, temporary, nullptr, 0, nullptr, nullptr))
+        return true;
+    return GetLastError() == ERROR_FILE_NOT_FOUND && _rename(temporary, path) == 0;
 }
 
 } // namespace
@@ -332,9 +372,9 @@ void Document::Save()
         return;
     }
 
-    // The temporary file is made in the document's own directory, so that the renames below
-    // stay on one volume.
-    FILE* file = _tempfopen(directory, "pn", temporary, int(sizeof temporary));
+    // The temporary file is made in the document's own directory, so that the rename below
+    // stays on one volume.
+    FILE* file = OpenTemporaryFor(path_, directory, temporary, int(sizeof temporary));
     if (!file)
     {
         ReportOpenOrSaveFailure(path_, true);
@@ -354,35 +394,17 @@ void Document::Save()
     else
     {
         // A document opened from its own backup has the backup's name: it is replaced directly.
-        const bool ownBackup = lstrcmpiA(backup, path_) == 0;
-        bool backedUp = false;
-        if (!ownBackup)
+        if (lstrcmpiA(backup, path_) != 0 && !KeepOldFileAsBackup(path_, backup))
         {
-            _remove(backup);
-            if (_rename(path_, backup) == 0)
-            {
-                backedUp = true;
-            }
-            else if (errno != WindowsENOENT)
-            {
-                message = "「%s」のバックアップファイル作成に失敗しました。";
-                argument = path_;
-            }
+            message = "「%s」のバックアップファイル作成に失敗しました。";
+            argument = path_;
         }
-        // The old file stays where it is until the new one replaces it, so a refused rename
-        // leaves it intact.
-        if (_rename(temporary, path_) != 0)
+        // Whatever became of the backup, the name keeps opening the old file or the new one; a
+        // refused rename leaves the saved data in the temporary file.
+        if (!PutInPlace(temporary, path_))
         {
-            // The saved data stays in the temporary file; the old file goes back under its own
-            // name, so the document's name always opens the last good version.
-            if (backedUp)
-                _rename(backup, path_);
             message = "「%s」の名前変更中にエラーが発生しました。";
             argument = temporary;
-        }
-        else if (backedUp && !MakeBackup)
-        {
-            _remove(backup);
         }
     }
     if (message)

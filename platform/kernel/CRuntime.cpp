@@ -241,6 +241,7 @@ int _rename(const char* oldPath, const char* newPath)
     std::string newHost;
     if (!MapPath(oldPath, oldHost) || !MapPath(newPath, newHost))
         return FailWith(kWinENOENT, -1);
+    pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return FailWith(kWinEACCES, -1);
     if (rename(oldHost.c_str(), newHost.c_str()) != 0)
@@ -253,6 +254,7 @@ int _remove(const char* path)
     std::string host;
     if (!MapPath(path, host))
         return FailWith(kWinENOENT, -1);
+    pn::kernel::BeforeFileStep();
     if (pn::kernel::RemoveFaultDue())
         return FailWith(kWinEACCES, -1);
     if (unlink(host.c_str()) != 0) {
@@ -301,6 +303,7 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
         return FailWith<FILE*>(kWinENOENT, nullptr);
     if (programName.size() + 1 > static_cast<size_t>(nameSize))
         return FailWith<FILE*>(kWinERANGE, nullptr);
+    pn::kernel::BeforeFileStep();
     int descriptor = mkstemp(host.data());
     if (descriptor < 0)
         return FailWithHostErrno<FILE*>(nullptr);
@@ -318,6 +321,21 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
     }
     std::memcpy(name, programName.c_str(), programName.size() + 1);
     return pn::kernel::ApplyWriteFault(stream);
+}
+
+int _fileno(FILE* stream)
+{
+    if (stream == nullptr)
+        return FailWith(kWinEINVAL, -1);
+    return fileno(pn::kernel::InnerStream(stream));
+}
+
+int _commit(int descriptor)
+{
+    pn::kernel::BeforeFileStep();
+    if (fsync(descriptor) != 0)
+        return FailWithHostErrno(-1);
+    return 0;
 }
 
 int _chdir(const char* path)

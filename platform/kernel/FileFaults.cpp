@@ -2,19 +2,31 @@
 
 #include "platform/testing/FileFaults.h"
 
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
 long writeBudget = -1;
 int renameCountdown = 0;
 int removeCountdown = 0;
+int killCountdown = 0;
+bool hardLinksRefused = false;
 
 // What a faulty file still may take, shared by every file opened while the budget was set.
 struct FaultyFile {
     FILE* inner;
+    FILE* wrapper;
 };
+
+// Each open wrapper with the stream under it.
+std::map<FILE*, FILE*>& WrappedStreams()
+{
+    static std::map<FILE*, FILE*> streams;
+    return streams;
+}
 
 ssize_t WriteWithBudget(void* cookie, const char* buffer, size_t size)
 {
@@ -33,6 +45,7 @@ ssize_t WriteWithBudget(void* cookie, const char* buffer, size_t size)
 int CloseInner(void* cookie)
 {
     FaultyFile* file = static_cast<FaultyFile*>(cookie);
+    WrappedStreams().erase(file->wrapper);
     int result = fclose(file->inner);
     delete file;
     return result;
@@ -52,12 +65,16 @@ namespace pn::testing {
 void FailFileWritesAfter(long bytes) { writeBudget = bytes; }
 void FailRename(int nth) { renameCountdown = nth; }
 void FailRemove(int nth) { removeCountdown = nth; }
+void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
+void KillBeforeFileStep(int nth) { killCountdown = nth; }
 
 void ResetFileFaults()
 {
     writeBudget = -1;
     renameCountdown = 0;
     removeCountdown = 0;
+    killCountdown = 0;
+    hardLinksRefused = false;
 }
 
 }  // namespace pn::testing
@@ -71,16 +88,31 @@ FILE* ApplyWriteFault(FILE* stream)
     // The inner stream passes each chunk straight on, so the budget sees every byte.
     setvbuf(stream, nullptr, _IONBF, 0);
     cookie_io_functions_t functions = {nullptr, WriteWithBudget, nullptr, CloseInner};
-    FaultyFile* file = new FaultyFile{stream};
+    FaultyFile* file = new FaultyFile{stream, nullptr};
     FILE* wrapped = fopencookie(file, "w", functions);
     if (wrapped == nullptr) {
         delete file;
         return stream;
     }
+    file->wrapper = wrapped;
+    WrappedStreams()[wrapped] = stream;
     return wrapped;
 }
 
 bool RenameFaultDue() { return CountDown(renameCountdown); }
 bool RemoveFaultDue() { return CountDown(removeCountdown); }
+bool HardLinksRefused() { return hardLinksRefused; }
+
+void BeforeFileStep()
+{
+    if (CountDown(killCountdown))
+        raise(SIGKILL);
+}
+
+FILE* InnerStream(FILE* stream)
+{
+    auto found = WrappedStreams().find(stream);
+    return found != WrappedStreams().end() ? found->second : stream;
+}
 
 }  // namespace pn::kernel

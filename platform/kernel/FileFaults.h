@@ -10,5 +10,10 @@ FILE* ApplyWriteFault(FILE* stream);
 // True when this call is the one a test asked to fail.
 bool RenameFaultDue();
 bool RemoveFaultDue();
+bool HardLinksRefused();
+// Kills the process when this is the step a test asked to die at.
+void BeforeFileStep();
+// The stream a test's write fault wrapped, or the stream itself.
+FILE* InnerStream(FILE* stream);
 
 }  // namespace pn::kernel

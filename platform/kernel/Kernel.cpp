@@ -111,6 +111,21 @@ DWORD GetTickCount()
     return pn::kernel::HostTickCount();
 }
 
+namespace {
+// One thread runs the program, so one value serves as the thread's.
+DWORD lastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError()
+{
+    return lastError;
+}
+
+void SetLastError(DWORD error)
+{
+    lastError = error;
+}
+
 void DebugBreak()
 {
     std::raise(SIGTRAP);

@@ -8,10 +8,18 @@ namespace pn::testing {
 // bytes in all; the write that passes the budget fails with ENOSPC, at whichever flush or close
 // hands the bytes down. A negative budget switches the fault off for files opened later.
 void FailFileWritesAfter(long bytes);
-// The nth call of _rename from now on (1 the next one) fails with EACCES and changes nothing.
+// The nth rename from now on (1 the next one: a call of _rename, or the rename inside
+// ReplaceFileA) fails with EACCES and changes nothing.
 void FailRename(int nth);
 // The nth call of _remove from now on fails with EACCES and changes nothing.
 void FailRemove(int nth);
+// CreateHardLinkA fails with ERROR_NOT_SUPPORTED, as on a file system without hard links.
+void RefuseHardLinks(bool refuse);
+// The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,
+// _remove, CreateHardLinkA or CopyFileA, and each of the two steps of ReplaceFileA: giving the
+// permissions and the rename) kills the process with SIGKILL before it acts: what the files look
+// like when the process dies there. Meant for a child process of the test.
+void KillBeforeFileStep(int nth);
 void ResetFileFaults();
 
 }  // namespace pn::testing

@@ -49,6 +49,12 @@ int _access(const char* path, int mode);
 // the name does not fit `nameSize`. The environment is not consulted.
 FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize);
 
+// The descriptor under a stream (also under one a test's write fault wraps).
+int _fileno(FILE* stream);
+// Hands what the descriptor's file holds to the disk (fsync); -1 with errno on failure. The bytes
+// of a stream over it must be flushed first.
+int _commit(int descriptor);
+
 int _chdir(const char* path);
 // Only drive Z (26) exists; it is always the current drive.
 int _chdrive(int drive);
@@ -82,3 +88,29 @@ typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 // INVALID_HANDLE_VALUE when the entry does not exist or its name cannot be spelled in CP932.
 HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
 BOOL FindClose(HANDLE findFile);
+
+// Kernel file operations; each sets the last error (GetLastError) when it fails.
+
+// A second name for an existing file. Where the file system has no hard links the error is
+// ERROR_NOT_SUPPORTED; an existing new name gives ERROR_ALREADY_EXISTS; a missing file
+// ERROR_FILE_NOT_FOUND.
+BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATTRIBUTES security);
+// A copy of the bytes with the permissions, owner and group of the file (the owner and group
+// where the process may give them). With failIfExists an existing new name is left alone
+// (ERROR_FILE_EXISTS); otherwise it is replaced. A copy that fails midway is removed.
+BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+
+#define REPLACEFILE_WRITE_THROUGH 0x00000001
+#define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
+
+// The replacement file takes the replaced file's name in one step, so that the name always
+// names one of the two, and first takes the replaced file's permissions, and its owner and group
+// where the process may give them. A permission that cannot be given fails the call unless
+// REPLACEFILE_IGNORE_MERGE_ERRORS. The folder's entry is on the disk when the call returns.
+// Errors: ERROR_FILE_NOT_FOUND when there is no replaced file (nothing changed);
+// ERROR_UNABLE_TO_REMOVE_REPLACED when the permissions could not be given and
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT when the rename failed, both files keeping their names.
+// A backup name is not offered here (ERROR_INVALID_PARAMETER): make the backup first with
+// CreateHardLinkA or CopyFileA.
+BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR backupFileName, DWORD flags,
+                  LPVOID exclude, LPVOID reserved);

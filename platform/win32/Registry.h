@@ -3,26 +3,14 @@
 // reaches the host desktop's own file-type databases. Key and value names match without regard
 // to ASCII case.
 
+#include "platform/win32/Kernel.h"
 #include "platform/win32/Types.h"
 
 typedef DWORD REGSAM;
 typedef HKEY* PHKEY;
 
-struct SECURITY_ATTRIBUTES {
-    DWORD nLength;
-    LPVOID lpSecurityDescriptor;
-    BOOL bInheritHandle;
-};
-typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
-
 #define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)0x80000000u)
 
-#define ERROR_SUCCESS 0L
-#define ERROR_FILE_NOT_FOUND 2L
-#define ERROR_ACCESS_DENIED 5L
-#define ERROR_INVALID_HANDLE 6L
-#define ERROR_INVALID_PARAMETER 87L
-#define ERROR_MORE_DATA 234L
 #define ERROR_REGISTRY_IO_FAILED 1016L
 
 #define REG_NONE 0

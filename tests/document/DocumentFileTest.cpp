@@ -1,9 +1,13 @@
 // Document files: the bytes written, the round trip, the tolerated and refused files, the text
-// import questions, and saves that fail at each step without losing the old file.
+// import questions, and saves that fail, or die, at each step without losing the old file.
 
 #include "tests/document/DocumentTestSupport.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
@@ -349,7 +353,7 @@ TEST_F(DocumentFileTest, ARefusedRenameKeepsTheOldFileUnderItsNameAndTheNewOneAs
     Document* document = SavedDocument("a.pn");
     const std::string saved = folder.ReadBytes("a.pn");
     Edit(document);
-    pn::testing::FailRename(2);  // the temporary file onto the document's name
+    pn::testing::FailRename(1);  // the temporary file onto the document's name
     document->SaveBusy();
     ASSERT_TRUE(document->GetError());
     EXPECT_TRUE(document->GetBody()->IsModified());
@@ -357,23 +361,143 @@ TEST_F(DocumentFileTest, ARefusedRenameKeepsTheOldFileUnderItsNameAndTheNewOneAs
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "a.pn");
     EXPECT_EQ(folder.ReadBytes("a.pn"), saved) << "the document's name still opens the last good file";
-    EXPECT_EQ(names[1].substr(0, 2), "pn");
+    EXPECT_EQ(names[1].substr(0, 6), "~a.pn.") << "the temporary file tells whose it is";
     EXPECT_EQ(LastMessage(), Formatted("「%s」の名前変更中にエラーが発生しました。", folder.Program(names[1])));
+    Document* left = AddDocument(Document::Open(folder.Program(names[1]).c_str()));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(MainText(left), "あいう\nabcz") << "the saved data stays in the temporary file";
 }
 
-TEST_F(DocumentFileTest, ARefusedBackupReportsFailureButPutsTheNewFileInPlace)
+// The old file takes the backup name as a second name, or as a copy with its permissions where
+// the file system has no hard links; the new file replaces it under the document's name.
+TEST_F(DocumentFileTest, ASaveKeepsTheFilesPermissionsOwnerAndGroupAndItsBackupIsTheOldFile)
 {
-    Document* document = SavedDocument("a.pn");
-    Edit(document);
-    pn::testing::FailRename(1);  // the document onto the backup name
-    document->SaveBusy();
-    EXPECT_TRUE(document->GetError());
-    EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
-    EXPECT_TRUE(document->GetBody()->IsModified());
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.pn"});
-    Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+    const bool privileged = geteuid() == 0;
+    for (bool linksRefused : {false, true})
+    {
+        SCOPED_TRACE(linksRefused);
+        const std::string name = linksRefused ? "copy.pn" : "link.pn";
+        Document* document = SavedDocument(name);
+        const std::string host = folder.Host(name);
+        ASSERT_EQ(chmod(host.c_str(), 0640), 0);
+        // An owner and group that only a privileged process can give.
+        if (privileged)
+            ASSERT_EQ(chown(host.c_str(), 65534, 65534), 0);
+        struct stat old = {};
+        ASSERT_EQ(stat(host.c_str(), &old), 0);
+        const std::string first = folder.ReadBytes(name);
+
+        pn::testing::RefuseHardLinks(linksRefused);
+        Edit(document);
+        document->SaveBusy();
+        pn::testing::ResetFileFaults();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+
+        struct stat saved = {};
+        ASSERT_EQ(stat(host.c_str(), &saved), 0);
+        EXPECT_NE(saved.st_ino, old.st_ino) << "a new file took the name";
+        EXPECT_EQ(saved.st_mode & 07777, 0640u);
+        EXPECT_EQ(saved.st_uid, old.st_uid);
+        EXPECT_EQ(saved.st_gid, old.st_gid);
+
+        struct stat backup = {};
+        ASSERT_EQ(stat((host + "$").c_str(), &backup), 0);
+        EXPECT_EQ(folder.ReadBytes(name + "$"), first);
+        EXPECT_EQ(backup.st_ino == old.st_ino, !linksRefused);
+        EXPECT_EQ(backup.st_mode & 07777, 0640u);
+        EXPECT_EQ(backup.st_uid, old.st_uid);
+        EXPECT_EQ(backup.st_gid, old.st_gid);
+    }
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"copy.pn", "copy.pn$", "link.pn", "link.pn$"}));
+}
+
+// Whatever step of a save the process dies at, the document's name opens the old version or
+// the new one, with the file's permissions; a backup holds the old version, and a temporary file
+// left behind is named after the document.
+TEST_F(DocumentFileTest, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewFileUnderTheName)
+{
+    struct Case {
+        int makeBackup;
+        bool linksRefused;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {1, true}};
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "make-backup " << each.makeBackup << ", links refused " << each.linksRefused);
+        MakeBackup = each.makeBackup;
+        Document* document = SavedDocument("a.pn");
+        const std::string oldBytes = folder.ReadBytes("a.pn");
+        Edit(document);
+        int kills = 0;
+        bool finished = false;
+        for (int step = 1; !finished && step < 20; ++step)
+        {
+            SCOPED_TRACE(step);
+            for (const std::string& name : FolderNames())
+                std::filesystem::remove(folder.Host(name));
+            folder.WriteBytes("a.pn", oldBytes);
+            ASSERT_EQ(chmod(folder.Host("a.pn").c_str(), 0640), 0);
+
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                pn::testing::RefuseHardLinks(each.linksRefused);
+                pn::testing::KillBeforeFileStep(step);
+                document->SaveBusy();
+                _exit(document->GetError() ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (WIFSIGNALED(status))
+            {
+                ASSERT_EQ(WTERMSIG(status), SIGKILL);
+                ++kills;
+            }
+            else
+            {
+                ASSERT_TRUE(WIFEXITED(status));
+                ASSERT_EQ(WEXITSTATUS(status), 0) << "the save failed on its own";
+                finished = true;
+            }
+
+            ASSERT_TRUE(folder.Exists("a.pn")) << "no moment without a file under the name";
+            struct stat info = {};
+            ASSERT_EQ(stat(folder.Host("a.pn").c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0640u);
+            if (folder.ReadBytes("a.pn") != oldBytes)
+            {
+                Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+                ASSERT_NE(loaded, nullptr) << "neither the old file nor a whole new one";
+                EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+                RemoveDocument(loaded);
+            }
+            else
+            {
+                EXPECT_FALSE(finished) << "a finished save put the new file in place";
+            }
+            for (const std::string& name : FolderNames())
+            {
+                if (name == "a.pn")
+                    continue;
+                if (name == "a.pn$")
+                {
+                    EXPECT_EQ(each.makeBackup, 1);
+                    EXPECT_EQ(folder.ReadBytes(name), oldBytes);
+                    continue;
+                }
+                EXPECT_FALSE(finished) << name << " left by a finished save";
+                EXPECT_EQ(name.substr(0, 6), "~a.pn.") << name;
+            }
+            if (finished)
+                EXPECT_EQ(folder.Exists("a.pn$"), each.makeBackup == 1);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GE(kills, 3) << "made, handed to the disk and renamed at the least";
+        RemoveDocument(document);
+        for (const std::string& name : FolderNames())
+            std::filesystem::remove(folder.Host(name));
+    }
 }
 
 TEST_F(DocumentFileTest, AFolderAtTheDocumentsPathIsNeitherSavedOntoNorMoved)
@@ -399,30 +523,42 @@ TEST_F(DocumentFileTest, AFolderAtTheDocumentsPathIsNeitherSavedOntoNorMoved)
     }
 }
 
-TEST_F(DocumentFileTest, AFolderUnderTheBackupNameStaysAndTheNewFileIsPutInPlace)
+// An earlier backup that cannot be removed, a folder or a file made read-only, stays as it is;
+// the save says the backup failed and still puts the new file under the document's name.
+TEST_F(DocumentFileTest, AnEarlierBackupThatCannotGoStaysAndTheNewFileIsPutInPlace)
 {
-    for (int makeBackup : {0, 1})
-    {
-        SCOPED_TRACE(makeBackup);
-        MakeBackup = makeBackup;
-        Document* document = SavedDocument("a.pn");
-        std::filesystem::remove(folder.Host("a.pn$"));
-        std::filesystem::create_directory(folder.Host("a.pn$"));
-        folder.WriteBytes("a.pn$/inside", "kept");
-        Edit(document);
-        document->SaveBusy();
-        EXPECT_TRUE(document->GetError());
-        EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
-        EXPECT_EQ(folder.ReadBytes("a.pn$/inside"), "kept");
-        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.pn", "a.pn$"}));
-        Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
-        RemoveDocument(loaded);
-        RemoveDocument(document);
-        std::filesystem::remove_all(folder.Host("a.pn$"));
-        std::filesystem::remove(folder.Host("a.pn"));
-    }
+    for (bool readOnlyFile : {false, true})
+        for (int makeBackup : {0, 1})
+        {
+            SCOPED_TRACE(testing::Message() << (readOnlyFile ? "read-only file" : "folder") << ", make-backup "
+                                            << makeBackup);
+            MakeBackup = makeBackup;
+            Document* document = SavedDocument("a.pn");
+            std::filesystem::remove(folder.Host("a.pn$"));
+            if (readOnlyFile)
+            {
+                folder.WriteBytes("a.pn$", "kept");
+                ASSERT_EQ(chmod(folder.Host("a.pn$").c_str(), 0444), 0);
+            }
+            else
+            {
+                std::filesystem::create_directory(folder.Host("a.pn$"));
+                folder.WriteBytes("a.pn$/inside", "kept");
+            }
+            Edit(document);
+            document->SaveBusy();
+            EXPECT_TRUE(document->GetError());
+            EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
+            EXPECT_EQ(folder.ReadBytes(readOnlyFile ? "a.pn$" : "a.pn$/inside"), "kept");
+            EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.pn", "a.pn$"}));
+            Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+            RemoveDocument(loaded);
+            RemoveDocument(document);
+            std::filesystem::remove_all(folder.Host("a.pn$"));
+            std::filesystem::remove(folder.Host("a.pn"));
+        }
 }
 
 TEST_F(DocumentFileTest, NoTemporaryFileMeansNoSave)

@@ -1,4 +1,5 @@
 #include "platform/kernel/HostPath.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/win32/CRuntime.h"
 
 #include "ScratchFolder.h"
@@ -292,4 +293,88 @@ TEST_F(RunTimeFiles, FindFirstFileGivesTheStoredName)
     EXPECT_EQ(FindFirstFileA((scratch.Program() + "\\").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(FindFirstFileA("Z:\\", &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(FindFirstFileA("Z:", &data), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(RunTimeFiles, HardLinksAndCopiesAreSecondNamesAndDuplicatesOfAFile)
+{
+    scratch.WriteBytes("a.pn", "old");
+    ASSERT_EQ(chmod(scratch.Host("a.pn").c_str(), 0640), 0);
+    const std::string a = scratch.Program("a.pn");
+    const std::string linked = scratch.Program("linked");
+    const std::string copied = scratch.Program("copied");
+    struct stat original = {};
+    ASSERT_EQ(stat(scratch.Host("a.pn").c_str(), &original), 0);
+
+    ASSERT_TRUE(CreateHardLinkA(linked.c_str(), a.c_str(), nullptr));
+    struct stat info = {};
+    ASSERT_EQ(stat(scratch.Host("linked").c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, original.st_ino);
+    EXPECT_FALSE(CreateHardLinkA(linked.c_str(), a.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(CreateHardLinkA(scratch.Program("other").c_str(), scratch.Program("none").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+    ASSERT_TRUE(CopyFileA(a.c_str(), copied.c_str(), TRUE));
+    ASSERT_EQ(stat(scratch.Host("copied").c_str(), &info), 0);
+    EXPECT_NE(info.st_ino, original.st_ino);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "no more readers than the original has";
+    EXPECT_EQ(scratch.ReadBytes("copied"), "old");
+    EXPECT_FALSE(CopyFileA(a.c_str(), copied.c_str(), TRUE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
+    // Copied onto another name of itself, the file is not cut short.
+    ASSERT_TRUE(CopyFileA(a.c_str(), linked.c_str(), FALSE));
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "old");
+    EXPECT_EQ(scratch.ReadBytes("linked"), "old");
+    EXPECT_FALSE(CopyFileA(scratch.Program().c_str(), scratch.Program("dir").c_str(), TRUE)) << "a folder is no file";
+}
+
+TEST_F(RunTimeFiles, ReplaceFileGivesTheNameToTheReplacementWithTheOldPermissions)
+{
+    scratch.WriteBytes("a.pn", "old");
+    scratch.WriteBytes("new", "new");
+    ASSERT_EQ(chmod(scratch.Host("a.pn").c_str(), 0604), 0);
+    const std::string a = scratch.Program("a.pn");
+    const std::string replacement = scratch.Program("new");
+
+    pn::testing::FailRename(1);
+    EXPECT_FALSE(ReplaceFileA(a.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr));
+    pn::testing::ResetFileFaults();
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT));
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "old");
+    EXPECT_EQ(scratch.ReadBytes("new"), "new");
+
+    EXPECT_FALSE(ReplaceFileA(a.c_str(), replacement.c_str(), scratch.Program("a.pn$").c_str(), 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+
+    ASSERT_TRUE(ReplaceFileA(a.c_str(), replacement.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr));
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
+    EXPECT_FALSE(scratch.Exists("new"));
+    struct stat info = {};
+    ASSERT_EQ(stat(scratch.Host("a.pn").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+
+    EXPECT_FALSE(ReplaceFileA(scratch.Program("none").c_str(), a.c_str(), nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(scratch.Exists("a.pn"));
+}
+
+TEST_F(RunTimeFiles, CommitReachesTheFileUnderAStreamAlsoThroughAWriteFault)
+{
+    char name[MAX_PATH];
+    for (long budget : {-1L, 1000L})
+    {
+        SCOPED_TRACE(budget);
+        pn::testing::FailFileWritesAfter(budget);
+        FILE* file = _tempfopen(scratch.Program().c_str(), "pn", name, sizeof name);
+        pn::testing::ResetFileFaults();
+        ASSERT_NE(file, nullptr);
+        fputs("saved", file);
+        EXPECT_EQ(fflush(file), 0);
+        EXPECT_GE(_fileno(file), 0);
+        EXPECT_EQ(_commit(_fileno(file)), 0);
+        EXPECT_EQ(fclose(file), 0);
+    }
+    errno = 0;
+    EXPECT_EQ(_commit(-1), -1);
+    EXPECT_EQ(errno, 9);
 }

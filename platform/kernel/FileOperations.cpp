@@ -1,0 +1,214 @@
+#include "platform/win32/CRuntime.h"
+
+#include "platform/kernel/FileFaults.h"
+#include "platform/kernel/HostPath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+DWORD SystemErrorFromHost(int hostErrno)
+{
+    switch (hostErrno) {
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ELOOP:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ERROR_DISK_FULL;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EMLINK:
+        return ERROR_TOO_MANY_LINKS;
+    case EOPNOTSUPP:
+        return ERROR_NOT_SUPPORTED;
+    case EIO:
+        return ERROR_IO_DEVICE;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+BOOL Fail(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
+BOOL FailWithHostErrno()
+{
+    return Fail(SystemErrorFromHost(errno));
+}
+
+bool MapPath(LPCSTR path, std::string& host)
+{
+    return path != nullptr && pn::kernel::ToHostPath(path, host);
+}
+
+// Owner and group where the process may give them (only a privileged one gives another owner,
+// only a member gives a group), then the permission bits, which a change of owner may clear.
+bool GiveAttributes(int descriptor, const struct stat& from)
+{
+    struct stat now;
+    if (fstat(descriptor, &now) != 0)
+        return false;
+    if (now.st_uid != from.st_uid || now.st_gid != from.st_gid) {
+        if (fchown(descriptor, from.st_uid, from.st_gid) != 0)
+            (void)fchown(descriptor, static_cast<uid_t>(-1), from.st_gid);
+        if (fstat(descriptor, &now) != 0)
+            return false;
+    }
+    // A file system without permissions (FAT) refuses any change; then there is none to make.
+    if ((now.st_mode & 07777) == (from.st_mode & 07777))
+        return true;
+    return fchmod(descriptor, from.st_mode & 07777) == 0;
+}
+
+// A rename that survives a crash once the call returns: the folder's entry goes to the disk.
+void SyncFolderOf(const std::string& host)
+{
+    const size_t slash = host.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)fsync(descriptor);
+    close(descriptor);
+}
+
+bool CopyBytes(int from, int to)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = write(to, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return false;
+            done += put;
+        }
+    }
+}
+
+} // namespace
+
+BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATTRIBUTES)
+{
+    std::string newHost;
+    std::string existingHost;
+    if (!MapPath(newFileName, newHost) || !MapPath(existingFileName, existingHost))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    pn::kernel::BeforeFileStep();
+    if (pn::kernel::HardLinksRefused())
+        return Fail(ERROR_NOT_SUPPORTED);
+    if (link(existingHost.c_str(), newHost.c_str()) == 0)
+        return TRUE;
+    // Linux answers a file system without hard links with EPERM.
+    if (errno == EPERM) {
+        struct stat info;
+        if (stat(existingHost.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            return Fail(ERROR_NOT_SUPPORTED);
+    }
+    return FailWithHostErrno();
+}
+
+BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
+{
+    std::string existingHost;
+    std::string newHost;
+    if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    pn::kernel::BeforeFileStep();
+    const int from = open(existingHost.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return FailWithHostErrno();
+    struct stat info;
+    if (fstat(from, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(from);
+        return Fail(ERROR_ACCESS_DENIED);
+    }
+    // An old file under the new name goes first rather than being written over: it may be
+    // another name of the very file being copied.
+    if (!failIfExists && unlink(newHost.c_str()) != 0 && errno != ENOENT) {
+        close(from);
+        return FailWithHostErrno();
+    }
+    // Owner-only until the copy has the attributes of the original: the bytes are never readable
+    // by more people than the original's.
+    const int to = open(newHost.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (to < 0) {
+        const int error = errno;
+        close(from);
+        return Fail(error == EEXIST ? ERROR_FILE_EXISTS : SystemErrorFromHost(error));
+    }
+    const bool copied = CopyBytes(from, to) && GiveAttributes(to, info);
+    const int error = errno;
+    close(from);
+    if (close(to) != 0 || !copied) {
+        unlink(newHost.c_str());
+        return Fail(copied ? SystemErrorFromHost(errno) : SystemErrorFromHost(error));
+    }
+    return TRUE;
+}
+
+BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR backupFileName, DWORD flags,
+                  LPVOID, LPVOID)
+{
+    if (backupFileName != nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    std::string replacedHost;
+    std::string replacementHost;
+    if (!MapPath(replacedFileName, replacedHost) || !MapPath(replacementFileName, replacementHost))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    struct stat replaced;
+    if (stat(replacedHost.c_str(), &replaced) != 0)
+        return FailWithHostErrno();
+    if (S_ISDIR(replaced.st_mode))
+        return Fail(ERROR_ACCESS_DENIED);
+
+    pn::kernel::BeforeFileStep();
+    const int replacement = open(replacementHost.c_str(), O_RDONLY | O_CLOEXEC);
+    if (replacement < 0)
+        return FailWithHostErrno();
+    const bool given = GiveAttributes(replacement, replaced);
+    if (given && (flags & REPLACEFILE_WRITE_THROUGH) != 0)
+        (void)fsync(replacement);
+    close(replacement);
+    if (!given && (flags & REPLACEFILE_IGNORE_MERGE_ERRORS) == 0)
+        return Fail(ERROR_UNABLE_TO_REMOVE_REPLACED);
+
+    pn::kernel::BeforeFileStep();
+    if (pn::kernel::RenameFaultDue() || rename(replacementHost.c_str(), replacedHost.c_str()) != 0)
+        return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    SyncFolderOf(replacedHost);
+    return TRUE;
+}
