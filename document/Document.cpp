@@ -187,13 +187,18 @@ bool Document::SetPath(const char* path)
     for (int n = 2; IsTitleTaken(this, candidate); ++n)
         wnsprintfA(candidate, int(sizeof candidate), "%s<%d>", base, n);
     CopyBoundedSjis(title_, candidate, MaxPathBytes + 1);
+    ShowName();
+    return true;
+}
+
+void Document::ShowName()
+{
     // The windows show the new name at once (a document saved under a new name).
     if (windows_)
         for (DocumentWindow* window = windows_->GetFirstWindow(); window; window = window->NextWindow())
             if (window->GetHwnd())
                 window->SetTitle(title_);
     body_->RefreshFileNames();
-    return true;
 }
 
 DocumentWindow* Document::GetFirstWindow() const
@@ -222,16 +227,27 @@ void Document::ResetToEmpty()
 
 int Document::ConfirmSave(int styleFlag, int ask)
 {
+    return AskToSave(styleFlag, ask) == SaveGoesOn ? 1 : 0;
+}
+
+Document::SaveOutcome Document::AskToSave(int styleFlag, int ask, const char* dialogTitle)
+{
     if (!body_->IsModified())
-        return 1;
+        return SaveGoesOn;
     int answer = IDYES;
     if (ask)
         answer = ShowMessageF("「%s」の変更内容を保存しますか?", styleFlag ? 0x23 : 0x1023, title_);
     switch (answer)
     {
-    case IDYES: return HandleCommand(0, CommandSave);
-    case IDNO: return 1;
-    default: return 0;
+    case IDYES:
+        if (saving_)
+        {
+            RefuseCommand(false);
+            return SaveNotDone;
+        }
+        return SaveCommand(dialogTitle) ? SaveGoesOn : SaveNotDone;
+    case IDNO: return SaveGoesOn;
+    default: return SaveCancelled;
     }
 }
 
@@ -289,10 +305,10 @@ int Document::HandleCommand(int code, uint16_t id)
     }
 }
 
-int Document::SaveCommand()
+int Document::SaveCommand(const char* dialogTitle)
 {
     if (path_[0] == 0)
-        return SaveAsCommand();
+        return SaveAsCommand(dialogTitle);
     saving_ = true;
     SaveBusy();
     // The answer is taken before the flag is cleared: a failed save must stop a close.
@@ -302,14 +318,19 @@ int Document::SaveCommand()
     return saved;
 }
 
-int Document::SaveAsCommand()
+int Document::SaveAsCommand(const char* dialogTitle)
 {
     char name[PathCapacity];
     CopyBoundedSjis(name, path_[0] != 0 ? path_ : "*.pn", 260);
     saving_ = true;
     int saved = 0;
-    if (RunSaveAsDialog(name, int(sizeof name), DocumentFilterList))
+    if (RunSaveAsDialog(name, int(sizeof name), DocumentFilterList, dialogTitle))
     {
+        // The document keeps its name unless the file under the new one was written.
+        char oldPath[PathCapacity];
+        char oldTitle[PathCapacity];
+        std::memcpy(oldPath, path_, sizeof oldPath);
+        std::memcpy(oldTitle, title_, sizeof oldTitle);
         if (!SetPath(name))
         {
             MessageBeep(MB_OK);
@@ -320,18 +341,28 @@ int Document::SaveAsCommand()
             SaveBusy();
             saved = error_ ? 0 : 1;
             error_ = false;
-            if (TheMarkTable)
-                TheMarkTable->RefreshMenuTexts(this);
-            RememberRecentFile(path_);
+            if (saved)
+            {
+                if (TheMarkTable)
+                    TheMarkTable->RefreshMenuTexts(this);
+                RememberRecentFile(path_);
+            }
+            else
+            {
+                std::memcpy(path_, oldPath, sizeof path_);
+                std::memcpy(title_, oldTitle, sizeof title_);
+                ShowName();
+            }
         }
     }
     saving_ = false;
     return saved;
 }
 
-bool Document::RunSaveAsDialog(char* path, int capacity, const char* filter)
+bool Document::RunSaveAsDialog(char* path, int capacity, const char* filter, const char* title)
 {
     SaveAsDialog dialog(path, filter, saveAsText_, this);
+    dialog.SetTitle(title);
     const bool chosen = dialog.Run();
     // The check box decides also after Cancel.
     saveAsText_ = dialog.GetTextFlag();

@@ -95,8 +95,18 @@ public:
     bool IsSaving() const { return saving_; }
     const int32_t* GetSaveVersion() const { return saveVersion_; }
 
+    // What the save prompt of a modified document came to.
+    enum SaveOutcome
+    {
+        SaveGoesOn,     // saved, not modified, or the user said No
+        SaveCancelled,  // Cancel at the question
+        SaveNotDone,    // the save failed, or its dialog was cancelled
+    };
     // 1 to go on (saved, not modified, or the user said No), 0 to stop.
     int ConfirmSave(int styleFlag, int ask);
+    // The same prompt with its outcomes told apart; a save-as dialog it opens has the title, or
+    // its usual one when null.
+    SaveOutcome AskToSave(int styleFlag, int ask, const char* dialogTitle = nullptr);
     void Close();
 
     // A state query (code 7) answers 0 enabled or 1 grayed; an execution answers 0 unless the
@@ -135,11 +145,14 @@ private:
     // False when the user cancelled.
     bool AskTextImport();
     bool EnsureWindow();
-    int SaveCommand();
-    int SaveAsCommand();
+    // The windows' titles and the file-name variable text follow the title and path.
+    void ShowName();
+    // 1 when saved; a dialog title of null is the dialog's usual one.
+    int SaveCommand(const char* dialogTitle = nullptr);
+    int SaveAsCommand(const char* dialogTitle = nullptr);
     void PrintCommand();
     // The save-as dialog with the path as its initial name; the chosen name comes back in path.
-    bool RunSaveAsDialog(char* path, int capacity, const char* filter);
+    bool RunSaveAsDialog(char* path, int capacity, const char* filter, const char* title);
 
 public:
     // Searching, with the search. Find answers how many matches became the selection.

@@ -1,10 +1,14 @@
 #include "shell/AutoSave.h"
 
+#include "document/Document.h"
+#include "platform/win32/Strings.h"
 #include "shell/Application.h"
 #include "shell/DocumentList.h"
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/TimerObject.h"
+
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,34 @@ int countdown = 0;
 bool due = false;
 // Set while the dialog is open and while an auto-save runs.
 bool busy = false;
+
+bool IsOpen(const Document* document)
+{
+    for (Document* each = GetFirstDocument(); each; each = each->NextLink())
+        if (each == document)
+            return true;
+    return false;
+}
+
+// Every modified document from the newest, asking first when `auto-save-confirm` is on. A
+// document whose save fails, or whose save dialog is cancelled, waits for the next round while
+// the others are saved all the same; only Cancel at the question ends the round.
+void SaveModifiedDocuments()
+{
+    // The questions and dialogs run the message loop, in which a document may go away.
+    std::vector<Document*> documents;
+    for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+        documents.push_back(document);
+    for (Document* document : documents)
+    {
+        if (!IsOpen(document))
+            continue;
+        char caption[Document::PathCapacity + 16];
+        wnsprintfA(caption, int(sizeof caption), "自動保存: %s", document->GetTitle());
+        if (document->AskToSave(1, AutoSaveConfirm, caption) == Document::SaveCancelled)
+            return;
+    }
+}
 
 } // namespace
 
@@ -54,7 +86,7 @@ void RunDueAutoSave()
     if (GetActiveWindow() != MainFrameHandle)
         return;
     busy = true;
-    ConfirmSaveAllDocuments(1, AutoSaveConfirm);
+    SaveModifiedDocuments();
     busy = false;
     // Also after a cancelled question: the next save comes after the next period.
     due = false;

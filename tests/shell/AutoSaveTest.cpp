@@ -282,4 +282,48 @@ TEST_F(AutoSaveTest, ASaveThatFailsMidwayLeavesTheLastGoodFileReadable)
     }
 }
 
+// A document whose save fails, and an untitled one whose save dialog is cancelled, are left for
+// the next round; the documents after them in the round are saved all the same. The dialog says
+// which document it asks a name for.
+TEST_F(AutoSaveTest, ADocumentThatIsNotSavedNeverStopsTheOthersAndIsTriedAgainNextRound)
+{
+    RegisterResources();
+    Document* last = Saved("last.pn", "最後", true);
+    Document* untitled = NewDocumentWith("無名の本文");
+    Document* failing = Saved("failing.pn", "失敗", true);
+    ASSERT_EQ(chmod(folder.Host("failing.pn").c_str(), 0444), 0);
+    ASSERT_EQ(GetFirstDocument(), failing) << "the round starts with the newest";
+
+    std::vector<std::string> captions;
+    const std::string shot = shelltest::ScreenPath("auto-save-name");
+    auto cancelTheName = [&](HWND dialog) {
+        char caption[64];
+        GetWindowTextA(dialog, caption, sizeof caption);
+        captions.push_back(caption);
+        if (captions.size() == 1)
+            pn::testing::SaveScreen(shot.c_str());
+        pn::testing::PressKey(VK_ESCAPE);
+    };
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, cancelTheName);
+    MakeDue();
+    RunDueAutoSave();
+    EXPECT_EQ((std::vector<std::string>{"自動保存: 無名"}), captions);
+    EXPECT_EQ("「failing.pn」は読込み専用のため保存できません。", LastMessage());
+    EXPECT_TRUE(failing->GetBody()->IsModified());
+    EXPECT_TRUE(untitled->GetBody()->IsModified());
+    EXPECT_FALSE(last->GetBody()->IsModified()) << "saved after the two that were not";
+    EXPECT_EQ("最後z", TextOnDisk("last.pn"));
+    EXPECT_FALSE(GetAutoSaveDue());
+
+    // Once the file can be written, the next round saves it.
+    ASSERT_EQ(chmod(folder.Host("failing.pn").c_str(), 0644), 0);
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, cancelTheName);
+    MakeDue();
+    RunDueAutoSave();
+    EXPECT_FALSE(failing->GetBody()->IsModified());
+    EXPECT_EQ("失敗z", TextOnDisk("failing.pn"));
+    EXPECT_EQ(2u, captions.size()) << "the untitled document is asked again";
+    EXPECT_TRUE(untitled->GetBody()->IsModified());
+}
+
 } // namespace

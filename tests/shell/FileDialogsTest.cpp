@@ -258,4 +258,64 @@ TEST_F(FileDialogsTest, TheMemoButtonEditsTheMemoOfTheDocumentBeingSaved)
     EXPECT_STREQ("手前のメモ", current->GetBody()->GetMemo());
 }
 
+// A save under a new name that fails leaves the document as it was: its path, its title, its
+// modified mark and the recent files; a later save goes to the old name.
+TEST_F(FileDialogsTest, AFailedSaveAsKeepsTheOldNameTitleAndModifiedMark)
+{
+    folder.WriteBytes("ro.pn", "read-only");
+    ASSERT_EQ(chmod(folder.Host("ro.pn").c_str(), 0444), 0);
+    struct Case {
+        bool titled;
+        const char* name;
+    };
+    // A file the user confirmed to overwrite that is read-only, and a disk that is full.
+    const Case cases[] = {{true, "ro.pn"}, {true, "b.pn"}, {false, "ro.pn"}, {false, "b.pn"}};
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (each.titled ? "titled, " : "untitled, ") << each.name);
+        const bool readOnly = std::strcmp(each.name, "ro.pn") == 0;
+        Document* document = NewDocumentWith("本文");
+        if (each.titled)
+        {
+            ASSERT_TRUE(document->SetPath(folder.Program("a.pn").c_str()));
+            document->SaveBusy();
+            ASSERT_FALSE(document->GetError()) << LastMessage();
+            document->GetBody()->SetModified(true);
+        }
+        const std::string path = document->GetPath();
+        const std::string title = document->GetTitle();
+        const std::string recent = RecentFiles.GetAt(0);
+
+        if (!readOnly)
+            pn::testing::FailFileWritesAfter(0);
+        Script script;
+        script.Then([&] {
+            SetFocus(GetDlgItem(FileDialogWindow(), pn::dialogs::FileDialog::kNameId));
+            SendDlgItemMessageA(FileDialogWindow(), pn::dialogs::FileDialog::kNameId, EM_SETSEL, 0, -1);
+            pn::testing::TypeText(each.name);
+            pn::testing::PressKey(VK_RETURN);
+        });
+        if (readOnly)
+            script.Then([] { pn::testing::PressKey(VK_RETURN); });  // yes, overwrite it
+        EXPECT_EQ(0, document->HandleCommand(0, Document::CommandSaveAs));
+        pn::testing::ResetFileFaults();
+        EXPECT_NE(LastMessage().find(each.name), std::string::npos) << "the failure was told: " << LastMessage();
+
+        EXPECT_EQ(path, document->GetPath());
+        EXPECT_EQ(title, document->GetTitle());
+        EXPECT_TRUE(document->GetBody()->IsModified());
+        EXPECT_EQ(recent, RecentFiles.GetAt(0)) << "a name the document never got is not remembered";
+        EXPECT_FALSE(folder.Exists("b.pn"));
+        EXPECT_EQ("read-only", folder.ReadBytes("ro.pn"));
+        if (each.titled)
+        {
+            EXPECT_EQ(1, document->HandleCommand(0, Document::CommandSave)) << LastMessage();
+            EXPECT_EQ(folder.Program("a.pn"), document->GetPath());
+        }
+        RemoveDocument(document);
+        std::filesystem::remove(folder.Host("a.pn"));
+        std::filesystem::remove(folder.Host("a.pn$"));
+    }
+}
+
 } // namespace
