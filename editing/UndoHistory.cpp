@@ -497,7 +497,10 @@ void UndoHistory::EndGroup(const SelectionList* after)
         delete group;
         // No part of an operation that could not be recorded whole may be undone.
         if (failed_)
+        {
             Clear();
+            ForgetShownResult();
+        }
         failed_ = false;
         return;
     }
@@ -651,7 +654,6 @@ void UndoHistory::ForgetShownResult()
 
 void UndoHistory::Clear()
 {
-    ForgetShownResult();
     for (int n = 0; n < SlotCount; ++n)
     {
         if (slots_[n] == open_)

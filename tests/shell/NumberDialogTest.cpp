@@ -213,6 +213,8 @@ TEST_F(NumberDialogTest, IndentsReadBackAsShown)
                 if (round == 0 && c.typed != nullptr)
                     TypeInto(box, IndentDialog::StartItem, c.typed);
                 shown = ItemText(box, IndentDialog::StartItem);
+                if (c.units == -36 && round == 0)
+                    pn::testing::SaveScreen(ScreenPath("IndentDialog-hanging").c_str());
                 ClickAndSettle(box, IDOK);
             });
             ASSERT_EQ(1, dialog.RunModal()) << c.units << " " << round;
