@@ -87,12 +87,3 @@ void ShowMixedStyleMessage()
     ShowMessage("選択範囲にスタイルが混在しています。混合スタイルではスタイル設定できません。", MB_ICONHAND);
 }
 
-int DocUnitsToTenths(int units)
-{
-    return int((int64_t(units) * 254 + 180) / 360);
-}
-
-int TenthsToDocUnits(int tenths)
-{
-    return int((int64_t(tenths) * 360 + 127) / 254);
-}

@@ -50,7 +50,3 @@ WORD MakePlainCallback(WORD derivation, int unused, int unusedToo);
 
 // A style can be made only from text whose attributes are all alike.
 void ShowMixedStyleMessage();
-
-// Lengths as the dialogs and the message bar show them.
-int DocUnitsToTenths(int units);
-int TenthsToDocUnits(int tenths);

@@ -22,6 +22,7 @@
 #include "platform/win32/User.h"
 #include "shell/Application.h"
 #include "shell/Cursors.h"
+#include "shell/MainFrame.h"
 #include "shell/ViewMapping.h"
 
 UINT PrivateClipboardFormat = 0;
@@ -304,6 +305,8 @@ void ClipboardCommands::PasteText(HANDLE data)
     const bool busy = clipboard.Size() > BusyTextSize;
     if (busy)
         BeginBusy();
+    // Another program's text may hold characters the document's code page has not.
+    const UINT replaced = PnGetClipboardTextReplacements();
     editor_->GetBody()->GetUndoHistory()->SetBreak();
     {
         EditLoop loop(editor_, KindPaste);
@@ -316,6 +319,8 @@ void ClipboardCommands::PasteText(HANDLE data)
             selection->ImportText(&stream, PasteTextConversion, true);
         }
     }
+    if (replaced > 0)
+        MessageBarPrintf("文書に使えない %u 文字を「?」に置き換えました。", replaced);
     if (busy)
         EndBusy();
 }

@@ -14,6 +14,7 @@
 #include "document/TextLine.h"
 #include "editing/MouseModeContext.h"
 #include "editing/ParaMarginMode.h"
+#include "foundation/LengthTenths.h"
 #include "foundation/TextFlow.h"
 #include "shell/PageBox.h"
 
@@ -25,7 +26,7 @@ void ShowSize(int width, int height)
     if (!box)
         return;
     box->SetDisplayType(PageBox::Size);
-    box->SetSizeValues(DocumentUnitsToTenths(width), DocumentUnitsToTenths(height));
+    box->SetSizeValues(DocUnitsToTenths(width), DocUnitsToTenths(height));
 }
 
 // The shown position may be measured from another origin than the ratio's bounds.
@@ -35,7 +36,7 @@ void ShowPositionAndRatio(int shown, int offset, int extent)
     if (!box)
         return;
     box->SetDisplayType(PageBox::PositionAndRatio);
-    box->SetRatioValues(DocumentUnitsToTenths(shown), PerMille(offset, extent));
+    box->SetRatioValues(DocUnitsToTenths(shown), PerMille(offset, extent));
 }
 
 void ShowLineRatio(int position, int low, int high)

@@ -10,6 +10,7 @@
 #include "editing/UndoHistory.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/BorderTable.h"
+#include "foundation/LengthTenths.h"
 #include "foundation/LineKind.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/NumberText.h"

@@ -1,5 +1,6 @@
 #include "editing/UndoHistory.h"
 
+#include <cstring>
 #include <memory>
 
 #include "document/Document.h"
@@ -14,6 +15,7 @@
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/RangeList.h"
+#include "foundation/SjisText.h"
 #include "foundation/StoredRange.h"
 #include "foundation/StyleEntry.h"
 #include "foundation/StyleTable.h"
@@ -48,6 +50,8 @@ constexpr int CommandUndoOneStep = 0x2100;
 constexpr int CommandUndo = 0x2101;
 constexpr int CommandRedoOneStep = 0x2102;
 constexpr int CommandRedo = 0x2103;
+// The last undo or redo text put in the message bar; one bar serves every document.
+char ShownResult[256] = {};
 
 int InverseType(int type)
 {
@@ -493,13 +497,17 @@ void UndoHistory::EndGroup(const SelectionList* after)
         delete group;
         // No part of an operation that could not be recorded whole may be undone.
         if (failed_)
+        {
             Clear();
+            ForgetShownResult();
+        }
         failed_ = false;
         return;
     }
     group->SetRangesAfter(after);
     ++position_;
     ++end_;
+    ForgetShownResult();
 }
 
 int UndoHistory::StoredBelow(int number) const
@@ -531,7 +539,10 @@ void UndoHistory::ShowResult(UndoGroup* group, bool redo)
 {
     const char* name = group->Kind() >= 0 && group->Kind() < UndoKindCount ? UndoKindNames[group->Kind()] : "";
     if (name[0])
+    {
         MessageBarPrintf(redo ? "%sのリドゥ" : "%sをアンドゥ", name);
+        CopyBoundedSjis(ShownResult, MessageBarText(), int(sizeof ShownResult));
+    }
     const RangeList* ranges = redo ? group->RangesAfter() : group->RangesBefore();
     DocumentWindow* window = CurrentDocumentWindow;
     if (!ranges || !window || !window->GetDocument() || window->GetDocument()->GetBody() != owner_)
@@ -628,6 +639,17 @@ int UndoHistory::RedoCommand(int code, bool oneStep)
     SetAgainReverseCommand(oneStep ? CommandUndoOneStep : CommandUndo);
     Redo(oneStep);
     return 0;
+}
+
+// The text of an undo or redo speaks of the history as it was; once the history has changed it
+// goes, unless another text has taken its place already.
+void UndoHistory::ForgetShownResult()
+{
+    if (ShownResult[0] == 0)
+        return;
+    if (std::strcmp(MessageBarText(), ShownResult) == 0)
+        MessageBarPrintf("");
+    ShownResult[0] = 0;
 }
 
 void UndoHistory::Clear()

@@ -155,6 +155,7 @@ private:
     int StoredBelow(int number) const;
     int StoredFrom(int number) const;
     void ShowResult(UndoGroup* group, bool redo);
+    static void ForgetShownResult();
 
     UndoGroup* slots_[SlotCount] = {};
     int position_ = 0;

@@ -64,7 +64,11 @@ LRESULT About::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_INITDIALOG:
         StartCloseTimer();
-        return 1;
+        if (kind_ == 0)
+            return 1;
+        // Enter closes the box rather than opening the next one.
+        SetFocus(GetItem(IDOK));
+        return 0;
     case WM_TIMER:
         if (wParam != AboutCloseTimerId)
             return 0;

@@ -1,23 +1,19 @@
 #include "shell/IndentDialog.h"
 
 #include "foundation/DialogNumbers.h"
+#include "foundation/LengthTenths.h"
 
 namespace {
 
 int ToTenths(int documentUnits)
 {
-    return int((int64_t(documentUnits) * 254 + 180) / 360);
-}
-
-int64_t ToDocUnits(int tenths)
-{
-    return (int64_t(tenths) * 360 + 127) / 254;
+    return int(DocUnitsToTenths(documentUnits));
 }
 
 // Attribute values are stored as 16-bit numbers, and the lowest of them means "unspecified".
 bool IsStorable(int tenths)
 {
-    const int64_t units = ToDocUnits(tenths);
+    const int64_t units = TenthsToDocUnits(tenths);
     return units >= -32767 && units <= 32767;
 }
 
@@ -30,17 +26,17 @@ IndentDialog::IndentDialog(int firstLine, int start, int end)
 
 int IndentDialog::FirstLineInDocUnits() const
 {
-    return int(ToDocUnits(firstLine_));
+    return int(TenthsToDocUnits(firstLine_));
 }
 
 int IndentDialog::StartInDocUnits() const
 {
-    return int(ToDocUnits(start_));
+    return int(TenthsToDocUnits(start_));
 }
 
 int IndentDialog::EndInDocUnits() const
 {
-    return int(ToDocUnits(end_));
+    return int(TenthsToDocUnits(end_));
 }
 
 // A text that is not a number counts as 0.

@@ -25,11 +25,6 @@ PageBox* GetPageBox()
     return PageBoxObject;
 }
 
-int DocumentUnitsToTenths(int value)
-{
-    return int((int64_t(value) * 254 + 180) / 360);
-}
-
 int PerMille(int offset, int extent)
 {
     if (extent == 0)

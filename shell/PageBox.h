@@ -65,7 +65,5 @@ enum PageBoxItem
 };
 constexpr int PageBoxFirstEditLimit = 4;
 
-// Document units (1/360 inch) in tenths of a millimetre.
-int DocumentUnitsToTenths(int value);
 // (offset × 1000) / extent as a signed 16-bit value; 0 for an empty extent.
 int PerMille(int offset, int extent);

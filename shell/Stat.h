@@ -4,6 +4,10 @@
 
 #include "shell/DialogBase.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 class Document;
 
 class Stat : public ImeOffDialog
@@ -27,7 +31,11 @@ constexpr int StatPagesItem = 324;
 constexpr int StatFlowsItem = 325;
 constexpr int StatPathFirstLine = 326;
 constexpr int StatPathSecondLine = 327;
+constexpr int StatPathThirdLine = 328;
+constexpr int StatPathLineCount = 3;
 
-// Where a path shown on two lines is split: after the last separator before the first character
-// that starts past the line's bytes, else after that character; the length when it fits.
-int SplitPathForTwoLines(const char* path);
+// A path laid out over at most `lineCount` lines no wider than `width`, as `widthOf` measures a
+// text: each line ends after a separator where it can, a part too wide for a line goes on over
+// the next one, and when the lines cannot hold the whole path its middle gives way to "...".
+std::vector<std::string> LayOutPath(const char* path, int lineCount, int width,
+                                    const std::function<int(const std::string&)>& widthOf);

@@ -27,7 +27,7 @@ public:
     HANDLE Fetch(UINT format) override;
 
     // Characters of the last text read from another client that CP932 could not hold.
-    size_t LastReplacedCount() const { return lastReplaced_; }
+    size_t LastReplacedCount() const override { return lastReplaced_; }
     // How long to wait for another client before giving up, in milliseconds.
     void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
 

@@ -41,6 +41,12 @@ int GetClipboardFormatNameA(UINT format, LPSTR buffer, int size)
 
 HWND GetClipboardOwner() { return ClipboardStore::Get().Owner(); }
 
+UINT PnGetClipboardTextReplacements()
+{
+    ClipboardStore& store = ClipboardStore::Get();
+    return store.IsOpen() ? UINT(store.TextReplacements()) : 0;
+}
+
 HWND GetOpenClipboardWindow()
 {
     ClipboardStore& store = ClipboardStore::Get();

@@ -36,6 +36,7 @@ bool ClipboardStore::Close()
     opener_ = nullptr;
     for (const Entry& entry : fetched_) Free(entry);
     fetched_.clear();
+    textReplaced_ = 0;
     if (lost_) {
         lost_ = false;
         FreeAll();
@@ -116,6 +117,7 @@ HANDLE ClipboardStore::Find(UINT format)
         if (entry.format == format) return entry.data;
     HANDLE data = host_->Fetch(format);
     if (data) fetched_.push_back(Entry{format, data});
+    if (data && format == CF_TEXT) textReplaced_ = host_->LastReplacedCount();
     return data;
 }
 
@@ -154,6 +156,7 @@ void ClipboardStore::Reset()
     FreeAll();
     for (const Entry& entry : fetched_) Free(entry);
     fetched_.clear();
+    textReplaced_ = 0;
     names_.clear();
     changed_ = lost_ = false;
     open_ = false;

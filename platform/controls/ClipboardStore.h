@@ -20,6 +20,8 @@ public:
     virtual bool Offers(UINT format) = 0;
     // That program's data in a format, converted and checked; null when it cannot be had.
     virtual HANDLE Fetch(UINT format) = 0;
+    // Characters of the last text fetched that CP932 could not hold: each came as "?".
+    virtual size_t LastReplacedCount() const = 0;
 };
 
 class ClipboardStore {
@@ -42,6 +44,8 @@ public:
     bool IsOpen() const { return open_; }
     HWND Opener() const { return opener_; }
     HWND Owner() const { return owner_; }
+    // Characters of another program's CF_TEXT, taken while the clipboard is open, that came as "?".
+    size_t TextReplacements() const { return textReplaced_; }
 
     // Everything freed and forgotten, registered names too.
     void Reset();
@@ -73,6 +77,7 @@ private:
     bool lost_ = false;     // another program took the clipboard while it was open
     // Another program's data fetched while the clipboard is open; freed when it closes.
     std::vector<Entry> fetched_;
+    size_t textReplaced_ = 0;
 };
 
 }  // namespace pn::controls

@@ -103,6 +103,35 @@ FontFileSummary FromNumbers(const long long* n)
     return summary;
 }
 
+// Whether the numbers are a summary some font file could give (SummaryOf keeps to the same bounds):
+// each within the range of what FreeType reports it from, the flags 0 or 1, and a cell of some height.
+bool CouldComeFromAFont(const long long* n)
+{
+    struct Bounds {
+        long long low, high;
+    };
+    static const Bounds bounds[SummaryNumbers] = {
+        {1, 0xFFFF},            // units per em
+        {-0x8000, 0xFFFF},      // ascent: the OS/2 Windows ascent, else the ascender
+        {-0x8000, 0xFFFF},      // descent
+        {-0x8000, 0x7FFF},      // largest advance
+        {-0x8000, 0x7FFF},      // underline position
+        {0, 0x7FFF},            // underline thickness
+        {-0x8000, 0x7FFF},      // strike-out position
+        {0, 0x7FFF},            // strike-out thickness
+        {0, 0xFF},              // PANOSE family
+        {0, 0xFF},              // PANOSE serif style
+        {0, 1},                 // vertical metrics
+        {-1, 0xFFFF},           // advance of 'x'
+        {-1, 0xFFFF},           // advance of U+3042
+        {0, 1},                 // equal ASCII advances
+    };
+    for (int i = 0; i < SummaryNumbers; ++i)
+        if (n[i] < bounds[i].low || n[i] > bounds[i].high)
+            return false;
+    return n[1] + n[2] > 0;
+}
+
 // One line: path, face index, size, seconds, nanoseconds, then the summary's numbers, tab-separated.
 bool ParseSummaryLine(const std::string& line, std::pair<std::string, int>* key, StoredSummary* stored)
 {
@@ -121,7 +150,7 @@ bool ParseSummaryLine(const std::string& line, std::pair<std::string, int>* key,
             return false;
         cursor = end;
     }
-    if (*cursor != 0 || numbers[0] < 0 || numbers[0] > 0xFFFF || numbers[4] <= 0 || numbers[4] > 0xFFFF)
+    if (*cursor != 0 || numbers[0] < 0 || numbers[0] > 0xFFFF || !CouldComeFromAFont(numbers + 4))
         return false;
     key->second = int(numbers[0]);
     stored->stamp = FileStamp{numbers[1], numbers[2], numbers[3]};
@@ -180,6 +209,11 @@ FontFileSummary SummaryOf(FT_Face face)
         }
         design.panoseFamily = os2->panose[0];
         design.panoseSerif = os2->panose[1];
+    }
+    // A font that claims no height at all gets the usual split of its em.
+    if (design.winAscent + design.winDescent <= 0) {
+        design.winAscent = (design.unitsPerEm * 88 + 50) / 100;
+        design.winDescent = design.unitsPerEm - design.winAscent;
     }
     auto advanceOf = [face](uint32_t glyph) {
         FT_Fixed advance = 0;

@@ -35,4 +35,7 @@ int CountClipboardFormats();
 UINT RegisterClipboardFormatA(LPCSTR name);
 int GetClipboardFormatNameA(UINT format, LPSTR buffer, int size);
 HWND GetClipboardOwner();
+// While the clipboard is open: how many characters of the CF_TEXT taken from another program
+// CP932 could not hold (each came as "?"); 0 for the program's own text.
+UINT PnGetClipboardTextReplacements();
 HWND GetOpenClipboardWindow();

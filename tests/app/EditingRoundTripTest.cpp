@@ -22,6 +22,7 @@
 #include "platform/testing/InputMethod.h"
 #include "platform/user/InputContext.h"
 #include "shell/HVSetDialog.h"
+#include "shell/MdiClientWindow.h"
 #include "shell/VTTime.h"
 #include "tests/support/DialogSteps.h"
 
@@ -492,6 +493,54 @@ TEST_F(EditingRoundTripTest, AStyleRedefinedFromAnotherParagraphIsUndoneAndRedon
     const std::string aligned = "見出:2 スタイル無し:3 ";
     const std::string redefined = "見出:3 見出:3 ";
     EXPECT_EQ(seen, (std::vector<std::string>{defined, redefined, aligned, defined, aligned, redefined}));
+}
+
+// A paragraph style defined while the document window is maximised is in 段落 > スタイル at once,
+// chosen there by its number, and again once the window is restored.
+TEST_F(EditingRoundTripTest, AStyleDefinedWhileMaximisedIsChosenFromItsMenuBeforeAndAfterRestoring)
+{
+    using dialogsteps::TypeInto;
+    std::vector<std::string> seen;
+    std::vector<bool> maximised;
+    Steps steps;
+    steps.Then([&] {
+             maximised.push_back(MainFrameObject->IsChildMaximized());
+             TypeKeys("one");
+             PressKey(VK_RETURN);
+             TypeKeys("two");
+             PressKey(VK_UP);
+             ChooseMenu({'P', 'Y', 'D'});
+         })
+        .InDialog("DefStyle", [](HWND box) { TypeInto(box, 1610, "見出"); })
+        .InDialog("DefStyle", [](HWND) { PressKey(VK_RETURN); })
+        .Then([&] {
+            seen.push_back(Styles());
+            PressKey(VK_DOWN);
+            ChooseMenu({'P', 'Y', '1'});
+        })
+        .Then([&] {
+            seen.push_back(Styles());
+            HWND active = reinterpret_cast<HWND>(SendMessageA(MdiClientObject->GetHwnd(), WM_MDIGETACTIVE, 0, 0));
+            SendMessageA(MdiClientObject->GetHwnd(), WM_MDIRESTORE, WPARAM(active), 0);
+        })
+        .Then([&] {
+            maximised.push_back(MainFrameObject->IsChildMaximized());
+            PressKey(VK_END);
+            PressKey(VK_RETURN);
+            TypeKeys("three");
+            ChooseMenu({'P', 'Y', '1'});
+        })
+        .Then([&] {
+            seen.push_back(Styles());
+            CurrentDocument->GetBody()->SetModified(false);
+            PressKeyWith(VK_F4, {VK_MENU});
+        });
+    const int count = steps.Size();
+    steps.Start();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    EXPECT_EQ(maximised, (std::vector<bool>{true, false}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"見出:4 スタイル無し:4 ", "見出:4 見出:4 ", "見出:4 見出:4 見出:4 "}));
 }
 
 TEST_F(EditingRoundTripTest, TextCopiedInOneDocumentIsPastedInANewOneWithItsStyleAndSurvivesTheFirstsClosing)

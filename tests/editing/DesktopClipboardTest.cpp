@@ -5,6 +5,8 @@
 #include "tests/platform/ScratchFolder.h"
 #include "tests/platform/XServer.h"
 
+#include "shell/MainFrame.h"
+
 #include <X11/Xlib.h>
 
 #include <memory>
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int CommandCut = 0x2104;
 constexpr int CommandPaste = 0x2106;
+constexpr int CommandUndo = 0x2101;
 
 std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
@@ -86,6 +89,35 @@ TEST_F(DesktopClipboardTest, AnotherProgramsTextIsPastedAtEverySelection)
     XclipIn(Utf8(u8"貼り\n付け"));
     Route(CommandPaste);
     EXPECT_EQ("a貼り\n付けb\n貼り\n付け", Text());
+}
+
+// Characters the document's code page has not come as "?", and the message bar counts them; one
+// undo takes the whole paste back.
+TEST_F(DesktopClipboardTest, CharactersTheDocumentCannotHoldAreCounted)
+{
+    struct Case
+    {
+        const char8_t* offered;
+        const char* pasted;
+        const char* message;
+    } cases[] = {
+        {u8"\U00020BB7\U0001F600caf\u00E9", "??caf?", "文書に使えない 3 文字を「?」に置き換えました。"},
+        {u8"a\u00E9\nb", "a?\nb", "文書に使えない 1 文字を「?」に置き換えました。"},
+        {u8"日本語?", "日本語?", ""},
+    };
+    for (const Case& c : cases)
+    {
+        Open("xy");
+        Select({{0, 1, 0, 1}});
+        XclipIn(Utf8(c.offered));
+        MessageBarPrintf("");
+        Route(CommandPaste);
+        EXPECT_EQ(std::string("x") + c.pasted + "y", Text()) << c.pasted;
+        EXPECT_EQ(std::string(c.message), MessageBarText()) << c.pasted;
+        Route(CommandUndo);
+        EXPECT_EQ("xy", Text()) << c.pasted;
+        tool_.Stop();
+    }
 }
 
 }  // namespace

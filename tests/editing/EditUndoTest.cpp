@@ -7,6 +7,7 @@
 #include "editing/UndoHistory.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/AttsEntry.h"
+#include "shell/MainFrame.h"
 
 namespace {
 
@@ -72,6 +73,37 @@ TEST_F(EditUndoTest, TypedCharactersFormOneRunAndMotionBreaksIt)
     EXPECT_EQ("abc", Text());
     Route(CommandUndo);
     EXPECT_EQ("", Text());
+}
+
+// The message bar names what was undone or redone until the history changes again; a text that
+// took its place meanwhile stays.
+TEST_F(EditUndoTest, TheUndoTextGoesWhenTheHistoryChanges)
+{
+    constexpr int CommandRedo = 0x2103;
+    constexpr int CommandCharSizeInc = 0x1305;
+    Open("");
+    Type("abc");
+    Route(CommandUndo);
+    EXPECT_EQ(std::string("文字入力をアンドゥ"), MessageBarText());
+    Route(0x1700);
+    EXPECT_EQ(std::string("文字入力をアンドゥ"), MessageBarText());
+    Type("x");
+    EXPECT_EQ(std::string(""), MessageBarText());
+
+    Route(CommandUndo);
+    Route(CommandRedo);
+    EXPECT_EQ(std::string("文字入力のリドゥ"), MessageBarText());
+    Route(CommandDeleteBackwardChar);
+    EXPECT_EQ("", Text());
+    EXPECT_EQ(std::string(""), MessageBarText());
+
+    Type("abc");
+    Select({{0, 0, 0, 3}});
+    Route(CommandCharSizeInc);
+    Route(CommandUndo);
+    EXPECT_NE(std::string::npos, std::string(MessageBarText()).find("をアンドゥ"));
+    Route(CommandCharSizeInc);
+    EXPECT_EQ(0u, std::string(MessageBarText()).find("文字サイズ: "));
 }
 
 TEST_F(EditUndoTest, ChangesThatChangeNothingLeaveNoGroup)

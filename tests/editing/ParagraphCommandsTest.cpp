@@ -128,7 +128,8 @@ TEST_F(ParagraphCommandsTest, IndentsFromTheDialogAreRepeatedElsewhereWithoutIt)
     });
     Route(0x1406);
     EXPECT_EQ("0.0", shownFirst);
-    const LONG first = (50 * 360 + 127) / 254, start = (-25 * 360 + 127) / 254, end = (100 * 360 + 127) / 254;
+    // -2.5 mm is -35 units, as 2.5 mm is 35.
+    const LONG first = (50 * 360 + 127) / 254, start = -35, end = (100 * 360 + 127) / 254;
     EXPECT_EQ(first, ParaValue(0, ParaAttr::FirstLineIndent));
     EXPECT_EQ(start, ParaValue(0, ParaAttr::StartIndent));
     EXPECT_EQ(end, ParaValue(0, ParaAttr::EndIndent));

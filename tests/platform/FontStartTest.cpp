@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,6 +158,61 @@ TEST(FontStart, FontsSayTheSameWithTheCacheAndWithoutIt)
                                        cache.substr(0, cache.size() / 2), std::string("\t\t\n\n") + cache}) {
         WriteAll(cacheFile, damaged);
         EXPECT_EQ(SayInANewProcess(folder.Host()), cold);
+    }
+}
+
+// Every number of a summary set to what no font file gives, and a cell without height: the entry is
+// dropped, its font measured again, and the cache written sound again.
+TEST(FontStart, ASummaryNoFontCouldGiveIsMeasuredAgain)
+{
+    ScratchFolder folder;
+    const std::string cacheFile = folder.Host() + "/pennaril/fontcache.dat";
+    const std::string cold = SayInANewProcess(folder.Host());
+    const std::string cache = ReadAll(cacheFile);
+    ASSERT_NE(cache.find("ipag.ttf"), std::string::npos) << cache;
+    // After the path, index, size and time: the em, ascent, descent, largest advance, underline
+    // position and thickness, strike-out position and thickness, the two PANOSE bytes, the vertical
+    // flag, the advances of 'x' and of a kana, and the equal-advances flag.
+    constexpr int FirstNumber = 5;
+    constexpr int Numbers = 14;
+    // Beyond every field's range; then values beyond one field's own range.
+    const char* extremes[] = {"2147483647", "-2147483648", "9223372036854775807", "-9223372036854775808",
+                              "99999999999999999999", "4294968176", "65536", "-65537"};
+    struct Damage
+    {
+        int number;
+        const char* value;
+    } ownRange[] = {{0, "0"}, {3, "32768"}, {4, "-32769"}, {5, "-1"}, {7, "-1"}, {8, "256"}, {9, "-1"},
+                    {10, "2"}, {11, "-2"}, {12, "-2"}, {13, "-1"}};
+    auto withField = [](const std::string& line, int field, const std::string& value) {
+        size_t start = 0;
+        for (int tabs = 0; tabs < field; ++tabs) start = line.find('\t', start) + 1;
+        size_t end = line.find('\t', start);
+        return line.substr(0, start) + value + (end == std::string::npos ? "" : line.substr(end));
+    };
+    auto fieldOf = [](const std::string& line, int field) {
+        size_t start = 0;
+        for (int tabs = 0; tabs < field; ++tabs) start = line.find('\t', start) + 1;
+        return line.substr(start, line.find('\t', start) - start);
+    };
+    const size_t at = cache.find("ipag.ttf");
+    const size_t lineStart = cache.rfind('\n', at) + 1;
+    const std::string original = cache.substr(lineStart, cache.find('\n', at) - lineStart);
+    auto damagedWith = [&](const std::string& line) {
+        return cache.substr(0, lineStart) + line + cache.substr(lineStart + original.size());
+    };
+    std::vector<std::string> lines;
+    for (int number = 0; number < Numbers; ++number)
+        for (const char* extreme : extremes)
+            lines.push_back(withField(original, FirstNumber + number, extreme));
+    for (const Damage& damage : ownRange)
+        lines.push_back(withField(original, FirstNumber + damage.number, damage.value));
+    // An ascent and a descent that each could be, but a cell without height.
+    lines.push_back(withField(original, FirstNumber + 2, "-" + fieldOf(original, FirstNumber + 1)));
+    for (const std::string& damaged : lines) {
+        WriteAll(cacheFile, damagedWith(damaged));
+        EXPECT_EQ(SayInANewProcess(folder.Host()), cold) << damaged;
+        EXPECT_TRUE(ReadAll(cacheFile) == cache) << "not written sound again after " << damaged;
     }
 }
 

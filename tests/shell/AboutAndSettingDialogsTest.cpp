@@ -117,6 +117,28 @@ TEST_F(AboutAndSettingDialogsTest, EveryEndStopsTheCloseTimer)
     }
 }
 
+// Both About boxes open with OK the default button and the focus on it: Enter closes the box.
+TEST_F(AboutAndSettingDialogsTest, EnterClosesTheAboutBox)
+{
+    for (int kind : {1, 2})
+    {
+        About box(kind);
+        HWND focused = nullptr, ok = nullptr;
+        LRESULT defaultId = 0;
+        WhenBoxAppears(AboutCaption, [&](HWND window) {
+            SaveScreen(ScreenPath("about-focus").c_str());
+            focused = GetFocus();
+            ok = GetDlgItem(window, IDOK);
+            defaultId = SendMessageA(window, DM_GETDEFID, 0, 0);
+            PressKey(VK_RETURN);
+        });
+        EXPECT_EQ(IDOK, box.RunModal()) << kind;
+        EXPECT_EQ(0, box.GetResult()) << kind;
+        EXPECT_EQ(ok, focused) << kind;
+        EXPECT_EQ(MAKELONG(IDOK, DC_HASDEFID), defaultId) << kind;
+    }
+}
+
 TEST_F(AboutAndSettingDialogsTest, DevelopmentInformationFollowsItsButton)
 {
     bool devInfoShown = false;

@@ -4,8 +4,10 @@
 #include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "document/DocumentStatistics.h"
 #include "foundation/MemoryManager.h"
@@ -38,57 +40,116 @@ protected:
     }
 };
 
+// Laid out with one unit a byte on lines of 24: whole parts where they fit, a part longer than a
+// line carried on over the next, the middle shortened only when the lines cannot hold it all.
 TEST(StatPathSplit, SplitsAfterTheLastSeparatorBeforeTheLineIsFull)
 {
     struct Case
     {
         const char* path;
-        int split;
+        int lines;
+        std::vector<std::string> shown;
     } cases[] = {
         // The third separator at byte 14, the next one only past byte 24.
-        {"Z:\\abcd\\efghij\\klmnopqrstuvwxyz.pn", 15},
-        {"Z:\\short.pn", 11},
-        {"abcdefghijklmnopqrstuvwxyz0123", 26},
-        // No separator: after the first character that starts past byte 24, a whole one.
-        {"aaaaaaaaaaaaaaaaaaaaaaaaあい", 28},
-        {"Z:\\aaaaaaaaaaaaaaaaaaaaa\\b.pn", 25},
-        {"Z:/aaaaaaaaa/bbbbbbbbbbbbbbbbbbbbbb.pn", 13},
+        {"Z:\\abcd\\efghij\\klmnopqrstuvwxyz.pn", 2, {"Z:\\abcd\\efghij\\", "klmnopqrstuvwxyz.pn"}},
+        {"Z:\\short.pn", 2, {"Z:\\short.pn"}},
+        {"abcdefghijklmnopqrstuvwxyz0123", 2, {"abcdefghijklmnopqrstuvwx", "yz0123"}},
+        // No separator: a double-byte character stays whole.
+        {"aaaaaaaaaaaaaaaaaaaaaaaあい", 2, {"aaaaaaaaaaaaaaaaaaaaaaa", "あい"}},
+        // A part longer than a line goes on where the line is.
+        {"Z:/aaaaaaaaa/bbbbbbbbbbbbbbbbbbbbbb.pn", 2, {"Z:/aaaaaaaaa/bbbbbbbbbbb", "bbbbbbbbbbb.pn"}},
         // A trail byte 0x5C is no separator.
-        {"Z:\\表表表表表表表表表表表表表表表", 3},
-        {"--", 2},
+        {"Z:\\表表表表表表表表表表表表表表表", 2, {"Z:\\表表表表表表表表表表", "表表表表表"}},
+        {"--", 2, {"--"}},
+        // A home folder's path over three lines, and one too long for them.
+        {"Z:\\home\\someone\\Documents\\letters\\2026\\december.pn", 3,
+         {"Z:\\home\\someone\\", "Documents\\letters\\2026\\", "december.pn"}},
+        {"Z:\\home\\someone\\Documents\\letters\\2026\\december\\draft.pn", 2,
+         {"Z:\\home\\someone\\...\\", "2026\\december\\draft.pn"}},
+        {"Z:\\home\\someone\\Documents\\a-very-long-name-of-a-letter.pn", 1, {"Z:\\home\\som...-letter.pn"}},
     };
+    auto bytes = [](const std::string& text) { return int(text.size()); };
     for (const Case& c : cases)
-        EXPECT_EQ(c.split, SplitPathForTwoLines(c.path)) << c.path;
+    {
+        EXPECT_EQ(c.shown, LayOutPath(c.path, c.lines, 24, bytes)) << c.path;
+    }
 }
 
-TEST_F(DocumentDialogsTest, StatShowsTheCountsAndThePathOnTwoLines)
+// Every line fits the field; a path the field holds is shown whole, a longer one loses its middle.
+TEST_F(DocumentDialogsTest, StatShowsTheCountsAndThePathOverItsLines)
 {
-    Document* document = FormattedDocument("日本語 text\nsecond");
-    ASSERT_TRUE(document->SetPath("Z:\\abcd\\efghij\\klmnopqrstuvwxyz.pn"));
-    OpenWindow(document);
-    MessageBarPrintf("書式設定中...");
-    DocumentStatistics expected;
-    document->GetBody()->CollectStatistics(&expected);
+    struct Case
+    {
+        const char* path;
+        bool whole;
+        const char* picture;
+    } cases[] = {
+        {"Z:\\abcd\\efghij\\klmnopqrstuvwxyz.pn", true, "stat"},
+        {"Z:\\home\\someone\\Documents\\letters\\2026\\december\\手紙の下書き.pn", true, "stat-home"},
+        {"Z:\\home\\someone\\Documents\\letters\\2026\\december\\drafts\\old\\older\\oldest\\"
+         "kept-for-reference\\another-folder\\手紙の下書きの下書きの下書き.pn",
+         false, "stat-long"},
+    };
+    for (const Case& c : cases)
+    {
+        Document* document = FormattedDocument("日本語 text\nsecond");
+        ASSERT_TRUE(document->SetPath(c.path));
+        OpenWindow(document);
+        MessageBarPrintf("書式設定中...");
+        DocumentStatistics expected;
+        document->GetBody()->CollectStatistics(&expected);
 
-    std::string shown[8];
-    WhenBoxAppears("文書情報", [&](HWND box) {
-        const int ids[] = {320, 321, 322, 323, 324, 325, 326, 327};
-        for (int i = 0; i < 8; ++i)
-            shown[i] = ItemText(box, ids[i]);
-        pn::testing::SaveScreen(shelltest::ScreenPath("stat").c_str());
-        PressKey(VK_RETURN);
-    });
-    EXPECT_EQ(1, Stat(document).RunModal());
-    EXPECT_EQ(std::to_string(expected.halfWidthCharacters), shown[0]);
-    EXPECT_EQ(std::to_string(expected.fullWidthCharacters), shown[1]);
-    EXPECT_EQ("3", shown[1]);
-    EXPECT_EQ(std::to_string(expected.lines), shown[2]);
-    EXPECT_EQ(std::to_string(expected.paragraphs), shown[3]);
-    EXPECT_EQ(std::to_string(expected.pages), shown[4]);
-    EXPECT_EQ(std::to_string(expected.flows), shown[5]);
-    EXPECT_EQ("Z:\\abcd\\efghij\\", shown[6]);
-    EXPECT_EQ("klmnopqrstuvwxyz.pn", shown[7]);
-    EXPECT_STREQ("", MessageBarText());
+        std::string shown[6];
+        std::string lines[StatPathLineCount];
+        int widest = 0, room = 0;
+        WhenBoxAppears("文書情報", [&](HWND box) {
+            const int ids[] = {320, 321, 322, 323, 324, 325};
+            for (int i = 0; i < 6; ++i)
+                shown[i] = ItemText(box, ids[i]);
+            HWND first = GetDlgItem(box, StatPathFirstLine);
+            RECT field = {};
+            GetClientRect(first, &field);
+            room = field.right;
+            HDC dc = GetDC(first);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(first, WM_GETFONT, 0, 0)));
+            for (int n = 0; n < StatPathLineCount; ++n)
+            {
+                lines[n] = ItemText(box, StatPathFirstLine + n);
+                SIZE size = {};
+                GetTextExtentPoint32A(dc, lines[n].c_str(), int(lines[n].size()), &size);
+                widest = std::max(widest, int(size.cx));
+            }
+            SelectObject(dc, old);
+            ReleaseDC(first, dc);
+            pn::testing::SaveScreen(shelltest::ScreenPath(c.picture).c_str());
+            PressKey(VK_RETURN);
+        });
+        EXPECT_EQ(1, Stat(document).RunModal());
+        EXPECT_EQ(std::to_string(expected.halfWidthCharacters), shown[0]);
+        EXPECT_EQ(std::to_string(expected.fullWidthCharacters), shown[1]);
+        EXPECT_EQ("3", shown[1]);
+        EXPECT_EQ(std::to_string(expected.lines), shown[2]);
+        EXPECT_EQ(std::to_string(expected.paragraphs), shown[3]);
+        EXPECT_EQ(std::to_string(expected.pages), shown[4]);
+        EXPECT_EQ(std::to_string(expected.flows), shown[5]);
+        EXPECT_STREQ("", MessageBarText());
+        const std::string all = lines[0] + lines[1] + lines[2];
+        EXPECT_LE(widest, room) << c.path;
+        EXPECT_EQ(0u, all.find("Z:\\")) << all;
+        if (c.whole)
+        {
+            EXPECT_EQ(c.path, all);
+            // Each line but the last ends at a separator.
+            for (int n = 0; n + 1 < StatPathLineCount && !lines[n + 1].empty(); ++n)
+                EXPECT_EQ('\\', lines[n].back()) << lines[n];
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, all.find("\\...\\")) << all;
+            EXPECT_EQ(all.size() - std::strlen("手紙の下書きの下書きの下書き.pn"), all.rfind("手紙の下書きの下書きの下書き.pn"));
+            EXPECT_FALSE(lines[2].empty());
+        }
+    }
 }
 
 TEST_F(DocumentDialogsTest, StatOfAnUntitledDocumentShowsDashesAndClosingAnswersZero)
@@ -97,7 +158,7 @@ TEST_F(DocumentDialogsTest, StatOfAnUntitledDocumentShowsDashesAndClosingAnswers
     std::string first, second;
     WhenBoxAppears("文書情報", [&](HWND box) {
         first = ItemText(box, StatPathFirstLine);
-        second = ItemText(box, StatPathSecondLine);
+        second = ItemText(box, StatPathSecondLine) + ItemText(box, StatPathThirdLine);
         PostMessageA(box, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(0, Stat(document).RunModal());

@@ -164,7 +164,7 @@ TEST_F(NumberDialogTest, BaseSizeCannotBeSelected)
 
 TEST_F(NumberDialogTest, IndentsConvertBothWays)
 {
-    // 360 units are 25.4 mm; -180 units come to -12.6 mm, as the rounding truncates.
+    // 360 units are 25.4 mm and -180 units -12.7 mm: negative lengths round like positive ones.
     IndentDialog dialog(360, -180, 0);
     std::string first, start, end;
     WhenDialogUp([&](HWND box) {
@@ -177,13 +177,53 @@ TEST_F(NumberDialogTest, IndentsConvertBothWays)
     });
     EXPECT_EQ(1, dialog.RunModal());
     EXPECT_EQ("25.4", first);
-    EXPECT_EQ("-12.6", start);
+    EXPECT_EQ("-12.7", start);
     EXPECT_EQ("0.0", end);
     EXPECT_EQ(254, dialog.GetFirstLine());
     EXPECT_EQ(360, dialog.FirstLineInDocUnits());
     EXPECT_EQ(-50, dialog.GetStart());
-    EXPECT_EQ((-50 * 360 + 127) / 254, dialog.StartInDocUnits());
+    EXPECT_EQ(-71, dialog.StartInDocUnits());
     EXPECT_EQ(0, dialog.GetEnd());
+}
+
+// A hanging indent opened and confirmed, or typed and opened again, keeps what the field shows:
+// negative values round half away from zero, as positive ones do.
+TEST_F(NumberDialogTest, IndentsReadBackAsShown)
+{
+    struct Case
+    {
+        int units;          // the indent the dialog opens with
+        const char* typed;  // typed over it, or null
+        const char* shown;  // shown on opening the stored value
+        int stored;
+    } cases[] = {
+        {-36, nullptr, "-2.5", -35}, {-35, nullptr, "-2.5", -35}, {36, nullptr, "2.5", 35},
+        {-7, nullptr, "-0.5", -7},   {-1, nullptr, "-0.1", -1},   {-180, nullptr, "-12.7", -180},
+        {0, "-2.5", "-2.5", -35},    {0, "-2.3", "-2.3", -33},    {0, "-0.1", "-0.1", -1},
+        {0, "2.5", "2.5", 35},       {0, "-2311.9", "-2311.9", -32767},
+    };
+    for (const Case& c : cases)
+    {
+        int units = c.units;
+        for (int round = 0; round < 3; ++round)
+        {
+            IndentDialog dialog(0, units, 0);
+            std::string shown;
+            WhenDialogUp([&](HWND box) {
+                if (round == 0 && c.typed != nullptr)
+                    TypeInto(box, IndentDialog::StartItem, c.typed);
+                shown = ItemText(box, IndentDialog::StartItem);
+                if (c.units == -36 && round == 0)
+                    pn::testing::SaveScreen(ScreenPath("IndentDialog-hanging").c_str());
+                ClickAndSettle(box, IDOK);
+            });
+            ASSERT_EQ(1, dialog.RunModal()) << c.units << " " << round;
+            if (round > 0 || c.typed != nullptr)
+                EXPECT_EQ(c.shown, shown) << c.units << " round " << round;
+            EXPECT_EQ(c.stored, dialog.StartInDocUnits()) << c.units << " round " << round;
+            units = dialog.StartInDocUnits();
+        }
+    }
 }
 
 // Attribute values are 16-bit in files: an indent that would not fit keeps OK disabled.
@@ -194,9 +234,9 @@ TEST_F(NumberDialogTest, IndentsBeyondWhatFilesHoldAreRefused)
         const char* typed;
         bool accepted;
     } cases[] = {
-        {"2311.9", true},     // 32766 units
+        {"2311.9", true},     // 32767 units
         {"-2311.9", true},
-        {"2312.0", false},    // 32768 units
+        {"2312.0", false},    // 32769 units
         {"-2312.0", false},
         {"99999999", false},
     };

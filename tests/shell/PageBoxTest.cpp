@@ -4,6 +4,7 @@
 #include "tests/platform/DialogTestSupport.h"
 #include "tests/shell/DialogTestSupport.h"
 
+#include "foundation/LengthTenths.h"
 #include "shell/PageBox.h"
 #include "shell/SharedGdiResources.h"
 
@@ -175,9 +176,9 @@ TEST_F(PageBoxTest, SizesAndRatiosInTenthsOfAMillimetre)
         const char* secondLabel;
     };
     const Case cases[] = {
-        {PageBox::Size, DocumentUnitsToTenths(360), DocumentUnitsToTenths(720), "25.4", "50.8", "ｘ", "mm"},
-        {PageBox::PositionAndRatio, DocumentUnitsToTenths(1), PerMille(50, 100), "0.1", "50.0", "mm", "％"},
-        {PageBox::PositionAndRatio, DocumentUnitsToTenths(180), PerMille(100000, 3), "12.7", "-2449.1", "mm", "％"},
+        {PageBox::Size, int(DocUnitsToTenths(360)), int(DocUnitsToTenths(720)), "25.4", "50.8", "ｘ", "mm"},
+        {PageBox::PositionAndRatio, int(DocUnitsToTenths(1)), PerMille(50, 100), "0.1", "50.0", "mm", "％"},
+        {PageBox::PositionAndRatio, int(DocUnitsToTenths(180)), PerMille(100000, 3), "12.7", "-2449.1", "mm", "％"},
     };
     for (const Case& each : cases)
     {
