@@ -69,30 +69,15 @@ void OpenCommand()
         return;
     if (MainFrameHandle)
         UpdateWindow(MainFrameHandle);
-    const size_t directoryLength = std::strlen(buffer);
-    if (directoryLength + 1 >= sizeof buffer || buffer[directoryLength + 1] == 0)
+    for (const std::string& path : ChosenPaths(buffer, sizeof buffer))
     {
-        OpenDocumentByPath(buffer);
-        return;
-    }
-    // A folder, then the chosen names, each ended by a zero, the list by an empty name.
-    for (const char* name = buffer + directoryLength + 1; name < buffer + sizeof buffer && *name;
-         name += std::strlen(name) + 1)
-    {
-        char path[PathBufferSize];
-        std::memcpy(path, buffer, directoryLength + 1);
-        const bool endsInSeparator = directoryLength > 0 && (*FindFileNamePart(path) == 0);
-        const size_t nameLength = std::strlen(name);
-        if (directoryLength + (endsInSeparator ? 0 : 1) + nameLength >= sizeof path)
+        if (path.size() >= PathBufferSize)
         {
             MessageBeep(MB_OK);
-            ShowMessageF("「%s」のオープンに失敗しました。", MB_ICONEXCLAMATION, name);
+            ShowMessageF("「%s」のオープンに失敗しました。", MB_ICONEXCLAMATION, FindFileNamePart(path.c_str()));
             continue;
         }
-        if (!endsInSeparator)
-            std::strcat(path, "\\");
-        std::strcat(path, name);
-        OpenDocumentByPath(path);
+        OpenDocumentByPath(path.c_str());
     }
 }
 

@@ -204,16 +204,6 @@ TEST_F(ApplicationTest, AFileThatCannotBeOpenedIsReportedAndNoUntitledDocumentIs
 
 namespace {
 
-// A saved, empty document file in the folder; made inside the running program.
-void SaveEmptyDocument(const std::string& path)
-{
-    Document* document = Document::CreateNew();
-    document->SetPath(path.c_str());
-    document->GetBody()->SetModified(true);
-    document->HandleCommand(0, Document::CommandSave);
-    delete document;
-}
-
 std::vector<std::string> OpenPaths()
 {
     std::vector<std::string> paths;

@@ -204,6 +204,92 @@ private:
     Display* display_;
 };
 
+// The program's window title, empty when it has none.
+std::string WindowTitle(Display* display, ::Window window)
+{
+    std::string text;
+    XTextProperty title{};
+    if (XGetWMName(display, window, &title) && title.value) {
+        text = reinterpret_cast<const char*>(title.value);
+        XFree(title.value);
+    }
+    return text;
+}
+
+// File > Open as a person does it on the X display: Ctrl+Shift+O, the name typed into the open
+// dialog, Enter. The document opens under its own path, with no complaint, and that path alone is
+// remembered.
+TEST_F(ApplicationTest, OnADisplayANameTypedIntoTheOpenDialogOpensTheDocument)
+{
+    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+    Then([&] {
+        apptest::SaveEmptyDocument(home.Program("letter.pn"));
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_TRUE(home.Exists("letter.pn"));
+    // The open dialog starts in the program's current folder.
+    char previous[1024];
+    const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
+    ASSERT_EQ(chdir(home.Host().c_str()), 0);
+    XServer server;
+    ASSERT_TRUE(server.Start());
+    Started started = Start(server.Name().c_str());
+    ASSERT_NE(started.pid, 0);
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    // A program that ended takes its window along; asking after it must not end the test.
+    XErrorHandler previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    ::Window shown = 0;
+    for (int tries = 0; tries < 200 && !shown; ++tries) {
+        shown = FindProgramWindow(display);
+        if (!shown) usleep(25000);
+    }
+    ASSERT_NE(shown, 0u);
+    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+    XFlush(display);
+    usleep(300000);
+    Person person(display);
+    person.Key(XK_o, {XK_Control_L, XK_Shift_L});
+    usleep(500000);
+    person.Type("letter.pn");
+    usleep(300000);
+    SaveXScreen(display, "x11-open-typed");
+    person.Key(XK_Return);
+    bool opened = false;
+    for (int tries = 0; tries < 100 && !opened; ++tries) {
+        opened = WindowTitle(display, shown).find("letter.pn") != std::string::npos;
+        if (!opened) usleep(100000);
+    }
+    SaveXScreen(display, "x11-open-opened");
+    EXPECT_TRUE(opened) << "the title names the opened file: " << WindowTitle(display, shown);
+    person.Key(XK_F4, {XK_Alt_L});
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+        usleep(100000);
+        ended = waitpid(started.pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, &status, 0);
+        ADD_FAILURE() << "the program did not end with Alt+F4";
+    }
+    std::string errors;
+    Finish(started, &errors);
+    XCloseDisplay(display);
+    XSetErrorHandler(previousHandler);
+    if (chdir(before.c_str()) != 0) {
+        EXPECT_EQ(chdir("/"), 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string settings = home.ReadBytes("pn.ini");
+    EXPECT_NE(settings.find("file0=" + home.Program("letter.pn") + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("file1= \r\n"), std::string::npos) << "one path remembered: " << settings;
+}
+
 // The first steps of a session on the X display with a real input method: Japanese typed as
 // romaji into Anthy, Latin text typed plainly, the document saved under a name typed into the
 // save dialog, the program ended with Alt+F4; the saved file holds both texts.
