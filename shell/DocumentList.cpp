@@ -15,6 +15,7 @@
 #include "foundation/Paragraph.h"
 #include "foundation/PathName.h"
 #include "foundation/TextFlow.h"
+#include "platform/win32/CRuntime.h"
 #include "platform/win32/User.h"
 #include "shell/Application.h"
 #include "shell/AutoSave.h"
@@ -172,7 +173,7 @@ void RemoveDocument(Document* document)
 Document* FindDocumentByPath(const char* path)
 {
     for (Document* document = firstDocument; document; document = document->NextLink())
-        if (std::strcmp(document->GetPath(), path) == 0)
+        if (std::strcmp(document->GetPath(), path) == 0 || PnIsSameFile(document->GetPath(), path))
             return document;
     return nullptr;
 }

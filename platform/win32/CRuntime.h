@@ -82,3 +82,7 @@ typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 // INVALID_HANDLE_VALUE when the entry does not exist or its name cannot be spelled in CP932.
 HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
 BOOL FindClose(HANDLE findFile);
+
+// Whether both paths name one existing file: symbolic links are followed, and the hard links of
+// one file are that file. False when either cannot be found.
+BOOL PnIsSameFile(LPCSTR first, LPCSTR second);

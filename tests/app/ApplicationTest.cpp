@@ -212,6 +212,45 @@ std::vector<std::string> OpenPaths()
     return paths;
 }
 
+// A file named on the command line with "." in its path and chosen again in the open dialog is
+// one document under one path: the second choice is only offered for activation.
+TEST_F(ApplicationTest, AFileGivenWithADotAndChosenAgainIsOneDocument)
+{
+    Then([&] {
+        SaveEmptyDocument(home.Program("a.pn"));
+        PressAltF4();
+    });
+    ASSERT_EQ(Run(), 0);
+    FreshScreen();
+    std::string asked;
+    std::vector<std::string> opened;
+    Then([] { PressKeyWith('O', {VK_CONTROL, VK_SHIFT}); });
+    pn::testing::WhenIdle([] {
+        HWND name = GetDlgItem(GetActiveWindow(), 1152);
+        if (!name)
+            return false;
+        SetFocus(name);
+        SendMessageA(name, EM_SETSEL, 0, -1);
+        pn::testing::TypeText("a.pn");
+        pn::testing::PressKey(VK_RETURN);
+        return true;
+    });
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        asked = text;
+        pn::testing::PressKey(VK_RETURN);
+    });
+    Then([&] {
+        opened = OpenPaths();
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(home.Program() + "\\.\\a.pn"), 0);
+    EXPECT_EQ(asked, "「a.pn」は既に開かれています。");
+    EXPECT_EQ(opened, std::vector<std::string>{home.Program("a.pn")});
+    const std::string settings = home.ReadBytes("pn.ini");
+    EXPECT_NE(settings.find("file0=" + home.Program("a.pn") + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("file1= \r\n"), std::string::npos) << settings;
+}
+
 TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)
 {
     std::vector<std::string> opened;
