@@ -204,6 +204,21 @@ TEST_F(ApplicationTest, AFileThatCannotBeOpenedIsReportedAndNoUntitledDocumentIs
 
 namespace {
 
+// Taken once the open dialog is up: the name typed into its name field, then Enter.
+void TypeIntoTheOpenDialog(const std::string& typed)
+{
+    pn::testing::WhenIdle([typed] {
+        HWND name = GetDlgItem(GetActiveWindow(), 1152);
+        if (!name)
+            return false;
+        SetFocus(name);
+        SendMessageA(name, EM_SETSEL, 0, -1);
+        pn::testing::TypeText(typed.c_str());
+        pn::testing::PressKey(VK_RETURN);
+        return true;
+    });
+}
+
 std::vector<std::string> OpenPaths()
 {
     std::vector<std::string> paths;
@@ -225,16 +240,7 @@ TEST_F(ApplicationTest, AFileGivenWithADotAndChosenAgainIsOneDocument)
     std::string asked;
     std::vector<std::string> opened;
     Then([] { PressKeyWith('O', {VK_CONTROL, VK_SHIFT}); });
-    pn::testing::WhenIdle([] {
-        HWND name = GetDlgItem(GetActiveWindow(), 1152);
-        if (!name)
-            return false;
-        SetFocus(name);
-        SendMessageA(name, EM_SETSEL, 0, -1);
-        pn::testing::TypeText("a.pn");
-        pn::testing::PressKey(VK_RETURN);
-        return true;
-    });
+    TypeIntoTheOpenDialog("a.pn");
     WhenBoxAsks([&](HWND, const std::string& text) {
         asked = text;
         pn::testing::PressKey(VK_RETURN);
@@ -260,16 +266,7 @@ TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)
         ChangeDriveAndDirectory(home.Program().c_str());
         PressKeyWith('O', {VK_CONTROL, VK_SHIFT});
     });
-    pn::testing::WhenIdle([] {
-        HWND name = GetDlgItem(GetActiveWindow(), 1152);
-        if (!name)
-            return false;
-        SetFocus(name);
-        SendMessageA(name, EM_SETSEL, 0, -1);
-        pn::testing::TypeText("\"c.pn\" \"a.pn\" \"b.pn\"");
-        pn::testing::PressKey(VK_RETURN);
-        return true;
-    });
+    TypeIntoTheOpenDialog("\"c.pn\" \"a.pn\" \"b.pn\"");
     Then([&] {
         opened = OpenPaths();
         PressAltF4();
