@@ -1,6 +1,7 @@
 #include "foundation/PathName.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Strings.h"
@@ -203,13 +204,63 @@ bool GetCurrentDirectoryName(char* buffer)
     return false;
 }
 
+void CanonicalizePath(char* path)
+{
+    bool rooted = false;
+    const int rootLength = RootLength(path, &rooted);
+    const bool endsInSeparator = IsSlash(*CharPrevA(path, path + strlen(path)));
+    const char* in = path + rootLength;
+    char* out = path + rootLength;
+    if (rooted)
+        *out++ = '\\';
+    char* const base = out;
+    // Where each kept component starts, so that ".." can take the last one back.
+    std::vector<char*> starts;
+    size_t climbs = 0; // leading ".." of a relative path, which nothing can resolve
+    while (*in != 0)
+    {
+        while (IsSlash(*in))
+            ++in;
+        if (*in == 0)
+            break;
+        const char* end = in;
+        while (*end != 0 && !IsSlash(*end))
+            end = CharNextA(end);
+        const size_t length = size_t(end - in);
+        const bool dot = length == 1 && in[0] == '.';
+        const bool dotDot = length == 2 && in[0] == '.' && in[1] == '.';
+        if (dotDot && starts.size() > climbs)
+        {
+            out = starts.back();
+            starts.pop_back();
+            if (out > base)
+                --out; // the separator before it
+        }
+        else if (!dot && !(dotDot && rooted))
+        {
+            if (out > base)
+                *out++ = '\\';
+            starts.push_back(out);
+            memmove(out, in, length);
+            out += length;
+            if (dotDot)
+                ++climbs;
+        }
+        in = end;
+    }
+    if (endsInSeparator && out > base)
+        *out++ = '\\';
+    *out = 0;
+}
+
 bool ExpandLongPath(const char* path, char* out, int size)
 {
     char work[MAX_PATH];
-    size_t pathLength = strlen(path);
-    if (pathLength + 1 > sizeof work || size <= 0)
+    if (strlen(path) + 1 > sizeof work || size <= 0)
         return false;
-    memcpy(work, path, pathLength + 1);
+    memcpy(work, path, strlen(path) + 1);
+    CanonicalizePath(work);
+    const size_t pathLength = strlen(work);
     bool rooted = false;
     int rootLength = RootLength(work, &rooted);
     int rootEnd = rootLength + (rooted ? 1 : 0);
@@ -248,7 +299,7 @@ bool ExpandLongPath(const char* path, char* out, int size)
     int outLength = rootLength;
     if (outLength + 1 > size)
         return false;
-    memcpy(out, path, rootLength);
+    memcpy(out, work, rootLength);
     bool first = true;
     for (int end = namesLength; end > 0;)
     {

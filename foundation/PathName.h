@@ -31,7 +31,13 @@ bool ChangeDriveAndDirectory(const char* path);
 // The current directory into a buffer of MAX_PATH bytes.
 bool GetCurrentDirectoryName(char* buffer);
 
-// The long form of an existing path, built component by component from the end.
+// The path in the one spelling Windows gives a full path, in place: "." and ".." resolved by name,
+// runs of separators folded into one backslash. The root (drive, server and share, or the leading
+// separator) stays, and ".." never climbs above it; a relative path keeps its leading "..".
+void CanonicalizePath(char* path);
+
+// The long form of an existing path, built component by component from the end, in its canonical
+// spelling.
 bool ExpandLongPath(const char* path, char* out, int size);
 
 // The first and the last occurrence of a single-byte character, or null.

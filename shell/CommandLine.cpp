@@ -43,6 +43,8 @@ bool FullPath(const std::string& argument, char* path)
         if (!GetCurrentDirectoryName(joined) || !JoinPath(joined, int(sizeof joined), argument.c_str()))
             return false;
     }
+    // One file has one spelling, so that it is found among the open documents whichever way in.
+    CanonicalizePath(joined);
     // A name that does not exist keeps the user's spelling, so the failed open names it.
     if (!ExpandLongPath(joined, path, PathBufferSize))
         std::memcpy(path, joined, std::strlen(joined) + 1);

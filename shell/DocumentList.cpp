@@ -15,6 +15,7 @@
 #include "foundation/Paragraph.h"
 #include "foundation/PathName.h"
 #include "foundation/TextFlow.h"
+#include "platform/win32/CRuntime.h"
 #include "platform/win32/User.h"
 #include "shell/Application.h"
 #include "shell/AutoSave.h"
@@ -69,30 +70,15 @@ void OpenCommand()
         return;
     if (MainFrameHandle)
         UpdateWindow(MainFrameHandle);
-    const size_t directoryLength = std::strlen(buffer);
-    if (directoryLength + 1 >= sizeof buffer || buffer[directoryLength + 1] == 0)
+    for (const std::string& path : ChosenPaths(buffer, sizeof buffer))
     {
-        OpenDocumentByPath(buffer);
-        return;
-    }
-    // A folder, then the chosen names, each ended by a zero, the list by an empty name.
-    for (const char* name = buffer + directoryLength + 1; name < buffer + sizeof buffer && *name;
-         name += std::strlen(name) + 1)
-    {
-        char path[PathBufferSize];
-        std::memcpy(path, buffer, directoryLength + 1);
-        const bool endsInSeparator = directoryLength > 0 && (*FindFileNamePart(path) == 0);
-        const size_t nameLength = std::strlen(name);
-        if (directoryLength + (endsInSeparator ? 0 : 1) + nameLength >= sizeof path)
+        if (path.size() >= PathBufferSize)
         {
             MessageBeep(MB_OK);
-            ShowMessageF("「%s」のオープンに失敗しました。", MB_ICONEXCLAMATION, name);
+            ShowMessageF("「%s」のオープンに失敗しました。", MB_ICONEXCLAMATION, FindFileNamePart(path.c_str()));
             continue;
         }
-        if (!endsInSeparator)
-            std::strcat(path, "\\");
-        std::strcat(path, name);
-        OpenDocumentByPath(path);
+        OpenDocumentByPath(path.c_str());
     }
 }
 
@@ -187,7 +173,7 @@ void RemoveDocument(Document* document)
 Document* FindDocumentByPath(const char* path)
 {
     for (Document* document = firstDocument; document; document = document->NextLink())
-        if (std::strcmp(document->GetPath(), path) == 0)
+        if (std::strcmp(document->GetPath(), path) == 0 || PnIsSameFile(document->GetPath(), path))
             return document;
     return nullptr;
 }

@@ -22,7 +22,8 @@ Document* AddDocument(Document* document);
 void UnlinkDocument(Document* document);
 // Unlinks and deletes a document of the list; one not in the list is left alone.
 void RemoveDocument(Document* document);
-// The first document whose path equals the path byte for byte.
+// The first document of the path: its path equal byte for byte, or naming the same file (links
+// followed).
 Document* FindDocumentByPath(const char* path);
 // A fresh copy read from the file takes the document's place; on failure nothing changes.
 void RevertDocument(Document* document);

@@ -25,7 +25,8 @@ public:
     void SetTitle(const char* title) { title_ = title; }
     void SetMultipleSelection(bool multiple) { multiple_ = multiple; }
     // True for OK: the name then holds the chosen path, or with several files the folder and the
-    // names, each ended by a zero and the list by an empty name.
+    // names, each ended by a zero and the list by an empty name. With multiple selection one path
+    // is ended by two zeros.
     bool Run(bool save);
     const char* GetName() const { return name_; }
 
@@ -33,7 +34,7 @@ protected:
     virtual void Customize(OPENFILENAMEA* dialog);
 
 private:
-    char name_[NameCapacity];
+    char name_[NameCapacity] = {};
     const char* filter_;
     const char* title_ = nullptr;
     bool multiple_ = false;

@@ -98,3 +98,29 @@ bool ChooseFileToOpen(char* buffer, const char* filter, bool insert)
     delete dialog;
     return chosen;
 }
+
+std::vector<std::string> ChosenPaths(const char* buffer, size_t size)
+{
+    std::vector<std::string> paths;
+    const char* end = buffer + size;
+    const size_t first = strnlen(buffer, size);
+    if (first == 0 || first == size)
+        return paths;
+    const std::string folder(buffer, first);
+    const char* name = buffer + first + 1;
+    if (name == end || *name == 0)
+    {
+        paths.push_back(folder);
+        return paths;
+    }
+    const bool endsInSeparator = *FindFileNamePart(folder.c_str()) == 0;
+    while (name < end && *name != 0)
+    {
+        const size_t length = strnlen(name, size_t(end - name));
+        if (name + length == end)
+            break;
+        paths.push_back(folder + (endsInSeparator ? "" : "\\") + std::string(name, length));
+        name += length + 1;
+    }
+    return paths;
+}

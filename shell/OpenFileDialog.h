@@ -4,6 +4,9 @@
 
 #include "shell/FileDialog.h"
 
+#include <string>
+#include <vector>
+
 constexpr int OpenFileNameCapacity = FileDialog::NameCapacity;
 
 class OpenFileDialog : public FileDialog
@@ -32,3 +35,7 @@ constexpr char SeveralFilesMemoText[] = "複数ファイルの選択時はメモ
 // or a folder and the names of several files. False for Cancel, and then the buffer is unchanged.
 // In insert mode only one file can be chosen, since the caller takes the buffer as one path.
 bool ChooseFileToOpen(char* buffer, const char* filter, bool insert);
+
+// The files of such an answer in its order: the one path, or the folder joined with each name.
+// Nothing past `size` bytes is read; a name that reaches the end without its zero is left out.
+std::vector<std::string> ChosenPaths(const char* buffer, size_t size);

@@ -582,6 +582,8 @@ bool FileDialog::AcceptNames(const std::vector<std::string>& names)
         if (!IsWindow(hwnd_)) return true;
     }
     // One path with its zero, or the folder and each name with theirs and an empty name after.
+    // Where several names may come back, one path ends in two zeros too, so that the reader can
+    // tell it from a folder and its names without looking past the answer.
     std::string result = paths.size() == 1 ? paths[0] : folder_;
     result.push_back('\0');
     if (paths.size() > 1) {
@@ -589,8 +591,8 @@ bool FileDialog::AcceptNames(const std::vector<std::string>& names)
             result += FileFolder::NameOf(path);
             result.push_back('\0');
         }
-        result.push_back('\0');
     }
+    if (multiple_) result.push_back('\0');
     return Finish(result, paths[0], paths.size() == 1);
 }
 

@@ -76,3 +76,14 @@ BOOL FindClose(HANDLE findFile)
     delete static_cast<FindSearch*>(findFile);
     return TRUE;
 }
+
+BOOL PnIsSameFile(LPCSTR first, LPCSTR second)
+{
+    std::string firstHost, secondHost;
+    struct stat firstInfo, secondInfo;
+    if (first == nullptr || second == nullptr || !pn::kernel::ToHostPath(first, firstHost) ||
+        !pn::kernel::ToHostPath(second, secondHost) || stat(firstHost.c_str(), &firstInfo) != 0 ||
+        stat(secondHost.c_str(), &secondInfo) != 0)
+        return FALSE;
+    return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+}

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace pn::kernel {
 
@@ -31,6 +32,33 @@ bool MakeDirectories(const std::string& path)
     if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash)))
         return false;
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// An absolute host path with "." and ".." resolved by name and runs of "/" folded, as Windows
+// spells a full path; a final "/" stays.
+std::string Canonical(const std::string& absolute)
+{
+    std::vector<std::string> kept;
+    size_t at = 0;
+    while (at < absolute.size()) {
+        size_t end = absolute.find('/', at);
+        if (end == std::string::npos)
+            end = absolute.size();
+        const std::string part = absolute.substr(at, end - at);
+        if (part == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+        } else if (!part.empty() && part != ".") {
+            kept.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string canonical;
+    for (const std::string& part : kept)
+        canonical += "/" + part;
+    if (canonical.empty() || absolute.back() == '/')
+        canonical += '/';
+    return canonical;
 }
 
 const char* NonEmptyVariable(const char* name)
@@ -101,7 +129,7 @@ bool ToProgramPath(std::string_view hostPath, std::string& programPath)
     if (absolute.find('\\') != std::string::npos)
         return false;
     std::string cp932;
-    if (!pn::text::Utf8ToCp932(absolute, cp932))
+    if (!pn::text::Utf8ToCp932(Canonical(absolute), cp932))
         return false;
     for (char& c : cp932)
         if (c == '/')

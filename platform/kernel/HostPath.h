@@ -12,8 +12,10 @@ namespace pn::kernel {
 // Relative paths stay relative to the host's current directory.
 bool ToHostPath(std::string_view programPath, std::string& hostPath);
 
-// A host path (made absolute against the current directory) to "Z:\..." form. Fails when a name
-// cannot be spelled in CP932 or holds a backslash, which Windows form would read as a separator.
+// A host path (made absolute against the current directory) to "Z:\..." form, in the one spelling
+// Windows gives a full path: "." and ".." resolved by name, runs of separators folded. Fails when
+// a name cannot be spelled in CP932 or holds a backslash, which Windows form would read as a
+// separator.
 bool ToProgramPath(std::string_view hostPath, std::string& programPath);
 
 // The host folder of the settings files and the registry store: $PENNARIL_HOME, else

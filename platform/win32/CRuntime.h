@@ -114,3 +114,7 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // CreateHardLinkA or CopyFileA.
 BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR backupFileName, DWORD flags,
                   LPVOID exclude, LPVOID reserved);
+
+// Whether both paths name one existing file: symbolic links are followed, and the hard links of
+// one file are that file. False when either cannot be found.
+BOOL PnIsSameFile(LPCSTR first, LPCSTR second);

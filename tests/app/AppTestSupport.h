@@ -55,6 +55,16 @@ inline std::string FlowText(TextFlow* flow)
     return text;
 }
 
+// A saved, empty document file in the folder; made inside the running program.
+inline void SaveEmptyDocument(const std::string& path)
+{
+    Document* document = Document::CreateNew();
+    document->SetPath(path.c_str());
+    document->GetBody()->SetModified(true);
+    document->HandleCommand(0, Document::CommandSave);
+    delete document;
+}
+
 // A text typed as a person types it on the keys: letters, digits and blanks, capitals with Shift.
 inline void TypeKeys(const char* text)
 {

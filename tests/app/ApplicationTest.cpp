@@ -204,14 +204,19 @@ TEST_F(ApplicationTest, AFileThatCannotBeOpenedIsReportedAndNoUntitledDocumentIs
 
 namespace {
 
-// A saved, empty document file in the folder; made inside the running program.
-void SaveEmptyDocument(const std::string& path)
+// Taken once the open dialog is up: the name typed into its name field, then Enter.
+void TypeIntoTheOpenDialog(const std::string& typed)
 {
-    Document* document = Document::CreateNew();
-    document->SetPath(path.c_str());
-    document->GetBody()->SetModified(true);
-    document->HandleCommand(0, Document::CommandSave);
-    delete document;
+    pn::testing::WhenIdle([typed] {
+        HWND name = GetDlgItem(GetActiveWindow(), 1152);
+        if (!name)
+            return false;
+        SetFocus(name);
+        SendMessageA(name, EM_SETSEL, 0, -1);
+        pn::testing::TypeText(typed.c_str());
+        pn::testing::PressKey(VK_RETURN);
+        return true;
+    });
 }
 
 std::vector<std::string> OpenPaths()
@@ -220,6 +225,36 @@ std::vector<std::string> OpenPaths()
     for (Document* document = GetFirstDocument(); document; document = document->NextLink())
         paths.push_back(document->GetPath());
     return paths;
+}
+
+// A file named on the command line with "." in its path and chosen again in the open dialog is
+// one document under one path: the second choice is only offered for activation.
+TEST_F(ApplicationTest, AFileGivenWithADotAndChosenAgainIsOneDocument)
+{
+    Then([&] {
+        SaveEmptyDocument(home.Program("a.pn"));
+        PressAltF4();
+    });
+    ASSERT_EQ(Run(), 0);
+    FreshScreen();
+    std::string asked;
+    std::vector<std::string> opened;
+    Then([] { PressKeyWith('O', {VK_CONTROL, VK_SHIFT}); });
+    TypeIntoTheOpenDialog("a.pn");
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        asked = text;
+        pn::testing::PressKey(VK_RETURN);
+    });
+    Then([&] {
+        opened = OpenPaths();
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(home.Program() + "\\.\\a.pn"), 0);
+    EXPECT_EQ(asked, "「a.pn」は既に開かれています。");
+    EXPECT_EQ(opened, std::vector<std::string>{home.Program("a.pn")});
+    const std::string settings = home.ReadBytes("pn.ini");
+    EXPECT_NE(settings.find("file0=" + home.Program("a.pn") + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("file1= \r\n"), std::string::npos) << settings;
 }
 
 TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)
@@ -231,16 +266,7 @@ TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)
         ChangeDriveAndDirectory(home.Program().c_str());
         PressKeyWith('O', {VK_CONTROL, VK_SHIFT});
     });
-    pn::testing::WhenIdle([] {
-        HWND name = GetDlgItem(GetActiveWindow(), 1152);
-        if (!name)
-            return false;
-        SetFocus(name);
-        SendMessageA(name, EM_SETSEL, 0, -1);
-        pn::testing::TypeText("\"c.pn\" \"a.pn\" \"b.pn\"");
-        pn::testing::PressKey(VK_RETURN);
-        return true;
-    });
+    TypeIntoTheOpenDialog("\"c.pn\" \"a.pn\" \"b.pn\"");
     Then([&] {
         opened = OpenPaths();
         PressAltF4();

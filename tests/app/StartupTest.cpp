@@ -105,6 +105,17 @@ TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
     return found;
 }
 
+// The program's window once it shows, or 0 after five seconds.
+::Window WaitForProgramWindow(Display* display)
+{
+    ::Window shown = 0;
+    for (int tries = 0; tries < 200 && !shown; ++tries) {
+        shown = FindProgramWindow(display);
+        if (!shown) usleep(25000);
+    }
+    return shown;
+}
+
 TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
 {
     if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
@@ -116,11 +127,7 @@ TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
     ASSERT_NE(started.pid, 0);
     Display* person = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(person, nullptr);
-    ::Window shown = 0;
-    for (int tries = 0; tries < 200 && !shown; ++tries) {
-        shown = FindProgramWindow(person);
-        if (!shown) usleep(25000);
-    }
+    ::Window shown = WaitForProgramWindow(person);
     ASSERT_NE(shown, 0u);
     // The window manager's close button. The About box of the start is up for its five seconds,
     // and while it is the main window refuses; a person clicks again until the program ends.
@@ -204,6 +211,102 @@ private:
     Display* display_;
 };
 
+// The program's window title, empty when it has none.
+std::string WindowTitle(Display* display, ::Window window)
+{
+    std::string text;
+    XTextProperty title{};
+    if (XGetWMName(display, window, &title) && title.value) {
+        text = reinterpret_cast<const char*>(title.value);
+        XFree(title.value);
+    }
+    return text;
+}
+
+// Whether the window's title comes to hold the text within ten seconds.
+bool WaitForTitle(Display* display, ::Window window, const char* text)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        if (WindowTitle(display, window).find(text) != std::string::npos) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// Alt+F4 as the person's last key: the program's wait status and what it wrote on standard error.
+// One that does not end within ten seconds is killed and the test fails.
+int EndWithAltF4(Person& person, Started& started, std::string* errors)
+{
+    person.Key(XK_F4, {XK_Alt_L});
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+        usleep(100000);
+        ended = waitpid(started.pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, &status, 0);
+        ADD_FAILURE() << "the program did not end with Alt+F4";
+    }
+    Finish(started, errors);
+    return status;
+}
+
+// File > Open as a person does it on the X display: Ctrl+Shift+O, the name typed into the open
+// dialog, Enter. The document opens under its own path, with no complaint, and that path alone is
+// remembered.
+TEST_F(ApplicationTest, OnADisplayANameTypedIntoTheOpenDialogOpensTheDocument)
+{
+    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+    Then([&] {
+        apptest::SaveEmptyDocument(home.Program("letter.pn"));
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_TRUE(home.Exists("letter.pn"));
+    // The open dialog starts in the program's current folder.
+    char previous[1024];
+    const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
+    ASSERT_EQ(chdir(home.Host().c_str()), 0);
+    XServer server;
+    ASSERT_TRUE(server.Start());
+    Started started = Start(server.Name().c_str());
+    ASSERT_NE(started.pid, 0);
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    // A program that ended takes its window along; asking after it must not end the test.
+    XErrorHandler previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    ::Window shown = WaitForProgramWindow(display);
+    ASSERT_NE(shown, 0u);
+    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+    XFlush(display);
+    usleep(300000);
+    Person person(display);
+    person.Key(XK_o, {XK_Control_L, XK_Shift_L});
+    usleep(500000);
+    person.Type("letter.pn");
+    usleep(300000);
+    SaveXScreen(display, "x11-open-typed");
+    person.Key(XK_Return);
+    const bool opened = WaitForTitle(display, shown, "letter.pn");
+    SaveXScreen(display, "x11-open-opened");
+    EXPECT_TRUE(opened) << "the title names the opened file: " << WindowTitle(display, shown);
+    std::string errors;
+    const int status = EndWithAltF4(person, started, &errors);
+    XCloseDisplay(display);
+    XSetErrorHandler(previousHandler);
+    if (chdir(before.c_str()) != 0) {
+        EXPECT_EQ(chdir("/"), 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string settings = home.ReadBytes("pn.ini");
+    EXPECT_NE(settings.find("file0=" + home.Program("letter.pn") + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("file1= \r\n"), std::string::npos) << "one path remembered: " << settings;
+}
+
 // The first steps of a session on the X display with a real input method: Japanese typed as
 // romaji into Anthy, Latin text typed plainly, the document saved under a name typed into the
 // save dialog, the program ended with Alt+F4; the saved file holds both texts.
@@ -226,11 +329,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     ASSERT_NE(started.pid, 0);
     Display* display = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(display, nullptr);
-    ::Window shown = 0;
-    for (int tries = 0; tries < 200 && !shown; ++tries) {
-        shown = FindProgramWindow(display);
-        if (!shown) usleep(25000);
-    }
+    ::Window shown = WaitForProgramWindow(display);
     ASSERT_NE(shown, 0u);
     XSetInputFocus(display, shown, RevertToParent, CurrentTime);
     XFlush(display);
@@ -253,31 +352,10 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     SaveXScreen(display, "x11-session-save-as");
     person.Key(XK_Return);
     // Saved once the window's title names the file.
-    bool titled = false;
-    for (int tries = 0; tries < 100 && !titled; ++tries) {
-        XTextProperty title{};
-        if (XGetWMName(display, shown, &title) && title.value) {
-            titled = std::strstr(reinterpret_cast<const char*>(title.value), "x11.pn") != nullptr;
-            XFree(title.value);
-        }
-        if (!titled) usleep(100000);
-    }
-    EXPECT_TRUE(titled) << "the title names the saved file";
+    EXPECT_TRUE(WaitForTitle(display, shown, "x11.pn")) << "the title names the saved file";
     SaveXScreen(display, "x11-session-saved");
-    person.Key(XK_F4, {XK_Alt_L});
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
-        usleep(100000);
-        ended = waitpid(started.pid, &status, WNOHANG);
-    }
-    if (ended == 0) {
-        kill(started.pid, SIGKILL);
-        waitpid(started.pid, &status, 0);
-        ADD_FAILURE() << "the program did not end with Alt+F4";
-    }
     std::string errors;
-    Finish(started, &errors);
+    const int status = EndWithAltF4(person, started, &errors);
     XCloseDisplay(display);
     inputMethod.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;

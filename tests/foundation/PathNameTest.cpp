@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/CheckedFile.h"
 #include "foundation/PathName.h"
@@ -140,6 +141,41 @@ TEST(JoinPath, FailsInsteadOfCutting)
     EXPECT_STREQ(directory, "D:\\ab\\c");
 }
 
+TEST(CanonicalizePath, ResolvesDotsAndFoldsSeparatorsAboveTheRoot)
+{
+    const std::string hyou = Hyou; // its trail byte is a backslash
+    const struct
+    {
+        std::string given;
+        std::string canonical;
+    } cases[] = {
+        {"Z:\\a\\.\\b.pn", "Z:\\a\\b.pn"},
+        {"Z:\\a\\x\\..\\b.pn", "Z:\\a\\b.pn"},
+        {"Z:\\a\\\\b.pn", "Z:\\a\\b.pn"},
+        {"Z:/a//b.pn", "Z:\\a\\b.pn"},
+        {"Z:\\a\\b\\..\\..", "Z:\\"},
+        {"Z:\\..\\..\\a.pn", "Z:\\a.pn"},
+        {"Z:\\a\\.", "Z:\\a"},
+        {"Z:\\a\\b\\", "Z:\\a\\b\\"},
+        {"Z:\\", "Z:\\"},
+        {"\\\\server\\share\\..\\a.pn", "\\\\server\\share\\a.pn"},
+        {"\\a\\.\\b", "\\a\\b"},
+        {"a\\..\\..\\b", "..\\b"},
+        {"..\\..\\a\\..", "..\\.."},
+        {"Z:a\\..\\b", "Z:b"},
+        {"Z:\\" + hyou + "\\..\\a", "Z:\\a"},
+        {"Z:\\" + hyou + "\\.\\" + hyou, "Z:\\" + hyou + "\\" + hyou},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<char> path(c.given.begin(), c.given.end());
+        path.push_back(0);
+        CanonicalizePath(path.data());
+        EXPECT_EQ(std::string(path.data()), c.canonical) << c.given;
+    }
+}
+
 TEST(PathTests, AbsoluteWildcardsAndCharacters)
 {
     EXPECT_TRUE(IsAbsolutePath("\\x"));
@@ -225,6 +261,8 @@ TEST_F(PathFiles, ExpandLongPath)
     EXPECT_EQ(std::string(out), path);
     ASSERT_TRUE(ExpandLongPath((dir_ + "\\表示\\").c_str(), out, sizeof out));
     EXPECT_EQ(std::string(out), dir_ + "\\表示");
+    ASSERT_TRUE(ExpandLongPath((dir_ + "\\.\\表示\\x\\..\\\\Letter.pn").c_str(), out, sizeof out));
+    EXPECT_EQ(std::string(out), path) << "one spelling of one file";
     ASSERT_TRUE(ExpandLongPath("Z:\\", out, sizeof out));
     EXPECT_STREQ(out, "Z:\\");
     EXPECT_FALSE(ExpandLongPath((dir_ + "\\nothing\\Letter.pn").c_str(), out, sizeof out));

@@ -36,7 +36,9 @@ protected:
         std::filesystem::create_directory(scratch.Host("Zeta"));
         std::filesystem::create_directory(scratch.Host(".git"));
         scratch.WriteBytes("sub/inner.pn", "x");
-        std::memset(file, 0, sizeof file);
+        // What lies after the initial name is not the dialog's to read, nor the caller's after it.
+        std::memset(file, 0xBE, sizeof file);
+        file[0] = 0;
         folder = scratch.Program();
         ofn = OPENFILENAMEA{};
         ofn.lStructSize = sizeof ofn;
@@ -410,17 +412,47 @@ TEST_F(FileDialogTest, SeveralFilesComeBackAsTheFolderAndTheirNames)
     EXPECT_EQ("\"a.pn\" \"B.pn\" \"文書.pn\"", name);
 }
 
+TEST_F(FileDialogTest, OneFileWhereSeveralMayBeChosenEndsInTwoZeros)
+{
+    struct Case {
+        DWORD flags;
+        std::string answer;
+    } cases[] = {
+        {OFN_ALLOWMULTISELECT | OFN_EXPLORER, scratch.Program("a.pn") + std::string(2, '\0')},
+        {0, scratch.Program("a.pn") + std::string(1, '\0') + "\xBE"},
+    };
+    const DWORD flags = ofn.Flags;
+    for (const Case& c : cases) {
+        ofn.Flags = flags | c.flags;
+        std::memset(file, 0xBE, sizeof file);
+        file[0] = 0;
+        Script().Then([] {
+            TypeName("a.pn");
+            Press(VK_RETURN);
+        });
+        ASSERT_TRUE(GetOpenFileNameA(&ofn));
+        EXPECT_EQ(c.answer, std::string(file, c.answer.size())) << c.flags;
+        EXPECT_EQ(folder.size() + 1, ofn.nFileOffset);
+    }
+}
+
 TEST_F(FileDialogTest, AnAnswerLongerThanTheBufferFailsAndLeavesIt)
 {
-    ofn.Flags |= OFN_ALLOWMULTISELECT | OFN_EXPLORER;
     struct Case {
         std::string typed;
+        DWORD flags;
         DWORD size;
     } cases[] = {
-        {"a.pn", DWORD(folder.size() + 5)},  // the path and its zero need one byte more
-        {"\"a.pn\" \"B.pn\"", DWORD(folder.size() + 11)},  // the list and its closing zero need one more
+        // The path and its zero need one byte more.
+        {"a.pn", 0, DWORD(folder.size() + 5)},
+        // Where several files may come back, the path and its two zeros.
+        {"a.pn", OFN_ALLOWMULTISELECT | OFN_EXPLORER, DWORD(folder.size() + 6)},
+        // The list and its closing zero.
+        {"\"a.pn\" \"B.pn\"", OFN_ALLOWMULTISELECT | OFN_EXPLORER, DWORD(folder.size() + 11)},
     };
+    const DWORD flags = ofn.Flags;
     for (const Case& c : cases) {
+        ofn.Flags = flags | c.flags;
         std::strcpy(file, "keep");
         ofn.nMaxFile = c.size;
         Script().Then([&] {

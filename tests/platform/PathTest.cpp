@@ -86,6 +86,32 @@ TEST(PathMapping, HostPathsToProgramPaths)
     EXPECT_FALSE(ToProgramPath(yen, program)) << "a yen sign must not become a separator";
 }
 
+TEST(PathMapping, HostPathsTakeTheOneFullSpelling)
+{
+    ScratchFolder scratch;
+    const std::string before = pn::kernel::HostCurrentDirectory();
+    ASSERT_EQ(chdir(scratch.Host().c_str()), 0);
+    const struct {
+        std::string host;
+        std::string program;
+    } cases[] = {
+        {"/home/me/./a.pn", "Z:\\home\\me\\a.pn"},
+        {"/home//me/x/../a.pn", "Z:\\home\\me\\a.pn"},
+        {"/home/me/a/../..", "Z:\\home"},
+        {"/../a.pn", "Z:\\a.pn"},
+        {"/home/me/", "Z:\\home\\me\\"},
+        {"/.", "Z:\\"},
+        {"./a.pn", scratch.Program("a.pn")},
+        {"x/../a.pn", scratch.Program("a.pn")},
+    };
+    for (const auto& c : cases) {
+        std::string program;
+        EXPECT_TRUE(ToProgramPath(c.host, program)) << c.host;
+        EXPECT_EQ(program, c.program) << c.host;
+    }
+    ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
 TEST(WindowsErrno, HostNumbersBecomeWindowsNumbers)
 {
     struct Case {

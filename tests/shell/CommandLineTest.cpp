@@ -44,6 +44,7 @@ TEST(CommandLineTest, OptionsAndFileNamesAreSplitAsTheShellWrites)
 #include "tests/shell/FrameTestSupport.h"
 
 #include "foundation/PathName.h"
+#include "shell/HistoryList.h"
 
 namespace {
 
@@ -94,6 +95,42 @@ TEST_F(CommandLineOpenTest, NamesWithBlanksRelativeNamesAndTooLongNames)
     EXPECT_EQ(asked.rfind("「xxxx", 0), 0u);
     EXPECT_EQ(asked.size(), 255u);
     EXPECT_FALSE(ParseCommandLine("  /d  "));
+}
+
+// However a name is spelled on the command line, the document takes the one full spelling of its
+// path, and so does the recent-file list; a missing file too.
+TEST_F(CommandLineOpenTest, EverySpellingOfANameOpensTheFileByItsCanonicalPath)
+{
+    SaveEmpty("a.pn");
+    char before[MAX_PATH];
+    ASSERT_TRUE(GetCurrentDirectoryName(before));
+    ASSERT_TRUE(ChangeDriveAndDirectory(scratch.Program().c_str()));
+    const std::string folder = scratch.Program();
+    struct Case
+    {
+        std::string given;
+        std::string path;
+        bool exists;
+    } cases[] = {
+        {folder + "\\.\\a.pn", scratch.Program("a.pn"), true},
+        {folder + "\\x\\..\\a.pn", scratch.Program("a.pn"), true},
+        {folder + "\\\\a.pn", scratch.Program("a.pn"), true},
+        {folder + "/a.pn", scratch.Program("a.pn"), true},
+        {".\\a.pn", scratch.Program("a.pn"), true},
+        {"sub/../a.pn", scratch.Program("a.pn"), true},
+        {folder + "\\.\\missing.pn", scratch.Program("missing.pn"), false},
+    };
+    for (const Case& c : cases)
+    {
+        if (!c.exists)
+            WhenBoxAsks([](HWND, const std::string&) { pn::testing::PressKey(VK_RETURN); });
+        EXPECT_TRUE(ParseCommandLine(c.given.c_str()));
+        EXPECT_EQ(OpenPaths(), c.exists ? std::vector<std::string>{c.path} : std::vector<std::string>{}) << c.given;
+        EXPECT_EQ(std::string(RecentFiles.GetAt(0)), c.path) << c.given;
+        while (GetFirstDocument())
+            delete GetFirstDocument();
+    }
+    EXPECT_TRUE(ChangeDriveAndDirectory(before));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "tests/shell/FrameTestSupport.h"
 
 #include "editing/CommandRouter.h"
+#include "foundation/PathName.h"
 #include "shell/DynamicMenu.h"
 #include "shell/HistoryList.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace shelltest;
 
@@ -42,6 +46,34 @@ TEST_F(DocumentListTest, AnOpenPathIsOfferedForActivationAndNotReadAgain)
         EXPECT_EQ(CountDocuments(), 2);
         EXPECT_EQ(CurrentDocument == first, answer.activated);
     }
+}
+
+// A second spelling of an open file, or a link to it, finds the open document: it is offered for
+// activation and not opened a second time.
+TEST_F(DocumentListTest, EveryNameOfAnOpenFileFindsItsDocument)
+{
+    SavedDocument("a.pn");
+    ASSERT_EQ(0, mkdir(scratch.Host("sub").c_str(), 0755));
+    ASSERT_EQ(0, symlink(scratch.Host("a.pn").c_str(), scratch.Host("link.pn").c_str()));
+    ASSERT_EQ(0, link(scratch.Host("a.pn").c_str(), scratch.Host("hard.pn").c_str()));
+    ASSERT_EQ(0, symlink(scratch.Host().c_str(), scratch.Host("folder").c_str()));
+    const std::string folder = scratch.Program();
+    const std::string spellings[] = {
+        folder + "\\.\\a.pn",   folder + "\\sub\\..\\a.pn", folder + "\\\\a.pn", folder + "/a.pn",
+        scratch.Program("link.pn"), scratch.Program("hard.pn"),  folder + "\\folder\\a.pn",
+    };
+    for (const std::string& spelling : spellings)
+    {
+        std::string asked;
+        WhenBoxAsks([&](HWND, const std::string& text) {
+            asked = text;
+            pn::testing::PressKey(VK_ESCAPE);
+        });
+        OpenDocumentByPath(spelling.c_str());
+        EXPECT_EQ(asked, "「" + std::string(FindFileNamePart(spelling.c_str())) + "」は既に開かれています。") << spelling;
+        EXPECT_EQ(CountDocuments(), 1) << spelling;
+    }
+    EXPECT_EQ(std::string(RecentFiles.GetAt(0)), "") << "nothing was opened";
 }
 
 TEST_F(DocumentListTest, OpenedPathsLeadTheRecentFilesEvenWhenTheOpenFailed)

@@ -131,6 +131,56 @@ TEST_F(FileDialogsTest, TheOpenDialogPreviewsTheMemoWithoutOpeningTheDocument)
     EXPECT_EQ(directory_, DocumentDirectory);
 }
 
+TEST_F(FileDialogsTest, OneChosenFileComesBackAsItsPathAloneWhateverTheBufferHeld)
+{
+    WriteDocument("a.pn", "");
+    Script().Then([] {
+        HWND name = GetDlgItem(FileDialogWindow(), pn::dialogs::FileDialog::kNameId);
+        SetFocus(name);
+        SendMessageA(name, EM_SETSEL, 0, -1);
+        pn::testing::TypeText("a.pn");
+        pn::testing::PressKey(VK_RETURN);
+    });
+    char buffer[OpenFileNameCapacity];
+    std::memset(buffer, 'x', sizeof buffer);
+    std::strcpy(buffer, "*.pn");
+    ASSERT_TRUE(ChooseFileToOpen(buffer, DocumentFilterList, false));
+    const std::string path = folder.Program("a.pn");
+    EXPECT_EQ(path + std::string(2, '\0'), std::string(buffer, path.size() + 2));
+    EXPECT_EQ(std::vector<std::string>{path}, ChosenPaths(buffer, sizeof buffer));
+}
+
+// Every byte of a literal, its zeros too, but not the one the compiler adds.
+template <size_t N>
+std::string Bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+// The answers as the dialog gives them, and what is left of them when the buffer ends before an
+// answer does: nothing past the end is read, and no name is made from a cut one.
+TEST(ChosenPaths, TheAnswerIsReadUpToItsEndAndNeverPastTheBuffer)
+{
+    struct Case {
+        std::string answer;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {Bytes("Z:\\d\\a.pn\0\0"), {"Z:\\d\\a.pn"}},
+        {Bytes("Z:\\d\0a.pn\0b.pn\0\0"), {"Z:\\d\\a.pn", "Z:\\d\\b.pn"}},
+        {Bytes("Z:\\\0a.pn\0\0"), {"Z:\\a.pn"}},
+        {Bytes("Z:\\d\0a.pn\0bbbb"), {"Z:\\d\\a.pn"}},
+        {Bytes("Z:\\d\\a.pn\0"), {"Z:\\d\\a.pn"}},
+        {Bytes("Z:\\d\\a.pn"), {}},
+        {Bytes("\0\0"), {}},
+    };
+    for (const Case& c : cases)
+    {
+        // A buffer of exactly the answer's bytes, so that a read past it is caught.
+        std::vector<char> buffer(c.answer.begin(), c.answer.end());
+        EXPECT_EQ(c.paths, ChosenPaths(buffer.data(), buffer.size())) << c.answer;
+    }
+}
+
 TEST_F(FileDialogsTest, APipeIsNeverOpenedForThePreview)
 {
     WriteDocument("a.pn", "覚え書き");

@@ -4,35 +4,22 @@
 
 #include "document/Document.h"
 #include "foundation/BufferedStream.h"
+#include "platform/kernel/HostPath.h"
 #include "platform/win32/CRuntime.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 namespace tools {
 
-// A host path in the program's form: Z: is the host root.
+// A host path (UTF-8) in the program's form, converted as the program converts its command line:
+// Shift-JIS, Z: the host root. A name that has no such form stays as it is, and its open fails.
 inline std::string ProgramPath(const char* host)
 {
-    char absolute[PATH_MAX];
-    std::string path = realpath(host, absolute) ? absolute : host;
-    if (path.empty() || path[0] != '/')
-    {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd))
-            path = std::string(cwd) + "/" + path;
-    }
-    std::string program = "Z:" + path;
-    for (char& c : program)
-        if (c == '/')
-            c = '\\';
-    return program;
+    std::string program;
+    return pn::kernel::ToProgramPath(host, program) ? program : std::string(host);
 }
 
 inline Document* ImportText(const std::string& path)

@@ -1,0 +1,64 @@
+// The test tools take file names as the program takes its command line: a host name in UTF-8,
+// Japanese or not, reaches the file, also where a character's trail byte is a backslash.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/platform/ScratchFolder.h"
+
+namespace {
+
+std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+// The exit status of the command and what it wrote on standard output.
+int RunTool(const std::string& command, std::string* output)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output->append(buffer, count);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PnTools, JapaneseFileNamesAreOpenedAndWritten)
+{
+    const struct
+    {
+        std::string input;
+        std::string pdf;
+        std::string saved;
+    } cases[] = {
+        {Utf8(u8"日本語の文書.txt"), Utf8(u8"出力.pdf"), Utf8(u8"保存.pn")},
+        // The second byte of 表 in Shift-JIS is a backslash.
+        {Utf8(u8"表.txt"), Utf8(u8"印刷.pdf"), Utf8(u8"表.pn")},
+        {"plain.txt", "plain.pdf", "plain.pn"},
+    };
+    for (const auto& c : cases)
+    {
+        ScratchFolder scratch;
+        // "日本語" in Shift-JIS.
+        scratch.WriteBytes(c.input, "\x93\xfa\x96\x7b\x8c\xea\r\n");
+        const std::string run = "cd '" + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host() + "' ";
+        std::string dumped;
+        EXPECT_EQ(RunTool(run + "'" + PN_DUMP_PATH + "' --save '" + c.saved + "' '" + c.input + "'", &dumped), 0)
+            << c.input;
+        EXPECT_NE(dumped.find("\t" + Utf8(u8"日本語") + "\n"), std::string::npos) << dumped;
+        EXPECT_NE(dumped.find("pages 1\n"), std::string::npos) << dumped;
+        EXPECT_TRUE(scratch.Exists(c.saved)) << c.saved;
+        std::string printed;
+        EXPECT_EQ(RunTool(run + "'" + PN_PRINT_PATH + "' '" + c.input + "' '" + c.pdf + "'", &printed), 0) << c.input;
+        EXPECT_TRUE(scratch.Exists(c.pdf)) << c.pdf;
+    }
+}
+
+} // namespace
