@@ -238,7 +238,9 @@ int PrintJob::EndDoc()
         if (!CloseChecked(stream_) || !written) return Fail(SP_OUTOFDISK);
         if (spoolToQueue_) {
             std::string host, error;
-            int job = kernel::ToHostPath(temporary_, host) ? SubmitToCups(printer_, settings_, host, title_, error) : 0;
+            std::string title;
+            if (!text::Cp932ToUtf8(title_, title)) title = "document";
+            int job = kernel::ToHostPath(temporary_, host) ? SubmitToCups(printer_, settings_, host, title, error) : 0;
             _remove(temporary_.c_str());
             temporary_.clear();
             if (job <= 0) return Fail(SP_ERROR);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "document/Page.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/print/Printer.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/win32/Win32.h"
@@ -689,9 +692,102 @@ TEST_F(PrintingTest, PrintCommandPrintsTheRangeAnsweredInItsDialog)
         TypeInto(box, ::Print::CopiesEdit, "2");
         pn::testing::PressKey(VK_RETURN);
     });
+    WhenBoxAppears("ファイルへ出力", [](HWND) { pn::testing::PressKey(VK_RETURN); });
     Route(0x2006);
     EXPECT_EQ(PdfPages(OnlyPdf()), 2 * (document->GetBody()->CountPages() - 1));
     EXPECT_FALSE(PrintingInProgress);
+}
+
+// The PDF printer's file is asked for as a save dialog asks: the document's name with ".pdf"
+// in its folder, or in the document folder for an untitled one.
+TEST_F(PrintingTest, PrintCommandProposesThePdfBesideTheDocument)
+{
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    std::filesystem::create_directory(scratch.Host("docs"));
+    DocumentDirectory = "";
+    const std::string documents = scratch.Program("docs");
+    struct Case
+    {
+        std::string path;
+        std::string folder, name;
+    } cases[] = {
+        {scratch.Program("letter.pn"), scratch.Program(), "letter.pdf"},
+        {"", documents, "無名.pdf"},
+    };
+    for (const Case& c : cases)
+    {
+        Document* document = PagedDocument(1);
+        document->SetPath(c.path.c_str());
+        OpenWindow(document);
+        DocumentDirectory = documents.c_str();
+        std::string folder, name;
+        WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+        WhenBoxAppears("ファイルへ出力", [&](HWND box) {
+            folder = ItemText(box, pn::dialogs::FileDialog::kPathId);
+            name = ItemText(box, pn::dialogs::FileDialog::kNameId);
+            pn::testing::SaveScreen(shelltest::ScreenPath("print-output-dialog").c_str());
+            pn::testing::PressKey(VK_ESCAPE);
+        });
+        Route(0x2006);
+        EXPECT_EQ(folder, c.folder) << c.path;
+        EXPECT_EQ(name, c.name) << c.path;
+        EXPECT_STREQ(MessageBarText(), "印刷中止") << "Cancel there stops the job";
+        EXPECT_TRUE(FilesEnding(scratch.Host(), ".pdf").empty());
+        EXPECT_TRUE(FilesEnding(scratch.Host("docs"), ".pdf").empty());
+        DocumentDirectory = "";
+    }
+}
+
+// A file of that name is replaced only when the person says so; the message bar then says
+// where the PDF went.
+TEST_F(PrintingTest, PrintCommandAsksBeforeReplacingAFileAndSaysWhereThePdfWent)
+{
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(2);
+    document->SetPath(scratch.Program("letter.pn").c_str());
+    OpenWindow(document);
+    scratch.WriteBytes("letter.pdf", "other work");
+    const std::string target = scratch.Program("letter.pdf");
+
+    // A person's keys, each once the loop before has nothing else to do: Enter, No to the
+    // question, then Cancel in the dialog that stayed.
+    auto keys = [](std::vector<UINT> presses) {
+        auto left = std::make_shared<std::vector<UINT>>(std::move(presses));
+        std::function<bool()> next = [left]() {
+            pn::testing::PressKey(left->front());
+            left->erase(left->begin());
+            return true;
+        };
+        for (size_t n = 0; n < left->size(); ++n)
+            pn::testing::WhenIdle(next);
+    };
+    bool stayed = false;
+    WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    WhenBoxAppears("ファイルへ出力", [&](HWND box) {
+        keys({VK_RETURN, 'N'});
+        pn::testing::WhenIdle([&stayed, box] {
+            stayed = IsWindowVisible(box) != FALSE;
+            pn::testing::PressKey(VK_ESCAPE);
+            return true;
+        });
+    });
+    Route(0x2006);
+    EXPECT_TRUE(stayed) << "No keeps the dialog open";
+    const std::vector<pn::testing::MessageBoxCall> asked = pn::testing::MessageBoxCalls();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "「" + target + "」は既に存在します。上書きしますか?");
+    EXPECT_EQ(scratch.ReadBytes("letter.pdf"), "other work");
+    EXPECT_EQ(FilesEnding(scratch.Host(), ".pdf"), std::vector<std::string>{"letter.pdf"});
+
+    WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    WhenBoxAppears("ファイルへ出力", [&](HWND) { keys({VK_RETURN, 'Y'}); });
+    Route(0x2006);
+    EXPECT_EQ(PdfPages(scratch.Host("letter.pdf")), document->GetBody()->CountPages());
+    EXPECT_EQ(std::string(MessageBarText()), "「" + target + "」に印刷しました。");
 }
 
 TEST_F(PrintingTest, PrintCommandWithoutAPrinterSaysSo)

@@ -110,17 +110,7 @@ int main(int argc, char** argv)
     }
     body->FormatAll();
 
-    // The job is named after the document and lands in the current folder: both become the
-    // output's.
     const std::string target = tools::ProgramPath(output);
-    const size_t slash = target.rfind('\\');
-    const std::string folder = target.substr(0, slash);
-    const std::string base = target.substr(slash + 1, target.size() - slash - 1 - 4);
-    if (_chdir(folder.c_str()) != 0 || !document->SetPath((folder + "\\" + base).c_str()))
-    {
-        std::fprintf(stderr, "pn-print: %s cannot be written\n", output);
-        return 1;
-    }
     const int first = body->GetFirstPageNumber();
     const int last = first + body->CountPages() - 1;
     if (!range)
@@ -134,7 +124,7 @@ int main(int argc, char** argv)
     Document::ClampPrintRange(&pages, first, body->CountPages());
     MessageBarPrintf("%s", "");
     if (pages.from <= pages.to)
-        document->Print(false, pages.from, pages.to, 1, false);
+        document->Print(false, pages.from, pages.to, 1, false, target.c_str());
     int status = 0;
     if (std::strcmp(MessageBarText(), JobCancelledText) == 0 || pages.from > pages.to)
     {
