@@ -100,7 +100,9 @@ bool PrintBanded(HDC dc, Page* page, ViewMapping* mapping, HRGN sheet, AbortPrin
     }
     if (box->IsCancelled())
         return false;
-    return EndPage(dc) >= 0;
+    // A banding driver may report a failed page and go on; only a cancel stops the job.
+    EndPage(dc);
+    return true;
 }
 
 bool PrintWhole(HDC dc, Page* page, ViewMapping* mapping, HRGN sheet, AbortPrint* box)

@@ -31,6 +31,7 @@
 #include "platform/dialogs/FileDialog.h"
 #include "platform/print/Printer.h"
 #include "platform/testing/FileFaults.h"
+#include "platform/testing/PrintFaults.h"
 #include "platform/win32/Win32.h"
 #include "shell/AbortPrint.h"
 #include "shell/MainFrame.h"
@@ -676,6 +677,33 @@ TEST_F(PrintingTest, BandingPrinterPrintsBandByBand)
     document->Print(false, 1, 1, 1, false);
     EXPECT_EQ(PagePictures().size(), 1u);
     EXPECT_STRNE(MessageBarText(), "印刷中止");
+}
+
+// A failed EndPage ends the job page by page; a banding driver that reports one goes on, and
+// the pages after it print.
+TEST_F(PrintingTest, AFailedEndPageStopsOnlyAJobWithoutBanding)
+{
+    struct Case
+    {
+        const char* printer;
+        bool goesOn;
+    } cases[] = {{BandingPrinter, true}, {TestPrinter, false}};
+    MakeMainFrameForPrinting();
+    PrinterBanding = 1;
+    for (const Case& c : cases)
+    {
+        UsePrinter(c.printer);
+        Document* document = PagedDocument(3);
+        const int pages = document->GetBody()->CountPages();
+        for (const std::string& name : PagePictures())
+            std::filesystem::remove(scratch.Host(name));
+        MessageBarPrintf("%s", "");
+        pn::testing::FailEndPage(1);
+        document->Print(false, 1, pages, 1, false);
+        pn::testing::ResetPrintFaults();
+        EXPECT_EQ(PagePictures().size(), c.goesOn ? size_t(pages) : 0u) << c.printer;
+        EXPECT_EQ(std::string(MessageBarText()) == "印刷中止", !c.goesOn) << c.printer;
+    }
 }
 
 // The command asks for the range in its dialog and prints what was asked.
