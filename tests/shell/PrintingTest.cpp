@@ -39,6 +39,7 @@
 #include "shell/PrinterDescription.h"
 #include "shell/PrinterSetup.h"
 #include "shell/Settings.h"
+#include "shell/SharedGdiResources.h"
 
 using namespace dialogtest;
 using shelltest::ClickAndSettle;
@@ -107,6 +108,8 @@ protected:
         EditingTest::SetUp();
         UseRealDialogs();
         shelltest::ResetSettings();
+        // The program's pens and brushes, which ruled lines are drawn with.
+        ASSERT_TRUE(CreateSharedGdiResources());
         pn::print::PrinterList::Refresh();
         char previous[1024];
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -973,6 +976,57 @@ TEST_F(PrintedPagesTest, PdfPageLooksLikeTheTestPrintersPage)
     std::filesystem::copy_file(printed, shelltest::ScreenPath("printed-test-360"), std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(scratch.Host("pdf.png"), shelltest::ScreenPath("printed-pdf-360"),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+// The print tool prints the page the program's print command prints: the text and the ruled
+// lines of a table, pixel for pixel.
+TEST_F(PrintedPagesTest, ThePrintToolPrintsWhatThePrintCommandPrints)
+{
+    if (!std::filesystem::exists(PN_PRINT_PATH) || !HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pn-print or pdftoppm is missing";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(1);
+    DocumentBody* body = document->GetBody();
+    TextPos* end = body->FirstMainFlow()->CreateEndPos();
+    AnchoredLayout* table = AnchoredLayout::CreateTable(body, end, 1800, 1200, 3, 3);
+    delete end;
+    ASSERT_NE(table, nullptr);
+    {
+        const CharCode text[] = {'c', 'e', 'l', 'l'};
+        TextPos at(table->PrivateSection()->FlowAt(1)->FirstParagraph(), 0);
+        at.Insert(text, 4, at.AttrForTyping(true));
+    }
+    body->FormatAll();
+    ASSERT_TRUE(document->SetPath(scratch.Program("table.pn").c_str()));
+    document->SaveBusy();
+    ASSERT_FALSE(document->GetError());
+    // Both print the file as it is opened.
+    document = Document::Open(scratch.Program("table.pn").c_str());
+    ASSERT_NE(document, nullptr);
+    AddDocument(document);
+    OpenWindow(document);
+    WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    WhenBoxAppears("ファイルへ出力", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    Route(0x2006);
+    ASSERT_TRUE(scratch.Exists("table.pdf"));
+    const int pages = document->GetBody()->CountPages();
+
+    const std::string tool = std::string("cd '") + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host() + "' '" +
+                             PN_PRINT_PATH + "' table.pn tool.pdf";
+    ASSERT_EQ(std::system(tool.c_str()), 0);
+    ASSERT_EQ(PdfPages(scratch.Host("tool.pdf")), PdfPages(scratch.Host("table.pdf")));
+    const std::string page = std::to_string(pages);
+    for (const char* name : {"table", "tool"})
+        ASSERT_EQ(std::system(("pdftoppm -r 150 -f " + page + " -l " + page + " -png -singlefile '" + scratch.Host(name) +
+                               ".pdf' '" + scratch.Host(name) + "'")
+                                  .c_str()),
+                  0);
+    std::filesystem::copy_file(scratch.Host("tool.png"), shelltest::ScreenPath("printed-by-pn-print"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scratch.Host("table.png"), shelltest::ScreenPath("printed-by-command"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(DifferingShare(scratch.Host("tool.png"), scratch.Host("table.png")), 0.0);
 }
 
 // A printer-x-offset of 10 (1.0 mm) moves the print 14 units, 14 pixels at 360 dpi, right; a
