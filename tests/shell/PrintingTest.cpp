@@ -434,6 +434,45 @@ TEST_F(PrintingTest, PrinterSetupListsEveryPortButTheNullPortAndChoosesThePrinte
     delete chosen;
 }
 
+// Each line shows the printer and its port; what follows the tab stays out of view.
+TEST_F(PrintingTest, PrinterSetupShowsOnlyThePrintersAndTheirPorts)
+{
+    PrinterSetup dialog(nullptr, true);
+    int inkBeyondNames = -1;
+    WhenBoxAppears("プリンタ設定", [&](HWND box) {
+        HWND list = GetDlgItem(box, PrinterSetup::PrinterList);
+        pn::testing::RunUntilIdle();
+        pn::testing::SaveScreen(shelltest::ScreenPath("printer-setup-lines").c_str());
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        POINT origin{0, 0};
+        ClientToScreen(list, &origin);
+        const pn::testing::ScreenImage screen = pn::testing::CaptureScreen(false);
+        inkBeyondNames = 0;
+        const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int n = 0; n < count; ++n)
+        {
+            char line[1024];
+            SendMessageA(list, LB_GETTEXT, WPARAM(n), LPARAM(line));
+            SIZE shown{};
+            GetTextExtentPoint32A(dc, line, int(std::strchr(line, '\t') - line), &shown);
+            RECT row;
+            SendMessageA(list, LB_GETITEMRECT, WPARAM(n), LPARAM(&row));
+            // The row's own colour, selected or not, from its right end.
+            const COLORREF background = screen.At(origin.x + row.right - 2, origin.y + row.top + 1);
+            for (int x = shown.cx + 8; x < row.right - 2; ++x)
+                for (int y = row.top + 1; y < row.bottom - 1; ++y)
+                    if (screen.At(origin.x + x, origin.y + y) != background)
+                        ++inkBeyondNames;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        ClickAndSettle(box, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.RunModal(), 0);
+    EXPECT_EQ(inkBeyondNames, 0);
+}
+
 TEST_F(PrintingTest, PrinterSetupReportsAPrinterThatCannotBeOpened)
 {
     WriteWinIni("devices", "Old Laser", "pennaril,LPT1:");
