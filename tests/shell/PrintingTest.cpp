@@ -611,6 +611,32 @@ TEST_F(PrintingTest, MeterCountsAndStartsAtHalf)
     EXPECT_FALSE(box.IsCancelled());
 }
 
+// Once the box of the job has closed, the main window is the active one again and its caption
+// is painted so.
+TEST_F(PrintingTest, TheMainWindowsCaptionIsActiveAgainAfterTheJob)
+{
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    pn::testing::RunUntilIdle();
+    RECT frame;
+    GetWindowRect(MainFrameHandle, &frame);
+    const int captionX = frame.left + 60;
+    const int captionY = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    const COLORREF active = pn::testing::ScreenPixel(captionX, captionY, false);
+    ASSERT_EQ(GetActiveWindow(), MainFrameHandle);
+    Document* document = PagedDocument(2);
+    for (bool cancelled : {false, true})
+    {
+        if (cancelled)
+            pn::testing::PressKey(VK_ESCAPE);
+        document->Print(false, 1, 2, 1, false);
+        pn::testing::RunUntilIdle();
+        pn::testing::SaveScreen(shelltest::ScreenPath("after-print-job").c_str());
+        EXPECT_EQ(GetActiveWindow(), MainFrameHandle) << cancelled;
+        EXPECT_EQ(pn::testing::ScreenPixel(captionX, captionY, false), active) << cancelled;
+    }
+}
+
 TEST_F(PrintingTest, PagesInTheRangeAreSentForEveryCopy)
 {
     if (!HaveTool("pdfinfo"))
