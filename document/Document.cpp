@@ -385,6 +385,10 @@ void Document::PrintCommand()
             return;
         }
         BeginBusy();
+        // The windows show their pages again where the dialogs were: while the job runs they
+        // paint nothing.
+        if (MainFrameObject)
+            MainFrameObject->Update();
         body_->RefreshDateTimes();
         body_->RefreshFileNames();
         PrintingInProgress = true;

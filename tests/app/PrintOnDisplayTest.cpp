@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -93,6 +94,24 @@ struct Shot
                     return true;
             }
         return false;
+    }
+
+    // The box around the pixels of the document area that differ from another shot's.
+    RECT DifferenceIn(const Shot& other, const RECT& area) const
+    {
+        RECT box{area.right, area.bottom, area.left, area.top};
+        if (!image || !other.image)
+            return area;
+        for (int y = area.top; y < area.bottom && y < image->height; ++y)
+            for (int x = area.left; x < area.right && x < image->width; ++x)
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != (XGetPixel(other.image, x, y) & 0xFFFFFF))
+                {
+                    box.left = std::min(box.left, LONG(x));
+                    box.top = std::min(box.top, LONG(y));
+                    box.right = std::max(box.right, LONG(x + 1));
+                    box.bottom = std::max(box.bottom, LONG(y + 1));
+                }
+        return box;
     }
 
     void Save(const char* name) const
@@ -194,6 +213,7 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     XFlush(display);
     usleep(500000);
 
+    const Shot before(display, shown);
     // The print command; OK in its dialog, and OK for the PDF's file beside the document.
     Key(display, XK_p, {XK_Control_L, XK_Shift_L});
     usleep(1500000);
@@ -206,7 +226,14 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
         Shot shot(display, shown);
         boxShown = shot.ShowsAMeterBar();
         if (boxShown)
+        {
             shot.Save("x11-print-job");
+            // Over the document's page (right of its caret, above the message bar) only the
+            // box has come: the dialogs of the command are gone from the screen.
+            const RECT changed = shot.DifferenceIn(before, RECT{100, 80, 790, 740});
+            EXPECT_LE(changed.right - changed.left, 400);
+            EXPECT_LE(changed.bottom - changed.top, 160);
+        }
         else
             usleep(50000);
     }
