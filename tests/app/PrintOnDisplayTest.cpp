@@ -5,6 +5,7 @@
 
 #include "../platform/ScratchFolder.h"
 #include "../platform/XServer.h"
+#include "tests/app/ProgramWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,31 +22,6 @@
 namespace {
 
 using apptest::ApplicationTest;
-
-// The program's one X window, found by its class.
-::Window ProgramWindow(Display* display)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        XClassHint hint{};
-        if (!XGetClassHint(display, children[i], &hint))
-            continue;
-        XWindowAttributes attributes{};
-        if (hint.res_name && std::strcmp(hint.res_name, "pennaril") == 0 &&
-            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found = children[i];
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
 
 std::string WindowTitle(Display* display, ::Window window)
 {
@@ -206,7 +182,7 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     for (int tries = 0; tries < 400 && (!shown || WindowTitle(display, shown).find("long.pn") == std::string::npos); ++tries)
     {
         usleep(25000);
-        shown = ProgramWindow(display);
+        shown = FindProgramWindow(display);
     }
     ASSERT_NE(shown, 0u);
     XSetInputFocus(display, shown, RevertToParent, CurrentTime);

@@ -159,6 +159,22 @@ protected:
         return document;
     }
 
+    // A table after the document's text, "cell" in its first cell; the document formatted.
+    static AnchoredLayout* AppendTable(Document* document, int width, int height, int columns, int rows)
+    {
+        DocumentBody* body = document->GetBody();
+        TextPos* end = body->FirstMainFlow()->CreateEndPos();
+        AnchoredLayout* table = AnchoredLayout::CreateTable(body, end, width, height, columns, rows);
+        delete end;
+        if (!table)
+            return nullptr;
+        const CharCode text[] = {'c', 'e', 'l', 'l'};
+        TextPos at(table->PrivateSection()->FlowAt(1)->FirstParagraph(), 0);
+        at.Insert(text, 4, at.AttrForTyping(true));
+        body->FormatAll();
+        return table;
+    }
+
     // A shown top-level window as the main frame, which the job disables while it runs.
     static void MakeMainFrameForPrinting()
     {
@@ -675,17 +691,9 @@ TEST_F(PrintingTest, SelectedTextInATablePrintsThePageOfTheTable)
     MakeMainFrameForPrinting();
     Document* document = PagedDocument(3);
     DocumentBody* body = document->GetBody();
-    TextPos* end = body->FirstMainFlow()->CreateEndPos();
-    AnchoredLayout* table = AnchoredLayout::CreateTable(body, end, 2000, 1000, 2, 1);
-    delete end;
+    AnchoredLayout* table = AppendTable(document, 2000, 1000, 2, 1);
     ASSERT_NE(table, nullptr);
     TextFlow* cell = table->PrivateSection()->FlowAt(1);
-    {
-        const CharCode text[] = {'c', 'e', 'l', 'l'};
-        TextPos at(cell->FirstParagraph(), 0);
-        at.Insert(text, 4, at.AttrForTyping(true));
-    }
-    body->FormatAll();
     const int pages = body->CountPages();
     ASSERT_GE(pages, 3);
 
@@ -1052,17 +1060,7 @@ TEST_F(PrintedPagesTest, ThePrintToolPrintsWhatThePrintCommandPrints)
     UsePrinter(PdfPrinter);
     MakeMainFrameForPrinting();
     Document* document = PagedDocument(1);
-    DocumentBody* body = document->GetBody();
-    TextPos* end = body->FirstMainFlow()->CreateEndPos();
-    AnchoredLayout* table = AnchoredLayout::CreateTable(body, end, 1800, 1200, 3, 3);
-    delete end;
-    ASSERT_NE(table, nullptr);
-    {
-        const CharCode text[] = {'c', 'e', 'l', 'l'};
-        TextPos at(table->PrivateSection()->FlowAt(1)->FirstParagraph(), 0);
-        at.Insert(text, 4, at.AttrForTyping(true));
-    }
-    body->FormatAll();
+    ASSERT_NE(AppendTable(document, 1800, 1200, 3, 3), nullptr);
     ASSERT_TRUE(document->SetPath(scratch.Program("table.pn").c_str()));
     document->SaveBusy();
     ASSERT_FALSE(document->GetError());
