@@ -2,7 +2,6 @@
 
 #include "platform/win32/Dialogs.h"
 
-
 namespace pn::print {
 
 namespace {
@@ -42,6 +41,7 @@ void Show(HWND dialog, const Session& session)
     CheckRadioButton(dialog, kPortrait, kLandscape, landscape ? kLandscape : kPortrait);
 }
 
+// The choices into the settings.
 void Read(HWND dialog, const Session& session)
 {
     HWND list = GetDlgItem(dialog, kPaperList);
