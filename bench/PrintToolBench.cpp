@@ -1,6 +1,5 @@
 // A one-megabyte Shift-JIS text (about 300 pages) opened, formatted and printed to PDF by
 // pn-print, as a whole process: its time and peak memory. Target: at most 1 s and 100 MB.
-// LibreOffice Writer converting the same text is measured beside it when it is installed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,7 +80,7 @@ bool Measure(const std::string& folder, const std::string& environment, const st
 
 void MegabyteTextToPdf(benchmark::State& state)
 {
-    const std::string input = MegabyteText();
+    MegabyteText();
     const std::string folder = Folder();
     double seconds = 0, megabytes = 0;
     for (auto _ : state)
@@ -95,15 +94,6 @@ void MegabyteTextToPdf(benchmark::State& state)
     }
     state.counters["pn_s"] = seconds;
     state.counters["pn_peak_mb"] = megabytes;
-    double theirs = 0, theirMegabytes = 0;
-    if (std::system("command -v soffice >/dev/null 2>&1") == 0 &&
-        Measure(folder, "HOME=" + folder, "soffice --headless --convert-to pdf --outdir " + folder + "/lo " + input + " >/dev/null 2>&1",
-                &theirs, &theirMegabytes))
-    {
-        state.counters["writer_s"] = theirs;
-        state.counters["writer_peak_mb"] = theirMegabytes;
-        state.counters["writer_over_pn"] = theirs / seconds;
-    }
 }
 BENCHMARK(MegabyteTextToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -28,6 +28,7 @@
 #include "shell/MainFrame.h"
 #include "shell/PennMsg.h"
 #include "shell/Print.h"
+#include "shell/PrintOutputDialog.h"
 #include "shell/PrinterDescription.h"
 #include "shell/SaveAsDialog.h"
 #include "shell/SearchState.h"
@@ -406,11 +407,24 @@ void Document::PrintCommand()
         PrintRange range;
         dialog.GetResults(&range);
         ClampPrintRange(&range, first, count);
+        PrintOutputDialog outputDialog(this);
+        const bool toFile = CurrentPrinterInfo->PrintsToFile();
+        if (toFile && !outputDialog.Run())
+        {
+            MessageBarPrintf("%s", "印刷中止");
+            DeleteDC(dc);
+            return;
+        }
         BeginBusy();
+        // The windows show their pages again where the dialogs were: while the job runs they
+        // paint nothing.
+        if (MainFrameObject)
+            MainFrameObject->Update();
         body_->RefreshDateTimes();
         body_->RefreshFileNames();
         PrintingInProgress = true;
-        Print(range.selectionOnly, range.from, range.to, range.copies, PrintReverseOrder);
+        Print(range.selectionOnly, range.from, range.to, range.copies, PrintReverseOrder,
+              toFile ? outputDialog.GetName() : nullptr);
         PrintingInProgress = false;
         for (Document* document = GetFirstDocument(); document; document = document->NextLink())
             document->windows_->InvalidateAll();

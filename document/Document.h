@@ -159,8 +159,9 @@ public:
     int Find(const CharCode* text, bool backward, bool all);
     void Search(const char* text, bool backward, bool all);
     int SearchAgain(bool isQuery, bool backward);
-    // Printing the chosen pages, with the printing.
-    void Print(bool selectionPages, int from, int to, int copies, bool reverse);
+    // Printing the chosen pages, with the printing. A printer that writes files writes into
+    // output when one is given, and the message bar then says so.
+    void Print(bool selectionPages, int from, int to, int copies, bool reverse, const char* output = nullptr);
 
 private:
     char title_[PathCapacity];

@@ -100,7 +100,9 @@ bool PrintBanded(HDC dc, Page* page, ViewMapping* mapping, HRGN sheet, AbortPrin
     }
     if (box->IsCancelled())
         return false;
-    return EndPage(dc) >= 0;
+    // A banding driver may report a failed page and go on; only a cancel stops the job.
+    EndPage(dc);
+    return true;
 }
 
 bool PrintWhole(HDC dc, Page* page, ViewMapping* mapping, HRGN sheet, AbortPrint* box)
@@ -114,7 +116,7 @@ bool PrintWhole(HDC dc, Page* page, ViewMapping* mapping, HRGN sheet, AbortPrint
 
 } // namespace
 
-void Document::Print(bool selectionPages, int from, int to, int copies, bool reverse)
+void Document::Print(bool selectionPages, int from, int to, int copies, bool reverse, const char* output)
 {
     DocumentBody* body = body_;
     body->FormatAll();
@@ -142,6 +144,7 @@ void Document::Print(bool selectionPages, int from, int to, int copies, bool rev
     DOCINFOA info = {};
     info.cbSize = int(sizeof info);
     info.lpszDocName = GetTitle();
+    info.lpszOutput = output;
     info.fwType = banding ? DI_APPBANDING : 0;
     const bool started = StartDocA(dc, &info) > 0;
     box.Show();
@@ -191,4 +194,6 @@ void Document::Print(bool selectionPages, int from, int to, int copies, bool rev
     DeleteDC(dc);
     if (!fine || cancelled)
         MessageBarPrintf("%s", JobCancelledText);
+    else if (output)
+        MessageBarPrintf("「%s」に印刷しました。", output);
 }

@@ -3,6 +3,19 @@
 #include "foundation/DialogNumbers.h"
 #include "platform/win32/Win32.h"
 
+#include <cstdint>
+
+namespace {
+
+// The start page as typed, when it is a page number the document can keep (16 bits, not
+// negative); any other text is refused rather than stored wrapped.
+bool ReadStartPage(HWND dialog, int item, int* page)
+{
+    return ReadDialogInteger(dialog, item, page) && *page >= 0 && *page <= UINT16_MAX;
+}
+
+} // namespace
+
 HeaderDialog::HeaderDialog(bool all, bool thisPage, int startPage)
     : ImeOffDialog("HeaderDialog"), all_(all ? 1 : 0), this_(thisPage ? 1 : 0), startPage_(uint16_t(startPage))
 {
@@ -34,7 +47,7 @@ LRESULT HeaderDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         EnableThisPageItems();
         // Hidden on all pages, the start page is not read, so it cannot keep OK off.
         int value = 0;
-        EnableWindow(GetItem(IDOK), !all_ || ReadDialogInteger(GetHwnd(), HeaderStartEdit, &value));
+        EnableWindow(GetItem(IDOK), !all_ || ReadStartPage(GetHwnd(), HeaderStartEdit, &value));
         return 0;
     }
     if (id == HeaderStartEdit && HIWORD(wParam) == EN_CHANGE)
@@ -43,7 +56,7 @@ LRESULT HeaderDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (all_)
         {
             int value = 0;
-            const bool parsed = ReadDialogInteger(GetHwnd(), HeaderStartEdit, &value);
+            const bool parsed = ReadStartPage(GetHwnd(), HeaderStartEdit, &value);
             EnableWindow(GetItem(IDOK), parsed);
             if (parsed)
                 startPage_ = uint16_t(value);
@@ -60,7 +73,7 @@ LRESULT HeaderDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         int value = 0;
-        if (!ReadDialogInteger(GetHwnd(), HeaderStartEdit, &value))
+        if (!ReadStartPage(GetHwnd(), HeaderStartEdit, &value))
         {
             End(0);
             return 1;

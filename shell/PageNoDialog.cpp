@@ -1,6 +1,9 @@
 #include "shell/PageNoDialog.h"
 
+#include "foundation/DialogNumbers.h"
 #include "platform/win32/Win32.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -12,11 +15,16 @@ PageNoDialog::PageNoDialog(int startNumber) : ImeOffDialog("PageNoDialog"), star
 
 bool PageNoDialog::ReadStartNumber()
 {
-    bool parsed = false;
-    const int value = GetItemNumber(PageNoEdit, &parsed);
+    int value = 0;
+    // Read whole, not cut to 16 bits: a negative number is no page number the document can
+    // keep, and is refused rather than stored wrapped.
+    const bool number = ReadDialogInteger(GetHwnd(), PageNoEdit, &value) && value >= 0 && value <= UINT16_MAX;
     const bool empty = GetWindowTextLengthA(GetItem(PageNoEdit)) == 0;
-    startNumber_ = uint16_t(empty ? 0 : value);
-    return parsed || empty;
+    if (empty)
+        startNumber_ = 0;
+    else if (number)
+        startNumber_ = uint16_t(value);
+    return number || empty;
 }
 
 LRESULT PageNoDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)

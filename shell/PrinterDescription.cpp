@@ -146,6 +146,11 @@ int PrinterDescription::Open(const PrinterDescription* previous, HWND window, co
     return Opened;
 }
 
+bool PrinterDescription::PrintsToFile() const
+{
+    return lstrcmpiA(port, "FILE:") == 0 || lstrcmpiA(port, "PDF:") == 0;
+}
+
 void PrinterDescription::SetCopies(int copies)
 {
     if (devMode)

@@ -35,6 +35,8 @@ public:
     // opened.
     bool LoadDefault();
     bool CanDoCopies() const { return copiesCapability != 0; }
+    // Whether the printer's output is a file the user names: the print-to-file and PDF ports.
+    bool PrintsToFile() const;
     POINT GetPhysicalOffset() const { return {physicalOffsetX, physicalOffsetY}; }
     bool IsUnusable() const { return unusable != 0; }
 

@@ -148,10 +148,12 @@ LRESULT PrinterSetup::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG: {
-        RECT box;
-        GetWindowRect(GetHwnd(), &box);
+        // Each line's "device=driver,port" follows a tab; the stop lies past the list's right
+        // edge, so that only the printer's name and port show.
+        RECT list;
+        ::GetClientRect(GetItem(PrinterList), &list);
         const int baseX = LOWORD(GetDialogBaseUnits());
-        int tabStop = int(box.right - box.left) * 4 / (baseX > 0 ? baseX : 1) / 4;
+        int tabStop = int(list.right) * 4 / (baseX > 0 ? baseX : 1) + 1;
         SendItemMessage(PrinterList, LB_SETTABSTOPS, 1, LPARAM(&tabStop));
         FillList();
         return 1;

@@ -297,14 +297,31 @@ void WriteSetting(int tableType, SettingRecord* row, void*)
 
 } // namespace
 
+namespace {
+
+void ReadSettingValues()
+{
+    ReleaseSettingTexts();
+    ForEachSetting(ReadSetting, nullptr);
+    ComputePageDefaults();
+}
+
+} // namespace
+
 void LoadSettings()
 {
     if (!AllocSettingsBuffer())
         ReleaseApplication(TRUE);
-    ReleaseSettingTexts();
-    ForEachSetting(ReadSetting, nullptr);
-    ComputePageDefaults();
+    ReadSettingValues();
     CreateBars();
+    FreeSettingsBuffer();
+}
+
+void LoadSettingValues()
+{
+    if (!AllocSettingsBuffer())
+        ReleaseApplication(TRUE);
+    ReadSettingValues();
     FreeSettingsBuffer();
 }
 

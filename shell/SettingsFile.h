@@ -33,4 +33,6 @@ const char* NameForValue(const SettingNameValue* names, int value);
 int ReadNamedSetting(const char* key, const SettingNameValue* names, int fallback);
 
 void LoadSettings();
+// The settings' values alone, for a run of the program's code without its windows and bars.
+void LoadSettingValues();
 void SaveSettings();

@@ -17,6 +17,9 @@ public:
     // Called when the queue holds nothing to retrieve. Returns once something may have become
     // ready; false when nothing can ever arrive (no input source and no timer).
     virtual bool Wait(bool hasDeadline, uint64_t deadline) = 0;
+    // Takes in what the host has ready (input, exposes), waiting for nothing: a loop that only
+    // peeks at the queue stays live.
+    virtual void Poll() {}
     virtual void Beep(UINT type) = 0;
     virtual void Help(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data) = 0;
     virtual int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) = 0;

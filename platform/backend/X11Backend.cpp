@@ -582,6 +582,7 @@ bool X11Backend::Show()
 
 void X11Backend::Pump()
 {
+    ++pumping_;
     while (XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -594,6 +595,7 @@ void X11Backend::Pump()
         }
         impl_->Handle(event);
     }
+    --pumping_;
 }
 
 void X11Backend::PostCharacters(const char* cp932)
@@ -637,6 +639,11 @@ bool X11Backend::Wait(bool hasDeadline, uint64_t deadline)
     if (timeout != 0) poll(&wait, 1, timeout);
     Pump();
     return true;
+}
+
+void X11Backend::Poll()
+{
+    if (pumping_ == 0 && XPending(display_)) Pump();
 }
 
 void X11Backend::Beep(UINT) { XBell(display_, 0), XFlush(display_); }

@@ -72,6 +72,7 @@ public:
 
     uint64_t Now() override;
     bool Wait(bool hasDeadline, uint64_t deadline) override;
+    void Poll() override;
     void Beep(UINT type) override;
     void Help(HWND hwnd, LPCSTR helpFile, UINT command, ULONG_PTR data) override;
     int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
@@ -88,6 +89,9 @@ private:
     Display* display_ = nullptr;
     unsigned long window_ = 0;
     unsigned long lastEventTime_ = 0;
+    // Above zero while X events are handled: a window procedure that peeks at the queue
+    // meanwhile takes in nothing more, so the events keep their order.
+    int pumping_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

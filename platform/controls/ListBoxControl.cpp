@@ -121,7 +121,20 @@ int IndexAt(HWND hwnd, ListBoxState* state, int y)
     return index;
 }
 
-// Tab stops in dialog units; text after a tab starts at the next stop.
+// Where the text after a tab starts, the text before it ending at `reached` (pixels): the first
+// stop beyond that end; past the last stop, the next multiple of the last stop's width. Stops in
+// dialog units, every 32 of them when none were set.
+int NextTabStop(const std::vector<int>& stops, int reached, int baseX)
+{
+    constexpr int DefaultStop = 32;
+    for (int stop : stops)
+        if (stop * baseX / 4 > reached) return stop * baseX / 4;
+    int width = stops.empty() ? DefaultStop : stops.size() == 1 ? stops.back() : stops.back() - stops[stops.size() - 2];
+    width = width * baseX / 4;
+    if (width <= 0) width = 1;
+    return (reached / width + 1) * width;
+}
+
 void DrawItemText(HDC hdc, ListBoxState* state, bool useTabs, const std::string& text, int x, int y, int baseX)
 {
     if (!useTabs || text.find('\t') == std::string::npos) {
@@ -129,7 +142,7 @@ void DrawItemText(HDC hdc, ListBoxState* state, bool useTabs, const std::string&
         return;
     }
     size_t from = 0;
-    int column = 0, tab = 0;
+    int column = 0;
     while (from <= text.size()) {
         size_t end = text.find('\t', from);
         if (end == std::string::npos) end = text.size();
@@ -137,16 +150,7 @@ void DrawItemText(HDC hdc, ListBoxState* state, bool useTabs, const std::string&
         if (end >= text.size()) break;
         SIZE size{};
         GetTextExtentPoint32A(hdc, text.data() + from, int(end - from), &size);
-        int reached = column + size.cx;
-        int next;
-        if (tab < int(state->tabStops.size())) {
-            next = state->tabStops[size_t(tab++)] * baseX / 4;
-        } else {
-            int step = (state->tabStops.size() == 1 ? state->tabStops[0] : 32) * baseX / 4;
-            if (step <= 0) step = 1;
-            next = (reached / step + 1) * step;
-        }
-        column = std::max(next, reached);
+        column = NextTabStop(state->tabStops, column + size.cx, baseX);
         from = end + 1;
     }
 }

@@ -123,21 +123,43 @@ std::vector<Printer> ReadCupsQueues()
 int SubmitToCups(const Printer& queue, const DEVMODEA& settings, const std::string& hostFile, const std::string& title,
                  std::string& error)
 {
+    FILE* file = std::fopen(hostFile.c_str(), "rb");
+    if (!file) {
+        error = "the spool file cannot be read";
+        return 0;
+    }
     http_t* server = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
     if (!server) {
+        std::fclose(file);
         error = "the print server does not answer";
         return 0;
     }
     int count = 0;
     cups_option_t* options = nullptr;
-    count = cupsAddOption("document-format", "application/pdf", count, &options);
     if (const PaperSize* paper = queue.Paper(settings.dmPaperSize); paper && !paper->media.empty())
         count = cupsAddOption("media", paper->media.c_str(), count, &options);
-    if (settings.dmCopies > 1) count = cupsAddOption("copies", std::to_string(settings.dmCopies).c_str(), count, &options);
-    // The page images are already turned; the spooler must not turn them again.
+    // The page images are already turned; the spooler must not turn them again. Copies are
+    // never asked of the spooler: the program repeats the pages itself.
     count = cupsAddOption("orientation-requested", "3", count, &options);
-    int job = cupsPrintFile2(server, queue.device.c_str(), hostFile.c_str(), title.c_str(), count, options);
-    if (job <= 0) error = cupsLastErrorString() ? cupsLastErrorString() : "the print server refused the job";
+    // The job and its one document carry the document's title, not the spool file's name.
+    int job = cupsCreateJob(server, queue.device.c_str(), title.c_str(), count, options);
+    bool sent = false;
+    if (job > 0 && cupsStartDocument(server, queue.device.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+                       HTTP_STATUS_CONTINUE) {
+        char buffer[65536];
+        size_t length;
+        bool written = true;
+        while (written && (length = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            written = cupsWriteRequestData(server, buffer, length) == HTTP_STATUS_CONTINUE;
+        bool finished = cupsFinishDocument(server, queue.device.c_str()) == IPP_STATUS_OK;
+        sent = written && finished && !std::ferror(file);
+    }
+    if (!sent) {
+        error = cupsLastErrorString() ? cupsLastErrorString() : "the print server refused the job";
+        if (job > 0) cupsCancelJob2(server, queue.device.c_str(), job, 0);
+        job = 0;
+    }
+    std::fclose(file);
     cupsFreeOptions(count, options);
     httpClose(server);
     return job;

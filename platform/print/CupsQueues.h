@@ -12,7 +12,8 @@ namespace pn::print {
 // none answers.
 std::vector<Printer> ReadCupsQueues();
 
-// Sends a PDF file to the queue; the spooler's job number, or 0 with the reason in error.
+// Sends a PDF file to the queue as one job named by title (UTF-8); the spooler's job number, or
+// 0 with the reason in error.
 int SubmitToCups(const Printer& queue, const DEVMODEA& settings, const std::string& hostFile, const std::string& title,
                  std::string& error);
 

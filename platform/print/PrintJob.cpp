@@ -2,6 +2,7 @@
 
 #include "platform/kernel/HostPath.h"
 #include "platform/print/CupsQueues.h"
+#include "platform/testing/PrintFaults.h"
 #include "platform/text/Codepage.h"
 #include "platform/win32/CRuntime.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int kBandsPerPage = 2;
 
 int nextJobId = 1;
+int endPageFaultCountdown = 0;
 
 cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length)
 {
@@ -197,6 +199,7 @@ int PrintJob::EndPage()
     if (!written) return Fail(SP_OUTOFDISK);
     ++pages_;
     if (!CallAbortProc(0)) return Cancel();
+    if (endPageFaultCountdown > 0 && --endPageFaultCountdown == 0) return SP_ERROR;
     return 1;
 }
 
@@ -238,7 +241,9 @@ int PrintJob::EndDoc()
         if (!CloseChecked(stream_) || !written) return Fail(SP_OUTOFDISK);
         if (spoolToQueue_) {
             std::string host, error;
-            int job = kernel::ToHostPath(temporary_, host) ? SubmitToCups(printer_, settings_, host, title_, error) : 0;
+            std::string title;
+            if (!text::Cp932ToUtf8(title_, title)) title = "document";
+            int job = kernel::ToHostPath(temporary_, host) ? SubmitToCups(printer_, settings_, host, title, error) : 0;
             _remove(temporary_.c_str());
             temporary_.clear();
             if (job <= 0) return Fail(SP_ERROR);
@@ -306,3 +311,10 @@ void PrintJob::Discard()
 }
 
 }  // namespace pn::print
+
+namespace pn::testing {
+
+void FailEndPage(int nth) { pn::print::endPageFaultCountdown = nth; }
+void ResetPrintFaults() { pn::print::endPageFaultCountdown = 0; }
+
+}  // namespace pn::testing

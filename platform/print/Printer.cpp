@@ -105,7 +105,8 @@ DEVMODEA Printer::Defaults() const
     std::strncpy(reinterpret_cast<char*>(settings.dmDeviceName), device.c_str(), CCHDEVICENAME - 1);
     settings.dmSpecVersion = DM_SPECVERSION;
     settings.dmSize = sizeof(DEVMODEA);
-    settings.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
+    // No DM_COPIES: the layer's printers make one copy of what they are sent.
+    settings.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
     settings.dmOrientation = DMORIENT_PORTRAIT;
     const PaperSize* paper = Paper(defaultPaper);
     if (!paper && !papers.empty()) paper = &papers.front();
@@ -123,7 +124,6 @@ void Printer::Merge(DEVMODEA& out, const DEVMODEA& in) const
         (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
         out.dmOrientation = in.dmOrientation;
     if ((in.dmFields & DM_PAPERSIZE) && Paper(in.dmPaperSize)) out.dmPaperSize = in.dmPaperSize;
-    if ((in.dmFields & DM_COPIES) && in.dmCopies >= 1) out.dmCopies = in.dmCopies;
 }
 
 gdi::DeviceInfo Printer::Geometry(const DEVMODEA* settings) const

@@ -2,9 +2,6 @@
 
 #include "platform/win32/Dialogs.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace pn::print {
 
 namespace {
@@ -12,8 +9,6 @@ namespace {
 constexpr int kPaperList = 100;
 constexpr int kPortrait = 101;
 constexpr int kLandscape = 102;
-constexpr int kCopies = 103;
-constexpr int kMaxCopies = 999;
 
 const PnDialogItem kItems[] = {
     {"static", -1, "用紙(&P):", SS_LEFT, 7, 9, 40, 8, 0},
@@ -21,13 +16,11 @@ const PnDialogItem kItems[] = {
     {"button", -1, "印刷の向き", BS_GROUPBOX, 7, 25, 176, 28, 0},
     {"button", kPortrait, "縦(&O)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 15, 37, 60, 10, 0},
     {"button", kLandscape, "横(&L)", BS_AUTORADIOBUTTON, 90, 37, 60, 10, 0},
-    {"static", -1, "部数(&C):", SS_LEFT | WS_GROUP, 7, 62, 40, 8, 0},
-    {"edit", kCopies, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 50, 60, 30, 12, 0},
-    {"button", IDOK, "○了解", WS_TABSTOP | BS_DEFPUSHBUTTON, 79, 81, 50, 14, 0},
-    {"button", IDCANCEL, "×取消", WS_TABSTOP | BS_PUSHBUTTON, 133, 81, 50, 14, 0},
+    {"button", IDOK, "○了解", WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 79, 62, 50, 14, 0},
+    {"button", IDCANCEL, "×取消", WS_TABSTOP | BS_PUSHBUTTON, 133, 62, 50, 14, 0},
 };
 const PnDialogTemplate kTemplate = {"PnPrinterProperties", "プリンタのプロパティ",
-                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 190, 102,
+                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 190, 83,
                                     "ＭＳ Ｐゴシック", 9, nullptr, nullptr, kItems, int(sizeof kItems / sizeof *kItems)};
 
 struct Session {
@@ -46,29 +39,16 @@ void Show(HWND dialog, const Session& session)
     }
     bool landscape = session.settings->dmOrientation == DMORIENT_LANDSCAPE;
     CheckRadioButton(dialog, kPortrait, kLandscape, landscape ? kLandscape : kPortrait);
-    SendDlgItemMessageA(dialog, kCopies, EM_LIMITTEXT, 3, 0);
-    SetDlgItemInt(dialog, kCopies, UINT(session.settings->dmCopies), FALSE);
 }
 
-// The choices into the settings; false (with the field to correct focused) when the copies are not a count.
-bool Read(HWND dialog, const Session& session)
+// The choices into the settings.
+void Read(HWND dialog, const Session& session)
 {
-    BOOL valid = FALSE;
-    UINT copies = GetDlgItemInt(dialog, kCopies, &valid, FALSE);
-    if (!valid || copies < 1 || copies > kMaxCopies) {
-        MessageBeep(MB_ICONEXCLAMATION);
-        HWND field = GetDlgItem(dialog, kCopies);
-        SetFocus(field);
-        SendMessageA(field, EM_SETSEL, 0, -1);
-        return false;
-    }
     HWND list = GetDlgItem(dialog, kPaperList);
     auto index = SendMessageA(list, CB_GETCURSEL, 0, 0);
     if (index >= 0) session.settings->dmPaperSize = SHORT(SendMessageA(list, CB_GETITEMDATA, WPARAM(index), 0));
     session.settings->dmOrientation =
         IsDlgButtonChecked(dialog, kLandscape) == BST_CHECKED ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    session.settings->dmCopies = SHORT(copies);
-    return true;
 }
 
 INT_PTR PropertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -86,7 +66,8 @@ INT_PTR PropertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         if (id == IDOK) {
-            if (Read(dialog, *session)) EndDialog(dialog, IDOK);
+            Read(dialog, *session);
+            EndDialog(dialog, IDOK);
             return TRUE;
         }
         return FALSE;

@@ -125,12 +125,21 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMa
     if (system.sendDepth == 0) system.CollectZombies();
     bool removing = (remove & PM_REMOVE) != 0;
 
+    pn::backend::Backend& backend = pn::backend::Backend::Current();
+    bool polled = false;
     for (;;) {
         if (RetrievePosted(msg, filter, filterMin, filterMax, removing)) return true;
         size_t postedBefore = posted_.size();
         bool cooked = CookNext();
         // Routing input can post messages (an input method's result as typed bytes); they come first.
         if (posted_.size() != postedBefore) continue;
+        if (!cooked && !polled) {
+            // Input that reached the host since the last look comes before paints and timers.
+            polled = true;
+            size_t inputBefore = input_.size();
+            backend.Poll();
+            if (input_.size() != inputBefore || posted_.size() != postedBefore || quitPending_) continue;
+        }
         if (cooked && Passes(cooked_->msg, filter, filterMin, filterMax)) {
             *msg = cooked_->msg;
             if (removing) {
@@ -147,7 +156,10 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMa
         }
         break;
     }
-    return RetrieveGenerated(msg, filter, filterMin, filterMax, removing);
+    if (RetrieveGenerated(msg, filter, filterMin, filterMax, removing)) return true;
+    // Everything handled so far shows before the caller goes on with its own work.
+    backend.Present();
+    return false;
 }
 
 bool MessageQueue::RetrievePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool removing)

@@ -425,6 +425,10 @@ TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)
             Look("17-print");
             PressKey(VK_RETURN);
         })
+        .InFileDialog([](HWND) {
+            Look("17-print-to-file");
+            PressKey(VK_RETURN);
+        })
         .Then([] {
             Look("18-printed");
             PressKeyWith(VK_F4, {VK_MENU});
@@ -531,6 +535,7 @@ TEST_F(SessionTest, VerticalTextWithItsMarksAndStylesGoesBackToHorizontalUnchang
             PressKeyWith('P', {VK_CONTROL, VK_SHIFT});
         })
         .InDialog("Print", [](HWND) { PressKey(VK_RETURN); })
+        .InFileDialog([](HWND) { PressKey(VK_RETURN); })
         .Then([] { ChooseMenu({'E', 'J'}); })
         .InDialog("HVSetDialog", [](HWND box) {
             dialogsteps::ClickItem(box, HVSetHorizontalRadio);

@@ -5,6 +5,7 @@
 #include "foundation/TextFlow.h"
 
 #include "../platform/XServer.h"
+#include "tests/app/ProgramWindow.h"
 #include "../platform/ScratchFolder.h"
 #include "tests/platform/IbusServer.h"
 
@@ -82,27 +83,6 @@ TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
         EXPECT_EQ(Finish(started, &errors), 1);
         EXPECT_EQ(errors, c.message);
     }
-}
-
-// The program's one X window, found by its class.
-::Window FindProgramWindow(Display* display)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XClassHint hint{};
-        if (!XGetClassHint(display, children[i], &hint)) continue;
-        XWindowAttributes attributes{};
-        if (hint.res_name && std::strcmp(hint.res_name, "pennaril") == 0 &&
-            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found = children[i];
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-    }
-    if (children) XFree(children);
-    return found;
 }
 
 // The program's window once it shows, or 0 after five seconds.

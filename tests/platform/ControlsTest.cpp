@@ -693,32 +693,50 @@ TEST_F(ControlsTest, ListTabStopsPlaceTheTextAfterATab)
     static const PnDialogTemplate printers = {"PrinterDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 160, 50, "ＭＳ Ｐゴシック",
                                               10, nullptr, nullptr, items, 1};
     Register(&printers);
-    HWND box = CreateDialogParamA(nullptr, "PrinterDialog", nullptr, &TestProc, 0);
-    HWND list = GetDlgItem(box, 2920);
-    INT stops[1] = {100};
-    EXPECT_TRUE(SendMessageA(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Pennaril PDF\tPDF:"));
-    Pump(box);
-    // The text after the tab starts at the stop: the first pixel column of ink beyond the name.
-    RECT item;
-    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-    POINT origin{0, 0};
-    ClientToScreen(list, &origin);
-    int stopX = 100 * LOWORD(GetDialogBaseUnits()) / 4 + 2;
-    COLORREF window = GetSysColor(COLOR_WINDOW);
-    int firstInk = -1;
-    for (int x = 60; x < item.right && firstInk < 0; ++x)
-        for (int y = item.top; y < item.bottom; ++y)
-            if (x > stopX - 4 && pn::testing::ScreenPixel(origin.x + x, origin.y + y, false) != window) {
-                firstInk = x;
-                break;
-            }
-    EXPECT_GE(firstInk, stopX);
-    EXPECT_LE(firstInk, stopX + 4);
-    char text[32];
-    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
-    EXPECT_STREQ("Pennaril PDF\tPDF:", text);
-    DestroyWindow(box);
+    const int baseX = LOWORD(GetDialogBaseUnits());
+    // The stops in dialog units; where the text after the tab starts, for a name that ends at
+    // `nameEnd` pixels: the first stop beyond the name, or past the last stop the next multiple of
+    // the last stop's width. A name never runs into what follows it.
+    struct Case {
+        std::vector<INT> stops;
+        std::function<int(int nameEnd)> start;
+    } cases[] = {
+        {{100}, [&](int) { return 100 * baseX / 4; }},
+        {{20}, [&](int nameEnd) { return (nameEnd / (20 * baseX / 4) + 1) * (20 * baseX / 4); }},
+        {{10, 25}, [&](int nameEnd) { return (nameEnd / (15 * baseX / 4) + 1) * (15 * baseX / 4); }},
+    };
+    const char* line = "Pennaril PDF\tPDF:";
+    for (const Case& c : cases) {
+        HWND box = CreateDialogParamA(nullptr, "PrinterDialog", nullptr, &TestProc, 0);
+        HWND list = GetDlgItem(box, 2920);
+        EXPECT_TRUE(SendMessageA(list, LB_SETTABSTOPS, WPARAM(c.stops.size()), reinterpret_cast<LPARAM>(c.stops.data())));
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+        Pump(box);
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        SIZE name{};
+        GetTextExtentPoint32A(dc, line, 12, &name);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        const int stopX = c.start(name.cx) + 2;
+        // The first pixel column of ink beyond the name.
+        RECT item;
+        SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        POINT origin{0, 0};
+        ClientToScreen(list, &origin);
+        COLORREF window = GetSysColor(COLOR_WINDOW);
+        const pn::testing::ScreenImage screen = pn::testing::CaptureScreen(false);
+        int firstInk = -1;
+        for (int x = name.cx + 4; x < item.right && firstInk < 0; ++x)
+            for (int y = item.top; y < item.bottom && firstInk < 0; ++y)
+                if (screen.At(origin.x + x, origin.y + y) != window) firstInk = x;
+        EXPECT_GE(firstInk, stopX) << c.stops[0];
+        EXPECT_LE(firstInk, stopX + 4) << c.stops[0];
+        char text[32];
+        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(line, text);
+        DestroyWindow(box);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/win32/Win32.h"
 
 #include <cairo.h>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -191,7 +192,8 @@ TEST_F(Printing, SettingsBlockDefaultsMergeAndGeometry)
     EXPECT_EQ(DocumentPropertiesA(nullptr, printer, device, &merged, &chosen, DM_IN_BUFFER | DM_OUT_BUFFER), IDOK);
     EXPECT_EQ(merged.dmOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(merged.dmPaperSize, DMPAPER_B5);
-    EXPECT_EQ(merged.dmCopies, 3);
+    EXPECT_EQ(merged.dmCopies, 1) << "a printer that makes no copies keeps one";
+    EXPECT_EQ(merged.dmFields & DM_COPIES, 0u);
     EXPECT_TRUE(ClosePrinter(printer));
     EXPECT_FALSE(ClosePrinter(printer));
 
@@ -379,12 +381,14 @@ public:
         Write("cupsd.conf", "Listen " + socket_ +
                                 "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                 "<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
-        // Its own programs folder, with a backend that copies each job to the file its URI names.
+        // Its own programs folder, with a backend that copies each job to the file its URI names
+        // and the count of copies the job asks for beside it.
         std::string bin = root + "/bin";
         std::filesystem::create_directories(bin + "/backend");
         for (const char* part : {"daemon", "notifier"})
             std::filesystem::create_directory_symlink(std::string("/usr/lib/cups/") + part, bin + "/" + part);
         Write("bin/backend/pnfile", "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nout=\"${DEVICE_URI#pnfile:}\"\n"
+                                    "echo \"$4\" > \"$out.copies\"\n"
                                     "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
                                     "mv \"$out.part\" \"$out\"\n");
         std::filesystem::permissions(bin + "/backend/pnfile", std::filesystem::perms(0700));
@@ -425,6 +429,37 @@ private:
     pid_t pid_ = -1;
 };
 
+// What the server holds of a queue's jobs.
+struct QueuedJob {
+    std::string documentName;
+};
+
+std::vector<QueuedJob> JobsOf(const char* queue)
+{
+    std::vector<QueuedJob> jobs;
+    http_t* server = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 3000, nullptr);
+    if (!server) return jobs;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    char uri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    static const char* const wanted[] = {"job-id", "document-name-supplied"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(server, request, "/");
+    for (ipp_attribute_t* attribute = response ? ippFirstAttribute(response) : nullptr; attribute;
+         attribute = ippNextAttribute(response)) {
+        const char* name = ippGetName(attribute);
+        if (!name) continue;
+        if (std::strcmp(name, "job-id") == 0) jobs.emplace_back();
+        if (jobs.empty()) continue;
+        if (std::strcmp(name, "document-name-supplied") == 0) jobs.back().documentName = ippGetString(attribute, 0, nullptr);
+    }
+    ippDelete(response);
+    httpClose(server);
+    return jobs;
+}
+
 TEST_F(Printing, ACupsQueueGetsThePdf)
 {
     if (access("/usr/sbin/cupsd", X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
@@ -439,10 +474,19 @@ TEST_F(Printing, ACupsQueueGetsThePdf)
     GetProfileStringA("devices", "PnQueue", "", value, sizeof value);
     EXPECT_STREQ(value, "pennaril,CUPS:");
 
-    HDC dc = CreateDCA("pennaril", "PnQueue", "CUPS:", nullptr);
+    // Copies asked in the settings block are not the spooler's to make: the program repeats
+    // the pages itself.
+    DEVMODEA settings{};
+    settings.dmSize = sizeof settings;
+    settings.dmFields = DM_COPIES;
+    settings.dmCopies = 2;
+    HDC dc = CreateDCA("pennaril", "PnQueue", "CUPS:", &settings);
     ASSERT_NE(dc, nullptr);
-    EXPECT_GT(PrintPages(dc, "queued", nullptr, 1), 0) << cups.Log();
+    EXPECT_GT(PrintPages(dc, "手紙.pn", nullptr, 1), 0) << cups.Log();
     DeleteDC(dc);
+    std::vector<QueuedJob> jobs = JobsOf("PnQueue");
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+    EXPECT_EQ(jobs[0].documentName, Utf8(u8"手紙.pn")) << "the document's title, not the spool file's name";
     std::string printed = root + "/out/printed.pdf";
     std::string text;
     for (int i = 0; i < 200 && text.find(Utf8(u8"日本語文書")) == std::string::npos; ++i) {
@@ -451,6 +495,7 @@ TEST_F(Printing, ACupsQueueGetsThePdf)
     }
     EXPECT_NE(text.find(Utf8(u8"縦書きと横書きの日本語文書")), std::string::npos)
         << RunAndRead("ls -la '" + root + "/out'") << cups.Log();
+    EXPECT_EQ(RunAndRead("cat '" + printed + ".copies'"), "1\n");
 
     // A queue that takes no jobs: the job fails, and its spool file is gone.
     std::string spool = scratch.Host("spool");
@@ -467,7 +512,7 @@ TEST_F(Printing, ACupsQueueGetsThePdf)
 
 class PrinterProperties : public WindowTest {};
 
-TEST_F(PrinterProperties, ThePromptShowsPaperOrientationAndCopies)
+TEST_F(PrinterProperties, ThePromptShowsPaperAndOrientation)
 {
     using namespace pn::testing;
     ScratchFolder scratch;
@@ -477,8 +522,6 @@ TEST_F(PrinterProperties, ThePromptShowsPaperOrientationAndCopies)
     DEVMODEA settings{};
     DocumentPropertiesA(owner, nullptr, device, &settings, nullptr, DM_OUT_BUFFER);
 
-    static int beeps;
-    beeps = BeepCount();
     WhenWindowAppears(WC_DIALOG, "Pennaril Test 360 のプロパティ", [](HWND dialog) {
         HWND papers = GetDlgItem(dialog, 100);
         EXPECT_EQ(SendMessageA(papers, CB_GETCOUNT, 0, 0), 7);
@@ -486,13 +529,10 @@ TEST_F(PrinterProperties, ThePromptShowsPaperOrientationAndCopies)
         GetWindowTextA(papers, paper, sizeof paper);
         EXPECT_STREQ(paper, "A4");
         EXPECT_EQ(IsDlgButtonChecked(dialog, 101), UINT(BST_CHECKED));
+        // The program repeats the pages for copies; the printer offers none of its own.
+        EXPECT_EQ(GetDlgItem(dialog, 103), nullptr);
         SendMessageA(papers, CB_SETCURSEL, 4, 0);  // B5
         SendDlgItemMessageA(dialog, 102, BM_CLICK, 0, 0);
-        SetDlgItemTextA(dialog, 103, "0");
-        SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
-        EXPECT_TRUE(IsWindow(dialog)) << "no copies is refused";
-        EXPECT_EQ(BeepCount(), beeps + 1);
-        SetDlgItemTextA(dialog, 103, "2");
         UpdateWindow(dialog);
         EXPECT_TRUE(SaveScreen(ScratchPath("printer-properties.png").c_str()));
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -502,7 +542,7 @@ TEST_F(PrinterProperties, ThePromptShowsPaperOrientationAndCopies)
               IDOK);
     EXPECT_EQ(chosen.dmPaperSize, DMPAPER_B5);
     EXPECT_EQ(chosen.dmOrientation, DMORIENT_LANDSCAPE);
-    EXPECT_EQ(chosen.dmCopies, 2);
+    EXPECT_EQ(chosen.dmCopies, 1);
 
     // Cancelling leaves the output as it was.
     WhenWindowAppears(WC_DIALOG, "Pennaril Test 360 のプロパティ", [](HWND dialog) {

@@ -656,6 +656,44 @@ TEST_F(X11BackendTest, TheCaretShowsInTheXWindowAndBlinks)
     EXPECT_EQ(DifferingPixels(), 0);
 }
 
+// A loop that only peeks at the queue, as a print job's abort procedure does between pages,
+// still sees what the person types and shows what it drew.
+TEST_F(X11BackendTest, PeekingAloneTakesInKeysAndShowsTheScreen)
+{
+    HWND frame = ShowMainFrame("Peeking");
+    GiveFocus(backend_->XWindow());
+    SetFocus(frame);
+    log.clear();
+    HDC dc = GetDC(frame);
+    RECT box{20, 20, 120, 60};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &box, red);
+    DeleteObject(red);
+    ReleaseDC(frame, dc);
+    POINT at = pn::testing::ScreenPoint(frame, 50, 40);
+    Press(XK_Escape);
+    XSync(person_, False);
+
+    bool keyArrived = false, redShown = false;
+    uint64_t end = backend_->Now() + 3000;
+    while (!(keyArrived && redShown) && backend_->Now() < end) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        for (const Delivered& d : log)
+            if (d.hwnd == frame && d.message == WM_KEYDOWN && d.wParam == VK_ESCAPE) keyArrived = true;
+        XImage* shown = XGetImage(person_, backend_->XWindow(), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+        ASSERT_NE(shown, nullptr);
+        redShown = (XGetPixel(shown, 0, 0) & 0xFFFFFF) == 0xFF0000;
+        XDestroyImage(shown);
+        usleep(2000);
+    }
+    EXPECT_TRUE(keyArrived) << "the key reached the window through PeekMessage";
+    EXPECT_TRUE(redShown) << "what was drawn shows on the X display";
+}
+
 class X11PixelTest : public X11BackendTest, public ::testing::WithParamInterface<bool> {
 protected:
     std::vector<std::string> ServerArguments() override

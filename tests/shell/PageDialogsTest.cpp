@@ -307,6 +307,48 @@ TEST_F(PageDialogsTest, PageNumberDialogTakesAnEmptyFieldAsZero)
     EXPECT_EQ(123, typed.GetStartNumber());
 }
 
+// A page number the document cannot keep (negative, or past 16 bits) is refused, never stored
+// wrapped round.
+TEST_F(PageDialogsTest, PageNumbersOutsideWhatThePageKeepsAreRefused)
+{
+    MakeMainFrame(60, 40, 900, 680);
+    struct Case
+    {
+        const char* typed;
+        bool accepted;
+        int value;
+    } cases[] = {{"-1", false, 3}, {"70000", false, 3}, {"65535", true, 65535}, {"0", true, 0}, {"7", true, 7}};
+    for (const Case& c : cases)
+    {
+        HeaderDialog dialog(true, true, 3);
+        bool okEnabled = false;
+        const INT_PTR result = Run(&dialog, {
+                                               [&](HWND box) { TypeInto(box, HeaderStartEdit, c.typed); },
+                                               [&](HWND box) {
+                                                   okEnabled = ItemEnabled(box, IDOK);
+                                                   PressKey(VK_RETURN);
+                                               },
+                                           });
+        EXPECT_EQ(okEnabled, c.accepted) << c.typed;
+        EXPECT_EQ(result, c.accepted ? IDOK : 0) << c.typed;
+        if (c.accepted)
+            EXPECT_EQ(dialog.GetStartPage(), c.value) << c.typed;
+    }
+
+    // Three characters at most: "-12" fits, and is no first page number either.
+    PageNoDialog negative(5);
+    bool okEnabled = true;
+    EXPECT_EQ(0, Run(&negative, {
+                         [&](HWND box) { TypeInto(box, PageNoEdit, "-12"); },
+                         [&](HWND box) {
+                             okEnabled = ItemEnabled(box, IDOK);
+                             PressKey(VK_RETURN);
+                         },
+                         [&](HWND box) { ClickItem(box, IDCANCEL); },
+                     }));
+    EXPECT_FALSE(okEnabled);
+}
+
 TEST_F(PageDialogsTest, NewLayoutNameIsNeededAndKeptToThirtyTwoBytes)
 {
     MakeMainFrame(60, 40, 900, 680);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,10 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "document/Page.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/print/Printer.h"
 #include "platform/testing/FileFaults.h"
+#include "platform/testing/PrintFaults.h"
 #include "platform/win32/Win32.h"
 #include "shell/AbortPrint.h"
 #include "shell/MainFrame.h"
@@ -35,6 +39,7 @@
 #include "shell/PrinterDescription.h"
 #include "shell/PrinterSetup.h"
 #include "shell/Settings.h"
+#include "shell/SharedGdiResources.h"
 
 using namespace dialogtest;
 using shelltest::ClickAndSettle;
@@ -103,6 +108,8 @@ protected:
         EditingTest::SetUp();
         UseRealDialogs();
         shelltest::ResetSettings();
+        // The program's pens and brushes, which ruled lines are drawn with.
+        ASSERT_TRUE(CreateSharedGdiResources());
         pn::print::PrinterList::Refresh();
         char previous[1024];
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -150,6 +157,22 @@ protected:
         }
         Document* document = FormattedDocument(text.c_str());
         return document;
+    }
+
+    // A table after the document's text, "cell" in its first cell; the document formatted.
+    static AnchoredLayout* AppendTable(Document* document, int width, int height, int columns, int rows)
+    {
+        DocumentBody* body = document->GetBody();
+        TextPos* end = body->FirstMainFlow()->CreateEndPos();
+        AnchoredLayout* table = AnchoredLayout::CreateTable(body, end, width, height, columns, rows);
+        delete end;
+        if (!table)
+            return nullptr;
+        const CharCode text[] = {'c', 'e', 'l', 'l'};
+        TextPos at(table->PrivateSection()->FlowAt(1)->FirstParagraph(), 0);
+        at.Insert(text, 4, at.AttrForTyping(true));
+        body->FormatAll();
+        return table;
     }
 
     // A shown top-level window as the main frame, which the job disables while it runs.
@@ -427,6 +450,45 @@ TEST_F(PrintingTest, PrinterSetupListsEveryPortButTheNullPortAndChoosesThePrinte
     delete chosen;
 }
 
+// Each line shows the printer and its port; what follows the tab stays out of view.
+TEST_F(PrintingTest, PrinterSetupShowsOnlyThePrintersAndTheirPorts)
+{
+    PrinterSetup dialog(nullptr, true);
+    int inkBeyondNames = -1;
+    WhenBoxAppears("プリンタ設定", [&](HWND box) {
+        HWND list = GetDlgItem(box, PrinterSetup::PrinterList);
+        pn::testing::RunUntilIdle();
+        pn::testing::SaveScreen(shelltest::ScreenPath("printer-setup-lines").c_str());
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        POINT origin{0, 0};
+        ClientToScreen(list, &origin);
+        const pn::testing::ScreenImage screen = pn::testing::CaptureScreen(false);
+        inkBeyondNames = 0;
+        const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int n = 0; n < count; ++n)
+        {
+            char line[1024];
+            SendMessageA(list, LB_GETTEXT, WPARAM(n), LPARAM(line));
+            SIZE shown{};
+            GetTextExtentPoint32A(dc, line, int(std::strchr(line, '\t') - line), &shown);
+            RECT row;
+            SendMessageA(list, LB_GETITEMRECT, WPARAM(n), LPARAM(&row));
+            // The row's own colour, selected or not, from its right end.
+            const COLORREF background = screen.At(origin.x + row.right - 2, origin.y + row.top + 1);
+            for (int x = shown.cx + 8; x < row.right - 2; ++x)
+                for (int y = row.top + 1; y < row.bottom - 1; ++y)
+                    if (screen.At(origin.x + x, origin.y + y) != background)
+                        ++inkBeyondNames;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        ClickAndSettle(box, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.RunModal(), 0);
+    EXPECT_EQ(inkBeyondNames, 0);
+}
+
 TEST_F(PrintingTest, PrinterSetupReportsAPrinterThatCannotBeOpened)
 {
     WriteWinIni("devices", "Old Laser", "pennaril,LPT1:");
@@ -565,6 +627,32 @@ TEST_F(PrintingTest, MeterCountsAndStartsAtHalf)
     EXPECT_FALSE(box.IsCancelled());
 }
 
+// Once the box of the job has closed, the main window is the active one again and its caption
+// is painted so.
+TEST_F(PrintingTest, TheMainWindowsCaptionIsActiveAgainAfterTheJob)
+{
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    pn::testing::RunUntilIdle();
+    RECT frame;
+    GetWindowRect(MainFrameHandle, &frame);
+    const int captionX = frame.left + 60;
+    const int captionY = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    const COLORREF active = pn::testing::ScreenPixel(captionX, captionY, false);
+    ASSERT_EQ(GetActiveWindow(), MainFrameHandle);
+    Document* document = PagedDocument(2);
+    for (bool cancelled : {false, true})
+    {
+        if (cancelled)
+            pn::testing::PressKey(VK_ESCAPE);
+        document->Print(false, 1, 2, 1, false);
+        pn::testing::RunUntilIdle();
+        pn::testing::SaveScreen(shelltest::ScreenPath("after-print-job").c_str());
+        EXPECT_EQ(GetActiveWindow(), MainFrameHandle) << cancelled;
+        EXPECT_EQ(pn::testing::ScreenPixel(captionX, captionY, false), active) << cancelled;
+    }
+}
+
 TEST_F(PrintingTest, PagesInTheRangeAreSentForEveryCopy)
 {
     if (!HaveTool("pdfinfo"))
@@ -603,17 +691,9 @@ TEST_F(PrintingTest, SelectedTextInATablePrintsThePageOfTheTable)
     MakeMainFrameForPrinting();
     Document* document = PagedDocument(3);
     DocumentBody* body = document->GetBody();
-    TextPos* end = body->FirstMainFlow()->CreateEndPos();
-    AnchoredLayout* table = AnchoredLayout::CreateTable(body, end, 2000, 1000, 2, 1);
-    delete end;
+    AnchoredLayout* table = AppendTable(document, 2000, 1000, 2, 1);
     ASSERT_NE(table, nullptr);
     TextFlow* cell = table->PrivateSection()->FlowAt(1);
-    {
-        const CharCode text[] = {'c', 'e', 'l', 'l'};
-        TextPos at(cell->FirstParagraph(), 0);
-        at.Insert(text, 4, at.AttrForTyping(true));
-    }
-    body->FormatAll();
     const int pages = body->CountPages();
     ASSERT_GE(pages, 3);
 
@@ -675,6 +755,33 @@ TEST_F(PrintingTest, BandingPrinterPrintsBandByBand)
     EXPECT_STRNE(MessageBarText(), "印刷中止");
 }
 
+// A failed EndPage ends the job page by page; a banding driver that reports one goes on, and
+// the pages after it print.
+TEST_F(PrintingTest, AFailedEndPageStopsOnlyAJobWithoutBanding)
+{
+    struct Case
+    {
+        const char* printer;
+        bool goesOn;
+    } cases[] = {{BandingPrinter, true}, {TestPrinter, false}};
+    MakeMainFrameForPrinting();
+    PrinterBanding = 1;
+    for (const Case& c : cases)
+    {
+        UsePrinter(c.printer);
+        Document* document = PagedDocument(3);
+        const int pages = document->GetBody()->CountPages();
+        for (const std::string& name : PagePictures())
+            std::filesystem::remove(scratch.Host(name));
+        MessageBarPrintf("%s", "");
+        pn::testing::FailEndPage(1);
+        document->Print(false, 1, pages, 1, false);
+        pn::testing::ResetPrintFaults();
+        EXPECT_EQ(PagePictures().size(), c.goesOn ? size_t(pages) : 0u) << c.printer;
+        EXPECT_EQ(std::string(MessageBarText()) == "印刷中止", !c.goesOn) << c.printer;
+    }
+}
+
 // The command asks for the range in its dialog and prints what was asked.
 TEST_F(PrintingTest, PrintCommandPrintsTheRangeAnsweredInItsDialog)
 {
@@ -689,9 +796,102 @@ TEST_F(PrintingTest, PrintCommandPrintsTheRangeAnsweredInItsDialog)
         TypeInto(box, ::Print::CopiesEdit, "2");
         pn::testing::PressKey(VK_RETURN);
     });
+    WhenBoxAppears("ファイルへ出力", [](HWND) { pn::testing::PressKey(VK_RETURN); });
     Route(0x2006);
     EXPECT_EQ(PdfPages(OnlyPdf()), 2 * (document->GetBody()->CountPages() - 1));
     EXPECT_FALSE(PrintingInProgress);
+}
+
+// The PDF printer's file is asked for as a save dialog asks: the document's name with ".pdf"
+// in its folder, or in the document folder for an untitled one.
+TEST_F(PrintingTest, PrintCommandProposesThePdfBesideTheDocument)
+{
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    std::filesystem::create_directory(scratch.Host("docs"));
+    DocumentDirectory = "";
+    const std::string documents = scratch.Program("docs");
+    struct Case
+    {
+        std::string path;
+        std::string folder, name;
+    } cases[] = {
+        {scratch.Program("letter.pn"), scratch.Program(), "letter.pdf"},
+        {"", documents, "無名.pdf"},
+    };
+    for (const Case& c : cases)
+    {
+        Document* document = PagedDocument(1);
+        document->SetPath(c.path.c_str());
+        OpenWindow(document);
+        DocumentDirectory = documents.c_str();
+        std::string folder, name;
+        WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+        WhenBoxAppears("ファイルへ出力", [&](HWND box) {
+            folder = ItemText(box, pn::dialogs::FileDialog::kPathId);
+            name = ItemText(box, pn::dialogs::FileDialog::kNameId);
+            pn::testing::SaveScreen(shelltest::ScreenPath("print-output-dialog").c_str());
+            pn::testing::PressKey(VK_ESCAPE);
+        });
+        Route(0x2006);
+        EXPECT_EQ(folder, c.folder) << c.path;
+        EXPECT_EQ(name, c.name) << c.path;
+        EXPECT_STREQ(MessageBarText(), "印刷中止") << "Cancel there stops the job";
+        EXPECT_TRUE(FilesEnding(scratch.Host(), ".pdf").empty());
+        EXPECT_TRUE(FilesEnding(scratch.Host("docs"), ".pdf").empty());
+        DocumentDirectory = "";
+    }
+}
+
+// A file of that name is replaced only when the person says so; the message bar then says
+// where the PDF went.
+TEST_F(PrintingTest, PrintCommandAsksBeforeReplacingAFileAndSaysWhereThePdfWent)
+{
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(2);
+    document->SetPath(scratch.Program("letter.pn").c_str());
+    OpenWindow(document);
+    scratch.WriteBytes("letter.pdf", "other work");
+    const std::string target = scratch.Program("letter.pdf");
+
+    // A person's keys, each once the loop before has nothing else to do: Enter, No to the
+    // question, then Cancel in the dialog that stayed.
+    auto keys = [](std::vector<UINT> presses) {
+        auto left = std::make_shared<std::vector<UINT>>(std::move(presses));
+        std::function<bool()> next = [left]() {
+            pn::testing::PressKey(left->front());
+            left->erase(left->begin());
+            return true;
+        };
+        for (size_t n = 0; n < left->size(); ++n)
+            pn::testing::WhenIdle(next);
+    };
+    bool stayed = false;
+    WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    WhenBoxAppears("ファイルへ出力", [&](HWND box) {
+        keys({VK_RETURN, 'N'});
+        pn::testing::WhenIdle([&stayed, box] {
+            stayed = IsWindowVisible(box) != FALSE;
+            pn::testing::PressKey(VK_ESCAPE);
+            return true;
+        });
+    });
+    Route(0x2006);
+    EXPECT_TRUE(stayed) << "No keeps the dialog open";
+    const std::vector<pn::testing::MessageBoxCall> asked = pn::testing::MessageBoxCalls();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "「" + target + "」は既に存在します。上書きしますか?");
+    EXPECT_EQ(scratch.ReadBytes("letter.pdf"), "other work");
+    EXPECT_EQ(FilesEnding(scratch.Host(), ".pdf"), std::vector<std::string>{"letter.pdf"});
+
+    WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    WhenBoxAppears("ファイルへ出力", [&](HWND) { keys({VK_RETURN, 'Y'}); });
+    Route(0x2006);
+    EXPECT_EQ(PdfPages(scratch.Host("letter.pdf")), document->GetBody()->CountPages());
+    EXPECT_EQ(std::string(MessageBarText()), "「" + target + "」に印刷しました。");
 }
 
 TEST_F(PrintingTest, PrintCommandWithoutAPrinterSaysSo)
@@ -849,6 +1049,47 @@ TEST_F(PrintedPagesTest, PdfPageLooksLikeTheTestPrintersPage)
     std::filesystem::copy_file(printed, shelltest::ScreenPath("printed-test-360"), std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(scratch.Host("pdf.png"), shelltest::ScreenPath("printed-pdf-360"),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+// The print tool prints the page the program's print command prints: the text and the ruled
+// lines of a table, pixel for pixel.
+TEST_F(PrintedPagesTest, ThePrintToolPrintsWhatThePrintCommandPrints)
+{
+    if (!std::filesystem::exists(PN_PRINT_PATH) || !HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pn-print or pdftoppm is missing";
+    UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = PagedDocument(1);
+    ASSERT_NE(AppendTable(document, 1800, 1200, 3, 3), nullptr);
+    ASSERT_TRUE(document->SetPath(scratch.Program("table.pn").c_str()));
+    document->SaveBusy();
+    ASSERT_FALSE(document->GetError());
+    // Both print the file as it is opened.
+    document = Document::Open(scratch.Program("table.pn").c_str());
+    ASSERT_NE(document, nullptr);
+    AddDocument(document);
+    OpenWindow(document);
+    WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    WhenBoxAppears("ファイルへ出力", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    Route(0x2006);
+    ASSERT_TRUE(scratch.Exists("table.pdf"));
+    const int pages = document->GetBody()->CountPages();
+
+    const std::string tool = std::string("cd '") + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host() + "' '" +
+                             PN_PRINT_PATH + "' table.pn tool.pdf";
+    ASSERT_EQ(std::system(tool.c_str()), 0);
+    ASSERT_EQ(PdfPages(scratch.Host("tool.pdf")), PdfPages(scratch.Host("table.pdf")));
+    const std::string page = std::to_string(pages);
+    for (const char* name : {"table", "tool"})
+        ASSERT_EQ(std::system(("pdftoppm -r 150 -f " + page + " -l " + page + " -png -singlefile '" + scratch.Host(name) +
+                               ".pdf' '" + scratch.Host(name) + "'")
+                                  .c_str()),
+                  0);
+    std::filesystem::copy_file(scratch.Host("tool.png"), shelltest::ScreenPath("printed-by-pn-print"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scratch.Host("table.png"), shelltest::ScreenPath("printed-by-command"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(DifferingShare(scratch.Host("tool.png"), scratch.Host("table.png")), 0.0);
 }
 
 // A printer-x-offset of 10 (1.0 mm) moves the print 14 units, 14 pixels at 360 dpi, right; a

@@ -2,19 +2,23 @@
 // Opens INPUT as the program opens a file (a ".pn" document, or a Shift-JIS text with CR LF, LF
 // or CR ends), formats it for the printer (standard "Pennaril PDF") and prints it through the
 // program's own print path into OUTPUT.pdf. A file that cannot be opened or a job that fails gets
-// its message on standard error and exit status 1.
+// its message on standard error and exit status 1. The settings are the program's, from "pn.ini" in the
+// Windows directory.
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
-#include "document/PageDefaults.h"
 #include "foundation/AttributeAccess.h"
+#include "foundation/AttsTable.h"
+#include "foundation/BreakClass.h"
 #include "foundation/TextFlow.h"
 #include "platform/win32/Win32.h"
 #include "shell/DocumentList.h"
 #include "shell/MainFrame.h"
 #include "shell/PrinterDescription.h"
 #include "shell/Settings.h"
+#include "shell/SettingsFile.h"
+#include "shell/SharedGdiResources.h"
 #include "shell/ViewMapping.h"
 #include "tests/tools/ToolSupport.h"
 
@@ -79,8 +83,14 @@ int main(int argc, char** argv)
     if (!input || !output || !tools::EndsWith(output, ".pdf"))
         return Usage();
 
+    // What the program sets up before it prints: its pens and brushes (ruled lines are drawn with
+    // them), the standard entries and the settings of "pn.ini" with what follows from them.
+    CreateSharedGdiResources();
     CreateStandardEntries();
-    ComputePageDefaults();
+    LoadSettingValues();
+    SetDefaultCharSize(DefaultFontSize);
+    if (!SoftZenkakuSpace)
+        ApplySoftZenkakuSpaceOff();
     std::string printerText;
     auto* printer = new PrinterDescription;
     if (!PrinterText(printerName, &printerText) || printer->Open(nullptr, nullptr, printerText.c_str()) != PrinterDescription::Opened)
@@ -110,17 +120,7 @@ int main(int argc, char** argv)
     }
     body->FormatAll();
 
-    // The job is named after the document and lands in the current folder: both become the
-    // output's.
     const std::string target = tools::ProgramPath(output);
-    const size_t slash = target.rfind('\\');
-    const std::string folder = target.substr(0, slash);
-    const std::string base = target.substr(slash + 1, target.size() - slash - 1 - 4);
-    if (_chdir(folder.c_str()) != 0 || !document->SetPath((folder + "\\" + base).c_str()))
-    {
-        std::fprintf(stderr, "pn-print: %s cannot be written\n", output);
-        return 1;
-    }
     const int first = body->GetFirstPageNumber();
     const int last = first + body->CountPages() - 1;
     if (!range)
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
     Document::ClampPrintRange(&pages, first, body->CountPages());
     MessageBarPrintf("%s", "");
     if (pages.from <= pages.to)
-        document->Print(false, pages.from, pages.to, 1, false);
+        document->Print(false, pages.from, pages.to, 1, false, target.c_str());
     int status = 0;
     if (std::strcmp(MessageBarText(), JobCancelledText) == 0 || pages.from > pages.to)
     {

@@ -1,0 +1,245 @@
+// A long print job of the program on an X display, as a person sees and stops it: the box with
+// its meter shows while the pages go out, and Escape pressed then cancels the job.
+// Before the X headers, whose macros clash with the test framework's names.
+#include "tests/app/AppTestSupport.h"
+
+#include "../platform/ScratchFolder.h"
+#include "../platform/XServer.h"
+#include "tests/app/ProgramWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::ApplicationTest;
+
+std::string WindowTitle(Display* display, ::Window window)
+{
+    std::string title;
+    XTextProperty property{};
+    if (XGetWMName(display, window, &property) && property.value)
+    {
+        title = reinterpret_cast<const char*>(property.value);
+        XFree(property.value);
+    }
+    return title;
+}
+
+// What the program's window shows.
+struct Shot
+{
+    XImage* image = nullptr;
+    explicit Shot(Display* display, ::Window window)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes))
+            image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
+    }
+    ~Shot()
+    {
+        if (image)
+            XDestroyImage(image);
+    }
+    bool Black(int x, int y) const { return (XGetPixel(image, x, y) & 0xFFFFFF) == 0; }
+
+    // The meter of the abort box: a solid black bar, the part of the pages already sent.
+    bool ShowsAMeterBar() const
+    {
+        constexpr int Width = 40, Height = 8;
+        if (!image)
+            return false;
+        for (int y = 0; y + Height <= image->height; y += Height / 2)
+            for (int x = 0; x + Width <= image->width; ++x)
+            {
+                bool solid = true;
+                for (int dy = 0; dy < Height && solid; ++dy)
+                    for (int dx = 0; dx < Width && solid; dx += 4)
+                        solid = Black(x + dx, y + dy);
+                if (solid)
+                    return true;
+            }
+        return false;
+    }
+
+    // The box around the pixels of the document area that differ from another shot's.
+    RECT DifferenceIn(const Shot& other, const RECT& area) const
+    {
+        RECT box{area.right, area.bottom, area.left, area.top};
+        if (!image || !other.image)
+            return area;
+        for (int y = area.top; y < area.bottom && y < image->height; ++y)
+            for (int x = area.left; x < area.right && x < image->width; ++x)
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != (XGetPixel(other.image, x, y) & 0xFFFFFF))
+                {
+                    box.left = std::min(box.left, LONG(x));
+                    box.top = std::min(box.top, LONG(y));
+                    box.right = std::max(box.right, LONG(x + 1));
+                    box.bottom = std::max(box.bottom, LONG(y + 1));
+                }
+        return box;
+    }
+
+    void Save(const char* name) const
+    {
+        if (!image)
+            return;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
+        cairo_surface_flush(surface);
+        for (int y = 0; y < image->height; ++y)
+        {
+            auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                    y * cairo_image_surface_get_stride(surface));
+            for (int x = 0; x < image->width; ++x)
+                row[x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+        }
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_write_to_png(surface, shelltest::ScreenPath(name).c_str());
+        cairo_surface_destroy(surface);
+    }
+};
+
+void Key(Display* display, KeySym symbol, std::initializer_list<KeySym> modifiers = {})
+{
+    for (KeySym modifier : modifiers)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, 0);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
+    for (KeySym modifier : modifiers)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, 0);
+    XFlush(display);
+}
+
+pid_t StartProgram(const std::string& display, const std::string& document)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "DISPLAY=", 8) != 0)
+            environment.emplace_back(*entry);
+    environment.push_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = PN_PROGRAM_PATH;
+    std::string argument = document;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return 0;
+    return pid;
+}
+
+bool AnyFileStartingWith(const std::string& folder, const char* start)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
+{
+    if (XServer::Program().empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+    // A long document, made by the program itself: a text file opened and saved as a document.
+    std::string text;
+    for (int page = 1; page <= 400; ++page)
+        for (int line = 0; line < 40; ++line)
+            text += "Page " + std::to_string(page) + " line " + std::to_string(line) + " of the long document.\r\n";
+    home.WriteBytes("long.txt", text);
+    std::string asked;
+    WhenTextFileQuestion(&asked);
+    Then([&] {
+        Document* document = GetFirstDocument();
+        ASSERT_NE(document, nullptr);
+        document->SetSaveAsText(false);
+        document->SetPath(home.Program("long.pn").c_str());
+        document->SaveBusy();
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(home.Program("long.txt")), 0);
+    ASSERT_TRUE(home.Exists("long.pn"));
+
+    XServer server;
+    ASSERT_TRUE(server.Start());
+    const pid_t program = StartProgram(server.Name(), home.Host("long.pn"));
+    ASSERT_NE(program, 0);
+    Display* display = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    ::Window shown = 0;
+    for (int tries = 0; tries < 400 && (!shown || WindowTitle(display, shown).find("long.pn") == std::string::npos); ++tries)
+    {
+        usleep(25000);
+        shown = FindProgramWindow(display);
+    }
+    ASSERT_NE(shown, 0u);
+    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+    XFlush(display);
+    usleep(500000);
+
+    const Shot before(display, shown);
+    // The print command; OK in its dialog, and OK for the PDF's file beside the document.
+    Key(display, XK_p, {XK_Control_L, XK_Shift_L});
+    usleep(1500000);
+    Key(display, XK_Return);
+    usleep(1500000);
+    Key(display, XK_Return);
+    bool boxShown = false;
+    for (int tries = 0; tries < 1200 && !boxShown && !home.Exists("long.pdf"); ++tries)
+    {
+        Shot shot(display, shown);
+        boxShown = shot.ShowsAMeterBar();
+        if (boxShown)
+        {
+            shot.Save("x11-print-job");
+            // Over the document's page (right of its caret, above the message bar) only the
+            // box has come: the dialogs of the command are gone from the screen.
+            const RECT changed = shot.DifferenceIn(before, RECT{100, 80, 790, 740});
+            EXPECT_LE(changed.right - changed.left, 400);
+            EXPECT_LE(changed.bottom - changed.top, 160);
+        }
+        else
+            usleep(50000);
+    }
+    EXPECT_TRUE(boxShown) << "the box with its meter shows while the job runs";
+    Key(display, XK_Escape);
+    bool boxGone = false;
+    for (int tries = 0; tries < 1200 && !boxGone; ++tries)
+    {
+        usleep(50000);
+        boxGone = !Shot(display, shown).ShowsAMeterBar();
+    }
+    EXPECT_TRUE(boxGone);
+    Shot(display, shown).Save("x11-print-cancelled");
+    EXPECT_FALSE(home.Exists("long.pdf")) << "the cancelled job leaves no file";
+    EXPECT_FALSE(AnyFileStartingWith(home.Host(), "~pn")) << "nor a part of one";
+
+    Key(display, XK_F4, {XK_Alt_L});
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && ended == 0; ++tries)
+    {
+        usleep(100000);
+        ended = waitpid(program, &status, WNOHANG);
+    }
+    if (ended == 0)
+    {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+    }
+    XCloseDisplay(display);
+}
+
+} // namespace
