@@ -4,6 +4,7 @@
 // is checked, the document and "pn.ini".
 // Before the X headers, whose macros clash with the test framework's names.
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramWindow.h"
 #include "foundation/TextPos.h"
 
 #include "../platform/SessionManager.h"
@@ -14,7 +15,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <cairo.h>
 
 #include <csignal>
 #include <cstring>
@@ -83,7 +83,7 @@ public:
         // A window that went with its program is a finding of the test, not the end of it.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         for (int tries = 0; tries < 400 && !window_; ++tries) {
-            window_ = FindWindow();
+            window_ = FindProgramWindow(display_);
             if (!window_) wait(25);
         }
         if (!window_) return false;
@@ -197,26 +197,6 @@ public:
     }
 
 private:
-    ::Window FindWindow()
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        ::Window found = 0;
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XClassHint hint{};
-            if (!XGetClassHint(display_, children[i], &hint)) continue;
-            XWindowAttributes attributes{};
-            if (hint.res_name && std::strcmp(hint.res_name, "pennaril") == 0 &&
-                XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
-        if (children) XFree(children);
-        return found;
-    }
-
     pid_t pid_ = 0;
     int errors_ = -1;
     std::string errors_text_;
@@ -224,27 +204,6 @@ private:
     ::Window window_ = 0;
     int width_ = 0;
 };
-
-// What the display shows, saved as PNG beside the other screens.
-void SaveXScreen(Display* display, const char* name)
-{
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(attributes.width),
-                              unsigned(attributes.height), AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
-    cairo_surface_flush(surface);
-    for (int y = 0; y < image->height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                y * cairo_image_surface_get_stride(surface));
-        for (int x = 0; x < image->width; ++x) row[x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-    }
-    cairo_surface_mark_dirty(surface);
-    EXPECT_EQ(cairo_surface_write_to_png(surface, shelltest::ScreenPath(name).c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
-    XDestroyImage(image);
-}
 
 class SessionEndTest : public ApplicationTest {
 protected:
@@ -357,25 +316,24 @@ TEST_F(SessionEndTest, ALogOutAsksAboutTheDocumentAndTheAnswerGoesToTheSessionMa
     EXPECT_EQ(program_.Property("SM_CLIENT_ID"), manager.ClientId());
     EXPECT_FALSE(manager.Logged("interact-request"));
 
-    // A log-out the person cancels: the manager hears it, the program goes on.
-    manager.ClearLog();
-    AnswerQuestion([&] {
-        manager.LogOut();
-        ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("interact-request"); }));
-    }, XK_Escape, "session-end-logout-question");
-    ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
+    // A log-out; the person answers the question with `key`.
+    auto logOut = [&](KeySym key, const char* screen) {
+        manager.ClearLog();
+        AnswerQuestion([&] {
+            manager.LogOut();
+            ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("interact-request"); }));
+        }, key, screen);
+        ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
+    };
+    // One the person cancels: the manager hears it, the program goes on.
+    logOut(XK_Escape, "session-end-logout-question");
     EXPECT_EQ(manager.Log(), (std::vector<std::string>{"interact-request", "interact-done 1", "save-done 1"}));
     manager.CancelLogOut();
     manager.StepUntil([] { return false; }, 500);
     EXPECT_TRUE(program_.Running());
 
     // The next log-out the person lets happen, saving the letter; then the manager ends the program.
-    manager.ClearLog();
-    AnswerQuestion([&] {
-        manager.LogOut();
-        ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("interact-request"); }));
-    }, XK_y, "session-end-logout-again");
-    ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
+    logOut(XK_y, "session-end-logout-again");
     EXPECT_EQ(manager.Log(), (std::vector<std::string>{"interact-request", "interact-done 0", "save-done 1"}));
     manager.Die();
     manager.StepUntil([&] { return manager.Logged("closed"); }, 5000);
