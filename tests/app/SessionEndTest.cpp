@@ -342,6 +342,27 @@ TEST_F(SessionEndTest, ALogOutAsksAboutTheDocumentAndTheAnswerGoesToTheSessionMa
     EXPECT_EQ(LetterText(), "xyzDear\n");
 }
 
+TEST_F(SessionEndTest, ALogOutTheManagerCancelsWhileTheQuestionShowsWantsNoAnswerOfIt)
+{
+    SessionManager manager;
+    ASSERT_TRUE(manager.Start());
+    StartWithEditedLetter(&manager);
+    ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
+    manager.ClearLog();
+    AnswerQuestion([&] {
+        manager.LogOut();
+        ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("interact-request"); }));
+        // Another client cancels the log-out while the person reads the question.
+        manager.CancelLogOut();
+        manager.Step(0);
+    }, XK_n, "session-end-logout-cancelled");
+    ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
+    EXPECT_EQ(manager.Log(), (std::vector<std::string>{"interact-request", "save-done 1"}));
+    manager.StepUntil([] { return false; }, 300);
+    EXPECT_TRUE(program_.Running());
+    EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
+}
+
 TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskEndsNothingAndAsksNothing)
 {
     SessionManager manager;
