@@ -40,9 +40,11 @@ public:
         if (display_) XCloseDisplay(display_);
     }
 
-    // `waiting` runs while the program starts (a session manager that must answer it), else a pause.
+    // Started once its window's title names `document`. `waiting` runs meanwhile (a session
+    // manager that must answer the program), else a pause.
     bool Start(const std::string& displayName, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& variables, const std::function<void()>& waiting)
+               const std::vector<std::string>& variables, const std::function<void()>& waiting,
+               const char* document)
     {
         auto wait = [&](int milliseconds) {
             timespec start{}, now{};
@@ -89,9 +91,18 @@ public:
         if (!window_) return false;
         XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
         XFlush(display_);
-        // Time for the document to be read and laid out.
-        wait(1500);
-        return true;
+        bool titled = false;
+        for (int tries = 0; tries < 800 && !titled; ++tries) {
+            XTextProperty title{};
+            if (XGetWMName(display_, window_, &title) && title.value) {
+                titled = std::strstr(reinterpret_cast<const char*>(title.value), document) != nullptr;
+                XFree(title.value);
+            }
+            if (!titled) wait(25);
+        }
+        // Time for the document to be laid out.
+        wait(500);
+        return titled;
     }
 
     Display* XDisplay() const { return display_; }
@@ -108,6 +119,21 @@ public:
     void Type(const char* letters)
     {
         for (const char* c = letters; *c; ++c) Key(XStringToKeysym(std::string(1, *c).c_str()));
+    }
+    // Types and waits until the screen shows more changed than a caret's blink.
+    bool TypeAndSee(const char* letters)
+    {
+        std::vector<uint32_t> before = Pixels();
+        Type(letters);
+        for (int tries = 0; tries < 200; ++tries) {
+            usleep(50000);
+            if (ChangedPixels(before, false) > 60) {
+                // The rest of the letters come with the first.
+                usleep(500000);
+                return true;
+            }
+        }
+        return false;
     }
 
     // The window's pixels now.
@@ -131,20 +157,26 @@ public:
     {
         for (int tries = 0; tries < 200; ++tries) {
             usleep(50000);
-            std::vector<uint32_t> now = Pixels();
-            if (now.size() != before.size() || width_ == 0) continue;
-            int height = int(now.size()) / width_;
-            int changed = 0;
-            for (int y = height / 3; y < 2 * height / 3; ++y)
-                for (int x = width_ / 3; x < 2 * width_ / 3; ++x)
-                    if (now[size_t(y * width_ + x)] != before[size_t(y * width_ + x)]) ++changed;
-            if (changed > 2000) {
+            if (ChangedPixels(before, true) > 2000) {
                 // Drawn whole before the person reads it.
                 usleep(300000);
                 return true;
             }
         }
         return false;
+    }
+
+    // Pixels that differ from `before`, in the whole window or in its middle third.
+    int ChangedPixels(const std::vector<uint32_t>& before, bool middle)
+    {
+        std::vector<uint32_t> now = Pixels();
+        if (now.size() != before.size() || width_ == 0) return 0;
+        int height = int(now.size()) / width_;
+        int changed = 0;
+        for (int y = middle ? height / 3 : 0; y < (middle ? 2 * height / 3 : height); ++y)
+            for (int x = middle ? width_ / 3 : 0; x < (middle ? 2 * width_ / 3 : width_); ++x)
+                if (now[size_t(y * width_ + x)] != before[size_t(y * width_ + x)]) ++changed;
+        return changed;
     }
 
     // Waits for the program's end; its exit code, or -1 when it did not end within `seconds`.
@@ -237,9 +269,9 @@ protected:
         std::vector<std::string> variables;
         if (manager) variables.push_back("SESSION_MANAGER=" + manager->Address());
         ASSERT_TRUE(program_.Start(server_.Name(), {home.Host("letter.pn")}, variables,
-                                   manager ? std::function<void()>([manager] { manager->Step(25); }) : nullptr));
-        program_.Type("xyz");
-        usleep(500000);
+                                   manager ? std::function<void()>([manager] { manager->Step(25); }) : nullptr,
+                                   "letter.pn"));
+        ASSERT_TRUE(program_.TypeAndSee("xyz"));
     }
 
     // The question shows after `cause`; the person answers it with `key`.
