@@ -57,7 +57,8 @@ void X11SessionClient::Attach(X11Backend& backend)
     callbacks.save_complete.client_data = this;
     callbacks.shutdown_cancelled.callback = OnShutdownCancelled;
     callbacks.shutdown_cancelled.client_data = this;
-    unsigned long mask = SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask;
+    unsigned long mask =
+        SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask;
     char* clientId = nullptr;
     char error[256] = {};
     connection_ = SmcOpenConnection(nullptr, this, SmProtoMajor, SmProtoMinor, mask, &callbacks, nullptr, &clientId,
@@ -175,7 +176,10 @@ void X11SessionClient::OnSaveYourself(SmcConn connection, void* data, int, int s
     SmcSaveYourselfDone(connection, True);
 }
 
-void X11SessionClient::OnInteract(SmcConn, void* data) { static_cast<X11SessionClient*>(data)->steps_.push_back(Step::Ask); }
+void X11SessionClient::OnInteract(SmcConn, void* data)
+{
+    static_cast<X11SessionClient*>(data)->steps_.push_back(Step::Ask);
+}
 
 void X11SessionClient::OnDie(SmcConn, void* data) { static_cast<X11SessionClient*>(data)->steps_.push_back(Step::Die); }
 

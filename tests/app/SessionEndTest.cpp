@@ -108,6 +108,10 @@ public:
     Display* XDisplay() const { return display_; }
     ::Window XWindow() const { return window_; }
     pid_t Pid() const { return pid_; }
+    void Signal(int signal)
+    {
+        if (pid_ > 0) kill(pid_, signal);
+    }
 
     void Key(KeySym symbol)
     {
@@ -297,7 +301,10 @@ protected:
         return text;
     }
 
-    bool SettingsKeptTheRun() { return home.ReadBytes("pn.ini").find("file0=" + home.Program("letter.pn")) != std::string::npos; }
+    bool SettingsKeptTheRun()
+    {
+        return home.ReadBytes("pn.ini").find("file0=" + home.Program("letter.pn")) != std::string::npos;
+    }
 
     std::set<std::string> FolderNames()
     {
@@ -314,8 +321,8 @@ protected:
 
 TEST_F(SessionEndTest, ATerminationSignalAsksAboutTheDocumentAndSavesItOnYes)
 {
-    StartWithEditedLetter();
-    AnswerQuestion([&] { kill(program_.Pid(), SIGTERM); }, XK_y, "session-end-signal-question");
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter());
+    ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] { program_.Signal(SIGTERM); }, XK_y, "session-end-signal-question"));
     EXPECT_EQ(program_.WaitForEnd(), 0) << program_.Errors();
     EXPECT_TRUE(SettingsKeptTheRun()) << home.ReadBytes("pn.ini");
     EXPECT_EQ(LetterText(), "xyzDear\n");
@@ -323,11 +330,11 @@ TEST_F(SessionEndTest, ATerminationSignalAsksAboutTheDocumentAndSavesItOnYes)
 
 TEST_F(SessionEndTest, CancelKeepsTheProgramRunningAndNoLeavesTheFileAsItWas)
 {
-    StartWithEditedLetter();
-    AnswerQuestion([&] { kill(program_.Pid(), SIGHUP); }, XK_Escape, "session-end-hangup-question");
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter());
+    ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] { program_.Signal(SIGHUP); }, XK_Escape, "session-end-hangup-question"));
     usleep(1000000);
     EXPECT_TRUE(program_.Running()) << "Cancel keeps the program";
-    AnswerQuestion([&] { kill(program_.Pid(), SIGTERM); }, XK_n, "session-end-signal-again");
+    ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] { program_.Signal(SIGTERM); }, XK_n, "session-end-signal-again"));
     EXPECT_EQ(program_.WaitForEnd(), 0) << program_.Errors();
     EXPECT_TRUE(SettingsKeptTheRun()) << home.ReadBytes("pn.ini");
     EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
@@ -337,7 +344,7 @@ TEST_F(SessionEndTest, ALogOutAsksAboutTheDocumentAndTheAnswerGoesToTheSessionMa
 {
     SessionManager manager;
     ASSERT_TRUE(manager.Start());
-    StartWithEditedLetter(&manager);
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter(&manager));
     // Joined, with the properties every manager needs, and greeted with a save that ends nothing.
     ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1") && manager.Properties().size() >= 6; }))
         << "the program did not join the session";
@@ -351,21 +358,21 @@ TEST_F(SessionEndTest, ALogOutAsksAboutTheDocumentAndTheAnswerGoesToTheSessionMa
     // A log-out; the person answers the question with `key`.
     auto logOut = [&](KeySym key, const char* screen) {
         manager.ClearLog();
-        AnswerQuestion([&] {
+        ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] {
             manager.LogOut();
             ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("interact-request"); }));
-        }, key, screen);
+        }, key, screen));
         ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
     };
     // One the person cancels: the manager hears it, the program goes on.
-    logOut(XK_Escape, "session-end-logout-question");
+    ASSERT_NO_FATAL_FAILURE(logOut(XK_Escape, "session-end-logout-question"));
     EXPECT_EQ(manager.Log(), (std::vector<std::string>{"interact-request", "interact-done 1", "save-done 1"}));
     manager.CancelLogOut();
     manager.StepUntil([] { return false; }, 500);
     EXPECT_TRUE(program_.Running());
 
     // The next log-out the person lets happen, saving the letter; then the manager ends the program.
-    logOut(XK_y, "session-end-logout-again");
+    ASSERT_NO_FATAL_FAILURE(logOut(XK_y, "session-end-logout-again"));
     EXPECT_EQ(manager.Log(), (std::vector<std::string>{"interact-request", "interact-done 0", "save-done 1"}));
     manager.Die();
     manager.StepUntil([&] { return manager.Logged("closed"); }, 5000);
@@ -378,16 +385,16 @@ TEST_F(SessionEndTest, ALogOutTheManagerCancelsWhileTheQuestionShowsWantsNoAnswe
 {
     SessionManager manager;
     ASSERT_TRUE(manager.Start());
-    StartWithEditedLetter(&manager);
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter(&manager));
     ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
     manager.ClearLog();
-    AnswerQuestion([&] {
+    ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] {
         manager.LogOut();
         ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("interact-request"); }));
         // Another client cancels the log-out while the person reads the question.
         manager.CancelLogOut();
         manager.Step(0);
-    }, XK_n, "session-end-logout-cancelled");
+    }, XK_n, "session-end-logout-cancelled"));
     ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
     EXPECT_EQ(manager.Log(), (std::vector<std::string>{"interact-request", "save-done 1"}));
     manager.StepUntil([] { return false; }, 300);
@@ -399,9 +406,11 @@ TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskEndsNothingAndAsksNothing)
 {
     SessionManager manager;
     ASSERT_TRUE(manager.Start());
-    StartWithEditedLetter(&manager);
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter(&manager));
     ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
-    for (auto save : {+[](SessionManager& m) { m.Checkpoint(); }, +[](SessionManager& m) { m.LogOut(SmInteractStyleNone); }}) {
+    auto checkpoint = [](SessionManager& m) { m.Checkpoint(); };
+    auto logOutWithoutAsking = [](SessionManager& m) { m.LogOut(SmInteractStyleNone); };
+    for (void (*save)(SessionManager&) : {+checkpoint, +logOutWithoutAsking}) {
         manager.ClearLog();
         save(manager);
         ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
@@ -414,7 +423,7 @@ TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskEndsNothingAndAsksNothing)
 
 TEST_F(SessionEndTest, ALostDisplayWritesTheSettingsAndLeavesTheDocumentFile)
 {
-    StartWithEditedLetter();
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter());
     const std::set<std::string> before = FolderNames();
     program_.ForgetDisplay();
     server_.Stop();

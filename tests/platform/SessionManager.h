@@ -50,7 +50,8 @@ public:
     void Step(int timeoutMs)
     {
         std::vector<pollfd> watched;
-        for (int n = 0; n < listenerCount_; ++n) watched.push_back({IceGetListenConnectionNumber(listeners_[n]), POLLIN, 0});
+        for (int n = 0; n < listenerCount_; ++n)
+            watched.push_back({IceGetListenConnectionNumber(listeners_[n]), POLLIN, 0});
         for (IceConn connection : connections_) watched.push_back({IceConnectionNumber(connection), POLLIN, 0});
         if (poll(watched.data(), nfds_t(watched.size()), timeoutMs) <= 0) return;
         for (int n = 0; n < listenerCount_; ++n) {
@@ -105,11 +106,24 @@ public:
     const std::string& ClientId() const { return clientId_; }
 
     // A log-out: save, and ask the user when `interactStyle` lets the client do so.
-    void LogOut(int interactStyle = SmInteractStyleAny) { SmsSaveYourself(client_, SmSaveBoth, True, interactStyle, False); }
+    // Each asks nothing of a client that is gone.
+    void LogOut(int interactStyle = SmInteractStyleAny)
+    {
+        if (client_) SmsSaveYourself(client_, SmSaveBoth, True, interactStyle, False);
+    }
     // A save that ends nothing.
-    void Checkpoint() { SmsSaveYourself(client_, SmSaveLocal, False, SmInteractStyleAny, False); }
-    void CancelLogOut() { SmsShutdownCancelled(client_); }
-    void Die() { SmsDie(client_); }
+    void Checkpoint()
+    {
+        if (client_) SmsSaveYourself(client_, SmSaveLocal, False, SmInteractStyleAny, False);
+    }
+    void CancelLogOut()
+    {
+        if (client_) SmsShutdownCancelled(client_);
+    }
+    void Die()
+    {
+        if (client_) SmsDie(client_);
+    }
 
 private:
     static long NowMs()
