@@ -5,6 +5,9 @@
 #include "platform/backend/X11InputMethod.h"
 #include "platform/backend/X11Keys.h"
 #include "platform/backend/X11Screen.h"
+#include "platform/backend/X11SessionClient.h"
+#include "platform/backend/SessionEnd.h"
+#include "platform/backend/TerminationSignals.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiBitmap.h"
@@ -74,12 +77,7 @@ bool Overlaps(const RECT& a, const RECT& b)
 }
 
 // The window the program thinks of as its main one: its first visible unowned overlapped window.
-pn::user::Window* MainFrame()
-{
-    for (pn::user::Window* top : WindowSystem::Get().TopLevels())
-        if (top->IsVisible() && !top->owner && !(top->style & WS_POPUP) && !(top->exStyle & WS_EX_TOOLWINDOW)) return top;
-    return nullptr;
-}
+pn::user::Window* MainFrame() { return SessionEnd::MainWindow(); }
 
 // A window with a vertical scroll bar that the wheel moves, with the bar's control when the
 // bar is a control of its own.
@@ -116,6 +114,9 @@ public:
     void Handle(XEvent& event);
     void Present();
     uint64_t NextBlink(uint64_t now);
+    // Waits up to `timeoutMs` (-1: no limit) for the display or a service's descriptor, then lets
+    // every service serve; true when one gave the program something to do.
+    bool ServeDescriptors(int timeoutMs);
 
     X11Screen screen;
     X11Cursors cursors;
@@ -382,11 +383,7 @@ void X11Backend::Impl::HandleClose()
         return;
     }
     // Behind a modal dialog the frame is disabled and the dialog wants an answer first.
-    if (!frame->IsEnabled()) {
-        owner_.Beep(MB_OK);
-        return;
-    }
-    MessageQueue::Get().Post(frame->handle, WM_CLOSE, 0, 0);
+    if (!SessionEnd::RequestClose()) owner_.Beep(MB_OK);
 }
 
 void X11Backend::Impl::HandleFocus(bool in)
@@ -494,6 +491,20 @@ void X11Backend::Impl::Present()
     cursors.Show(pn::user::InputRouter::Get().currentCursor);
 }
 
+bool X11Backend::Impl::ServeDescriptors(int timeoutMs)
+{
+    std::vector<X11Service*> services(Services());
+    std::vector<pollfd> watched{{ConnectionNumber(display_), POLLIN, 0}};
+    for (X11Service* service : services) watched.push_back(pollfd{service->Descriptor(), POLLIN, 0});
+    poll(watched.data(), nfds_t(watched.size()), timeoutMs);
+    bool served = false;
+    for (size_t n = 0; n < services.size(); ++n) {
+        const pollfd& entry = watched[n + 1];
+        served |= services[n]->Serve(entry.fd >= 0 && (entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0);
+    }
+    return served;
+}
+
 // ---------------------------------------------------------------- X11Backend
 
 X11Backend::X11Backend(Display* display) : display_(display), impl_(std::make_unique<Impl>(*this, display)) {}
@@ -515,6 +526,10 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName, std::strin
     // The clipboard over selections and the input method over XIM come with every display.
     AddService(&X11Clipboard::Get());
     AddService(&X11InputMethod::Get());
+    // The end of the session, of the process and of the display reach the program as Win32 does it.
+    AddService(&X11SessionClient::Get());
+    AddService(&TerminationSignals::Get());
+    SessionEnd::WatchConnection(display);
     existing = backend.get();
     pn::gdi::ScreenDamage::SetTracking(true);
     pn::gdi::ScreenDamage::AddWholeScreen();
@@ -535,6 +550,7 @@ X11Backend::~X11Backend()
         for (X11Service* service : std::vector<X11Service*>(Services())) service->Detach(*this);
         existing = nullptr;
         pn::gdi::ScreenDamage::SetTracking(false);
+        SessionEnd::StopWatching();
     }
     if (&Backend::Current() == this) Backend::Install(nullptr);
     impl_->Destroy();
@@ -595,6 +611,7 @@ void X11Backend::Pump()
         }
         impl_->Handle(event);
     }
+    impl_->ServeDescriptors(0);
     --pumping_;
 }
 
@@ -635,15 +652,17 @@ bool X11Backend::Wait(bool hasDeadline, uint64_t deadline)
     }
     int timeout = -1;
     if (hasDeadline) timeout = deadline > now ? int(std::min<uint64_t>(deadline - now, 60000)) : 0;
-    pollfd wait{ConnectionNumber(display_), POLLIN, 0};
-    if (timeout != 0) poll(&wait, 1, timeout);
+    // A request that waited for a dialog to close is taken before the wait.
+    if (impl_->ServeDescriptors(0)) return true;
+    if (timeout != 0) impl_->ServeDescriptors(timeout);
     Pump();
     return true;
 }
 
+// A signal or a session request is noticed here too, so that a long job keeps answering them.
 void X11Backend::Poll()
 {
-    if (pumping_ == 0 && XPending(display_)) Pump();
+    if (pumping_ == 0) Pump();
 }
 
 void X11Backend::Beep(UINT) { XBell(display_, 0), XFlush(display_); }

@@ -39,6 +39,16 @@ public:
         (void)key, (void)utf8, (void)size, (void)keysym;
         return -1;
     }
+    // A descriptor of the service's own that the backend's wait watches beside the display's
+    // connection, or -1.
+    virtual int Descriptor() { return -1; }
+    // Called at the end of every pump, with whether the descriptor has data; true when it gave
+    // the program something to do.
+    virtual bool Serve(bool readable)
+    {
+        (void)readable;
+        return false;
+    }
 };
 
 class X11Backend : public Backend {

@@ -22,6 +22,7 @@
 namespace {
 
 using apptest::ApplicationTest;
+using apptest::FindProgramWindow;
 
 std::string WindowTitle(Display* display, ::Window window)
 {

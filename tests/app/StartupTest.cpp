@@ -22,6 +22,9 @@
 
 namespace {
 
+using apptest::FindProgramWindow;
+using apptest::SaveXScreen;
+
 struct Started {
     pid_t pid = 0;
     int errors = -1;  // read end of the program's stderr
@@ -145,27 +148,6 @@ TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
 }
 
 using apptest::ApplicationTest;
-
-// What the X display shows, saved as PNG beside the other screens.
-void SaveXScreen(Display* display, const char* name)
-{
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(attributes.width),
-                              unsigned(attributes.height), AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
-    cairo_surface_flush(surface);
-    for (int y = 0; y < image->height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                y * cairo_image_surface_get_stride(surface));
-        for (int x = 0; x < image->width; ++x) row[x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-    }
-    cairo_surface_mark_dirty(surface);
-    EXPECT_EQ(cairo_surface_write_to_png(surface, shelltest::ScreenPath(name).c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
-    XDestroyImage(image);
-}
 
 // A person at the display: keys through XTest, as typed on the keyboard.
 class Person {

@@ -43,6 +43,8 @@ public:
     {
         std::string program = Program();
         if (program.empty()) return false;
+        // What runs on a test's display belongs to no desktop session of the one who runs the tests.
+        unsetenv("SESSION_MANAGER");
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return false;
         std::vector<std::string> arguments = {program, "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",

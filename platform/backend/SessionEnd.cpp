@@ -1,0 +1,83 @@
+#include "platform/backend/SessionEnd.h"
+
+#include "platform/user/Window.h"
+#include "platform/user/WindowSystem.h"
+#include "platform/user/MessageQueue.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace pn::backend {
+
+namespace {
+
+using pn::user::WindowSystem;
+
+XIOErrorHandler previousHandler = nullptr;
+bool watching = false;
+std::string watchedName;
+
+int ConnectionLost(Display*)
+{
+    static bool ending = false;
+    // The program's answer met the lost display again: end at once.
+    if (ending) std::_Exit(1);
+    ending = true;
+    SessionEnd::Notify(true);
+    std::fprintf(stderr,
+                 "Pennaril lost its connection to the X display \"%s\" and ends; the settings were written, "
+                 "documents were left as last saved.\n",
+                 watchedName.c_str());
+    std::_Exit(1);
+}
+
+}  // namespace
+
+pn::user::Window* SessionEnd::MainWindow()
+{
+    for (pn::user::Window* top : WindowSystem::Get().TopLevels())
+        if (top->IsVisible() && !top->owner && !(top->style & WS_POPUP) && !(top->exStyle & WS_EX_TOOLWINDOW)) return top;
+    return nullptr;
+}
+
+bool SessionEnd::Query()
+{
+    pn::user::Window* frame = MainWindow();
+    if (!frame) return true;
+    return WindowSystem::Get().Send(frame, WM_QUERYENDSESSION, 0, LPARAM(ENDSESSION_LOGOFF)) != 0;
+}
+
+void SessionEnd::Notify(bool ending)
+{
+    if (pn::user::Window* frame = MainWindow())
+        WindowSystem::Get().Send(frame, WM_ENDSESSION, ending ? TRUE : FALSE, LPARAM(ENDSESSION_LOGOFF));
+}
+
+bool SessionEnd::RequestClose()
+{
+    pn::user::Window* frame = MainWindow();
+    if (!frame || !frame->IsEnabled()) return false;
+    pn::user::MessageQueue::Get().Post(frame->handle, WM_CLOSE, 0, 0);
+    return true;
+}
+
+void SessionEnd::WatchConnection(Display* display)
+{
+    watchedName = DisplayString(display);
+    XIOErrorHandler previous = XSetIOErrorHandler(ConnectionLost);
+    if (!watching) previousHandler = previous;
+    watching = true;
+}
+
+void SessionEnd::StopWatching()
+{
+    if (!watching) return;
+    XSetIOErrorHandler(previousHandler);
+    previousHandler = nullptr;
+    watching = false;
+}
+
+}  // namespace pn::backend
