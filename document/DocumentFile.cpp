@@ -306,7 +306,7 @@ int32_t WriteDocumentFile(Document* document, FILE* file)
     return result;
 }
 
-// A new file in the document's folder whose name tells whose it is ("~a.pn.Xy12Ab"), so that
+// A new file beside the one it replaces, whose name tells whose it is ("~a.pn.Xy12Ab"), so that
 // one left behind by a killed save can be recognised; a name too long for that gets a plain one.
 FILE* OpenTemporaryFor(const char* path, const char* directory, char* temporary, int capacity)
 {
@@ -335,6 +335,17 @@ bool KeepOldFileAsBackup(const char* path, const char* backup)
     return CopyFileA(path, backup, TRUE) != FALSE;
 }
 
+// The file a save replaces: the document's own, or where a symbolic link under its name leads
+// (through a chain of links), so that the link stays a link and the file it names gets the text.
+bool FindSavedFile(const char* path, char* target, int capacity)
+{
+    const DWORD length = GetLinkTargetPathA(path, target, DWORD(capacity));
+    if (length > 0 && length < DWORD(capacity))
+        return true;
+    target[0] = 0;
+    return false;
+}
+
 // The new file takes the document's name in one step, with the old file's permissions, owner
 // and group; at the first save there is no old file to replace.
 bool PutInPlace(const char* temporary, const char* path)
@@ -357,13 +368,16 @@ void Document::Save()
     ShowPathOnMessageBar(this, "「%s」 書き込み中...");
 
     // Every derived name is built in full before any file is touched: a cut name could be
-    // another file, which the backup step would remove.
+    // another file, which the backup step would remove. They are built from the file the save
+    // replaces, whose folder holds its backup and the temporary file.
+    char target[PathCapacity];
     char directory[PathCapacity];
     char backup[PathCapacity + sizeof BackupExtension];
     char temporary[PathCapacity + 16];
-    lstrcpynA(backup, path_, int(sizeof backup));
+    const bool found = FindSavedFile(path_, target, int(sizeof target));
+    lstrcpynA(backup, target, int(sizeof backup));
     // A folder passes the writable test, and the renames below would move it aside.
-    if (IsFolder(path_) || !CopyDirectoryPart(directory, int(sizeof directory), path_) ||
+    if (!found || IsFolder(path_) || !CopyDirectoryPart(directory, int(sizeof directory), target) ||
         !ReplaceExtension(backup, int(sizeof backup), BackupExtension))
     {
         ReportOpenOrSaveFailure(path_, true);
@@ -372,9 +386,9 @@ void Document::Save()
         return;
     }
 
-    // The temporary file is made in the document's own directory, so that the rename below
+    // The temporary file is made in the replaced file's own directory, so that the rename below
     // stays on one volume.
-    FILE* file = OpenTemporaryFor(path_, directory, temporary, int(sizeof temporary));
+    FILE* file = OpenTemporaryFor(target, directory, temporary, int(sizeof temporary));
     if (!file)
     {
         ReportOpenOrSaveFailure(path_, true);
@@ -394,14 +408,14 @@ void Document::Save()
     else
     {
         // A document opened from its own backup has the backup's name: it is replaced directly.
-        if (lstrcmpiA(backup, path_) != 0 && !KeepOldFileAsBackup(path_, backup))
+        if (lstrcmpiA(backup, target) != 0 && !KeepOldFileAsBackup(target, backup))
         {
             message = "「%s」のバックアップファイル作成に失敗しました。";
             argument = path_;
         }
         // Whatever became of the backup, the name keeps opening the old file or the new one; a
         // refused rename leaves the saved data in the temporary file.
-        if (!PutInPlace(temporary, path_))
+        if (!PutInPlace(temporary, target))
         {
             message = "「%s」の名前変更中にエラーが発生しました。";
             argument = temporary;

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -85,16 +88,44 @@ bool GiveAttributes(int descriptor, const struct stat& from)
     return fchmod(descriptor, from.st_mode & 07777) == 0;
 }
 
+std::string HostFolderOf(const std::string& host)
+{
+    const size_t slash = host.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+}
+
 // A rename that survives a crash once the call returns: the folder's entry goes to the disk.
 void SyncFolderOf(const std::string& host)
 {
-    const size_t slash = host.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(HostFolderOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     (void)fsync(descriptor);
     close(descriptor);
+}
+
+// The path with every link in it followed. A missing last name is kept after the real path of
+// its folder, which has to exist.
+bool RealHostPath(const std::string& host, std::string& real)
+{
+    if (char* resolved = realpath(host.c_str(), nullptr)) {
+        real = resolved;
+        std::free(resolved);
+        return true;
+    }
+    const size_t slash = host.rfind('/');
+    const std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+    if (errno != ENOENT || name.empty())
+        return false;
+    char* folder = realpath(HostFolderOf(host).c_str(), nullptr);
+    if (folder == nullptr)
+        return false;
+    real = folder;
+    std::free(folder);
+    if (real.back() != '/')
+        real += '/';
+    real += name;
+    return true;
 }
 
 bool CopyBytes(int from, int to)
@@ -139,6 +170,39 @@ BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATT
             return Fail(ERROR_NOT_SUPPORTED);
     }
     return FailWithHostErrno();
+}
+
+DWORD GetLinkTargetPathA(LPCSTR fileName, LPSTR buffer, DWORD bufferLength)
+{
+    std::string host;
+    if (!MapPath(fileName, host))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    // As many links as the host itself follows in one name.
+    constexpr int MaxLinksFollowed = 40;
+    int followed = 0;
+    struct stat info;
+    while (lstat(host.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (++followed > MaxLinksFollowed)
+            return Fail(ERROR_CANT_RESOLVE_FILENAME);
+        char target[PATH_MAX];
+        const ssize_t length = readlink(host.c_str(), target, sizeof target);
+        if (length <= 0 || size_t(length) == sizeof target)
+            return Fail(ERROR_PATH_NOT_FOUND);
+        const std::string next(target, size_t(length));
+        host = next[0] == '/' ? next : HostFolderOf(host) + "/" + next;
+    }
+    std::string path = fileName;
+    if (followed > 0) {
+        std::string real;
+        if (!RealHostPath(host, real))
+            return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : SystemErrorFromHost(errno));
+        if (!pn::kernel::ToProgramPath(real, path))
+            return Fail(ERROR_PATH_NOT_FOUND);
+    }
+    if (buffer == nullptr || path.size() >= bufferLength)
+        return DWORD(path.size() + 1);
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return DWORD(path.size());
 }
 
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)

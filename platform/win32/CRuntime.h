@@ -100,6 +100,14 @@ BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATT
 // (ERROR_FILE_EXISTS); otherwise it is replaced. A copy that fails midway is removed.
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 
+// The file that a name leads to when the name is a symbolic link: the end of the chain of links,
+// as a full path with every link in it followed; a name that is no link comes back unchanged. A
+// chain that ends at a missing file leads to the name that file would have, when its folder
+// exists. Answers the length without the zero; when the buffer is too small, the size needed,
+// nothing written; 0 on failure: ERROR_PATH_NOT_FOUND (a missing folder, a name CP932 cannot
+// spell), ERROR_CANT_RESOLVE_FILENAME (links that lead round in a circle).
+DWORD GetLinkTargetPathA(LPCSTR fileName, LPSTR buffer, DWORD bufferLength);
+
 #define REPLACEFILE_WRITE_THROUGH 0x00000001
 #define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
 

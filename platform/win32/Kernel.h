@@ -49,6 +49,7 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define ERROR_TOO_MANY_LINKS 1142L
 #define ERROR_UNABLE_TO_REMOVE_REPLACED 1175L
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT 1176L
+#define ERROR_CANT_RESOLVE_FILENAME 1921L
 
 // The calling thread's last error, set by the kernel functions that say so.
 DWORD GetLastError();

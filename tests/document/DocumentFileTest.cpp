@@ -39,6 +39,22 @@ protected:
         return document;
     }
 
+    // Symbolic links in the scratch folder: each name with the text it holds.
+    using Links = std::vector<std::pair<std::string, std::string>>;
+    void MakeLinks(const Links& links) const
+    {
+        for (const auto& [name, target] : links)
+            std::filesystem::create_symlink(target, folder.Host(name));
+    }
+    void ExpectLinksKept(const Links& links) const
+    {
+        for (const auto& [name, target] : links)
+        {
+            ASSERT_TRUE(std::filesystem::is_symlink(folder.Host(name))) << name << " is no longer a link";
+            EXPECT_EQ(std::filesystem::read_symlink(folder.Host(name)).string(), target);
+        }
+    }
+
     // Changed text, so that a second save writes different bytes.
     static void Edit(Document* document)
     {
@@ -411,22 +427,139 @@ TEST_F(DocumentFileTest, ASaveKeepsTheFilesPermissionsOwnerAndGroupAndItsBackupI
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"copy.pn", "copy.pn$", "link.pn", "link.pn$"}));
 }
 
+// A person keeps a symbolic link under the document's name, to a file kept elsewhere: a save
+// writes the file the links lead to, beside which its backup and its temporary file are made;
+// every link stays as it was, and the document keeps the link's name.
+TEST_F(DocumentFileTest, ASaveThroughSymbolicLinksWritesTheFileTheyLeadToAndKeepsTheLinks)
+{
+    struct Case {
+        const char* what;
+        Links links;
+    };
+    const Case cases[] = {
+        {"one link", {{"letter.pn", "archive/final.pn"}}},
+        {"a chain of two", {{"letter.pn", folder.Host("middle.pn")}, {"middle.pn", "archive/final.pn"}}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        std::filesystem::create_directory(folder.Host("archive"));
+        RemoveDocument(SavedDocument("archive\\final.pn"));
+        const std::string first = folder.ReadBytes("archive/final.pn");
+        MakeLinks(each.links);
+        std::vector<std::string> names = FolderNames();
+
+        const std::string path = folder.Program("letter.pn");
+        Document* document = AddDocument(Document::Open(path.c_str()));
+        ASSERT_NE(document, nullptr) << LastMessage();
+        Edit(document);
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        EXPECT_FALSE(document->GetBody()->IsModified());
+        EXPECT_EQ(document->GetPath(), path);
+        EXPECT_STREQ(document->GetTitle(), "letter.pn");
+        ExpectLinksKept(each.links);
+        EXPECT_EQ(FolderNames(), names) << "nothing beside the links";
+        EXPECT_EQ(FolderNames("archive"), (std::vector<std::string>{"final.pn", "final.pn$"}));
+        EXPECT_EQ(folder.ReadBytes("archive/final.pn$"), first);
+        Document* loaded = AddDocument(Document::Open(folder.Program("archive\\final.pn").c_str()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+        RemoveDocument(loaded);
+
+        // A refused rename shows where the temporary file was made.
+        Edit(document);
+        pn::testing::FailRename(1);
+        document->SaveBusy();
+        pn::testing::ResetFileFaults();
+        EXPECT_TRUE(document->GetError());
+        ExpectLinksKept(each.links);
+        EXPECT_EQ(FolderNames(), names);
+        const std::vector<std::string> archive = FolderNames("archive");
+        ASSERT_EQ(archive.size(), 3u);
+        EXPECT_EQ(archive[2].substr(0, 10), "~final.pn.") << "named after the file it was to replace";
+
+        RemoveDocument(document);
+        for (const std::string& name : FolderNames())
+            std::filesystem::remove_all(folder.Host(name));
+    }
+}
+
+// A link whose file is missing: the save makes the file where the link leads when that folder
+// exists. Otherwise, as with links that lead round in a circle, the save fails with the usual
+// message, and the links stay as they were with nothing made beside them.
+TEST_F(DocumentFileTest, ASaveThroughALinkToAMissingFileMakesItThereOrFailsLeavingTheLinks)
+{
+    struct Case {
+        const char* what;
+        Links links;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the file missing", {{"letter.pn", "archive/final.pn"}}, true},
+        {"its folder missing", {{"letter.pn", "gone/final.pn"}}, false},
+        {"a circle", {{"letter.pn", "middle.pn"}, {"middle.pn", "letter.pn"}}, false},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        std::filesystem::create_directory(folder.Host("archive"));
+        MakeLinks(each.links);
+        const std::vector<std::string> names = FolderNames();
+        const std::string path = folder.Program("letter.pn");
+        Document* document = NewDocumentWith("新しい");
+        ASSERT_TRUE(document->SetPath(path.c_str()));
+        ClearMessages();
+        document->SaveBusy();
+        EXPECT_EQ(document->GetError(), !each.saved) << LastMessage();
+        EXPECT_EQ(document->GetBody()->IsModified(), !each.saved);
+        EXPECT_EQ(document->GetPath(), path);
+        EXPECT_STREQ(document->GetTitle(), "letter.pn");
+        ExpectLinksKept(each.links);
+        EXPECT_EQ(FolderNames(), names);
+        if (each.saved)
+        {
+            EXPECT_EQ(FolderNames("archive"), std::vector<std::string>{"final.pn"});
+            Document* loaded = AddDocument(Document::Open(folder.Program("archive\\final.pn").c_str()));
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(MainText(loaded), "新しい");
+            RemoveDocument(loaded);
+        }
+        else
+        {
+            EXPECT_EQ(LastMessage(), Formatted("「%s」の保存に失敗しました。", path));
+            EXPECT_EQ(FolderNames("archive"), std::vector<std::string>{});
+        }
+        RemoveDocument(document);
+        for (const std::string& name : FolderNames())
+            std::filesystem::remove_all(folder.Host(name));
+    }
+}
+
 // Whatever step of a save the process dies at, the document's name opens the old version or
 // the new one, with the file's permissions; a backup holds the old version, and a temporary file
-// left behind is named after the document.
+// left behind is named after the document. A document saved through a symbolic link keeps it.
 TEST_F(DocumentFileTest, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewFileUnderTheName)
 {
     struct Case {
         int makeBackup;
         bool linksRefused;
+        bool throughLink;
     };
-    const Case cases[] = {{0, false}, {1, false}, {1, true}};
+    const Case cases[] = {{0, false, false}, {1, false, false}, {1, true, false}, {0, false, true}, {1, false, true}};
+    const Links link = {{"letter.pn", "a.pn"}};
     for (const Case& each : cases)
     {
-        SCOPED_TRACE(testing::Message() << "make-backup " << each.makeBackup << ", links refused " << each.linksRefused);
+        SCOPED_TRACE(testing::Message() << "make-backup " << each.makeBackup << ", links refused " << each.linksRefused
+                                        << ", through a link " << each.throughLink);
         MakeBackup = each.makeBackup;
         Document* document = SavedDocument("a.pn");
         const std::string oldBytes = folder.ReadBytes("a.pn");
+        if (each.throughLink)
+        {
+            MakeLinks(link);
+            ASSERT_TRUE(document->SetPath(folder.Program("letter.pn").c_str()));
+        }
         Edit(document);
         int kills = 0;
         bool finished = false;
@@ -437,6 +570,8 @@ TEST_F(DocumentFileTest, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewFileU
                 std::filesystem::remove(folder.Host(name));
             folder.WriteBytes("a.pn", oldBytes);
             ASSERT_EQ(chmod(folder.Host("a.pn").c_str(), 0640), 0);
+            if (each.throughLink)
+                MakeLinks(link);
 
             const pid_t child = fork();
             ASSERT_GE(child, 0);
@@ -476,9 +611,11 @@ TEST_F(DocumentFileTest, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewFileU
             {
                 EXPECT_FALSE(finished) << "a finished save put the new file in place";
             }
+            if (each.throughLink)
+                ExpectLinksKept(link);
             for (const std::string& name : FolderNames())
             {
-                if (name == "a.pn")
+                if (name == "a.pn" || (each.throughLink && name == "letter.pn"))
                     continue;
                 if (name == "a.pn$")
                 {

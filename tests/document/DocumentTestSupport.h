@@ -207,11 +207,11 @@ protected:
         return calls.empty() ? std::string() : calls.back().text;
     }
 
-    // The names in the scratch folder, sorted.
-    std::vector<std::string> FolderNames() const
+    // The names in the scratch folder, or in a folder inside it, sorted.
+    std::vector<std::string> FolderNames(const std::string& inside = std::string()) const
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Host()))
+        for (const auto& entry : std::filesystem::directory_iterator(inside.empty() ? folder.Host() : folder.Host(inside)))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;

@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 using pn::kernel::ToHostPath;
 using pn::kernel::ToProgramPath;
@@ -352,6 +355,62 @@ TEST_F(RunTimeFiles, HardLinksAndCopiesAreSecondNamesAndDuplicatesOfAFile)
     EXPECT_EQ(scratch.ReadBytes("a.pn"), "old");
     EXPECT_EQ(scratch.ReadBytes("linked"), "old");
     EXPECT_FALSE(CopyFileA(scratch.Program().c_str(), scratch.Program("dir").c_str(), TRUE)) << "a folder is no file";
+}
+
+// A name that is a symbolic link leads to the end of its chain of links, as a full path with
+// every link in it followed; a missing file at the end still has a name where its folder exists.
+TEST_F(RunTimeFiles, ALinkLeadsToTheEndOfItsChainOfLinks)
+{
+    std::filesystem::create_directory(scratch.Host("real"));
+    std::filesystem::create_directory_symlink("real", scratch.Host("folder"));
+    scratch.WriteBytes("real/a.pn", "a");
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {"one", "real/a.pn"}, {"two", scratch.Host("one")}, {"through", "folder/a.pn"},
+        {"dangling", "real/new.pn"}, {"nowhere", "gone/new.pn"}, {"circle", "round"}, {"round", "circle"},
+    };
+    for (const auto& [name, target] : links)
+        std::filesystem::create_symlink(target, scratch.Host(name));
+    char* real = realpath(scratch.Host().c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    std::string realFolder;
+    ASSERT_TRUE(ToProgramPath(real, realFolder));
+    std::free(real);
+
+    struct Case {
+        std::string name;
+        std::string expected;  // empty: the call fails
+        DWORD error;
+    };
+    const Case cases[] = {
+        {scratch.Program("real\\a.pn"), scratch.Program("real\\a.pn"), 0},
+        {scratch.Program("real\\none.pn"), scratch.Program("real\\none.pn"), 0},
+        {scratch.Program("folder\\a.pn"), scratch.Program("folder\\a.pn"), 0},
+        {scratch.Program("one"), realFolder + "\\real\\a.pn", 0},
+        {scratch.Program("two"), realFolder + "\\real\\a.pn", 0},
+        {scratch.Program("through"), realFolder + "\\real\\a.pn", 0},
+        {scratch.Program("dangling"), realFolder + "\\real\\new.pn", 0},
+        {scratch.Program("nowhere"), "", ERROR_PATH_NOT_FOUND},
+        {scratch.Program("circle"), "", ERROR_CANT_RESOLVE_FILENAME},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        char buffer[MAX_PATH] = "unchanged";
+        SetLastError(0);
+        const DWORD length = GetLinkTargetPathA(each.name.c_str(), buffer, sizeof buffer);
+        if (each.expected.empty())
+        {
+            EXPECT_EQ(length, 0u);
+            EXPECT_EQ(GetLastError(), each.error);
+            continue;
+        }
+        EXPECT_EQ(length, each.expected.size());
+        EXPECT_EQ(buffer, each.expected);
+        // Too small a buffer is answered with the size needed and left alone.
+        char small[4] = "abc";
+        EXPECT_EQ(GetLinkTargetPathA(each.name.c_str(), small, sizeof small), each.expected.size() + 1);
+        EXPECT_STREQ(small, "abc");
+    }
 }
 
 TEST_F(RunTimeFiles, ReplaceFileGivesTheNameToTheReplacementWithTheOldPermissions)
