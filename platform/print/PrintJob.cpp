@@ -4,6 +4,7 @@
 #include "platform/print/CupsQueues.h"
 #include "platform/testing/PrintFaults.h"
 #include "platform/text/Codepage.h"
+#include "platform/win32/Strings.h"
 #include "platform/win32/CRuntime.h"
 
 #include <cairo-pdf.h>
@@ -28,9 +29,16 @@ cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned 
     return std::fwrite(data, 1, length, stream) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// The folder part of a CP932 path; the trail byte of a character such as 表 is no separator.
 std::string FolderOf(const std::string& path)
 {
-    size_t slash = path.find_last_of("\\/");
+    size_t slash = std::string::npos;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (IsDBCSLeadByte(BYTE(path[i])) && i + 1 < path.size())
+            ++i;
+        else if (path[i] == '\\' || path[i] == '/')
+            slash = i;
+    }
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 

@@ -265,11 +265,24 @@ TEST_F(Printing, PdfKeepsTheTextAndMatchesTheTestPrintersPages)
 
 TEST_F(Printing, WithoutAnOutputTheTitleNamesThePdfInTheDocumentFolder)
 {
+    // 表 and ソ end in the byte of a backslash.
+    struct Name { const char* program; const char8_t* host; };
+    for (Name name : {Name{"手紙", u8"手紙"}, Name{"表", u8"表"}, Name{"ソフト", u8"ソフト"}}) {
+        HDC pdf = CreateDCA(nullptr, "Pennaril PDF", nullptr, nullptr);
+        std::string title = scratch.Program() + "\\" + name.program + ".pn";
+        EXPECT_GT(PrintPages(pdf, title.c_str(), nullptr, 1), 0) << Utf8(name.host);
+        DeleteDC(pdf);
+        EXPECT_TRUE(std::filesystem::exists(scratch.Host() + "/" + Utf8(name.host) + ".pdf")) << Utf8(name.host);
+    }
+}
+
+TEST_F(Printing, AnOutputNamedWithABackslashTrailByteIsWritten)
+{
     HDC pdf = CreateDCA(nullptr, "Pennaril PDF", nullptr, nullptr);
-    std::string title = scratch.Program() + "\\手紙.pn";
-    EXPECT_GT(PrintPages(pdf, title.c_str(), nullptr, 1), 0);
+    std::string output = scratch.Program() + "\\表.pdf";
+    EXPECT_GT(PrintPages(pdf, "表", output.c_str(), 1), 0);
     DeleteDC(pdf);
-    EXPECT_TRUE(std::filesystem::exists(scratch.Host() + Utf8(u8"/手紙.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(scratch.Host() + Utf8(u8"/表.pdf")));
 }
 
 TEST_F(Printing, FailedOrCancelledJobsLeaveNoFile)
