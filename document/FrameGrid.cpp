@@ -117,6 +117,12 @@ GridLine* FrameGrid::FarBorder(int orientation) const
     return orientation == kHorizontal ? bottom_ : right_;
 }
 
+void FrameGrid::StructureChanging()
+{
+    if (owner_)
+        owner_->GridChanging();
+}
+
 void FrameGrid::GridResized()
 {
     if (owner_)
@@ -147,6 +153,7 @@ GridLine* FrameGrid::AddLine(GridLine* startLine, GridLine* endLine, int32_t pos
     if (!StrictlyInside(startLine, position) || !StrictlyInside(endLine, position))
         return nullptr;
 
+    StructureChanging();
     const int orientation = 1 - startLine->Orientation();
     GridLine* line = NewLine(orientation, position);
     if (orientation == kHorizontal) {
@@ -192,8 +199,10 @@ bool TakesItsOwnAnchors(const GridLine* line, const GridNode* from, const GridNo
 
 void FrameGrid::DeleteLine(GridLine* line)
 {
-    if (line)
-        line->Delete();
+    if (!line)
+        return;
+    StructureChanging();
+    line->Delete();
 }
 
 void FrameGrid::MoveLine(GridLine* line, int32_t position)
@@ -230,6 +239,7 @@ GridLine* FrameGrid::CutLineSegment(GridLine* line, GridLine* startLine, GridLin
         return nullptr;
     if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
         return nullptr;
+    StructureChanging();
     if (startLine == line->StartLine()) {
         line->CutStart(end);
         return nullptr;
@@ -313,6 +323,7 @@ GridLine* FrameGrid::MoveLineSegment(GridLine* line, GridLine* startLine, GridLi
         return nullptr;
     if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
         return nullptr;
+    StructureChanging();
     const int along = line->Orientation();
     Frame* kept = start->GetFrame();
     start->ClearFrame();
@@ -383,6 +394,7 @@ bool FrameGrid::MergeOnePair()
         // Only a start node that the perpendicular line passes through can leave it.
         if (!start || start->ArmsOn(across) != 1)
             continue;
+        StructureChanging();
         if (along == kVertical)
             line->JoinVertical(start);
         else

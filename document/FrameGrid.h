@@ -92,6 +92,8 @@ private:
     void UnlinkLine(GridLine* line);
     GridLine* NewLine(int32_t orientation, int32_t position);
     void GridResized();
+    // Before lines or crossings are made or freed: the owner drops what points into them.
+    void StructureChanging();
     // Adds the amount to every line of the orientation at or beyond the position; the far border
     // only when asked.
     void ShiftLines(int orientation, int32_t from, int32_t amount, bool farBorderToo);

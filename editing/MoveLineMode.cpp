@@ -156,7 +156,9 @@ void MoveLineMode::Press(MouseModeContext* context, WPARAM keys, POINT point)
 {
     int state = (keys & MK_CONTROL) ? ((keys & MK_SHIFT) ? SelectingSegment : SelectingLine)
                                     : ((keys & MK_SHIFT) ? MovingSegment : MovingLine);
-    if (context->moveLine.state != Idle && (state == MovingLine || state == MovingSegment))
+    // A selection kept at rest (after a refused or cancelled Ctrl gesture) goes too: the move
+    // may free the crossings it names.
+    if (state == MovingLine || state == MovingSegment)
         ClearLineSelection(context);
     if (AltHeld())
         state = Expanding;

@@ -320,4 +320,88 @@ TEST_F(MoveLineModeTest, AMoveThatWouldCloseACellIsRefusedAndTheFileStillReopens
     EXPECT_EQ(bodyLines, LinesText(reopened->GetBody()->FirstPage()->GetLayout()->Grid()));
 }
 
+// A selected piece that the mode itself then moves is gone from the grid: the selection goes
+// before the move, whichever way the mode came back to rest with the selection kept, so that
+// neither leaving the mode nor giving the selection a line kind touches the freed crossings.
+TEST_F(MoveLineModeTest, MovingASelectedPieceDropsTheLineSelectionFirst)
+{
+    struct Case { const char* what; bool leaveMode; } cases[] = {
+        {"a refused Ctrl press, then leaving the mode", true},
+        {"a right-button cancel, then leaving the mode", true},
+        {"a Ctrl release off the line, then the frame-lines kind", false},
+    };
+    AddCross(1200, 1600);
+    int n = 0;
+    int y = 1600;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Route(0x211B);
+        FrameGrid* grid = BodyGrid();
+        GridLine* horizontal = LineAt(grid, 1, y);
+        ASSERT_NE(nullptr, horizontal) << LinesText(grid);
+        // The left piece of the horizontal line, selected.
+        pn::testing::SetKeyState(VK_CONTROL, true);
+        pn::testing::SetKeyState(VK_SHIFT, true);
+        Click(OnBody(600, horizontal->Position()));
+        ASSERT_EQ(1, context_->LineSelection()->Count());
+        ASSERT_EQ(MoveLineMode::SelectingSegment, context_->moveLine.state);
+        // Back to rest with the selection kept.
+        pn::testing::SetKeyState(VK_SHIFT, false);
+        if (n == 0)
+            Click(OnBody(600, 2900));
+        else if (n == 1)
+        {
+            DragTo(OnBody(600, horizontal->Position()), OnBody(600, horizontal->Position() + 200));
+            pn::testing::MouseDown(OnBody(600, horizontal->Position() + 200), VK_RBUTTON);
+            pn::testing::MouseUp(OnBody(600, horizontal->Position() + 200), VK_RBUTTON);
+            pn::testing::MouseUp(OnBody(600, horizontal->Position() + 200));
+            pn::testing::RunUntilIdle();
+        }
+        else
+            Drag(OnBody(600, horizontal->Position()), OnBody(600, 2900));
+        pn::testing::SetKeyState(VK_CONTROL, false);
+        ASSERT_EQ(MoveLineMode::Idle, context_->moveLine.state);
+        ASSERT_EQ(1, context_->LineSelection()->Count());
+        // The selected piece moved down with Shift.
+        pn::testing::SetKeyState(VK_SHIFT, true);
+        Drag(OnBody(600, y), OnBody(600, y + 300));
+        pn::testing::SetKeyState(VK_SHIFT, false);
+        EXPECT_EQ(0, context_->LineSelection()->Count());
+        y = PageY(page_, y + 300);
+        EXPECT_NE(nullptr, LineAt(grid, 1, y)) << LinesText(grid);
+        for (GridNode* node = grid->TopBorder()->First(); node; node = node->Right())
+            EXPECT_EQ(0u, node->Marks() & (GridNode::kHorizontalSelected | GridNode::kVerticalSelected));
+        if (c.leaveMode)
+        {
+            Route(0x2119);
+            EXPECT_EQ(1, context_->GetMode());
+        }
+        else
+        {
+            MoveLineMode::SetSelectionLineKind(context_, uint16_t(CentredLineKind));
+        }
+        ExpectSoundGrids();
+        ++n;
+    }
+}
+
+// A change of the grid from elsewhere (a frame command, another window, undo) drops the line
+// selection before it frees the crossings the selection names.
+TEST_F(MoveLineModeTest, AGridChangeFromElsewhereDropsTheLineSelection)
+{
+    AddCross(1200, 1600);
+    FrameGrid* grid = BodyGrid();
+    GridLine* horizontal = LineAt(grid, 1, 1600);
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    Click(OnBody(600, 1600));
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    ASSERT_EQ(1, context_->LineSelection()->Count());
+    grid->DeleteLine(LineAt(grid, 0, 1200));
+    EXPECT_EQ(0, context_->LineSelection()->Count());
+    EXPECT_EQ(0u, horizontal->First()->Marks() & GridNode::kHorizontalSelected);
+    Route(0x2119);
+    ExpectSoundGrids();
+}
+
 } // namespace
