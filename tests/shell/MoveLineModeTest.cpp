@@ -404,4 +404,74 @@ TEST_F(MoveLineModeTest, AGridChangeFromElsewhereDropsTheLineSelection)
     ExpectSoundGrids();
 }
 
+
+// The Alt moves of a table's outer lines, by a border or a corner, on every side, and the
+// resizes by scaling stop where a cell would close: pushed past an inner line they are refused
+// and the table stays as it was.
+TEST_F(MoveLineModeTest, NoTableMoveOrResizeClosesACell)
+{
+    AnchoredLayout* table = AddTable(1500, 400, "left", "right");
+    Page* inner = table->GetPage();
+    FrameGrid* grid = inner->GetLayout()->Grid();
+    ASSERT_NE(nullptr, grid->AddLine(grid->LeftBorder(), grid->RightBorder(), 100, uint16_t(PlainLineKind)));
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    const std::string lines = LinesText(grid);
+    struct Case { const char* what; bool alt; POINT from; POINT to; } cases[] = {
+        {"the left border past the divider", true, {Pixel, 250}, {1000, 250}},
+        {"the right border past the divider", true, {1500 - Pixel, 250}, {500, 250}},
+        {"the top border past the inner line", true, {375, Pixel}, {375, 300}},
+        {"the bottom border past the inner line", true, {375, 400 - Pixel}, {375, 70}},
+        {"the top-left corner past both", true, {Pixel, Pixel}, {1000, 300}},
+        {"the bottom-right corner past both", true, {1500 - Pixel, 400 - Pixel}, {500, 70}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MessageBarPrintf("");
+        pn::testing::SetKeyState(VK_MENU, c.alt);
+        const int beeps = pn::testing::BeepCount();
+        Drag(OnPage(inner, c.from.x, c.from.y), OnPage(inner, c.to.x, c.to.y));
+        pn::testing::SetKeyState(VK_MENU, false);
+        EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+        EXPECT_STREQ("この線は移動できません。", MessageBarText());
+        EXPECT_EQ(lines, LinesText(grid));
+        EXPECT_EQ(0, context_->moveLine.state);
+        EXPECT_EQ(std::string(), CheckGrid(grid));
+        ExpectNothingLeftOnScreen();
+    }
+
+    // Grown back by an inner line, the lines beyond keep their distances, also those beyond the
+    // border's new place.
+    ASSERT_NE(nullptr, grid->AddLine(grid->TopBorder(), grid->BottomBorder(), 1300, uint16_t(PlainLineKind)));
+    ASSERT_NE(nullptr, grid->AddLine(grid->TopBorder(), grid->BottomBorder(), 1400, uint16_t(PlainLineKind)));
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    pn::testing::SetKeyState(VK_MENU, true);
+    Drag(OnPage(inner, 750, 250), OnPage(inner, 350, 250));
+    pn::testing::SetKeyState(VK_MENU, false);
+    const int delta = PageX(inner, 350) - 750;
+    EXPECT_EQ((std::vector<int>{0, 750 + delta, 1300 + delta, 1400 + delta, 1500 + delta}), Positions(grid, 0));
+    EXPECT_EQ(1500 + delta, SizeOf(table).x);
+    EXPECT_EQ(std::string(), CheckGrid(grid));
+
+    // Scaled to a width at which a narrow column would round away.
+    AnchoredLayout* narrow = AddTable(1500, 400);
+    Page* page = narrow->GetPage();
+    FrameGrid* cells = page->GetLayout()->Grid();
+    ASSERT_NE(nullptr, cells->AddLine(cells->TopBorder(), cells->BottomBorder(), 10, uint16_t(PlainLineKind)));
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    const std::string narrowLines = LinesText(cells);
+    for (POINT from : {POINT{1500 - Pixel, 250}, POINT{1500 - Pixel, 400 - Pixel}})
+    {
+        const int beeps = pn::testing::BeepCount();
+        Drag(OnPage(page, from.x, from.y), OnPage(page, 100, from.y));
+        EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+        EXPECT_EQ(narrowLines, LinesText(cells));
+        EXPECT_EQ(std::string(), CheckGrid(cells));
+    }
+    ExpectSoundGrids();
+}
+
 } // namespace
