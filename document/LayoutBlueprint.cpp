@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "document/BlueprintItem.h"
 #include "document/BlueprintStep.h"
@@ -133,11 +134,7 @@ private:
         }
         if (!grid_)
             return;
-        if (!layout_)
-        {
-            Check(step);
-            return;
-        }
+        // Without a layout only the grid is built, and each frame step must name a cell.
         switch (step->Kind())
         {
         case StepAddLine:
@@ -147,17 +144,24 @@ private:
             DeleteLine(step);
             break;
         case StepCopyCell:
-            CopyCell(step);
+            if (layout_)
+                CopyCell(step);
+            else
+                ExpectCells(Corner(step->Value(1), step->Value(2)), Corner(step->Value(3), step->Value(4)));
             break;
         case StepLineKind:
-            if (GridLine* line = Line(step->Value(1)))
+            if (GridLine* line = layout_ ? Line(step->Value(1)) : nullptr)
                 grid_->SetLineKind(line, step->UnsignedValue(2));
             break;
         case StepSegmentKind:
-            SetSegmentKind(step);
+            if (layout_)
+                SetSegmentKind(step);
             break;
         case StepPlaceFrame:
-            PlaceFrame(step);
+            if (layout_)
+                PlaceFrame(step);
+            else
+                ExpectCells(Corner(step->Value(1), step->Value(2)), Corner(step->Value(1), step->Value(2)));
             break;
         default:
             break;
@@ -210,8 +214,8 @@ private:
     {
         const int orientation = 1 - start->Orientation();
         int32_t position = recorded;
-        for (int n = 1; n <= widened_[orientation].Count(); ++n)
-            if (position >= ThresholdAt(orientation, n))
+        for (int32_t from : widened_[orientation])
+            if (position >= from)
                 ++position;
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -260,44 +264,14 @@ private:
             grid_->ShiftHorizontalLines(from, 1);
         else
             grid_->ShiftVerticalLines(from, 1);
-        widened_[orientation].Append(reinterpret_cast<void*>(static_cast<intptr_t>(from)));
+        widened_[orientation].push_back(from);
         ++WidenedCells;
     }
 
-    int32_t ThresholdAt(int orientation, int n) const
+    void ExpectCells(const GridNode* a, const GridNode* b)
     {
-        return static_cast<int32_t>(reinterpret_cast<intptr_t>(widened_[orientation].ItemAt(n)));
-    }
-
-    // The grid-only replay: the lines are made, and each frame step must name a cell.
-    void Check(BlueprintStep* step)
-    {
-        switch (step->Kind())
-        {
-        case StepAddLine:
-            AddLine(step);
-            break;
-        case StepDeleteLine:
-            DeleteLine(step);
-            break;
-        case StepCopyCell:
-        {
-            GridNode* source = Corner(step->Value(1), step->Value(2));
-            GridNode* target = Corner(step->Value(3), step->Value(4));
-            if (!source || !target || !source->HasCell() || !target->HasCell())
-                complete_ = false;
-            break;
-        }
-        case StepPlaceFrame:
-        {
-            GridNode* corner = Corner(step->Value(1), step->Value(2));
-            if (!corner || !corner->HasCell())
-                complete_ = false;
-            break;
-        }
-        default:
-            break;
-        }
+        if (!a || !b || !a->HasCell() || !b->HasCell())
+            complete_ = false;
     }
 
     void DeleteLine(BlueprintStep* step)
@@ -410,7 +384,7 @@ private:
     FrameGrid* grid_ = nullptr;
     PointerList numbering_;
     // The positions from which lines were moved on to open a cell, per orientation, in order.
-    PointerList widened_[2];
+    std::vector<int32_t> widened_[2];
     bool widen_;
     bool complete_ = true;
     bool pasting_ = false;
