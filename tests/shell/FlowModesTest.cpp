@@ -11,6 +11,7 @@
 #include "document/Layout.h"
 #include "document/PageSetupSection.h"
 #include "document/TextFrame.h"
+#include "editing/LayoutCommands.h"
 #include "tests/document/GridTestSupport.h"
 
 namespace {
@@ -212,8 +213,24 @@ TEST_F(FlowModesTest, ThePageBodyIsNoFlowTargetSourceOrExchangePartner)
         EXPECT_EQ(cell.top, setup->GetBodyTop());
     }
     EXPECT_EQ(lines, linesText());
-    // A frame command that would replace the page body finds it in use.
-    EXPECT_FALSE(body->CanDelete());
+
+    // Chosen in the select-frame mode, the page body is replaced by no frame command.
+    EnterMode(2);
+    Click(edge);
+    MouseModeContext* context = document_->GetMouseModeContext();
+    ASSERT_EQ(1, context->FrameSelection()->Count());
+    ASSERT_EQ(body, static_cast<GridNode*>(context->FrameSelection()->ItemAt(1))->GetFrame());
+    for (int command : {FrameCutCommand, FrameFillCommand, FrameNewFlowCommand})
+    {
+        SCOPED_TRACE(command);
+        ClearMessages();
+        Route(command);
+        EXPECT_TRUE(WasShown(NoDestination));
+        EXPECT_EQ(body, setup->GetBodyFrame());
+        EXPECT_EQ(body, grid->CellAt(inBody)->GetFrame());
+        Repaint(window_);
+        EXPECT_EQ(cell.top, setup->GetBodyTop());
+    }
 }
 
 } // namespace
