@@ -212,6 +212,9 @@ private:
     // margin of 0 closes the margin's cell of the page setup).
     GridLine* AddOpenLine(GridLine* start, GridLine* end, int32_t recorded)
     {
+        // Only a line that could stand somewhere between its two lines is given room.
+        if (start == end || start->Orientation() != end->Orientation() || start->Position() >= end->Position())
+            return nullptr;
         const int orientation = 1 - start->Orientation();
         int32_t position = recorded;
         for (int32_t from : widened_[orientation])
