@@ -29,6 +29,15 @@ protected:
         Repaint(window_);
     }
 
+    // A line across a table's grid from border to border, the document laid out and painted.
+    void AddTableLine(FrameGrid* grid, bool horizontal, int position)
+    {
+        ASSERT_NE(nullptr, horizontal ? grid->AddLine(grid->LeftBorder(), grid->RightBorder(), position, uint16_t(PlainLineKind))
+                                      : grid->AddLine(grid->TopBorder(), grid->BottomBorder(), position, uint16_t(PlainLineKind)));
+        document_->GetBody()->FormatAll();
+        Repaint(window_);
+    }
+
     // One device pixel at the zoom of these tests, in document units, rounded up.
     static constexpr int Pixel = 8;
     static GridPoint SizeOf(AnchoredLayout* table) { return table->GetPage()->GetLayout()->Grid()->Extent(); }
@@ -413,23 +422,21 @@ TEST_F(MoveLineModeTest, NoTableMoveOrResizeClosesACell)
     AnchoredLayout* table = AddTable(1500, 400, "left", "right");
     Page* inner = table->GetPage();
     FrameGrid* grid = inner->GetLayout()->Grid();
-    ASSERT_NE(nullptr, grid->AddLine(grid->LeftBorder(), grid->RightBorder(), 100, uint16_t(PlainLineKind)));
-    document_->GetBody()->FormatAll();
-    Repaint(window_);
+    AddTableLine(grid, true, 100);
     const std::string lines = LinesText(grid);
-    struct Case { const char* what; bool alt; POINT from; POINT to; } cases[] = {
-        {"the left border past the divider", true, {Pixel, 250}, {1000, 250}},
-        {"the right border past the divider", true, {1500 - Pixel, 250}, {500, 250}},
-        {"the top border past the inner line", true, {375, Pixel}, {375, 300}},
-        {"the bottom border past the inner line", true, {375, 400 - Pixel}, {375, 70}},
-        {"the top-left corner past both", true, {Pixel, Pixel}, {1000, 300}},
-        {"the bottom-right corner past both", true, {1500 - Pixel, 400 - Pixel}, {500, 70}},
+    struct Case { const char* what; POINT from; POINT to; } cases[] = {
+        {"the left border past the divider", {Pixel, 250}, {1000, 250}},
+        {"the right border past the divider", {1500 - Pixel, 250}, {500, 250}},
+        {"the top border past the inner line", {375, Pixel}, {375, 300}},
+        {"the bottom border past the inner line", {375, 400 - Pixel}, {375, 70}},
+        {"the top-left corner past both", {Pixel, Pixel}, {1000, 300}},
+        {"the bottom-right corner past both", {1500 - Pixel, 400 - Pixel}, {500, 70}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         MessageBarPrintf("");
-        pn::testing::SetKeyState(VK_MENU, c.alt);
+        pn::testing::SetKeyState(VK_MENU, true);
         const int beeps = pn::testing::BeepCount();
         Drag(OnPage(inner, c.from.x, c.from.y), OnPage(inner, c.to.x, c.to.y));
         pn::testing::SetKeyState(VK_MENU, false);
@@ -443,10 +450,8 @@ TEST_F(MoveLineModeTest, NoTableMoveOrResizeClosesACell)
 
     // Grown back by an inner line, the lines beyond keep their distances, also those beyond the
     // border's new place.
-    ASSERT_NE(nullptr, grid->AddLine(grid->TopBorder(), grid->BottomBorder(), 1300, uint16_t(PlainLineKind)));
-    ASSERT_NE(nullptr, grid->AddLine(grid->TopBorder(), grid->BottomBorder(), 1400, uint16_t(PlainLineKind)));
-    document_->GetBody()->FormatAll();
-    Repaint(window_);
+    AddTableLine(grid, false, 1300);
+    AddTableLine(grid, false, 1400);
     pn::testing::SetKeyState(VK_MENU, true);
     Drag(OnPage(inner, 750, 250), OnPage(inner, 350, 250));
     pn::testing::SetKeyState(VK_MENU, false);
@@ -459,9 +464,7 @@ TEST_F(MoveLineModeTest, NoTableMoveOrResizeClosesACell)
     AnchoredLayout* narrow = AddTable(1500, 400);
     Page* page = narrow->GetPage();
     FrameGrid* cells = page->GetLayout()->Grid();
-    ASSERT_NE(nullptr, cells->AddLine(cells->TopBorder(), cells->BottomBorder(), 10, uint16_t(PlainLineKind)));
-    document_->GetBody()->FormatAll();
-    Repaint(window_);
+    AddTableLine(cells, false, 10);
     const std::string narrowLines = LinesText(cells);
     for (POINT from : {POINT{1500 - Pixel, 250}, POINT{1500 - Pixel, 400 - Pixel}})
     {
