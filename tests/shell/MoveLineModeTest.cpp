@@ -32,8 +32,9 @@ protected:
     // A line across a table's grid from border to border, the document laid out and painted.
     void AddTableLine(FrameGrid* grid, bool horizontal, int position)
     {
-        ASSERT_NE(nullptr, horizontal ? grid->AddLine(grid->LeftBorder(), grid->RightBorder(), position, uint16_t(PlainLineKind))
-                                      : grid->AddLine(grid->TopBorder(), grid->BottomBorder(), position, uint16_t(PlainLineKind)));
+        GridLine* from = horizontal ? grid->LeftBorder() : grid->TopBorder();
+        GridLine* to = horizontal ? grid->RightBorder() : grid->BottomBorder();
+        ASSERT_NE(nullptr, grid->AddLine(from, to, position, uint16_t(PlainLineKind)));
         document_->GetBody()->FormatAll();
         Repaint(window_);
     }
