@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
 #include "document/BuiltinBlueprints.h"
 #include "document/Document.h"
 #include "document/DocumentStatistics.h"
 #include "document/FlowFormatting.h"
 #include "document/Layout.h"
+#include "document/LayoutBlueprint.h"
 #include "document/LayoutCatalog.h"
 #include "document/Page.h"
 #include "document/PageSetupSection.h"
@@ -625,6 +627,7 @@ void DocumentBody::WriteFlows(ContentStream* stream)
 
 void DocumentBody::Read(ContentStream* stream)
 {
+    const int widened = LayoutBlueprint::WidenedCells;
     uint16_t version = 0;
     stream->EnterChunk(BodyTag, &version);
     if (stream->Error())
@@ -649,7 +652,24 @@ void DocumentBody::Read(ContentStream* stream)
     if (stream->Error())
         return;
     RefreshFileNames();
-    modified_ = false;
+    // A grid whose closed cells were opened differs from its file.
+    modified_ = LayoutBlueprint::WidenedCells != widened;
+}
+
+bool DocumentBody::GridsReadBack() const
+{
+    PointerSet checked;
+    AllSectionsIterator sections(this);
+    while (Section* section = sections.Next())
+    {
+        Layout* layout = section->GetLayout();
+        if (!layout || !layout->Grid() || checked.IndexOf(layout) != 0)
+            continue;
+        checked.Add(layout);
+        if (!LayoutBlueprint::ReadsBack(layout))
+            return false;
+    }
+    return true;
 }
 
 void DocumentBody::ReadMemoOnly(ContentStream* stream)

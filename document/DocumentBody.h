@@ -139,6 +139,9 @@ public:
 
     // Files.
     void Write(ContentStream* stream);
+    // Whether every grid of the body, written and read back, builds again as it is: a file with
+    // a grid that does not could not be opened.
+    bool GridsReadBack() const;
     void Read(ContentStream* stream);
     void ReadMemoOnly(ContentStream* stream);
     void ReadMemo(ContentStream* stream);

@@ -386,6 +386,15 @@ void Document::Save()
         return;
     }
 
+    // A file whose grids would not build again could not be opened: the old file stays.
+    if (!saveAsText_ && !body_->GridsReadBack())
+    {
+        ShowMessageF("ファイル「%s」の書き込みに失敗しました。", StyleHand, path_);
+        error_ = true;
+        MessageBarPrintf("");
+        return;
+    }
+
     // The temporary file is made in the replaced file's own directory, so that the rename below
     // stays on one volume.
     FILE* file = OpenTemporaryFor(target, directory, temporary, int(sizeof temporary));

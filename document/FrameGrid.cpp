@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "document/Frame.h"
 #include "document/GridIterator.h"
@@ -117,6 +118,12 @@ GridLine* FrameGrid::FarBorder(int orientation) const
     return orientation == kHorizontal ? bottom_ : right_;
 }
 
+void FrameGrid::StructureChanging()
+{
+    if (owner_)
+        owner_->GridChanging();
+}
+
 void FrameGrid::GridResized()
 {
     if (owner_)
@@ -147,6 +154,7 @@ GridLine* FrameGrid::AddLine(GridLine* startLine, GridLine* endLine, int32_t pos
     if (!StrictlyInside(startLine, position) || !StrictlyInside(endLine, position))
         return nullptr;
 
+    StructureChanging();
     const int orientation = 1 - startLine->Orientation();
     GridLine* line = NewLine(orientation, position);
     if (orientation == kHorizontal) {
@@ -192,8 +200,10 @@ bool TakesItsOwnAnchors(const GridLine* line, const GridNode* from, const GridNo
 
 void FrameGrid::DeleteLine(GridLine* line)
 {
-    if (line)
-        line->Delete();
+    if (!line)
+        return;
+    StructureChanging();
+    line->Delete();
 }
 
 void FrameGrid::MoveLine(GridLine* line, int32_t position)
@@ -230,6 +240,7 @@ GridLine* FrameGrid::CutLineSegment(GridLine* line, GridLine* startLine, GridLin
         return nullptr;
     if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
         return nullptr;
+    StructureChanging();
     if (startLine == line->StartLine()) {
         line->CutStart(end);
         return nullptr;
@@ -313,6 +324,7 @@ GridLine* FrameGrid::MoveLineSegment(GridLine* line, GridLine* startLine, GridLi
         return nullptr;
     if (TakesItsOwnAnchors(line, start, end, startLine, endLine))
         return nullptr;
+    StructureChanging();
     const int along = line->Orientation();
     Frame* kept = start->GetFrame();
     start->ClearFrame();
@@ -383,6 +395,7 @@ bool FrameGrid::MergeOnePair()
         // Only a start node that the perpendicular line passes through can leave it.
         if (!start || start->ArmsOn(across) != 1)
             continue;
+        StructureChanging();
         if (along == kVertical)
             line->JoinVertical(start);
         else
@@ -506,19 +519,132 @@ void FrameGrid::RefreshAllFrames()
         RefreshFrame(frame);
 }
 
-void FrameGrid::ScaleAxis(int orientation, int32_t oldExtent, int32_t newExtent)
+namespace {
+
+// Scale: every line of an axis at extent × position / old extent, truncating.
+class ScalePlacement : public LinePlacement
 {
-    for (GridLine* line = firstLine_; line; line = line->Next()) {
-        if (line->Orientation() != orientation)
-            continue;
-        // From an extent of 0 nothing can be scaled: only the far border moves.
-        if (oldExtent == 0) {
-            if (line == FarBorder(orientation))
-                line->position_ = newExtent;
-            continue;
-        }
-        line->position_ = MulDivTruncating(newExtent, line->position_, oldExtent);
+public:
+    ScalePlacement(const FrameGrid* grid, int32_t width, int32_t height)
+        : grid_(grid), old_(grid->Extent()), width_(width), height_(height)
+    {
     }
+    int32_t PositionOf(const GridLine* line) const override
+    {
+        const bool horizontal = line->IsHorizontal();
+        const int32_t oldExtent = horizontal ? old_.y : old_.x;
+        const int32_t newExtent = horizontal ? height_ : width_;
+        // From an extent of 0 nothing can be scaled: only the far border moves.
+        if (oldExtent == 0)
+            return line == (horizontal ? grid_->BottomBorder() : grid_->RightBorder()) ? newExtent : line->Position();
+        return MulDivTruncating(newExtent, line->Position(), oldExtent);
+    }
+
+private:
+    const FrameGrid* grid_;
+    GridPoint old_;
+    int32_t width_;
+    int32_t height_;
+};
+
+// One axis of MoveEdges. The far amount is applied against the extent the near amount left, so
+// that the two amounts of one axis add up.
+class EdgePairMove
+{
+public:
+    EdgePairMove(const GridLine* nearBorder, const GridLine* farBorder, int32_t nearAmount, int32_t farAmount)
+        : near_(nearBorder), far_(farBorder)
+    {
+        const int64_t extent = farBorder->Position();
+        nearMove_ = std::max<int64_t>(nearAmount, -extent);
+        farMove_ = std::max<int64_t>(farAmount, -extent);
+        if (nearMove_ + farMove_ < -extent) {
+            nearMove_ = -((extent - nearMove_ + farMove_) / 2);
+            farMove_ = -(extent + nearMove_);
+        }
+        limit_ = NearStep(farBorder) + farMove_;
+    }
+    int32_t PositionOf(const GridLine* line) const
+    {
+        int64_t position = NearStep(line);
+        if (farMove_ > 0 && line == far_)
+            position += farMove_;
+        else if (farMove_ < 0 && position > limit_)
+            position = limit_;
+        return static_cast<int32_t>(position);
+    }
+
+private:
+    int64_t NearStep(const GridLine* line) const
+    {
+        if (nearMove_ > 0)
+            return line == near_ ? line->Position() : line->Position() + nearMove_;
+        if (nearMove_ < 0)
+            return std::max<int64_t>(0, line->Position() + nearMove_);
+        return line->Position();
+    }
+
+    const GridLine* near_;
+    const GridLine* far_;
+    int64_t nearMove_ = 0;
+    int64_t farMove_ = 0;
+    int64_t limit_ = 0;
+};
+
+class EdgesPlacement : public LinePlacement
+{
+public:
+    EdgesPlacement(const FrameGrid* grid, int32_t top, int32_t bottom, int32_t left, int32_t right)
+        : rows_(grid->TopBorder(), grid->BottomBorder(), top, bottom),
+          columns_(grid->LeftBorder(), grid->RightBorder(), left, right)
+    {
+    }
+    int32_t PositionOf(const GridLine* line) const override
+    {
+        return line->IsHorizontal() ? rows_.PositionOf(line) : columns_.PositionOf(line);
+    }
+
+private:
+    EdgePairMove rows_;
+    EdgePairMove columns_;
+};
+
+}  // namespace
+
+void FrameGrid::PlaceLines(const LinePlacement& placement)
+{
+    // Every position is asked for before any changes: a placement reads the lines as they are.
+    std::vector<int32_t> positions;
+    for (GridLine* line = firstLine_; line; line = line->Next())
+        positions.push_back(placement.PositionOf(line));
+    size_t n = 0;
+    for (GridLine* line = firstLine_; line; line = line->Next())
+        line->position_ = positions[n++];
+}
+
+bool FrameGrid::CellsStayOpen(const LinePlacement& placement) const
+{
+    GridCellIterator cells(this);
+    while (GridNode* cell = cells.Next()) {
+        GridLine *top, *bottom, *left, *right;
+        cell->CellLines(&top, &bottom, &left, &right);
+        if (!top || !bottom || !left || !right)
+            continue;
+        if (placement.PositionOf(bottom) <= placement.PositionOf(top) ||
+            placement.PositionOf(right) <= placement.PositionOf(left))
+            return false;
+    }
+    return true;
+}
+
+bool FrameGrid::MoveEdgesKeepsCellsOpen(int32_t top, int32_t bottom, int32_t left, int32_t right) const
+{
+    return CellsStayOpen(EdgesPlacement(this, top, bottom, left, right));
+}
+
+bool FrameGrid::ScaleKeepsCellsOpen(int32_t width, int32_t height) const
+{
+    return CellsStayOpen(ScalePlacement(this, width, height));
 }
 
 void FrameGrid::Scale(int32_t width, int32_t height)
@@ -526,8 +652,7 @@ void FrameGrid::Scale(int32_t width, int32_t height)
     const GridPoint extent = Extent();
     if (extent.x == width && extent.y == height)
         return;
-    ScaleAxis(kHorizontal, extent.y, height);
-    ScaleAxis(kVertical, extent.x, width);
+    PlaceLines(ScalePlacement(this, width, height));
     GridResized();
     RefreshAllFrames();
 }
@@ -576,45 +701,9 @@ void FrameGrid::ShiftAllHorizontal(int32_t amount)
     RefreshAllFrames();
 }
 
-// One axis of MoveEdges. The far amount is applied against the extent the near amount left, so
-// that the two amounts of one axis add up.
-void FrameGrid::MoveEdgePair(int orientation, int32_t nearAmount, int32_t farAmount)
-{
-    const int64_t extent = FarBorder(orientation)->position_;
-    int64_t nearMove = std::max<int64_t>(nearAmount, -extent);
-    int64_t farMove = std::max<int64_t>(farAmount, -extent);
-    if (nearMove + farMove < -extent) {
-        nearMove = -((extent - nearMove + farMove) / 2);
-        farMove = -(extent + nearMove);
-    }
-    GridLine* nearBorder = NearBorder(orientation);
-    GridLine* farBorder = FarBorder(orientation);
-    if (nearMove > 0) {
-        for (GridLine* line = firstLine_; line; line = line->Next()) {
-            if (line->Orientation() == orientation && line != nearBorder)
-                line->position_ += static_cast<int32_t>(nearMove);
-        }
-    } else if (nearMove < 0) {
-        for (GridLine* line = firstLine_; line; line = line->Next()) {
-            if (line->Orientation() == orientation)
-                line->position_ = static_cast<int32_t>(std::max<int64_t>(0, line->position_ + nearMove));
-        }
-    }
-    if (farMove > 0) {
-        farBorder->position_ += static_cast<int32_t>(farMove);
-    } else if (farMove < 0) {
-        const int32_t limit = static_cast<int32_t>(farBorder->position_ + farMove);
-        for (GridLine* line = firstLine_; line; line = line->Next()) {
-            if (line->Orientation() == orientation && line->position_ > limit)
-                line->position_ = limit;
-        }
-    }
-}
-
 void FrameGrid::MoveEdges(int32_t top, int32_t bottom, int32_t left, int32_t right)
 {
-    MoveEdgePair(kHorizontal, top, bottom);
-    MoveEdgePair(kVertical, left, right);
+    PlaceLines(EdgesPlacement(this, top, bottom, left, right));
     GridResized();
     RefreshAllFrames();
 }

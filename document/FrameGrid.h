@@ -15,6 +15,14 @@ class LayoutBase;
 extern int32_t LineHitTolerance;
 void SetLineHitTolerance(int32_t value);
 
+// Where an operation would put each line, so that it can be asked before the operation runs.
+class LinePlacement
+{
+public:
+    virtual ~LinePlacement() = default;
+    virtual int32_t PositionOf(const GridLine* line) const = 0;
+};
+
 class FrameGrid
 {
 public:
@@ -72,6 +80,11 @@ public:
     void MoveEdges(int32_t top, int32_t bottom, int32_t left, int32_t right);
     void Remap(int32_t newWidth, int32_t newHeight, int32_t newTopY, int32_t newBottomY, int32_t newLeftX,
                int32_t newRightX, GridLine* topLine, GridLine* bottomLine, GridLine* leftLine, GridLine* rightLine);
+    // Whether every cell keeps a width and a height with its lines where the placement puts them
+    // (the placement keeps the lines of one orientation in their order).
+    bool CellsStayOpen(const LinePlacement& placement) const;
+    bool MoveEdgesKeepsCellsOpen(int32_t top, int32_t bottom, int32_t left, int32_t right) const;
+    bool ScaleKeepsCellsOpen(int32_t width, int32_t height) const;
 
     // Range operations of the frame menu.
     void IsolateRange(CellRange* range);
@@ -92,11 +105,12 @@ private:
     void UnlinkLine(GridLine* line);
     GridLine* NewLine(int32_t orientation, int32_t position);
     void GridResized();
+    // Before lines or crossings are made or freed: the owner drops what points into them.
+    void StructureChanging();
     // Adds the amount to every line of the orientation at or beyond the position; the far border
     // only when asked.
     void ShiftLines(int orientation, int32_t from, int32_t amount, bool farBorderToo);
-    void MoveEdgePair(int orientation, int32_t nearAmount, int32_t farAmount);
-    void ScaleAxis(int orientation, int32_t oldExtent, int32_t newExtent);
+    void PlaceLines(const LinePlacement& placement);
     void RemapAxis(int orientation, int32_t oldExtent, int32_t newExtent, int32_t newNear, int32_t newFar,
                    GridLine* nearLine, GridLine* farLine);
     GridNode* CellAlong(const GridLine* line, GridPoint point) const;

@@ -52,6 +52,7 @@ void FrameGrid::IsolateRange(CellRange* range)
 {
     if (!range->IsValid())
         return;
+    StructureChanging();
     // Per orientation: lines crossing both sides, only the near side, only the far side.
     PointerList crossing[2][3];
     for (GridLine* line = firstLine_; line; line = line->Next()) {
@@ -116,12 +117,14 @@ void FrameGrid::CombineRange(CellRange* range, int horizontal, int vertical)
 
 GridLine* FrameGrid::InsertTopStrip(int32_t height, uint16_t kind)
 {
+    StructureChanging();
     top_ = top_->InsertTopBorder(height, kind);
     return top_;
 }
 
 GridLine* FrameGrid::InsertLeftStrip(int32_t width, uint16_t kind)
 {
+    StructureChanging();
     left_ = left_->InsertLeftBorder(width, kind);
     return left_;
 }
@@ -136,6 +139,7 @@ void FrameGrid::InsertStripOn(CellRange* range, int after, int orientation)
 {
     if (!range->IsValid())
         return;
+    StructureChanging();
     GridLine* nearLine = NearLine(range, orientation);
     GridLine* farLine = FarLine(range, orientation);
     GridLine* startSide = NearLine(range, 1 - orientation);
@@ -190,6 +194,7 @@ void FrameGrid::DeleteStripOn(CellRange* range, int orientation)
 {
     if (!range->IsValid())
         return;
+    StructureChanging();
     GridLine* nearLine = NearLine(range, orientation);
     GridLine* farLine = FarLine(range, orientation);
     // Deleting the only strip would delete a border.

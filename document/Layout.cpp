@@ -206,6 +206,13 @@ Frame* Layout::NewPlacedFrame(GridNode* cell)
     return frame;
 }
 
+void Layout::GridChanging()
+{
+    Document* document = body_ ? body_->GetDocument() : nullptr;
+    if (MouseModeContext* context = document ? document->GetMouseModeContext() : nullptr)
+        context->OnGridChanging(this);
+}
+
 void Layout::GridResized()
 {
     if (!grid_)

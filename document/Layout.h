@@ -81,6 +81,7 @@ public:
     Frame* NewDefaultFrame(GridNode* cell) override;
     Frame* NewPlacedFrame(GridNode* cell) override;
     void GridResized() override;
+    void GridChanging() override;
     uint16_t VerticalSegmentKind(GridNode* node, uint16_t kind) override;
     uint16_t HorizontalSegmentKind(GridNode* node, uint16_t kind) override;
 

@@ -48,3 +48,5 @@ Frame* LayoutBase::CopyContent(Frame* source, Frame* target)
 }
 
 void LayoutBase::GridResized() {}
+
+void LayoutBase::GridChanging() {}

@@ -38,6 +38,8 @@ public:
     // A default frame that also gets what the sections using the layout need to show it.
     virtual Frame* NewPlacedFrame(GridNode* cell) = 0;
     virtual void GridResized();
+    // Before the grid gains or loses lines or crossings.
+    virtual void GridChanging();
     // The kind to store for a segment; the owner may choose another index than it was given.
     virtual uint16_t VerticalSegmentKind(GridNode* node, uint16_t kind) = 0;
     virtual uint16_t HorizontalSegmentKind(GridNode* node, uint16_t kind) = 0;

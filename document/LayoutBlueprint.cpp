@@ -1,5 +1,9 @@
 #include "document/LayoutBlueprint.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "document/BlueprintItem.h"
 #include "document/BlueprintStep.h"
 #include "document/CellRange.h"
@@ -8,6 +12,7 @@
 #include "document/FrameGrid.h"
 #include "document/GridIterator.h"
 #include "document/Layout.h"
+#include "document/LayoutBase.h"
 #include "document/MetafileFrame.h"
 #include "document/MetafilePicture.h"
 #include "document/PageBodyFrame.h"
@@ -18,6 +23,7 @@
 #include "foundation/ContentStream.h"
 
 bool BlueprintReplayFlag = false;
+int LayoutBlueprint::WidenedCells = 0;
 
 bool IsBlueprintReplaying()
 {
@@ -70,11 +76,23 @@ bool PrecedesOnLine(const GridLine* line, GridNode* first, GridNode* second)
 class LayoutBlueprint::Replay
 {
 public:
-    Replay(LayoutBlueprint* blueprint, Layout* layout) : blueprint_(blueprint), layout_(layout) {}
+    Replay(LayoutBlueprint* blueprint, Layout* layout)
+        : blueprint_(blueprint), owner_(layout), layout_(layout), widen_(layout->IsInline())
+    {
+    }
+    // Only the grid, with no frames, to see whether the recipe builds the cells it names.
+    Replay(LayoutBlueprint* blueprint, LayoutBase* owner, bool widen)
+        : blueprint_(blueprint), owner_(owner), widen_(widen)
+    {
+    }
+
+    // Every line was made and every frame step found its cell.
+    bool Complete() const { return complete_; }
 
     void StartPaste(const CellRange& range, bool rows)
     {
         pasting_ = true;
+        widen_ = false;
         grid_ = layout_->Grid();
         rows_ = rows;
         top_ = range.TopY();
@@ -116,6 +134,7 @@ private:
         }
         if (!grid_)
             return;
+        // Without a layout only the grid is built, and each frame step must name a cell.
         switch (step->Kind())
         {
         case StepAddLine:
@@ -125,17 +144,24 @@ private:
             DeleteLine(step);
             break;
         case StepCopyCell:
-            CopyCell(step);
+            if (layout_)
+                CopyCell(step);
+            else
+                ExpectCells(Corner(step->Value(1), step->Value(2)), Corner(step->Value(3), step->Value(4)));
             break;
         case StepLineKind:
-            if (GridLine* line = Line(step->Value(1)))
+            if (GridLine* line = layout_ ? Line(step->Value(1)) : nullptr)
                 grid_->SetLineKind(line, step->UnsignedValue(2));
             break;
         case StepSegmentKind:
-            SetSegmentKind(step);
+            if (layout_)
+                SetSegmentKind(step);
             break;
         case StepPlaceFrame:
-            PlaceFrame(step);
+            if (layout_)
+                PlaceFrame(step);
+            else
+                ExpectCells(Corner(step->Value(1), step->Value(2)), Corner(step->Value(1), step->Value(2)));
             break;
         default:
             break;
@@ -149,8 +175,8 @@ private:
         const int32_t height = step->UnsignedValue(2);
         if (pasting_ || grid_ || width < 1 || height < 1)
             return;
-        grid_ = new FrameGrid(width, height, layout_);
-        layout_->SetGrid(grid_);
+        grid_ = new FrameGrid(width, height, owner_);
+        owner_->SetGrid(grid_);
         numbering_.Append(grid_->TopBorder());
         numbering_.Append(grid_->LeftBorder());
         numbering_.Append(grid_->RightBorder());
@@ -170,11 +196,85 @@ private:
                 position += top_;
             else if (pasting_ && !rows_ && !horizontal)
                 position += left_;
-            line = grid_->AddLine(start, end, position, 0);
+            line = pasting_ ? grid_->AddLine(start, end, position, 0) : AddOpenLine(start, end, position);
         }
+        if (!line)
+            complete_ = false;
         // A line that could not be made keeps its number, so later steps still mean the lines
         // they were recorded with.
         numbering_.Append(line);
+    }
+
+    // Files were saved with cells of no width or height (a line on top of a parallel one, or on
+    // its start or end line's end). In a table, whose cells all hold a flow of the table, such a
+    // line is put one unit beyond the line it lies on, all lines further out moving along, so
+    // that every cell can be built and keeps its content; elsewhere the line is left out (a
+    // margin of 0 closes the margin's cell of the page setup).
+    GridLine* AddOpenLine(GridLine* start, GridLine* end, int32_t recorded)
+    {
+        // Only a line that could stand somewhere between its two lines is given room.
+        if (start == end || start->Orientation() != end->Orientation() || start->Position() >= end->Position())
+            return nullptr;
+        const int orientation = 1 - start->Orientation();
+        int32_t position = recorded;
+        for (int32_t from : widened_[orientation])
+            if (position >= from)
+                ++position;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            const int32_t low = std::max(start->First()->PositionOf(orientation), end->First()->PositionOf(orientation));
+            const int32_t high = std::min(start->Last()->PositionOf(orientation), end->Last()->PositionOf(orientation));
+            int32_t from = 0;
+            if (high - low < 2)
+                return nullptr;
+            if (position <= low)
+                from = position = low + 1;
+            else if (position >= high)
+                from = position = high;
+            else if (LiesOnParallel(orientation, position, start->Position(), end->Position()))
+                from = ++position;
+            else
+                return grid_->AddLine(start, end, position, 0);
+            if (!widen_)
+                return nullptr;
+            MakeRoom(orientation, from);
+        }
+        return nullptr;
+    }
+
+    // A line of the orientation at the position runs along part of the span.
+    bool LiesOnParallel(int orientation, int32_t position, int32_t spanStart, int32_t spanEnd) const
+    {
+        GridLineIterator lines(grid_);
+        while (GridLine* line = lines.Next())
+        {
+            if (line->Orientation() != orientation || line->Position() != position)
+                continue;
+            const int32_t first = line->First()->PositionOf(1 - orientation);
+            const int32_t last = line->Last()->PositionOf(1 - orientation);
+            if (std::max(first, spanStart) < std::min(last, spanEnd))
+                return true;
+        }
+        return false;
+    }
+
+    // Every line of the orientation at or beyond the position, the far border too, one unit on.
+    void MakeRoom(int orientation, int32_t from)
+    {
+        const bool horizontal = orientation == GridLine::kHorizontal;
+        grid_->MoveEdges(0, horizontal ? 1 : 0, 0, horizontal ? 0 : 1);
+        if (horizontal)
+            grid_->ShiftHorizontalLines(from, 1);
+        else
+            grid_->ShiftVerticalLines(from, 1);
+        widened_[orientation].push_back(from);
+        ++WidenedCells;
+    }
+
+    void ExpectCells(const GridNode* a, const GridNode* b)
+    {
+        if (!a || !b || !a->HasCell() || !b->HasCell())
+            complete_ = false;
     }
 
     void DeleteLine(BlueprintStep* step)
@@ -282,14 +382,61 @@ private:
     }
 
     LayoutBlueprint* blueprint_;
-    Layout* layout_;
+    LayoutBase* owner_;
+    Layout* layout_ = nullptr;
     FrameGrid* grid_ = nullptr;
     PointerList numbering_;
+    // The positions from which lines were moved on to open a cell, per orientation, in order.
+    std::vector<int32_t> widened_[2];
+    bool widen_;
+    bool complete_ = true;
     bool pasting_ = false;
     bool rows_ = false;
     int32_t top_ = 0;
     int32_t left_ = 0;
 };
+
+namespace {
+
+// The owner of a grid built only to be looked at: it makes no frames.
+class GridOnlyOwner : public LayoutBase
+{
+public:
+    ~GridOnlyOwner() { DeleteGrid(); }
+    Frame* NewDefaultFrame(GridNode*) override { return nullptr; }
+    Frame* NewPlacedFrame(GridNode*) override { return nullptr; }
+    uint16_t VerticalSegmentKind(GridNode*, uint16_t kind) override { return kind; }
+    uint16_t HorizontalSegmentKind(GridNode*, uint16_t kind) override { return kind; }
+};
+
+int CountCells(const FrameGrid* grid)
+{
+    int count = 0;
+    GridCellIterator cells(grid);
+    while (cells.Next())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+bool LayoutBlueprint::ReadsBack(Layout* layout)
+{
+    LayoutBlueprint* blueprint = FromGrid(layout->Grid());
+    GridOnlyOwner owner;
+    bool sound = blueprint->HasSoundGridStep();
+    if (sound)
+    {
+        const int widened = WidenedCells;
+        Replay replay(blueprint, &owner, layout->IsInline());
+        FrameGrid* built = replay.Run();
+        // A table's cells each hold a flow of the table: all must come back.
+        sound = built && (!layout->IsInline() || (replay.Complete() && CountCells(built) == CountCells(layout->Grid())));
+        WidenedCells = widened;
+    }
+    delete blueprint;
+    return sound;
+}
 
 LayoutBlueprint::~LayoutBlueprint()
 {

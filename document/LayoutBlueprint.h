@@ -52,6 +52,12 @@ public:
     // The chunk version the blueprint was read from; 0 for one made in memory.
     uint16_t Version() const { return version_; }
 
+    // Whether the grid, written as a recipe and read back, builds again with the cells its
+    // frames are placed into; a save checks it before it writes anything.
+    static bool ReadsBack(Layout* layout);
+    // How many times a rebuild has opened a cell that a stored recipe closed.
+    static int WidenedCells;
+
     void Write(ContentStream* stream);
     // Null on a stream error, and on a recipe that cannot make one consistent grid.
     static LayoutBlueprint* Read(ContentStream* stream);

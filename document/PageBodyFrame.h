@@ -12,6 +12,9 @@ public:
 
     uint16_t ContentType() const override { return ContentPageBody; }
     Frame* CloneInto(GridNode* cell) override;
+    // The page-setup section places the body pages by this frame: no frame operation may
+    // replace or delete it.
+    bool CanDelete() override { return false; }
     // Every section of the document is resized to the new body.
     void OnChanged() override;
 

@@ -25,6 +25,11 @@ POINT PointOf(LPARAM lParam)
     return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
+bool HoldsPageBody(const GridNode* cell)
+{
+    return cell->GetFrame() && cell->GetFrame()->ContentType() == ContentPageBody;
+}
+
 } // namespace
 
 // ---- shared
@@ -74,7 +79,8 @@ bool FlowDragMode::FindReleaseTarget(MouseModeContext* context, FlowDrag* drag, 
         return false;
     }
     Move(context, drag, cursors, point);
-    if (!drag->target)
+    // The body pages lie in the page body: it neither gives nor takes a flow, nor moves.
+    if (!drag->target || HoldsPageBody(drag->source) || HoldsPageBody(drag->target))
     {
         Cancel(context, drag, cursors, true);
         return false;

@@ -32,7 +32,7 @@ protected:
     static void Press(MouseModeContext* context, FlowDrag* drag, const Cursors& cursors, POINT point);
     static void Move(MouseModeContext* context, FlowDrag* drag, const Cursors& cursors, POINT point);
     // The move step at the release point; false (after a cancel, with a beep when there was a
-    // gesture) when no target is under it.
+    // gesture) when no target is under it or the page body is one of the two cells.
     static bool FindReleaseTarget(MouseModeContext* context, FlowDrag* drag, const Cursors& cursors, POINT point);
     static void Cancel(MouseModeContext* context, FlowDrag* drag, const Cursors& cursors, bool beep);
     // Erases the line and closes the record.

@@ -12,6 +12,7 @@
 #include "document/Page.h"
 #include "document/PageSetupSection.h"
 #include "editing/MouseModeTable.h"
+#include "editing/MoveLineMode.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/User.h"
 #include "shell/DocumentWindow.h"
@@ -138,6 +139,16 @@ void MouseModeContext::CancelPending()
 {
     CancelModeGesture(mode_, this);
     moved = false;
+}
+
+void MouseModeContext::OnGridChanging(Layout* layout)
+{
+    for (int n = 1; n <= lineSelection_->Count(); ++n)
+        if (static_cast<SelectedSegment*>(lineSelection_->ItemAt(n))->owner == layout)
+        {
+            MoveLineMode::ClearLineSelection(this);
+            return;
+        }
 }
 
 void MouseModeContext::OnLayoutDeleted(Layout* layout)

@@ -52,6 +52,9 @@ public:
     // The current mode's cancel routine, without a beep.
     void CancelPending();
     void OnLayoutDeleted(Layout* layout);
+    // The layout's grid is about to gain or lose lines or crossings: a line selection in it
+    // would name crossings that are freed.
+    void OnGridChanging(Layout* layout);
     void OnPageDeleted(Page* page);
     int GetMode() const { return mode_; }
 

@@ -81,6 +81,32 @@ bool ClosesACell(const GridLine* line, const GridNode* first, const GridNode* en
     return false;
 }
 
+// The lines of one orientation at or beyond a position, the far border with them, moved by an
+// amount.
+class ShiftBeyond : public LinePlacement
+{
+public:
+    ShiftBeyond(int orientation, int from, int amount) : orientation_(orientation), from_(from), amount_(amount) {}
+    int32_t PositionOf(const GridLine* line) const override
+    {
+        const int position = line->Position();
+        return line->Orientation() == orientation_ && position >= from_ ? position + amount_ : position;
+    }
+
+private:
+    int orientation_;
+    int from_;
+    int amount_;
+};
+
+void ShiftLinesFrom(FrameGrid* grid, bool horizontal, int from, int amount)
+{
+    if (horizontal)
+        grid->ShiftHorizontalLines(from, amount);
+    else
+        grid->ShiftVerticalLines(from, amount);
+}
+
 bool AltHeld()
 {
     return (GetAsyncKeyState(VK_MENU) & 0xF000) != 0;
@@ -156,7 +182,9 @@ void MoveLineMode::Press(MouseModeContext* context, WPARAM keys, POINT point)
 {
     int state = (keys & MK_CONTROL) ? ((keys & MK_SHIFT) ? SelectingSegment : SelectingLine)
                                     : ((keys & MK_SHIFT) ? MovingSegment : MovingLine);
-    if (context->moveLine.state != Idle && (state == MovingLine || state == MovingSegment))
+    // A selection kept at rest (after a refused or cancelled Ctrl gesture) goes too: the move
+    // may free the crossings it names.
+    if (state == MovingLine || state == MovingSegment)
         ClearLineSelection(context);
     if (AltHeld())
         state = Expanding;
@@ -596,10 +624,9 @@ void MoveLineMode::ReleaseCorner(MouseModeContext* context, POINT point)
         Cancel(context, true);
         return;
     }
-    if (s.state == ResizingByCorner)
-        table->SetSize(w, h);
-    else
-        table->MoveEdges(top ? h - H : 0, top ? 0 : h - H, left ? w - W : 0, left ? 0 : w - W);
+    const Edges edges = {top ? h - H : 0, top ? 0 : h - H, left ? w - W : 0, left ? 0 : w - W};
+    if (!ResizeTable(context, table, w, h, edges))
+        return;
     Finish(context);
 }
 
@@ -633,17 +660,38 @@ void MoveLineMode::ReleaseBorder(MouseModeContext* context, POINT point)
         Cancel(context, true);
         return;
     }
-    if (s.state == ResizingByBorder)
-        table->SetSize(w, h);
-    else if (s.line == grid->TopBorder())
-        table->MoveEdges(h - H, 0, 0, 0);
+    Edges edges = {};
+    if (s.line == grid->TopBorder())
+        edges.top = h - H;
     else if (s.line == grid->BottomBorder())
-        table->MoveEdges(0, h - H, 0, 0);
+        edges.bottom = h - H;
     else if (s.line == grid->LeftBorder())
-        table->MoveEdges(0, 0, w - W, 0);
+        edges.left = w - W;
     else
-        table->MoveEdges(0, 0, 0, w - W);
+        edges.right = w - W;
+    if (!ResizeTable(context, table, w, h, edges))
+        return;
     Finish(context);
+}
+
+// States 5 and 6 scale the table to the size, states 7 and 8 move its edges; a change that would
+// close a cell is refused.
+bool MoveLineMode::ResizeTable(MouseModeContext* context, AnchoredLayout* table, int width, int height,
+                               const Edges& edges)
+{
+    FrameGrid* grid = context->GetGrid();
+    const bool scale = context->moveLine.state == ResizingByCorner || context->moveLine.state == ResizingByBorder;
+    if (scale ? !grid->ScaleKeepsCellsOpen(width, height)
+              : !grid->MoveEdgesKeepsCellsOpen(edges.top, edges.bottom, edges.left, edges.right))
+    {
+        RefuseMove(context);
+        return false;
+    }
+    if (scale)
+        table->SetSize(width, height);
+    else
+        table->MoveEdges(edges.top, edges.bottom, edges.left, edges.right);
+    return true;
 }
 
 void MoveLineMode::ReleaseExpand(MouseModeContext* context, POINT point)
@@ -658,28 +706,23 @@ void MoveLineMode::ReleaseExpand(MouseModeContext* context, POINT point)
     DrawFeedback(context, nullptr);
     const int old = s.line->Position();
     const int position = DraggedPosition(context, point);
-    // The lines beyond go along, so only the near side can close a cell.
-    if (ClosesACell(s.line, s.line->First(), s.line->Last(), position, true, false))
-    {
-        RefuseMove(context);
-        return;
-    }
     FrameGrid* grid = context->GetGrid();
     const GridPoint extent = grid->Extent();
     const bool horizontal = s.line->IsHorizontal();
     const int size = horizontal ? extent.y : extent.x;
     // The lines beyond move by exactly what the border moves, so they stay inside the table.
     const int delta = Clamp(size + position - old, MinExtent, MaxExtent) - size;
-    if (horizontal)
+    if (!grid->CellsStayOpen(ShiftBeyond(s.line->Orientation(), old, delta)))
     {
-        table->MoveEdges(0, delta, 0, 0);
-        grid->ShiftHorizontalLines(old, delta);
+        RefuseMove(context);
+        return;
     }
-    else
-    {
-        table->MoveEdges(0, 0, 0, delta);
-        grid->ShiftVerticalLines(old, delta);
-    }
+    // A shrinking border would press the lines beyond together at its new place: they go first.
+    if (delta < 0)
+        ShiftLinesFrom(grid, horizontal, old, delta);
+    table->MoveEdges(0, horizontal ? delta : 0, 0, horizontal ? 0 : delta);
+    if (delta >= 0)
+        ShiftLinesFrom(grid, horizontal, old, delta);
     Finish(context);
 }
 

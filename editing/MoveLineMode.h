@@ -5,6 +5,7 @@
 #include "editing/MousePoint.h"
 #include "platform/win32/Types.h"
 
+class AnchoredLayout;
 class DocumentWindow;
 class GridLine;
 class GridNode;
@@ -80,6 +81,12 @@ private:
     static void ReleaseCorner(MouseModeContext* context, POINT point);
     static void ReleaseBorder(MouseModeContext* context, POINT point);
     static void ReleaseExpand(MouseModeContext* context, POINT point);
+    struct Edges
+    {
+        int top, bottom, left, right;
+    };
+    static bool ResizeTable(MouseModeContext* context, AnchoredLayout* table, int width, int height,
+                            const Edges& edges);
     static void RefuseMove(MouseModeContext* context);
     static void Finish(MouseModeContext* context);
 };

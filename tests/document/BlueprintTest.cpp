@@ -456,6 +456,44 @@ TEST_F(BlueprintTest, StepsThatWouldBreakTheGridAreSkipped)
     EXPECT_EQ(1, layout->FlowCount());
 }
 
+// A recipe stored with closed cells: a line on the left border and a line on top of another. A
+// table opens each one unit wide, the lines beyond moving on, so that every cell keeps its frame;
+// another layout leaves those lines out, as before.
+TEST_F(BlueprintTest, ClosedCellsOfATableAreOpenedAndElsewhereLeftOut)
+{
+    LayoutBlueprint blueprint;
+    for (int n = 0; n < 4; ++n)
+        blueprint.AddItem(TextItem());
+    AddSteps(&blueprint, {{StepMakeGrid, 900, 300},
+                          {StepAddLine, 1, 4, 0},      // 5: on the left border
+                          {StepAddLine, 1, 4, 600},    // 6
+                          {StepAddLine, 1, 4, 600},    // 7: on top of line 6
+                          {StepPlaceFrame, 2, 1, 1},
+                          {StepPlaceFrame, 5, 1, 2},
+                          {StepPlaceFrame, 6, 1, 3},
+                          {StepPlaceFrame, 7, 1, 4}});
+    struct Case { int32_t kind; const char* cells; int widened; } cases[] = {
+        {LayoutInline, "(0,0,1,300) (1,0,601,300) (601,0,602,300) (602,0,902,300)", 2},
+        {LayoutOrdinary, "(0,0,600,300) (600,0,900,300)", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const int before = LayoutBlueprint::WidenedCells;
+        Layout* layout = Rebuilt(&blueprint, c.kind);
+        ASSERT_NE(nullptr, layout);
+        EXPECT_EQ("", CheckGrid(layout->Grid()));
+        std::string cells;
+        for (GridNode* cell : Cells(layout->Grid()))
+        {
+            cells += (cells.empty() ? "" : " ") + RectText(cell->CellOuterRect());
+            EXPECT_NE(nullptr, cell->GetFrame());
+        }
+        EXPECT_EQ(c.cells, cells);
+        EXPECT_EQ(c.widened, LayoutBlueprint::WidenedCells - before);
+    }
+}
+
 TEST_F(BlueprintTest, TheTableBlueprintGivesAnEmptyGridWithItsBorderKinds)
 {
     const int kind = SidedKind();

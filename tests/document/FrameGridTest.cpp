@@ -219,27 +219,32 @@ TEST(FrameGridTest, MoveEdges)
         const char* name;
         int32_t top, bottom;
         int32_t rowAfter, heightAfter;
+        bool closes;
     };
-    // One inner row line at 30 in a grid 100 high.
+    // One inner row line at 30 in a grid 100 high. A shrink that presses lines together closes
+    // a cell, which the check beforehand foresees.
     const Case cases[] = {
-        {"top grows", 20, 0, 50, 120},
-        {"bottom grows", 0, 20, 30, 120},
-        {"top shrinks", -40, 0, 0, 60},
-        {"bottom shrinks", 0, -80, 20, 20},
-        {"bottom shrinks past everything", 0, -200, 0, 0},
-        {"both shrink more than the height", -60, -60, 0, 0},
-        {"both grow", 10, 10, 40, 120},
-        {"one grows, one shrinks", 10, -30, 40, 80},
+        {"top grows", 20, 0, 50, 120, false},
+        {"bottom grows", 0, 20, 30, 120, false},
+        {"top shrinks", -40, 0, 0, 60, true},
+        {"bottom shrinks", 0, -80, 20, 20, true},
+        {"bottom shrinks past everything", 0, -200, 0, 0, true},
+        {"both shrink more than the height", -60, -60, 0, 0, true},
+        {"both grow", 10, 10, 40, 120, false},
+        {"one grows, one shrinks", 10, -30, 40, 80, false},
+        {"top shrinks to just short of the line", -29, 0, 1, 71, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinedGrid lined(100, 100, {}, {30});
         FrameGrid* grid = lined.grid();
+        EXPECT_EQ(!c.closes, grid->MoveEdgesKeepsCellsOpen(c.top, c.bottom, 0, 0));
         grid->MoveEdges(c.top, c.bottom, 0, 0);
         EXPECT_EQ(lined.rows[0]->Position(), c.rowAfter);
         EXPECT_EQ(grid->Extent().y, c.heightAfter);
         EXPECT_EQ(grid->TopBorder()->Position(), 0);
-        EXPECT_EQ(CheckGrid(grid, &lined.layout), "");
+        const std::string fault = CheckGrid(grid, &lined.layout);
+        EXPECT_EQ(c.closes, fault.find("is closed") != std::string::npos) << fault;
     }
 }
 
@@ -249,6 +254,7 @@ TEST(FrameGridTest, MoveEdgesSharesAnOverlargeShrinkBetweenBothEdges)
     // bottom's 50 together, while -100 and 0 would have left it too at 0, so test the split.
     LinedGrid lined(100, 100, {30}, {});
     FrameGrid* grid = lined.grid();
+    EXPECT_FALSE(grid->MoveEdgesKeepsCellsOpen(0, 0, -70, -50));
     grid->MoveEdges(0, 0, -70, -50);
     // left -70, right -50: sum -120 < -100 gives left -((100 + 70 - 50) / 2) = -60, right -40.
     EXPECT_EQ(lined.columns[0]->Position(), 0);
@@ -258,7 +264,7 @@ TEST(FrameGridTest, MoveEdgesSharesAnOverlargeShrinkBetweenBothEdges)
     wide.grid()->MoveEdges(0, 0, -70, -50);
     // 80 - 60 = 20, then everything beyond 40 - 40 = 0 is cut to 0.
     EXPECT_EQ(wide.columns[0]->Position(), 0);
-    EXPECT_EQ(CheckGrid(wide.grid(), &wide.layout), "");
+    EXPECT_NE(std::string::npos, CheckGrid(wide.grid(), &wide.layout).find("is closed"));
 }
 
 TEST(FrameGridTest, ShiftsAndRemap)

@@ -145,8 +145,8 @@ inline std::string DumpGrid(const FrameGrid* grid)
     return text.str();
 }
 
-// Sorted chains, consistent links, arms on three sides, rectangular cells tiling the grid, one
-// frame per cell that knows its cell. Answers the first fault found, or an empty text.
+// Sorted chains, consistent links, arms on three sides, open rectangular cells tiling the grid,
+// one frame per cell that knows its cell. Answers the first fault found, or an empty text.
 // With a layout, the frames in the cells are all the layout's live frames; every cell must hold
 // one unless empty cells are allowed.
 inline std::string CheckGrid(const FrameGrid* grid, const TestLayout* layout = nullptr, bool emptyCellsAllowed = false)
@@ -226,6 +226,11 @@ inline std::string CheckGrid(const FrameGrid* grid, const TestLayout* layout = n
             return fault.str();
         }
         const IntRect rect = node->CellOuterRect();
+        // A cell of no width or height shows nothing and no file can build it again.
+        if (rect.right <= rect.left || rect.bottom <= rect.top) {
+            fault << "cell " << RectText(rect) << " is closed";
+            return fault.str();
+        }
         area += static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
         if (node->GetFrame())
             ++frames;

@@ -9,7 +9,9 @@
 #include "document/FrameGrid.h"
 #include "document/InlineSection.h"
 #include "document/Layout.h"
+#include "document/PageSetupSection.h"
 #include "document/TextFrame.h"
+#include "editing/LayoutCommands.h"
 #include "tests/document/GridTestSupport.h"
 
 namespace {
@@ -134,6 +136,101 @@ TEST_F(FlowModesTest, ExchangeFlowSwapsTheTwoCellsFrames)
     document_->GetBody()->FormatAll();
     ExpectSound();
     SaveClient(window_, "exchange-flow-done");
+}
+
+
+// The page body of the page setup is where the body pages lie: no flow is set into it or from it,
+// and it is swapped with no other cell. The body's edge pixel finds the body cell of the
+// page-setup grid, not the body page.
+TEST_F(FlowModesTest, ThePageBodyIsNoFlowTargetSourceOrExchangePartner)
+{
+    // The whole sheet in view, so that no drag scrolls.
+    MoveWindow(window_->GetHandle(), 0, 0, 900, 1200, TRUE);
+    EnterMode(SetFlowModeNumber);
+    PageSetupSection* setup = document_->GetBody()->GetPageSetupSection();
+    Page* paper = setup->GetPaperPage();
+    FrameGrid* grid = paper->GetLayout()->Grid();
+    Frame* body = setup->GetBodyFrame();
+    ASSERT_EQ(ContentPageBody, body->ContentType());
+    // The body's right edge moved onto a pixel, as a move-line drag would put it.
+    ViewMapping* view = window_->GetView();
+    const POINT origin = paper->GetOrigin();
+    const int edgeX = view->DeviceToDocX(view->DocToDeviceX(origin.x + body->OuterRect().right)) - origin.x;
+    GridLine *top, *bottom, *left, *right;
+    body->CellLines(&top, &bottom, &left, &right);
+    grid->MoveLine(right, edgeX);
+    setup->MarginsFromBodyFrame();
+    document_->GetBody()->FormatAll();
+    document_->GetBody()->SetModified(false);
+    Repaint(window_);
+    const IntRect cell = body->OuterRect();
+    ASSERT_EQ(edgeX, cell.right);
+    const GridPoint inHeader = {(cell.left + cell.right) / 2, cell.top / 2};
+    const GridPoint inBody = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    const POINT header = ClientOnPage(paper, inHeader.x, inHeader.y);
+    const POINT edge = ClientOnPage(paper, cell.right, inBody.y);
+    Frame* headerFrame = grid->CellAt(inHeader)->GetFrame();
+    ASSERT_NE(body, headerFrame);
+    // That pixel lies off the body page, in the body cell of the page-setup grid.
+    ASSERT_EQ(paper, window_->GetInnermostPageAt(view->DeviceToDocPoint(edge)));
+    ASSERT_EQ(body, grid->CellAt(GridPoint{cell.right, inBody.y})->GetFrame());
+    auto linesText = [grid] {
+        std::string text;
+        for (GridLine* line : Lines(grid))
+            text += std::to_string(line->Orientation()) + "@" + std::to_string(line->Position()) + " ";
+        return text;
+    };
+    const std::string lines = linesText();
+    struct Case
+    {
+        const char* name;
+        int mode;
+        POINT from;
+        POINT to;
+    } cases[] = {
+        {"set-flow from the header onto the body's edge", SetFlowModeNumber, header, edge},
+        {"set-flow from the body's edge into the header", SetFlowModeNumber, edge, header},
+        {"exchange of the header with the body's edge", ExchangeFlowModeNumber, header, edge},
+        {"exchange of the body's edge with the header", ExchangeFlowModeNumber, edge, header},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EnterMode(c.mode);
+        PressAndDrag(c.from, c.to);
+        MouseModeContext* context = document_->GetMouseModeContext();
+        const FlowDrag& drag = c.mode == SetFlowModeNumber ? context->flowDrag : context->exchangeDrag;
+        ASSERT_NE(nullptr, drag.target);
+        EXPECT_TRUE(drag.source->GetFrame() == body || drag.target->GetFrame() == body);
+        EXPECT_EQ(1, Beeps([&] { Release(c.to); }));
+        EXPECT_EQ(body, setup->GetBodyFrame());
+        EXPECT_EQ(body, grid->CellAt(inBody)->GetFrame());
+        EXPECT_EQ(headerFrame, grid->CellAt(inHeader)->GetFrame());
+        EXPECT_EQ("", CheckGrid(grid));
+        EXPECT_FALSE(document_->GetBody()->IsModified());
+        // The next paint places the body pages by the page body.
+        Repaint(window_);
+        EXPECT_EQ(cell.top, setup->GetBodyTop());
+    }
+    EXPECT_EQ(lines, linesText());
+
+    // Chosen in the select-frame mode, the page body is replaced by no frame command.
+    EnterMode(2);
+    Click(edge);
+    MouseModeContext* context = document_->GetMouseModeContext();
+    ASSERT_EQ(1, context->FrameSelection()->Count());
+    ASSERT_EQ(body, static_cast<GridNode*>(context->FrameSelection()->ItemAt(1))->GetFrame());
+    for (int command : {FrameCutCommand, FrameFillCommand, FrameNewFlowCommand})
+    {
+        SCOPED_TRACE(command);
+        ClearMessages();
+        Route(command);
+        EXPECT_TRUE(WasShown(NoDestination));
+        EXPECT_EQ(body, setup->GetBodyFrame());
+        EXPECT_EQ(body, grid->CellAt(inBody)->GetFrame());
+        Repaint(window_);
+        EXPECT_EQ(cell.top, setup->GetBodyTop());
+    }
 }
 
 } // namespace

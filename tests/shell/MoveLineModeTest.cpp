@@ -29,6 +29,16 @@ protected:
         Repaint(window_);
     }
 
+    // A line across a table's grid from border to border, the document laid out and painted.
+    void AddTableLine(FrameGrid* grid, bool horizontal, int position)
+    {
+        GridLine* from = horizontal ? grid->LeftBorder() : grid->TopBorder();
+        GridLine* to = horizontal ? grid->RightBorder() : grid->BottomBorder();
+        ASSERT_NE(nullptr, grid->AddLine(from, to, position, uint16_t(PlainLineKind)));
+        document_->GetBody()->FormatAll();
+        Repaint(window_);
+    }
+
     // One device pixel at the zoom of these tests, in document units, rounded up.
     static constexpr int Pixel = 8;
     static GridPoint SizeOf(AnchoredLayout* table) { return table->GetPage()->GetLayout()->Grid()->Extent(); }
@@ -318,6 +328,154 @@ TEST_F(MoveLineModeTest, AMoveThatWouldCloseACellIsRefusedAndTheFileStillReopens
     EXPECT_EQ('l', cells->FlowAt(1)->FirstParagraph()->CodeAt(0));
     EXPECT_EQ('r', cells->FlowAt(2)->FirstParagraph()->CodeAt(0));
     EXPECT_EQ(bodyLines, LinesText(reopened->GetBody()->FirstPage()->GetLayout()->Grid()));
+}
+
+// A selected piece that the mode itself then moves is gone from the grid: the selection goes
+// before the move, whichever way the mode came back to rest with the selection kept, so that
+// neither leaving the mode nor giving the selection a line kind touches the freed crossings.
+TEST_F(MoveLineModeTest, MovingASelectedPieceDropsTheLineSelectionFirst)
+{
+    struct Case { const char* what; bool leaveMode; } cases[] = {
+        {"a refused Ctrl press, then leaving the mode", true},
+        {"a right-button cancel, then leaving the mode", true},
+        {"a Ctrl release off the line, then the frame-lines kind", false},
+    };
+    AddCross(1200, 1600);
+    int n = 0;
+    int y = 1600;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Route(0x211B);
+        FrameGrid* grid = BodyGrid();
+        GridLine* horizontal = LineAt(grid, 1, y);
+        ASSERT_NE(nullptr, horizontal) << LinesText(grid);
+        // The left piece of the horizontal line, selected.
+        pn::testing::SetKeyState(VK_CONTROL, true);
+        pn::testing::SetKeyState(VK_SHIFT, true);
+        Click(OnBody(600, horizontal->Position()));
+        ASSERT_EQ(1, context_->LineSelection()->Count());
+        ASSERT_EQ(MoveLineMode::SelectingSegment, context_->moveLine.state);
+        // Back to rest with the selection kept.
+        pn::testing::SetKeyState(VK_SHIFT, false);
+        if (n == 0)
+            Click(OnBody(600, 2900));
+        else if (n == 1)
+        {
+            DragTo(OnBody(600, horizontal->Position()), OnBody(600, horizontal->Position() + 200));
+            pn::testing::MouseDown(OnBody(600, horizontal->Position() + 200), VK_RBUTTON);
+            pn::testing::MouseUp(OnBody(600, horizontal->Position() + 200), VK_RBUTTON);
+            pn::testing::MouseUp(OnBody(600, horizontal->Position() + 200));
+            pn::testing::RunUntilIdle();
+        }
+        else
+            Drag(OnBody(600, horizontal->Position()), OnBody(600, 2900));
+        pn::testing::SetKeyState(VK_CONTROL, false);
+        ASSERT_EQ(MoveLineMode::Idle, context_->moveLine.state);
+        ASSERT_EQ(1, context_->LineSelection()->Count());
+        // The selected piece moved down with Shift.
+        pn::testing::SetKeyState(VK_SHIFT, true);
+        Drag(OnBody(600, y), OnBody(600, y + 300));
+        pn::testing::SetKeyState(VK_SHIFT, false);
+        EXPECT_EQ(0, context_->LineSelection()->Count());
+        y = PageY(page_, y + 300);
+        EXPECT_NE(nullptr, LineAt(grid, 1, y)) << LinesText(grid);
+        for (GridNode* node = grid->TopBorder()->First(); node; node = node->Right())
+            EXPECT_EQ(0u, node->Marks() & (GridNode::kHorizontalSelected | GridNode::kVerticalSelected));
+        if (c.leaveMode)
+        {
+            Route(0x2119);
+            EXPECT_EQ(1, context_->GetMode());
+        }
+        else
+        {
+            MoveLineMode::SetSelectionLineKind(context_, uint16_t(CentredLineKind));
+        }
+        ExpectSoundGrids();
+        ++n;
+    }
+}
+
+// A change of the grid from elsewhere (a frame command, another window, undo) drops the line
+// selection before it frees the crossings the selection names.
+TEST_F(MoveLineModeTest, AGridChangeFromElsewhereDropsTheLineSelection)
+{
+    AddCross(1200, 1600);
+    FrameGrid* grid = BodyGrid();
+    GridLine* horizontal = LineAt(grid, 1, 1600);
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    Click(OnBody(600, 1600));
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    ASSERT_EQ(1, context_->LineSelection()->Count());
+    grid->DeleteLine(LineAt(grid, 0, 1200));
+    EXPECT_EQ(0, context_->LineSelection()->Count());
+    EXPECT_EQ(0u, horizontal->First()->Marks() & GridNode::kHorizontalSelected);
+    Route(0x2119);
+    ExpectSoundGrids();
+}
+
+
+// The Alt moves of a table's outer lines, by a border or a corner, on every side, and the
+// resizes by scaling stop where a cell would close: pushed past an inner line they are refused
+// and the table stays as it was.
+TEST_F(MoveLineModeTest, NoTableMoveOrResizeClosesACell)
+{
+    AnchoredLayout* table = AddTable(1500, 400, "left", "right");
+    Page* inner = table->GetPage();
+    FrameGrid* grid = inner->GetLayout()->Grid();
+    AddTableLine(grid, true, 100);
+    const std::string lines = LinesText(grid);
+    struct Case { const char* what; POINT from; POINT to; } cases[] = {
+        {"the left border past the divider", {Pixel, 250}, {1000, 250}},
+        {"the right border past the divider", {1500 - Pixel, 250}, {500, 250}},
+        {"the top border past the inner line", {375, Pixel}, {375, 300}},
+        {"the bottom border past the inner line", {375, 400 - Pixel}, {375, 70}},
+        {"the top-left corner past both", {Pixel, Pixel}, {1000, 300}},
+        {"the bottom-right corner past both", {1500 - Pixel, 400 - Pixel}, {500, 70}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MessageBarPrintf("");
+        pn::testing::SetKeyState(VK_MENU, true);
+        const int beeps = pn::testing::BeepCount();
+        Drag(OnPage(inner, c.from.x, c.from.y), OnPage(inner, c.to.x, c.to.y));
+        pn::testing::SetKeyState(VK_MENU, false);
+        EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+        EXPECT_STREQ("この線は移動できません。", MessageBarText());
+        EXPECT_EQ(lines, LinesText(grid));
+        EXPECT_EQ(0, context_->moveLine.state);
+        EXPECT_EQ(std::string(), CheckGrid(grid));
+        ExpectNothingLeftOnScreen();
+    }
+
+    // Grown back by an inner line, the lines beyond keep their distances, also those beyond the
+    // border's new place.
+    AddTableLine(grid, false, 1300);
+    AddTableLine(grid, false, 1400);
+    pn::testing::SetKeyState(VK_MENU, true);
+    Drag(OnPage(inner, 750, 250), OnPage(inner, 350, 250));
+    pn::testing::SetKeyState(VK_MENU, false);
+    const int delta = PageX(inner, 350) - 750;
+    EXPECT_EQ((std::vector<int>{0, 750 + delta, 1300 + delta, 1400 + delta, 1500 + delta}), Positions(grid, 0));
+    EXPECT_EQ(1500 + delta, SizeOf(table).x);
+    EXPECT_EQ(std::string(), CheckGrid(grid));
+
+    // Scaled to a width at which a narrow column would round away.
+    AnchoredLayout* narrow = AddTable(1500, 400);
+    Page* page = narrow->GetPage();
+    FrameGrid* cells = page->GetLayout()->Grid();
+    AddTableLine(cells, false, 10);
+    const std::string narrowLines = LinesText(cells);
+    for (POINT from : {POINT{1500 - Pixel, 250}, POINT{1500 - Pixel, 400 - Pixel}})
+    {
+        const int beeps = pn::testing::BeepCount();
+        Drag(OnPage(page, from.x, from.y), OnPage(page, 100, from.y));
+        EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+        EXPECT_EQ(narrowLines, LinesText(cells));
+        EXPECT_EQ(std::string(), CheckGrid(cells));
+    }
+    ExpectSoundGrids();
 }
 
 } // namespace
