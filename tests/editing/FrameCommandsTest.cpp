@@ -105,13 +105,12 @@ TEST_F(FrameCommandsTest, MakeTableAtThreeCaretsIsOneUndoableStep)
     EXPECT_EQ(1, owners);
     EXPECT_TRUE(document_->GetBody()->IsModified());
 
-    // Back in the main text first: this headless window is not in the document's window list, so
-    // a flow that goes would not take its selection along (TableWindowTest undoes with the caret
-    // in the table, in the program's own windows).
-    Select({{0, 0, 0, 0}});
+    // Undone with the caret in a cell: the window's selection leaves the flows that go.
     Route(UndoCommandId);
     EXPECT_EQ("abcdef", Text());
     EXPECT_TRUE(Tables().empty());
+    ASSERT_NE(nullptr, Selections(window_)->First());
+    EXPECT_EQ(document_->GetBody()->FirstMainFlow(), Selections(window_)->First()->GetFlow());
 }
 
 TEST_F(FrameCommandsTest, MakeTableCancelledOrRefusedChangesNothing)
@@ -169,8 +168,7 @@ protected:
         std::vector<AnchoredLayout*> tables = Tables();
         return tables.empty() ? nullptr : tables.front()->GetInlineSection();
     }
-    // Carets at the start of the cells' flows, then the select-frame mode; the text caret then
-    // goes back to the main text, so that no window selection lies in a cell a command removes.
+    // Carets at the start of the cells' flows, then the select-frame mode.
     void SelectCells(InlineSection* table, std::vector<int> slots)
     {
         SelectionList* list = new SelectionList();
@@ -182,18 +180,13 @@ protected:
         }
         Editor()->SetSelection(list);
         Route(SelectFrameModeCommand);
-        Select({{0, 0, 0, 0}});
     }
     // The cells, by their place in the grid's cell order, as the select-frame mode keeps them:
-    // listed in that order, their frames marked selected, the shape computed. The text caret goes
-    // back to the main text: these headless windows are not in the document's window list, so a
-    // flow that goes would not take their selections along.
+    // listed in that order, their frames marked selected, the shape computed.
     void SelectCellsAt(FrameGrid* grid, std::vector<int> places)
     {
         if (Context()->GetMode() != SelectFrameModeNumber)
             Route(SelectFrameModeCommand);
-        // The caret leaves the cells, as in SelectCells.
-        Select({{0, 0, 0, 0}});
         SelectFrameMode frames(Context());
         frames.Clear();
         std::vector<GridNode*> cells;
