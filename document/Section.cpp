@@ -466,13 +466,17 @@ void Section::RemoveLayoutFrame(TextFrame* frame)
     int slot = 0;
     TextFlow* flow = FlowOfFrame(frame, &slot);
     // While the body goes, its own last pass frees every flow once.
-    if (flow && !body_->IsDestroying() && !body_->FindPageFrameOfFlow(flow))
+    PageFrame* shown = flow && !body_->IsDestroying() ? body_->FindPageFrameOfFlow(flow) : nullptr;
+    if (flow && !body_->IsDestroying() && !shown)
     {
         SetFlowAt(slot, nullptr);
         // Sections continue one another, so a flow shown nowhere may still be held elsewhere.
         if (!SlotOfFlow(flow) && !HeldByOtherSection(flow))
             ReleaseFlow(flow, nullptr);
     }
+    // The flow's other frames take the text this one showed, and the pages it needs.
+    if (shown)
+        shown->MarkDirty(1);
     if (layout_->FlowNumberOfHead(frame) != 0 && !frame->NextInFlow())
         RemoveSlot(slot);
 }

@@ -6,6 +6,7 @@
 #include "tests/document/GridTestSupport.h"
 #include "tests/document/PictureTestSupport.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tests/document/BodyTestSupport.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/InlineSection.h"
@@ -766,6 +767,83 @@ TEST_F(FrameCommandsTest, MakeTableStopsWhenNoObjectIdIsLeft)
     EXPECT_EQ(DocumentBody::MaxObjectId, body->CountObjects());
     ASSERT_EQ(1u, ShownMessages().size());
     EXPECT_EQ("この文書ではこれ以上の表、図形、可変文字等を扱えません。", ShownMessages()[0].text);
+}
+
+} // namespace
+
+namespace {
+
+// Page counts once formatting has settled, live and after a save and reopen.
+class SettledPagesTest : public FrameSelectionTest
+{
+protected:
+    static std::string PageCounts(Document* document)
+    {
+        DocumentBody* body = document->GetBody();
+        while (body->FormatIdleStep())
+            ;
+        std::string counts;
+        for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+            counts += std::to_string(section->GetPageCount()) + " ";
+        return counts;
+    }
+    std::string ReopenedPageCounts()
+    {
+        document_->SetPath(folder_.Program("settled.pn").c_str());
+        document_->GetBody()->SetModified(true);
+        document_->SaveBusy();
+        Document* again = AddDocument(Document::Open(folder_.Program("settled.pn").c_str()));
+        if (!again)
+            return "refused";
+        const std::string counts = PageCounts(again);
+        RemoveDocument(again);
+        return counts;
+    }
+    // Three pages of text.
+    void OpenLongText()
+    {
+        std::string text;
+        for (int n = 0; n < 60; ++n)
+            text += "long paragraph of text that fills a line or two on the page and some more words here\n";
+        Open(text.c_str());
+    }
+    ScratchFolder folder_;
+};
+
+// The body frame split in two chained cells: when either goes, the other takes all the text and
+// the pages it needs at once, not only after the next edit.
+TEST_F(SettledPagesTest, AFrameOfAFlowCutOrGivenANewFlowLeavesItsTextToTheOthers)
+{
+    for (const int command : {FrameCutCommand, FrameNewFlowCommand})
+        for (const int place : {0, 1})
+        {
+            SCOPED_TRACE(std::to_string(command) + " on cell " + std::to_string(place));
+            OpenLongText();
+            FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+            Route(SelectFrameModeCommand);
+            InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+            Route(FrameSplitCommand);
+            ASSERT_EQ(2u, Cells(grid).size());
+            const std::string split = PageCounts(document_);
+            SelectCellsAt(grid, {place});
+            Route(command);
+            const std::string live = PageCounts(document_);
+            EXPECT_NE(split, live) << "half the room takes more pages";
+            EXPECT_EQ(ReopenedPageCounts(), live);
+        }
+}
+
+// A section added on a layout that continues the main flow, which ends before it: its page
+// shows nothing and goes, as it does when the file is opened again.
+TEST_F(SettledPagesTest, ASectionThatOnlyShowsAFlowPastItsEndGoes)
+{
+    OpenLongText();
+    DocumentBody* body = document_->GetBody();
+    body->AddSectionOnLayout(ChainedTextLayout(body, 2), 1);
+    body->LastSection()->SetFlowAt(1, body->FirstMainFlow());
+    body->FormatAll();
+    EXPECT_EQ(1, body->SectionCount());
+    EXPECT_EQ(ReopenedPageCounts(), PageCounts(document_));
 }
 
 } // namespace
