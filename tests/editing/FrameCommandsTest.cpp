@@ -810,25 +810,31 @@ protected:
     ScratchFolder folder_;
 };
 
-// The body frame split in two chained cells: when either goes, the other takes all the text and
-// the pages it needs at once, not only after the next edit.
+// The body frame split into chained cells: when one goes, the others take all the text and the
+// pages it needs at once, not only after the next edit; also when the one that goes is the last
+// of its page, behind frames whose text stays as it was.
 TEST_F(SettledPagesTest, AFrameOfAFlowCutOrGivenANewFlowLeavesItsTextToTheOthers)
 {
+    const struct
+    {
+        const char* rows;
+        int place;
+    } cases[] = {{"2", 0}, {"2", 1}, {"3", 2}};
     for (const int command : {FrameCutCommand, FrameNewFlowCommand})
-        for (const int place : {0, 1})
+        for (const auto& c : cases)
         {
-            SCOPED_TRACE(std::to_string(command) + " on cell " + std::to_string(place));
+            SCOPED_TRACE(std::to_string(command) + ": cell " + std::to_string(c.place) + " of " + c.rows);
             OpenLongText();
             FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
             Route(SelectFrameModeCommand);
-            InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+            InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, c.rows), Key(VK_RETURN)});
             Route(FrameSplitCommand);
-            ASSERT_EQ(2u, Cells(grid).size());
+            ASSERT_EQ(size_t(std::stoi(c.rows)), Cells(grid).size());
             const std::string split = PageCounts(document_);
-            SelectCellsAt(grid, {place});
+            SelectCellsAt(grid, {c.place});
             Route(command);
             const std::string live = PageCounts(document_);
-            EXPECT_NE(split, live) << "half the room takes more pages";
+            EXPECT_NE(split, live) << "less room takes more pages";
             EXPECT_EQ(ReopenedPageCounts(), live);
         }
 }
