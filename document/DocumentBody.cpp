@@ -12,9 +12,11 @@
 #include "document/LayoutBlueprint.h"
 #include "document/LayoutCatalog.h"
 #include "document/Page.h"
+#include "document/PageFrame.h"
 #include "document/PageSetupSection.h"
 #include "document/PlainTextImport.h"
 #include "document/Section.h"
+#include "document/TextFrame.h"
 #include "document/VariableTextObject.h"
 #include "editing/Search.h"
 #include "editing/SelectionList.h"
@@ -38,6 +40,8 @@ namespace {
 // MB_ICONHAND with OK.
 constexpr UINT WarningStyle = 16;
 constexpr int StateQueryCode = 7;
+// Passes settle in two or three; the bound only guards against flows that keep dirtying each other.
+constexpr int MaxFormatPasses = 16;
 
 int CompareObjectsById(const void* a, const void* b)
 {
@@ -938,7 +942,7 @@ bool DocumentBody::FormatIdleStep()
         if (flow == last)
         {
             needsFormatting_ = false;
-            return false;
+            return DropPagesPastFlowEnds();
         }
         // The clean flow goes to the end, so the next scan starts at the flows still to look at.
         UnlinkFlow(flow);
@@ -953,9 +957,12 @@ bool DocumentBody::FormatIdleStep()
 
 void DocumentBody::FormatAll()
 {
-    if (needsFormatting_)
+    bool busy = false;
+    // A flow laid out later can give an earlier one new page frames (pages it added, or pages that
+    // went), so the walk repeats until a whole pass finds nothing to do.
+    for (int pass = 0; needsFormatting_ && pass < MaxFormatPasses; ++pass)
     {
-        bool busy = false;
+        needsFormatting_ = false;
         for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
         {
             if (!(flow->Flags() & TextFlow::FlagNeedsFormatting))
@@ -968,13 +975,50 @@ void DocumentBody::FormatAll()
             }
             flow->FormatAll();
         }
-        if (busy)
-        {
-            MessageBarPrintf("");
-            EndBusy();
-        }
+        if (!needsFormatting_)
+            DropPagesPastFlowEnds();
+    }
+    if (busy)
+    {
+        MessageBarPrintf("");
+        EndBusy();
     }
     needsFormatting_ = false;
+}
+
+bool DocumentBody::DropPagesPastFlowEnds()
+{
+    const int pagesBefore = CountPages();
+    // Removing pages can delete a section and the flows only it showed: the walk starts again.
+    for (bool dropped = true; dropped;)
+    {
+        dropped = false;
+        for (TextFlow* flow = firstFlow_; flow && !dropped; flow = flow->NextFlow())
+        {
+            PageFrame* end = nullptr;
+            bool dirty = false;
+            for (PageFrame* frame = flow->FirstPageFrame(); frame && !dirty; frame = frame->NextInFlow())
+            {
+                dirty = (frame->Flags() & PageFrame::FlagDirty) != 0;
+                if (!end && (frame->Flags() & PageFrame::FlagFlowEnds))
+                    end = frame;
+            }
+            // A frame made dirty by a change that did not mark its flow (a slot given another
+            // flow) is laid out first.
+            if (dirty)
+            {
+                flow->SetResumeFrame(nullptr);
+                flow->MarkNeedsFormat();
+                continue;
+            }
+            if (!end || end->GetTextFrame()->GetLayout()->Kind() != LayoutOrdinary)
+                continue;
+            const int pages = CountPages();
+            end->DropFollowingPages();
+            dropped = CountPages() != pages;
+        }
+    }
+    return CountPages() != pagesBefore || needsFormatting_;
 }
 
 void DocumentBody::LayOutPages()

@@ -178,6 +178,10 @@ public:
     // Formatting.
     bool FormatIdleStep();
     void FormatAll();
+    // With every flow laid out, the pages past each flow's end that no flow uses go; true when
+    // any went or a flow was found to need laying out. (While the flows were laid out one after
+    // another, such a page could still seem used by a flow not laid out yet.)
+    bool DropPagesPastFlowEnds();
     void LayOutPages();
     int32_t GetDocumentWidth() const { return documentWidth_; }
     int32_t GetDocumentHeight() const { return documentHeight_; }

@@ -563,7 +563,8 @@ void TextFlow::Format(bool step)
     bool ended = false;
     while (frame)
     {
-        if (frame->Flags() & PageFrame::FlagDirty)
+        const bool dirty = (frame->Flags() & PageFrame::FlagDirty) != 0;
+        if (dirty)
         {
             FormatFrameAndFollowing(frame, true);
             if (step && !(frame->Flags() & PageFrame::FlagFlowEnds))
@@ -572,6 +573,15 @@ void TextFlow::Format(bool step)
         if (frame->Flags() & PageFrame::FlagFlowEnds)
         {
             ended = true;
+            // Frames behind the end that became dirty after it was laid out (a section or frames
+            // added that show the flow) are laid out empty too, so that pages only they held go.
+            if (!dirty)
+                for (PageFrame* next = frame->NextInFlow(); next; next = next->NextInFlow())
+                    if (next->Flags() & PageFrame::FlagDirty)
+                    {
+                        FormatFrameAndFollowing(frame, true);
+                        break;
+                    }
             break;
         }
         frame = frame->NextInFlowOrNewPage();

@@ -14,6 +14,8 @@
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 
+#include <vector>
+
 Section::Section(DocumentBody* body, Layout* layout)
 {
     Reinit(body, layout);
@@ -461,18 +463,36 @@ void Section::ResizeLayout(int32_t width, int32_t height)
 
 void Section::RemoveLayoutFrame(TextFrame* frame)
 {
+    // The frame of the flow before the one that goes, on every page, lays its text out again:
+    // its next frame then no longer starts where it ends, and the text reflows from there.
+    std::vector<PageFrame*> before;
+    const bool destroying = body_->IsDestroying();
+    for (Page* page = firstPage_; page && !destroying; page = page->GetNext())
+    {
+        PageFrame* previous = page->FindPageFrame(frame);
+        while (previous && previous->GetTextFrame() == frame)
+            previous = previous->PreviousInFlow();
+        if (previous && (before.empty() || before.back() != previous))
+            before.push_back(previous);
+    }
     for (Page* page = firstPage_; page; page = page->GetNext())
         delete page->FindPageFrame(frame);
+    for (PageFrame* previous : before)
+        previous->MarkDirty(1);
     int slot = 0;
     TextFlow* flow = FlowOfFrame(frame, &slot);
     // While the body goes, its own last pass frees every flow once.
-    if (flow && !body_->IsDestroying() && !body_->FindPageFrameOfFlow(flow))
+    PageFrame* shown = flow && !body_->IsDestroying() ? body_->FindPageFrameOfFlow(flow) : nullptr;
+    if (flow && !body_->IsDestroying() && !shown)
     {
         SetFlowAt(slot, nullptr);
         // Sections continue one another, so a flow shown nowhere may still be held elsewhere.
         if (!SlotOfFlow(flow) && !HeldByOtherSection(flow))
             ReleaseFlow(flow, nullptr);
     }
+    // A flow that began in this frame starts again in its first frame left.
+    if (shown)
+        shown->MarkDirty(1);
     if (layout_->FlowNumberOfHead(frame) != 0 && !frame->NextInFlow())
         RemoveSlot(slot);
 }

@@ -471,6 +471,9 @@ void EditController::NewParagraph()
     EditLoop loop(this, KindTyping);
     while (Selection* selection = loop.Next())
     {
+        // Undoing the break gives the joined paragraph the second half's attribute, whose
+        // placement the split cleared.
+        loop.History()->RecordChange(selection, ChangeParagraphAttributes);
         loop.Begin();
         selection->SplitParagraph();
         selection->MarkParagraphsDirty();

@@ -220,9 +220,28 @@ void WriteDerivRef(ContentStream* stream, WORD derivation)
     TheDerivTable.WriteRef(stream, derivation);
 }
 
-WORD ReadDerivRef(ContentStream* stream)
+int AttsKindOf(int atts)
 {
-    return WORD(TheDerivTable.ReadRef(stream));
+    return atts > 0 && atts < TheAttsTable.NextFree() ? TheAttsTable.At(atts)->kind : 0;
+}
+
+bool IsDerivationOfKind(int derivation, int kind)
+{
+    return derivation > 0 && derivation <= AttrDerivMask && derivation < TheDerivTable.NextFree() &&
+           AttsKindOf(TheDerivTable.At(derivation)->own) == kind;
+}
+
+WORD ReadDerivRef(ContentStream* stream, int kind)
+{
+    const int derivation = TheDerivTable.ReadRef(stream);
+    if (stream->Error() != 0)
+        return 0;
+    if (!IsDerivationOfKind(derivation, kind))
+    {
+        stream->SetError(StreamOutOfRange);
+        return 0;
+    }
+    return WORD(derivation);
 }
 
 void MarkDerivUsed(WORD derivation)

@@ -50,8 +50,15 @@ int SetStyleAttsFromDeriv(int style, WORD derivation);
 int RedefineCharStyle(int style, WORD derivation);
 int RedefineParaStyle(int style, WORD derivation);
 
+// The kind of the attribute set the index names, 0 when it names none; never reports.
+int AttsKindOf(int atts);
+// Whether the index names a derivation whose own set is of the kind; never reports.
+bool IsDerivationOfKind(int derivation, int kind);
+
 void WriteDerivRef(ContentStream* stream, WORD derivation);
-WORD ReadDerivRef(ContentStream* stream);
+// A reference to a derivation of the kind (a character's or a paragraph's); anything else, an
+// absent reference included, is stream error 18 and reads as 0.
+WORD ReadDerivRef(ContentStream* stream, int kind);
 
 void MarkDerivUsed(WORD derivation);
 // Marks every style, so that the fonts and sets only styles use survive a sweep.

@@ -1,5 +1,6 @@
 #include "foundation/AttsEntry.h"
 
+#include "foundation/AttributeAccess.h"
 #include "foundation/AttsTable.h"
 #include "foundation/BorderTable.h"
 #include "foundation/ContentStream.h"
@@ -235,6 +236,11 @@ void AttsEntry::Read(ContentStream* stream)
     kind = stream->ReadUInt16();
     if (stream->Error() != 0)
         return;
+    if (kind != CharAttsKind && kind != ParaAttsKind)
+    {
+        stream->SetError(StreamOutOfRange);
+        return;
+    }
 
     // Each step reads one item into value n; false once the stream has failed.
     const bool isCharacter = kind == CharAttsKind;
@@ -280,6 +286,13 @@ void AttsEntry::Read(ContentStream* stream)
             !plain(ParaAttr::Placement) || !reference(ParaAttr::CharDeriv, TheDerivTable) ||
             !plain(ParaAttr::VAlign) || !plain(ParaAttr::TabWidth))
             return;
+        // The paragraph's characters take it: none, open, or a character derivation.
+        const LONG charDeriv = values[ParaAttr::CharDeriv];
+        if (charDeriv != 0 && charDeriv != AttrUnspecified && !IsDerivationOfKind(charDeriv, CharAttsKind))
+        {
+            stream->SetError(StreamOutOfRange);
+            return;
+        }
     }
     stream->LeaveChunk();
 }

@@ -1,5 +1,6 @@
 #include "foundation/DerivEntry.h"
 
+#include "foundation/AttributeAccess.h"
 #include "foundation/AttsTable.h"
 #include "foundation/ContentStream.h"
 #include "foundation/DerivTable.h"
@@ -129,11 +130,13 @@ void DerivEntry::Read(ContentStream* stream)
     stream->EnterChunk(ChunkTagDe, &version);
     if (stream->Error() != 0)
         return;
-    // Every derivation names an own set; the style may be absent, never unspecified.
+    // Every derivation names an own set; the style may be absent, never unspecified, and is of
+    // the own set's kind.
     own = TheAttsTable.ReadRef(stream);
     if (stream->Error() != 0)
         return;
-    if (!NamesEntry(own))
+    const int kind = NamesEntry(own) ? AttsKindOf(own) : 0;
+    if (kind != CharAttsKind && kind != ParaAttsKind)
     {
         stream->SetError(StreamOutOfRange);
         return;
@@ -141,7 +144,7 @@ void DerivEntry::Read(ContentStream* stream)
     style = TheStyleTable.ReadRef(stream);
     if (stream->Error() != 0)
         return;
-    if (style == UnspecifiedRef)
+    if (style == UnspecifiedRef || (style != 0 && TheStyleTable.At(style)->kind != kind))
     {
         stream->SetError(StreamOutOfRange);
         return;

@@ -8,6 +8,7 @@
 CachedFont* FontCacheBuckets[FontCacheBucketCount] = {};
 HFONT SelectedFontHandle = nullptr;
 CachedFont* SelectedCachedFont = nullptr;
+uint32_t FontCacheGeneration = 0;
 
 namespace {
 
@@ -231,4 +232,5 @@ void ClearFontCache()
         }
         root = nullptr;
     }
+    ++FontCacheGeneration;
 }

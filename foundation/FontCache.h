@@ -19,5 +19,8 @@ uint8_t FontKeyHash(const LOGFONTA& key);
 // Puts the stock system font back into the measuring DC and deletes the selected font object.
 void DeselectCachedFont();
 void ReleaseCachedFontSelection();
-// Frees every node with its width pages; no font pair may be used until it is recomputed.
+// Frees every node with its width pages and starts a new generation of the cache.
 void ClearFontCache();
+// How many times the cache was emptied: whoever keeps nodes notes it, and looks its fonts up
+// again once it has changed.
+extern uint32_t FontCacheGeneration;

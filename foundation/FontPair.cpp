@@ -69,8 +69,16 @@ void FontPair::SetFontFromAtts(int slot, LONG fontIndex, const LONG* values)
     font_[slot != 0 ? 1 : 0] = FindOrCreateCachedFont(description);
 }
 
+CachedFont* FontPair::GetFont(int slot)
+{
+    if (generation_ != FontCacheGeneration)
+        Recompute();
+    return font_[slot != 0 ? 1 : 0];
+}
+
 void FontPair::Recompute()
 {
+    generation_ = FontCacheGeneration;
     const LONG* values = TheAttsTable.At(effectiveSet_)->values;
     LONG japanese = values[CharAttr::JapaneseFont];
     if (!NamesFont(japanese))

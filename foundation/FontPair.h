@@ -4,6 +4,7 @@
 // recomputes every pair in place.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/win32/Types.h"
 
@@ -22,13 +23,15 @@ public:
     void SetFontFromAtts(int slot, LONG fontIndex, const LONG* values);
     void Recompute();
 
-    // Slot 0 serves codes below 0x100, slot 1 the rest.
-    CachedFont* GetFont(int slot) const { return font_[slot != 0 ? 1 : 0]; }
+    // Slot 0 serves codes below 0x100, slot 1 the rest. Fonts from before the cache was last
+    // emptied are looked up again first.
+    CachedFont* GetFont(int slot);
     int EffectiveSet() const { return effectiveSet_; }
     FontPair* Next() const { return next_; }
 
 private:
     CachedFont* font_[2] = {};
+    uint32_t generation_ = 0;
     FontPair* next_;
     int effectiveSet_;
 };

@@ -19,8 +19,10 @@ void WriteDerivation(ContentStream* stream, WORD derivation) {
   else stream->WriteUnsigned(derivation);
 }
 
-WORD ReadDerivation(ContentStream* stream) {
-  WORD derivation = (stream->Flags() & ContentStream::ContentCompactTableRefs) ? ReadDerivRef(stream)
+// Files and the clipboard name their derivations through compact references, which are checked;
+// undo snapshots hold the text's own indices.
+WORD ReadDerivation(ContentStream* stream, int kind) {
+  WORD derivation = (stream->Flags() & ContentStream::ContentCompactTableRefs) ? ReadDerivRef(stream, kind)
                                                                                 : stream->ReadUInt16();
   return derivation & AttrDerivMask;
 }
@@ -81,7 +83,7 @@ bool Paragraph::ReadCharacters(ContentStream* stream, TextPos* pos, int n) {
       }
     }
     if (ok && withAttributes) {
-      WORD derivation = ReadDerivation(stream);
+      WORD derivation = ReadDerivation(stream, CharAttsKind);
       ok = !stream->Error();
       if (ok) attrs_[slot] = AttrWord((attrs_[slot] & AttrHighlightMask) | derivation);
     }
@@ -115,7 +117,7 @@ bool Paragraph::SkipCharacters(ContentStream* stream, int n) {
       }
     }
     if (flags & ContentStream::ContentCharAttributes) {
-      ReadDerivation(stream);
+      ReadDerivation(stream, CharAttsKind);
       if (stream->Error()) return false;
     }
   }
@@ -130,7 +132,7 @@ void Paragraph::Read(ContentStream* stream, TextPos* pos) {
   stream->EnterChunk(ParagraphTag, &version);
   if (stream->Error()) return;
   if (flags & ContentStream::ContentParaAttributes) {
-    WORD attribute = ReadDerivation(stream);
+    WORD attribute = ReadDerivation(stream, ParaAttsKind);
     if (stream->Error()) return;
     if ((flags & ContentStream::ContentReplaceParaAttributes) || !withCharacters || Length() == 0)
       SetAttribute(attribute);
@@ -139,6 +141,11 @@ void Paragraph::Read(ContentStream* stream, TextPos* pos) {
   if (stream->Error()) return;
   const int n = stream->ReadUInt16();
   if (stream->Error()) return;
+  // No paragraph holds more, so a longer piece is damage, not a paragraph to warn about.
+  if (n > MaxLength) {
+    stream->SetError(StreamOutOfRange);
+    return;
+  }
   if (n > 0 && withCharacters) {
     MoveGap(pos);
     Grow(n);
@@ -150,7 +157,7 @@ void Paragraph::Read(ContentStream* stream, TextPos* pos) {
   } else if (n > 0 && withAttributes) {
     int raw = pos->raw_;
     for (int i = 0; i < n; ++i) {
-      WORD derivation = ReadDerivation(stream);
+      WORD derivation = ReadDerivation(stream, CharAttsKind);
       if (stream->Error()) return;
       if (raw == gapStart_) raw = gapEnd_;
       if (raw < capacity_) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/AttributeAccess.h"
 #include "foundation/AttsTable.h"
 #include "foundation/ContentStream.h"
 #include "foundation/MemoryManager.h"
@@ -123,5 +124,11 @@ void StyleEntry::Read(ContentStream* stream)
     kind = stream->ReadUInt16();
     if (stream->Error() != 0)
         return;
+    // A character or paragraph style, whose set, when it has one, is of its kind.
+    if ((kind != CharAttsKind && kind != ParaAttsKind) || (atts != 0 && AttsKindOf(atts) != kind))
+    {
+        stream->SetError(StreamOutOfRange);
+        return;
+    }
     stream->LeaveChunk();
 }

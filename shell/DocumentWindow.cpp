@@ -95,6 +95,13 @@ DocumentWindow::DocumentWindow(WindowList* list, const char* title, bool maximis
     CreateMdiChild(title, maximise && NewMaxed ? WS_MAXIMIZE : 0, nullptr);
 }
 
+DocumentWindow* DocumentWindow::CreateUnshown(WindowList* list)
+{
+    DocumentWindow* window = new DocumentWindow(list);
+    list->Append(window);
+    return window;
+}
+
 DocumentWindow* DocumentWindow::DocumentWindowFromChunk(WindowList* list, const char* title, RecordStream* stream)
 {
     DocumentWindow* window = new DocumentWindow(list);

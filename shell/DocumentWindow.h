@@ -38,6 +38,9 @@ public:
     explicit DocumentWindow(Document* document);
     // A new MDI child in the list's document; maximised when asked and new-maxed is on.
     DocumentWindow(WindowList* list, const char* title, bool maximise);
+    // A window of the list that has no screen window, listed as a new window is and owned by the
+    // list: editing through a document's windows where there is no main window (tools, tests).
+    static DocumentWindow* CreateUnshown(WindowList* list);
     // From the next 'dw' chunk; on a stream error the object has no window.
     static DocumentWindow* DocumentWindowFromChunk(WindowList* list, const char* title, RecordStream* stream);
     ~DocumentWindow() override;

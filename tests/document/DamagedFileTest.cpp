@@ -4,6 +4,7 @@
 
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/SampleDocumentSupport.h"
+#include "tests/support/ByteMutator.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/VariableTextObject.h"
@@ -23,9 +24,12 @@ namespace {
 const char ReadFailure[] = "ファイルの読み込みに失敗しました。";
 
 int internalErrors = 0;
-void CountInternalError(const char*)
+std::string firstInternalError;
+// The first report of a test, for its failure message.
+void CountInternalError(const char* text)
 {
-    ++internalErrors;
+    if (internalErrors++ == 0)
+        firstInternalError = text;
 }
 
 class DamagedFileTest : public DocumentTest
@@ -61,17 +65,22 @@ protected:
     }
 
     // Opens the bytes as a file; a document that opens is formatted, saved elsewhere and closed.
-    // Answers whether it opened.
+    // Answers whether it opened. Either way no internal error is reported, and a refused file shows
+    // its one message.
     bool OpenFormatSaveClose(const std::string& bytes)
     {
         folder.WriteBytes("damaged.pn", bytes);
         ClearMessages();
+        const int errorsBefore = internalErrors;
         // A file that is no longer a document is not taken as text.
         AnswerMessages(IDCANCEL);
         Document* document = AddDocument(Document::Open(folder.Program("damaged.pn").c_str()));
         if (!document)
         {
             EXPECT_EQ(GetFirstDocument(), nullptr) << "a refused file leaves no document open";
+            EXPECT_EQ(internalErrors, errorsBefore) << firstInternalError;
+            EXPECT_EQ(ShownMessages().size(), 1u)
+                << "the refusal is the only message, not: " << (ShownMessages().empty() ? "" : ShownMessages()[0].text);
             return false;
         }
         document->GetBody()->FormatAll();
@@ -80,6 +89,7 @@ protected:
         document->SaveBusy();
         EXPECT_FALSE(document->GetError()) << LastMessage();
         RemoveDocument(document);
+        EXPECT_EQ(internalErrors, errorsBefore) << firstInternalError;
         return true;
     }
 
@@ -182,71 +192,12 @@ TEST_F(DamagedFileTest, TheSampleRoundTripsWithoutInternalErrors)
     EXPECT_EQ(internalErrors, 0) << "no derivation 0 nor other blank entry in the text";
 }
 
-// Deterministic damage of the samples' bytes, a few thousand copies from one seed.
-class Mutator
-{
-public:
-    explicit Mutator(uint64_t seed) : state_(seed) {}
-
-    uint32_t Next()
-    {
-        state_ += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return uint32_t((z ^ (z >> 31)) >> 16);
-    }
-    size_t Below(size_t n) { return n == 0 ? 0 : Next() % n; }
-
-    // One to three changes past the envelope.
-    std::string Damaged(const std::string& seed)
-    {
-        std::string bytes = seed;
-        const int changes = 1 + int(Below(3));
-        for (int n = 0; n < changes && bytes.size() > EnvelopeSize + 2; ++n)
-        {
-            const size_t at = EnvelopeSize + Below(bytes.size() - EnvelopeSize - 1);
-            switch (Below(5))
-            {
-            case 0:
-                bytes[at] = char(Next());
-                break;
-            case 1:
-            {
-                static const uint16_t values[] = {0xFFFF, 0x0000, 0x7FFF, 0x8000};
-                const uint16_t value = values[Below(4)];
-                bytes[at] = char(value & 0xFF);
-                bytes[at + 1] = char(value >> 8);
-                break;
-            }
-            case 2:
-                bytes.erase(at, 1 + Below(16));
-                break;
-            case 3:
-            {
-                const std::string run = bytes.substr(at, 1 + Below(32));
-                bytes.insert(at, run);
-                break;
-            }
-            default:
-                bytes.resize(at);
-                break;
-            }
-        }
-        return bytes;
-    }
-
-private:
-    static constexpr size_t EnvelopeSize = 5;
-    uint64_t state_;
-};
-
 TEST_F(DamagedFileTest, DamagedCopiesAreRefusedOrOpenFormatSaveAndClose)
 {
     std::vector<std::string> seeds;
     for (const SharingCase& c : SharingCases())
         seeds.push_back(SavedSample(c.variant));
-    Mutator mutator(20261219);
+    ByteMutator mutator(20261219);
     int opened = 0;
     constexpr int Copies = 3000;
     for (int n = 0; n < Copies; ++n)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "document/AnchoredLayout.h"
 #include "document/AnchoredObject.h"
 #include "document/PackedDib.h"
 #include "editing/PClipboard.h"
@@ -14,6 +15,7 @@
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordStream.h"
+#include "tests/support/ByteMutator.h"
 
 namespace {
 
@@ -320,6 +322,48 @@ TEST_F(ClipboardTest, CutOrDamagedPrivateImagesArePastedOrRefusedWithoutHarm)
         if (HasFailure())
             break;
     }
+}
+
+// Images from another program, damaged in every way from one seed: each is pasted, or its paste
+// stops at the damage with a beep, and neither the paste, the formatting nor the undo that
+// takes it out again reports an internal error.
+TEST_F(ClipboardTest, SeededDamagedPrivateImagesPasteFormatAndUndoWithoutInternalErrors)
+{
+    Open("styled text\nacross three\nparagraphs");
+    SetDerivations(ParagraphAt(document_, 0), 2, 6, SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1));
+    Select({{1, 0, 1, 0}});
+    Route(0x1412);
+    Route(0x210B);
+    TextPos at = At(document_, 2, 3);
+    ASSERT_NE(nullptr, AnchoredLayout::CreateTable(document_->GetBody(), &at, 720, 360, 2, 1));
+    Select({{0, 1, 2, 6}});
+    Route(CommandCopy);
+    const std::string image = ClipboardBytes(RegisterPrivateClipboardFormat());
+    ASSERT_GT(image.size(), 100u);
+
+    Open("ab");
+    UndoHistory* history = document_->GetBody()->GetUndoHistory();
+    ByteMutator mutator(20261224);
+    int changed = 0;
+    constexpr int Copies = 4000;
+    for (int n = 0; n < Copies && !HasFailure(); ++n)
+    {
+        Select({{0, 1, 0, 1}});
+        PutOnClipboard({{RegisterPrivateClipboardFormat(), mutator.Damaged(image)}});
+        const int groups = history->GetPosition();
+        Route(CommandPaste);
+        document_->GetBody()->FormatAll();
+        EXPECT_TRUE(InternalErrors().empty()) << "copy " << n << ": " << InternalErrors().front();
+        if (history->GetPosition() == groups)
+            continue;
+        ++changed;
+        Route(0x2100);
+        document_->GetBody()->FormatAll();
+        EXPECT_EQ("ab", Text()) << "copy " << n;
+        EXPECT_TRUE(InternalErrors().empty()) << "copy " << n << ": " << InternalErrors().front();
+    }
+    EXPECT_GT(changed, 0) << "some copies paste something";
+    EXPECT_TRUE(ShownMessages().empty());
 }
 
 TEST_F(ClipboardTest, AClipboardThatCannotBeOpenedLeavesEverythingAsItWas)

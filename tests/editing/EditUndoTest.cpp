@@ -9,16 +9,21 @@
 #include "foundation/AttsEntry.h"
 #include "shell/MainFrame.h"
 
+#include <functional>
+
 namespace {
 
 constexpr int CommandUndoOneStep = 0x2100;
 constexpr int CommandUndo = 0x2101;
+constexpr int CommandRedoOneStep = 0x2102;
 constexpr int CommandCopy = 0x2105;
 constexpr int CommandPaste = 0x2106;
 constexpr int CommandTategaki = 0x2109;
 constexpr int CommandFreeze = 0x210F;
 constexpr int CommandDeleteBackwardChar = 0x2113;
 constexpr int CommandNewPara = 0x2116;
+constexpr int CommandPlaceOnFrame = 0x1412;
+constexpr int CommandPlaceOnPage = 0x1413;
 
 class EditUndoTest : public EditorTest
 {
@@ -37,6 +42,18 @@ protected:
     int Align(int paragraph) const
     {
         return GetDerivValue(ParagraphAt(document_, paragraph)->Attribute(), ParaAttr::Align);
+    }
+    // The text with each paragraph's placement after it.
+    std::string TextAndPlacements() const
+    {
+        std::string shown;
+        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+        {
+            for (int offset = 0; offset < p->Length(); ++offset)
+                shown += char(p->CodeAt(offset));
+            shown += "/" + std::to_string(GetDerivValue(p->Attribute(), ParaAttr::Placement)) + " ";
+        }
+        return shown;
     }
 };
 
@@ -60,6 +77,77 @@ TEST_F(EditUndoTest, NewParaAtThreeCaretsIsUndoneInOneStep)
     ASSERT_EQ("ab\ncd\nef\ng\nhij", Text());
     Route(CommandUndoOneStep);
     EXPECT_EQ("abcdef\nghij", Text());
+}
+
+// Every text change at or across a paragraph boundary between paragraphs placed differently is
+// undone to the same text and placements, and redone to what it made. (A split gives its second
+// half the normal placement, and taking the break out again gives the joined paragraph that
+// placement.)
+TEST_F(EditUndoTest, TextChangesAtParagraphBoundariesAreUndoneWithThePlacements)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Change changes[] = {
+        {"new-para", [] { Route(CommandNewPara); }},
+        {"new-line", [] { Route(0x2115); }},
+        {"typed", [this] { Type("x"); }},
+        {"delete-forward-char", [] { Route(0x2110); }},
+        {"delete-forward-word", [] { Route(0x2111); }},
+        {"delete-backward-char", [] { Route(CommandDeleteBackwardChar); }},
+        {"delete-backward-word", [] { Route(0x2114); }},
+        {"delete-line", [] { Route(0x2117); }},
+        {"delete-para", [] { Route(0x2118); }},
+        {"delete", [] { Route(0x2107); }},
+        {"cut", [] { Route(0x2104); }},
+        {"paste", [] { Route(CommandPaste); }},
+        {"paste text",
+         [] {
+             ASSERT_TRUE(OpenClipboard(nullptr));
+             EmptyClipboard();
+             HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, 8);
+             memcpy(GlobalLock(handle), "t1\r\nt2", 7);
+             static_cast<char*>(GlobalLock(handle))[7] = 0;
+             GlobalUnlock(handle);
+             GlobalUnlock(handle);
+             SetClipboardData(CF_TEXT, handle);
+             CloseClipboard();
+             Route(CommandPaste);
+         }},
+    };
+    const Range ranges[] = {
+        {1, 0, 1, 0}, {0, 3, 0, 3}, {1, 0, 3, 1}, {0, 1, 1, 0}, {1, 1, 1, 0}, {0, 3, 1, 0}, {2, 0, 2, 0},
+    };
+    for (const Change& change : changes)
+        for (const Range& at : ranges)
+        {
+            SCOPED_TRACE(change.name + std::string(" at ") + std::to_string(at.anchorParagraph) + "," +
+                         std::to_string(at.anchorOffset) + "-" + std::to_string(at.caretParagraph) + "," +
+                         std::to_string(at.caretOffset));
+            Open("abc\ndef\n\nghi");
+            Select({{0, 0, 0, 0}});
+            Route(CommandPlaceOnPage);
+            Select({{1, 0, 1, 0}});
+            Route(CommandPlaceOnFrame);
+            Select({{2, 0, 2, 0}});
+            Route(CommandPlaceOnPage);
+            // The clipboard holds a piece of the last paragraph and the start of the next.
+            Select({{0, 2, 1, 1}});
+            Route(CommandCopy);
+            History()->Clear();
+            const std::string before = TextAndPlacements();
+            Select({at});
+            change.run();
+            const std::string changed = TextAndPlacements();
+            if (changed == before)
+                continue;
+            Route(CommandUndoOneStep);
+            EXPECT_EQ(before, TextAndPlacements());
+            Route(CommandRedoOneStep);
+            EXPECT_EQ(changed, TextAndPlacements());
+        }
 }
 
 TEST_F(EditUndoTest, TypedCharactersFormOneRunAndMotionBreaksIt)

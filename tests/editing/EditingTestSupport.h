@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        windows_.clear();
         CurrentDocumentWindow = nullptr;
         CurrentDocument = nullptr;
         ResetAgainState();
@@ -76,11 +75,11 @@ protected:
         return document;
     }
 
-    // A headless window on the document, made the active one.
-    DocumentWindow* OpenWindow(Document* document)
+    // A headless window in the document's window list, made the active one; it goes with the
+    // document.
+    static DocumentWindow* OpenWindow(Document* document)
     {
-        windows_.push_back(std::make_unique<DocumentWindow>(document));
-        CurrentDocumentWindow = windows_.back().get();
+        CurrentDocumentWindow = DocumentWindow::CreateUnshown(document->GetWindowList());
         CurrentDocument = document;
         return CurrentDocumentWindow;
     }
@@ -172,5 +171,4 @@ protected:
     }
 
     HDC dc_ = nullptr;
-    std::vector<std::unique_ptr<DocumentWindow>> windows_;
 };

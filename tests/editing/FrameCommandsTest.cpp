@@ -6,6 +6,7 @@
 #include "tests/document/GridTestSupport.h"
 #include "tests/document/PictureTestSupport.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tests/document/BodyTestSupport.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/InlineSection.h"
@@ -105,13 +106,12 @@ TEST_F(FrameCommandsTest, MakeTableAtThreeCaretsIsOneUndoableStep)
     EXPECT_EQ(1, owners);
     EXPECT_TRUE(document_->GetBody()->IsModified());
 
-    // Back in the main text first: this headless window is not in the document's window list, so
-    // a flow that goes would not take its selection along (TableWindowTest undoes with the caret
-    // in the table, in the program's own windows).
-    Select({{0, 0, 0, 0}});
+    // Undone with the caret in a cell: the window's selection leaves the flows that go.
     Route(UndoCommandId);
     EXPECT_EQ("abcdef", Text());
     EXPECT_TRUE(Tables().empty());
+    ASSERT_NE(nullptr, Selections(window_)->First());
+    EXPECT_EQ(document_->GetBody()->FirstMainFlow(), Selections(window_)->First()->GetFlow());
 }
 
 TEST_F(FrameCommandsTest, MakeTableCancelledOrRefusedChangesNothing)
@@ -169,8 +169,7 @@ protected:
         std::vector<AnchoredLayout*> tables = Tables();
         return tables.empty() ? nullptr : tables.front()->GetInlineSection();
     }
-    // Carets at the start of the cells' flows, then the select-frame mode; the text caret then
-    // goes back to the main text, so that no window selection lies in a cell a command removes.
+    // Carets at the start of the cells' flows, then the select-frame mode.
     void SelectCells(InlineSection* table, std::vector<int> slots)
     {
         SelectionList* list = new SelectionList();
@@ -182,18 +181,13 @@ protected:
         }
         Editor()->SetSelection(list);
         Route(SelectFrameModeCommand);
-        Select({{0, 0, 0, 0}});
     }
     // The cells, by their place in the grid's cell order, as the select-frame mode keeps them:
-    // listed in that order, their frames marked selected, the shape computed. The text caret goes
-    // back to the main text: these headless windows are not in the document's window list, so a
-    // flow that goes would not take their selections along.
+    // listed in that order, their frames marked selected, the shape computed.
     void SelectCellsAt(FrameGrid* grid, std::vector<int> places)
     {
         if (Context()->GetMode() != SelectFrameModeNumber)
             Route(SelectFrameModeCommand);
-        // The caret leaves the cells, as in SelectCells.
-        Select({{0, 0, 0, 0}});
         SelectFrameMode frames(Context());
         frames.Clear();
         std::vector<GridNode*> cells;
@@ -773,6 +767,89 @@ TEST_F(FrameCommandsTest, MakeTableStopsWhenNoObjectIdIsLeft)
     EXPECT_EQ(DocumentBody::MaxObjectId, body->CountObjects());
     ASSERT_EQ(1u, ShownMessages().size());
     EXPECT_EQ("この文書ではこれ以上の表、図形、可変文字等を扱えません。", ShownMessages()[0].text);
+}
+
+} // namespace
+
+namespace {
+
+// Page counts once formatting has settled, live and after a save and reopen.
+class SettledPagesTest : public FrameSelectionTest
+{
+protected:
+    static std::string PageCounts(Document* document)
+    {
+        DocumentBody* body = document->GetBody();
+        while (body->FormatIdleStep())
+            ;
+        std::string counts;
+        for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+            counts += std::to_string(section->GetPageCount()) + " ";
+        return counts;
+    }
+    std::string ReopenedPageCounts()
+    {
+        document_->SetPath(folder_.Program("settled.pn").c_str());
+        document_->GetBody()->SetModified(true);
+        document_->SaveBusy();
+        Document* again = AddDocument(Document::Open(folder_.Program("settled.pn").c_str()));
+        if (!again)
+            return "refused";
+        const std::string counts = PageCounts(again);
+        RemoveDocument(again);
+        return counts;
+    }
+    // Three pages of text.
+    void OpenLongText()
+    {
+        std::string text;
+        for (int n = 0; n < 60; ++n)
+            text += "long paragraph of text that fills a line or two on the page and some more words here\n";
+        Open(text.c_str());
+    }
+    ScratchFolder folder_;
+};
+
+// The body frame split into chained cells: when one goes, the others take all the text and the
+// pages it needs at once, not only after the next edit; also when the one that goes is the last
+// of its page, behind frames whose text stays as it was.
+TEST_F(SettledPagesTest, AFrameOfAFlowCutOrGivenANewFlowLeavesItsTextToTheOthers)
+{
+    const struct
+    {
+        const char* rows;
+        int place;
+    } cases[] = {{"2", 0}, {"2", 1}, {"3", 2}};
+    for (const int command : {FrameCutCommand, FrameNewFlowCommand})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(command) + ": cell " + std::to_string(c.place) + " of " + c.rows);
+            OpenLongText();
+            FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+            Route(SelectFrameModeCommand);
+            InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, c.rows), Key(VK_RETURN)});
+            Route(FrameSplitCommand);
+            ASSERT_EQ(size_t(std::stoi(c.rows)), Cells(grid).size());
+            const std::string split = PageCounts(document_);
+            SelectCellsAt(grid, {c.place});
+            Route(command);
+            const std::string live = PageCounts(document_);
+            EXPECT_NE(split, live) << "less room takes more pages";
+            EXPECT_EQ(ReopenedPageCounts(), live);
+        }
+}
+
+// A section added on a layout that continues the main flow, which ends before it: its page
+// shows nothing and goes, as it does when the file is opened again.
+TEST_F(SettledPagesTest, ASectionThatOnlyShowsAFlowPastItsEndGoes)
+{
+    OpenLongText();
+    DocumentBody* body = document_->GetBody();
+    body->AddSectionOnLayout(ChainedTextLayout(body, 2), 1);
+    body->LastSection()->SetFlowAt(1, body->FirstMainFlow());
+    body->FormatAll();
+    EXPECT_EQ(1, body->SectionCount());
+    EXPECT_EQ(ReopenedPageCounts(), PageCounts(document_));
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(SearchTest, SearchAllSelectsEveryMatchInDocumentOrder)
     EXPECT_EQ("0:0-0:2", Span(list->First()));
     EXPECT_EQ("CC..OO", Highlights(ParagraphAt(document, 0)));
     extra->DropReferences(nullptr);
-    list->DropFlow(extra);
+    EXPECT_EQ(3, list->Count());
     delete extra;
 }
 

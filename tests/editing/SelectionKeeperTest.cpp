@@ -255,9 +255,12 @@ TEST_F(SelectionKeeperTest, AStoredSelectionThatDoesNotResolveGivesACaretAtTheSt
     EXPECT_FALSE(Load(Keeper(window), bytes));
 }
 
+// Each window of the document loses its ranges in a flow that goes; one left with none gets a
+// caret at the fallback, another keeps what it had.
 TEST_F(SelectionKeeperTest, DroppingTheFlowOfTheOnlySelectionLeavesACaretAtTheFallback)
 {
     Document* document = FormattedDocument("abc");
+    DocumentWindow* other = OpenWindow(document);
     DocumentWindow* window = OpenWindow(document);
     TextFlow* extra = new TextFlow(document->GetBody());
     extra->CreateFirstParagraph();
@@ -268,12 +271,18 @@ TEST_F(SelectionKeeperTest, DroppingTheFlowOfTheOnlySelectionLeavesACaretAtTheFa
     SelectionList* list = new SelectionList();
     list->InitWithOne(caret);
     Keeper(window)->SetSelection(list);
+    TextPos at = At(document, 0, 1);
+    Selection* kept = new Selection();
+    kept->InitAt(&at);
+    SelectionList* otherList = new SelectionList();
+    otherList->InitWithOne(kept);
+    Keeper(other)->SetSelection(otherList);
     TextPos fallback = At(document, 0, 2);
-    Keeper(window)->DropFlow(extra, &fallback);
-    extra->DropReferences(nullptr);
+    extra->DropReferences(&fallback);
     delete extra;
     EXPECT_EQ("0:2-0:2", Spans(Selections(window)));
     EXPECT_EQ(nullptr, Keeper(window)->GetPrevious());
+    EXPECT_EQ("0:1-0:1", Spans(Selections(other)));
 }
 
 TEST_F(SelectionKeeperTest, SelectAllTakesTheCurrentFlowOrEveryFlow)

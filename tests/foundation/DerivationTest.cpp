@@ -231,9 +231,9 @@ TEST_F(DerivationTest, DerivationsAndStylesRoundTripThroughAStream)
     WriteDerivRef(&writer.stream, derivation);
     ASSERT_EQ(writer.stream.Error(), 0);
     TableStreamReader reader(writer.Bytes());
-    EXPECT_EQ(ReadDerivRef(&reader.stream), derivation);
-    EXPECT_EQ(ReadDerivRef(&reader.stream), EmptyPara());
-    EXPECT_EQ(ReadDerivRef(&reader.stream), derivation);
+    EXPECT_EQ(ReadDerivRef(&reader.stream, ParaAttsKind), derivation);
+    EXPECT_EQ(ReadDerivRef(&reader.stream, ParaAttsKind), EmptyPara());
+    EXPECT_EQ(ReadDerivRef(&reader.stream, ParaAttsKind), derivation);
     EXPECT_EQ(reader.stream.Error(), 0);
     EXPECT_EQ(TheStyleTable.NextFree(), stylesBefore) << "the read style is the existing one";
     EXPECT_TRUE(Reports().empty());
@@ -268,6 +268,7 @@ TEST_F(DerivationTest, DerivationChunkNamesOwnSetAndStyle)
 TEST_F(DerivationTest, ADerivationRecordWithoutOwnSetOrWithAnUnspecifiedStyleIsRefused)
 {
     const int ownSet = GetDerivEntry(EmptyChar())->own;
+    const int paraStyle = DefineParaStyle(UniqueName("異種").c_str(), EmptyPara());
     const int derivationsBefore = TheDerivTable.NextFree();
     // The own-set and style references of a 'de' record written in full.
     const struct
@@ -279,6 +280,7 @@ TEST_F(DerivationTest, ADerivationRecordWithoutOwnSetOrWithAnUnspecifiedStyleIsR
         {"no own set", 0, 0},
         {"an unspecified own set", UnspecifiedRef, 0},
         {"an unspecified style", ownSet, UnspecifiedRef},
+        {"a paragraph style over a character set", ownSet, paraStyle},
     };
     for (const auto& c : cases)
     {
@@ -290,10 +292,65 @@ TEST_F(DerivationTest, ADerivationRecordWithoutOwnSetOrWithAnUnspecifiedStyleIsR
         writer.stream.EndChunk();
         ASSERT_EQ(writer.stream.Error(), 0) << c.what;
         TableStreamReader reader(writer.Bytes());
-        EXPECT_EQ(ReadDerivRef(&reader.stream), 0) << c.what;
+        EXPECT_EQ(ReadDerivRef(&reader.stream, CharAttsKind), 0) << c.what;
         EXPECT_EQ(reader.stream.Error(), StreamOutOfRange) << c.what;
     }
     EXPECT_EQ(TheDerivTable.NextFree(), derivationsBefore) << "no derivation was interned";
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// A set or style read in full names its kind and, for a style, a set of that kind; a paragraph
+// set's character derivation is a character's. Anything else is refused where it is read.
+TEST_F(DerivationTest, SetAndStyleRecordsOfAnotherKindAreRefused)
+{
+    const int charSet = GetDerivEntry(EmptyChar())->own;
+    using Write = void (*)(ContentStream*, int charSet);
+    const struct
+    {
+        const char* what;
+        Write write;
+    } cases[] = {
+        {"a set of kind 3",
+         [](ContentStream* s, int) {
+             s->WriteByte(RefInFull);
+             s->BeginChunkTagged(AttsEntry::ChunkTagAe);
+             s->WriteUInt16(3);
+             s->EndChunk();
+         }},
+        {"a paragraph set whose characters take a paragraph derivation",
+         [](ContentStream* s, int) {
+             AttsEntry set = AttsEntry::CopyFrom(*GetAttsEntry(StandardParaAtts));
+             set.values[ParaAttr::CharDeriv] = EmptyPara();
+             s->WriteByte(RefInFull);
+             set.Write(s);
+         }},
+        {"a style of kind 0",
+         [](ContentStream* s, int) {
+             s->WriteByte(RefInFull);
+             StyleEntry("無種", 0, 0).Write(s);
+         }},
+        {"a style with an open set",
+         [](ContentStream* s, int) {
+             s->WriteByte(RefInFull);
+             StyleEntry("開放", CharAttsKind, UnspecifiedRef).Write(s);
+         }},
+        {"a paragraph style on a character set",
+         [](ContentStream* s, int charSet) {
+             s->WriteByte(RefInFull);
+             StyleEntry("異種", ParaAttsKind, charSet).Write(s);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        TableStreamWriter writer;
+        c.write(&writer.stream, charSet);
+        ASSERT_EQ(writer.stream.Error(), 0) << c.what;
+        TableStreamReader reader(writer.Bytes());
+        const bool isStyle = std::strstr(c.what, "style") != nullptr;
+        EXPECT_EQ(isStyle ? TheStyleTable.ReadRef(&reader.stream) : TheAttsTable.ReadRef(&reader.stream), 0)
+            << c.what;
+        EXPECT_EQ(reader.stream.Error(), StreamOutOfRange) << c.what;
+    }
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 

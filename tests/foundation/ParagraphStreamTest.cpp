@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TextStreamSupport.h"
+#include "foundation/InternalError.h"
 #include "foundation/TextFlow.h"
 
 namespace {
@@ -40,6 +41,7 @@ TEST_F(ParagraphStreamTest, RoundTripWithAllFlagsIntoAnEmptyParagraph) {
   Type(&a, "1", CharDeriv(7));
   First()->SetAttribute(ParaDeriv(9));
   AddObject(&a);
+  UseRealDerivations();
   ByteList bytes = WriteParagraph(First(), DocumentFlags, 0, First()->EndIndex());
 
   Paragraph* target = Nth(2);
@@ -248,4 +250,59 @@ TEST_F(ParagraphStreamTest, ErrorInsideTheBufferLeavesTheParagraphAsItWas) {
     EXPECT_EQ(body.CountObjects(), 0);
     ExpectPositionsValid();
   }
+}
+
+// A file or clipboard names every character's derivation and the paragraph's attribute: a
+// reference to no entry, an open one, one that repeats a reference never made, or one of the
+// other kind is refused with error 18 where it is read, before anything uses it, and a piece
+// longer than any paragraph is refused too rather than warned about.
+TEST_F(ParagraphStreamTest, DamagedReferencesAndCountsAreRefusedWhereTheyAreRead) {
+  static std::vector<std::string> reports;
+  reports.clear();
+  const InternalErrorHook previous = SetInternalErrorHook([](const char* text) { reports.push_back(text); });
+  using Write = void (*)(ContentStream*);
+  const Write realPara = [](ContentStream* s) { WriteDerivRef(s, ParaDeriv(4)); };
+  const Write realChar = [](ContentStream* s) { WriteDerivRef(s, CharDeriv(4)); };
+  const struct {
+    const char* what;
+    Write paragraph;
+    Write character;
+    uint32_t count;
+  } cases[] = {
+      {"a character without derivation", realPara, [](ContentStream* s) { s->WriteByte(RefNone); }, 1},
+      {"a character with an open derivation", realPara, [](ContentStream* s) { s->WriteByte(RefUnspecified); }, 1},
+      {"a character repeating no reference", [](ContentStream* s) { s->WriteByte(RefNone); },
+       [](ContentStream* s) { s->WriteByte(RefSameAsLast); }, 1},
+      {"a character with a paragraph's derivation", realPara, [](ContentStream* s) { WriteDerivRef(s, ParaDeriv(5)); },
+       1},
+      {"a paragraph without attribute", [](ContentStream* s) { s->WriteByte(RefNone); }, realChar, 1},
+      {"a paragraph with a character's derivation", [](ContentStream* s) { WriteDerivRef(s, CharDeriv(5)); },
+       realChar, 1},
+      {"more characters than a paragraph holds", realPara, realChar, Paragraph::MaxLength + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDownFlow();
+    ContentWriter writer(DocumentFlags);
+    writer.stream.BeginChunkTagged(0x7061);
+    c.paragraph(&writer.stream);
+    writer.stream.BeginChunkTagged(0x6275);
+    writer.stream.WriteUnsigned(c.count);
+    for (uint32_t n = 0; n < c.count && n < 2; ++n) {
+      writer.stream.WriteUnsigned('a');
+      c.character(&writer.stream);
+    }
+    writer.stream.EndChunk();
+    writer.stream.EndChunk();
+    ASSERT_EQ(writer.stream.Error(), 0);
+    ContentReader reader(writer.Bytes(), DocumentFlags);
+    TextPos pos(First(), 0);
+    First()->Read(&reader.stream, &pos);
+    EXPECT_EQ(reader.stream.Error(), StreamOutOfRange);
+    EXPECT_EQ(First()->Length(), 0) << "nothing is taken in";
+    EXPECT_FALSE(body.ParagraphFullWarned());
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    reports.clear();
+  }
+  SetInternalErrorHook(previous);
 }

@@ -33,6 +33,7 @@ TEST_F(TextFlowTest, RoundTripKeepsTextObjectsAndDirection) {
   Build("one|two|three");
   TextPos pos(Nth(2), Nth(2)->RawOfOffset(1));
   AddObject(&pos);
+  UseRealDerivations();
   flow->SetVertical(true);
   ContentWriter writer(15);
   flow->Write(&writer.stream);

@@ -88,6 +88,15 @@ class TextModelTest : public ::testing::Test {
   // Real derivations, distinct for distinct n >= 1, for text that streams with table references.
   static WORD CharDeriv(int n) { return SetDerivValue(GetEmptyDeriv(true), CharAttr::Spacing, n); }
   static WORD ParaDeriv(int n) { return SetDerivValue(GetEmptyDeriv(false), ParaAttr::ParaSpacing, n); }
+  // Characters and paragraphs still at derivation 0 get the empty ones, as the program's text
+  // always has: table references in a stream name no derivation 0.
+  void UseRealDerivations() {
+    for (Paragraph* p = First(); p; p = p->Next()) {
+      if (p->Attribute() == 0) p->SetAttributeRaw(GetEmptyDeriv(false));
+      for (int i = 0; i < p->Length(); ++i)
+        if (p->AttrAt(i) == 0) p->SetRawAttr(p->RawIndexOf(i), GetEmptyDeriv(true));
+    }
+  }
 
   DocumentBody body;
   TextFlow* flow;

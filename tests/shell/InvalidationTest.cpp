@@ -116,9 +116,11 @@ TEST_F(InvalidationTest, TypingRepaintsTheTouchedLinesAndNotTheWholeWindow)
 
 TEST_F(InvalidationTest, AHeaderChangeRepaintsTheHeaderOnEveryVisiblePageOfEveryWindow)
 {
-    Document* document = FormattedDocument("本文");
-    document->GetBody()->SectionAt(1)->AppendPages(1);
-    document->GetBody()->FormatAll();
+    // Text for two pages: a page past the end of the text would go.
+    std::string text = "本文";
+    for (int n = 0; n < 150; ++n)
+        text += "\n本文";
+    Document* document = FormattedDocument(text.c_str());
     ASSERT_GE(document->GetBody()->CountPages(), 2);
     DocumentWindow* first = OpenWindow(document, 300, 700, 25);
     DocumentWindow* second = OpenWindow(document, 300, 700, 25);
