@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 #include "document/Frame.h"
@@ -609,6 +610,164 @@ private:
     EdgePairMove columns_;
 };
 
+// Remap: each axis in three zones, before the near margin line, between the two margin lines and
+// beyond the far one, each zone scaled on its own.
+class RemapAxisPlacement
+{
+public:
+    RemapAxisPlacement(int32_t oldExtent, int32_t newExtent, int32_t newNear, int32_t newFar, const GridLine* nearLine,
+                       const GridLine* farLine)
+        : oldExtent_(oldExtent), newExtent_(newExtent), newNear_(newNear), newFar_(newFar), nearLine_(nearLine),
+          farLine_(farLine), oldNear_(nearLine->Position()), oldFar_(farLine->Position())
+    {
+    }
+    int32_t PositionOf(const GridLine* line) const
+    {
+        const int32_t position = line->Position();
+        if (position <= oldNear_) {
+            if (oldNear_ == 0)
+                return line == nearLine_ ? newNear_ : 0;
+            return MulDivTruncating(newNear_, position, oldNear_);
+        }
+        if (position >= oldFar_) {
+            if (oldExtent_ == oldFar_)
+                return line == farLine_ ? newFar_ : newExtent_;
+            return MulDivTruncating(newExtent_ - newFar_, position - oldExtent_, oldExtent_ - oldFar_) + newExtent_;
+        }
+        return MulDivTruncating(position - oldNear_, newFar_ - newNear_, oldFar_ - oldNear_) + newNear_;
+    }
+    // A zero margin closes the cells between the paper's edge and the margin line.
+    bool Fixed(const GridLine* line) const
+    {
+        const int32_t position = line->Position();
+        return (newNear_ == 0 && position <= oldNear_) || (newFar_ == newExtent_ && position >= oldFar_);
+    }
+
+private:
+    int32_t oldExtent_;
+    int32_t newExtent_;
+    int32_t newNear_;
+    int32_t newFar_;
+    const GridLine* nearLine_;
+    const GridLine* farLine_;
+    int32_t oldNear_;
+    int32_t oldFar_;
+};
+
+class RemapPlacement : public LinePlacement
+{
+public:
+    RemapPlacement(const FrameGrid* grid, int32_t newWidth, int32_t newHeight, int32_t newTopY, int32_t newBottomY,
+                   int32_t newLeftX, int32_t newRightX, const GridLine* topLine, const GridLine* bottomLine,
+                   const GridLine* leftLine, const GridLine* rightLine)
+        : rows_(grid->Extent().y, newHeight, newTopY, newBottomY, topLine, bottomLine),
+          columns_(grid->Extent().x, newWidth, newLeftX, newRightX, leftLine, rightLine)
+    {
+    }
+    int32_t PositionOf(const GridLine* line) const override
+    {
+        return line->IsHorizontal() ? rows_.PositionOf(line) : columns_.PositionOf(line);
+    }
+    bool Fixed(const GridLine* line) const override
+    {
+        return line->IsHorizontal() ? rows_.Fixed(line) : columns_.Fixed(line);
+    }
+
+private:
+    RemapAxisPlacement rows_;
+    RemapAxisPlacement columns_;
+};
+
+// A placement that keeps the borders and the fixed lines where the given one puts them and moves
+// other lines the least it takes for every cell to keep one unit of width and height, and for the
+// lines crossing any line to stay in their order along it. When a chain of cells holds more cells
+// than there are units between fixed lines, that axis keeps the given placement.
+class OpenCellsPlacement : public LinePlacement
+{
+public:
+    OpenCellsPlacement(const FrameGrid* grid, const LinePlacement& given)
+    {
+        GridLineIterator walk(grid);
+        while (GridLine* line = walk.Next()) {
+            index_[line] = lines_.size();
+            lines_.push_back(line);
+            positions_.push_back(given.PositionOf(line));
+            fixed_.push_back(grid->IsBorder(line) || given.Fixed(line));
+        }
+        if (grid->CellsStayOpen(given))
+            return;
+        // Edges from a line to one that must lie at least `gap` further on.
+        std::vector<std::vector<Edge>> after(lines_.size());
+        std::vector<std::vector<Edge>> before(lines_.size());
+        auto link = [&](const GridLine* from, const GridLine* to, int32_t gap) {
+            if (from == to || (fixed_[index_[from]] && fixed_[index_[to]]))
+                return;
+            after[index_[from]].push_back(Edge{index_[to], gap});
+            before[index_[to]].push_back(Edge{index_[from], gap});
+        };
+        for (const GridLine* line : lines_) {
+            const int along = line->Orientation();
+            for (GridNode* node = line->First(); node && node != line->Last(); node = node->NextOn(along))
+                link(node->LineOf(1 - along), node->NextOn(along)->LineOf(1 - along), 0);
+        }
+        GridCellIterator cells(grid);
+        while (GridNode* cell = cells.Next()) {
+            GridLine *top, *bottom, *left, *right;
+            cell->CellLines(&top, &bottom, &left, &right);
+            if (top && bottom)
+                link(top, bottom, 1);
+            if (left && right)
+                link(left, right, 1);
+        }
+        OpenAxis(grid->RightBorder(), after, before);
+        OpenAxis(grid->BottomBorder(), after, before);
+    }
+    int32_t PositionOf(const GridLine* line) const override { return positions_[index_.at(line)]; }
+
+private:
+    struct Edge
+    {
+        size_t line;
+        int32_t gap;
+    };
+
+    void OpenAxis(const GridLine* farBorder, const std::vector<std::vector<Edge>>& after,
+                  const std::vector<std::vector<Edge>>& before)
+    {
+        std::vector<size_t> order;
+        for (size_t n = 0; n < lines_.size(); ++n) {
+            if (lines_[n]->Orientation() == farBorder->Orientation())
+                order.push_back(n);
+        }
+        // The lines as they lie now: every edge runs from an earlier line to a later one.
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return lines_[a]->Position() < lines_[b]->Position(); });
+        // The farthest each line may go with room left for the cells beyond it.
+        std::vector<int64_t> most(lines_.size(), positions_[index_.at(farBorder)]);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            int64_t limit = most[*it];
+            for (const Edge& edge : after[*it])
+                limit = std::min(limit, most[edge.line] - edge.gap);
+            if (fixed_[*it] && limit < positions_[*it])
+                return;
+            most[*it] = fixed_[*it] ? positions_[*it] : limit;
+        }
+        for (size_t n : order) {
+            if (fixed_[n])
+                continue;
+            int64_t position = std::min<int64_t>(positions_[n], most[n]);
+            for (const Edge& edge : before[n])
+                position = std::max<int64_t>(position, positions_[edge.line] + edge.gap);
+            positions_[n] = static_cast<int32_t>(position);
+        }
+    }
+
+    std::vector<const GridLine*> lines_;
+    std::vector<int32_t> positions_;
+    std::vector<bool> fixed_;
+    std::unordered_map<const GridLine*, size_t> index_;
+};
+
 }  // namespace
 
 void FrameGrid::PlaceLines(const LinePlacement& placement)
@@ -652,7 +811,7 @@ void FrameGrid::Scale(int32_t width, int32_t height)
     const GridPoint extent = Extent();
     if (extent.x == width && extent.y == height)
         return;
-    PlaceLines(ScalePlacement(this, width, height));
+    PlaceLines(OpenCellsPlacement(this, ScalePlacement(this, width, height)));
     GridResized();
     RefreshAllFrames();
 }
@@ -708,41 +867,14 @@ void FrameGrid::MoveEdges(int32_t top, int32_t bottom, int32_t left, int32_t rig
     RefreshAllFrames();
 }
 
-void FrameGrid::RemapAxis(int orientation, int32_t oldExtent, int32_t newExtent, int32_t newNear, int32_t newFar,
-                          GridLine* nearLine, GridLine* farLine)
-{
-    const int32_t oldNear = nearLine->position_;
-    const int32_t oldFar = farLine->position_;
-    for (GridLine* line = firstLine_; line; line = line->Next()) {
-        if (line->Orientation() != orientation)
-            continue;
-        const int32_t position = line->position_;
-        if (position <= oldNear) {
-            if (oldNear == 0)
-                line->position_ = line == nearLine ? newNear : 0;
-            else
-                line->position_ = MulDivTruncating(newNear, position, oldNear);
-        } else if (position >= oldFar) {
-            if (oldExtent == oldFar)
-                line->position_ = line == farLine ? newFar : newExtent;
-            else
-                line->position_ =
-                    MulDivTruncating(newExtent - newFar, position - oldExtent, oldExtent - oldFar) + newExtent;
-        } else {
-            line->position_ = MulDivTruncating(position - oldNear, newFar - newNear, oldFar - oldNear) + newNear;
-        }
-    }
-}
-
 void FrameGrid::Remap(int32_t newWidth, int32_t newHeight, int32_t newTopY, int32_t newBottomY, int32_t newLeftX,
                       int32_t newRightX, GridLine* topLine, GridLine* bottomLine, GridLine* leftLine,
                       GridLine* rightLine)
 {
     if (!topLine || !bottomLine || !leftLine || !rightLine)
         return;
-    const GridPoint extent = Extent();
-    RemapAxis(kHorizontal, extent.y, newHeight, newTopY, newBottomY, topLine, bottomLine);
-    RemapAxis(kVertical, extent.x, newWidth, newLeftX, newRightX, leftLine, rightLine);
+    PlaceLines(OpenCellsPlacement(this, RemapPlacement(this, newWidth, newHeight, newTopY, newBottomY, newLeftX,
+                                                      newRightX, topLine, bottomLine, leftLine, rightLine)));
     GridResized();
     RefreshAllFrames();
 }

@@ -3,6 +3,7 @@
 // copies and deletes the frames of the cells; the grid never knows what a frame shows.
 
 #include <cstdint>
+#include <vector>
 
 #include "document/GridLine.h"
 #include "document/GridNode.h"
@@ -21,11 +22,19 @@ class LinePlacement
 public:
     virtual ~LinePlacement() = default;
     virtual int32_t PositionOf(const GridLine* line) const = 0;
+    // A line that must stay where the placement puts it, even when cells close there.
+    virtual bool Fixed(const GridLine*) const { return false; }
 };
 
 class FrameGrid
 {
 public:
+    struct LineMove
+    {
+        GridLine* line;
+        int32_t position;
+    };
+
     FrameGrid(int32_t width, int32_t height, LayoutBase* owner);
     FrameGrid(const FrameGrid&) = delete;
     FrameGrid& operator=(const FrameGrid&) = delete;
@@ -92,7 +101,8 @@ public:
     void CombineRange(CellRange* range, int horizontal, int vertical);
     void InsertStrip(CellRange* range, int after, int rows);
     void DeleteStrip(CellRange* range, int rows);
-    void EqualizeRange(CellRange* range, int columns, int rows);
+    // False, with the grid as it was, when a narrow cell would close.
+    bool EqualizeRange(CellRange* range, int columns, int rows);
     void SetCellMarks(int flag);
     GridLine* InsertTopStrip(int32_t height, uint16_t kind);
     GridLine* InsertLeftStrip(int32_t width, uint16_t kind);
@@ -111,8 +121,6 @@ private:
     // only when asked.
     void ShiftLines(int orientation, int32_t from, int32_t amount, bool farBorderToo);
     void PlaceLines(const LinePlacement& placement);
-    void RemapAxis(int orientation, int32_t oldExtent, int32_t newExtent, int32_t newNear, int32_t newFar,
-                   GridLine* nearLine, GridLine* farLine);
     GridNode* CellAlong(const GridLine* line, GridPoint point) const;
     GridLine* FarBorder(int orientation) const;
     GridLine* NearBorder(int orientation) const;
@@ -121,7 +129,8 @@ private:
     void DeleteLinesInside(CellRange* range, int orientationMask);
     void InsertStripOn(CellRange* range, int after, int orientation);
     void DeleteStripOn(CellRange* range, int orientation);
-    void EqualizeOn(CellRange* range, int orientation);
+    void EqualizeMoves(CellRange* range, int orientation, std::vector<LineMove>* moves);
+    void ApplyMoves(std::vector<LineMove>* moves);
 
     GridLine* top_ = nullptr;
     GridLine* bottom_ = nullptr;

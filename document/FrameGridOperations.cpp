@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "document/CellRange.h"
 #include "document/FrameGrid.h"
@@ -242,17 +244,30 @@ void FrameGrid::DeleteStripOn(CellRange* range, int orientation)
 
 namespace {
 
-struct LineMove
+// The positions a set of moves gives, every other line staying where it is.
+class MovesPlacement : public LinePlacement
 {
-    GridLine* line;
-    int32_t position;
+public:
+    explicit MovesPlacement(const std::vector<FrameGrid::LineMove>& moves)
+    {
+        for (const FrameGrid::LineMove& move : moves)
+            positions_[move.line] = move.position;
+    }
+    int32_t PositionOf(const GridLine* line) const override
+    {
+        auto found = positions_.find(line);
+        return found == positions_.end() ? line->Position() : found->second;
+    }
+
+private:
+    std::unordered_map<const GridLine*, int32_t> positions_;
 };
 
 }  // namespace
 
 // Dividers are lines of the orientation that run across the whole range; the strips between
 // them are made equally wide, and the lines inside each strip keep their relative places.
-void FrameGrid::EqualizeOn(CellRange* range, int orientation)
+void FrameGrid::EqualizeMoves(CellRange* range, int orientation, std::vector<LineMove>* moves)
 {
     const int along = 1 - orientation;
     GridLine* walkLine = NearLine(range, along);
@@ -286,12 +301,6 @@ void FrameGrid::EqualizeOn(CellRange* range, int orientation)
     }
     const int32_t strip = (farPosition - nearPosition) / count;
 
-    int lineCount = 0;
-    for (GridLine* line = firstLine_; line; line = line->Next())
-        ++lineCount;
-    LineMove* moves = new LineMove[lineCount];
-    int moveCount = 0;
-
     int k = 0;
     int32_t oldLeft = nearPosition;
     for (GridNode* node = nearCorner->NextOn(along); node; node = node->NextOn(along)) {
@@ -310,44 +319,59 @@ void FrameGrid::EqualizeOn(CellRange* range, int orientation)
                 continue;
             const int16_t offset = static_cast<int16_t>(static_cast<int64_t>(position - oldLeft) * strip / (oldRight - oldLeft));
             // Every line stays within its strip, also when the offset does not fit.
-            moves[moveCount++] = LineMove{line, std::clamp(newLeft + offset, newLeft, newRight)};
+            moves->push_back(LineMove{line, std::clamp(newLeft + offset, newLeft, newRight)});
             moved.Append(line);
         }
         PointerListIterator gone(moved);
         while (void* line = gone.Next())
             inside.Remove(line);
         if (!last)
-            moves[moveCount++] = LineMove{node->LineOf(orientation), newRight};
+            moves->push_back(LineMove{node->LineOf(orientation), newRight});
         oldLeft = oldRight;
         if (last)
             break;
     }
-
-    // Lines moving towards the near side go first, nearest first, then those moving away, farthest
-    // first: so no line passes another moving line and every re-sort meets sorted chains.
-    std::sort(moves, moves + moveCount,
-              [](const LineMove& a, const LineMove& b) { return a.line->Position() < b.line->Position(); });
-    for (int i = 0; i < moveCount; ++i) {
-        if (moves[i].position < moves[i].line->Position())
-            moves[i].line->MoveTo(moves[i].position);
-    }
-    for (int i = moveCount - 1; i >= 0; --i) {
-        if (moves[i].position > moves[i].line->Position())
-            moves[i].line->MoveTo(moves[i].position);
-    }
-    delete[] moves;
 }
 
-void FrameGrid::EqualizeRange(CellRange* range, int columns, int rows)
+void FrameGrid::ApplyMoves(std::vector<LineMove>* moves)
+{
+    // Lines moving towards the near side go first, nearest first, then those moving away, farthest
+    // first: so no line passes another moving line and every re-sort meets sorted chains.
+    std::sort(moves->begin(), moves->end(),
+              [](const LineMove& a, const LineMove& b) { return a.line->Position() < b.line->Position(); });
+    for (const LineMove& move : *moves) {
+        if (move.position < move.line->Position())
+            move.line->MoveTo(move.position);
+    }
+    for (auto move = moves->rbegin(); move != moves->rend(); ++move) {
+        if (move->position > move->line->Position())
+            move->line->MoveTo(move->position);
+    }
+}
+
+bool FrameGrid::EqualizeRange(CellRange* range, int columns, int rows)
 {
     if (!range->IsValid())
-        return;
+        return false;
     IsolateRange(range);
+    // Both axes are worked out first: moving the lines of one changes nothing the other reads.
+    std::vector<LineMove> columnMoves;
+    std::vector<LineMove> rowMoves;
     if (columns)
-        EqualizeOn(range, kVertical);
+        EqualizeMoves(range, kVertical, &columnMoves);
     if (rows)
-        EqualizeOn(range, kHorizontal);
+        EqualizeMoves(range, kHorizontal, &rowMoves);
+    std::vector<LineMove> all(columnMoves);
+    all.insert(all.end(), rowMoves.begin(), rowMoves.end());
+    // Narrow cells of a strip that shrinks would be rounded away.
+    if (!CellsStayOpen(MovesPlacement(all))) {
+        MergeCollinearLines();
+        return false;
+    }
+    ApplyMoves(&columnMoves);
+    ApplyMoves(&rowMoves);
     MergeCollinearLines();
     GridResized();
     RefreshAllFrames();
+    return true;
 }

@@ -136,6 +136,8 @@ void PageSetupSection::RemapGridToPaper()
     bodyFrame_->CellLines(&top, &bottom, &left, &right);
     GetLayout()->Grid()->Remap(width_, height_, margins_.top, height_ - margins_.bottom, margins_.left,
                                width_ - margins_.right, top, bottom, left, right);
+    // A margin too narrow for the header or footer cells in it grows until each keeps a unit.
+    MarginsFromBodyFrame();
 }
 
 bool PageSetupSection::BodyEdgesMatchMargins() const

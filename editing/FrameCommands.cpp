@@ -264,7 +264,11 @@ void LayoutCommands::Split()
         CancelAgainRecord();
         return;
     }
-    SelectFrameMode(Context()).Split(dialog.GetColumns(), dialog.GetRows());
+    if (!SelectFrameMode(Context()).Split(dialog.GetColumns(), dialog.GetRows()))
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
     RefreshCurrentCaret();
 }
 
@@ -298,7 +302,10 @@ void LayoutCommands::CombineOrAlign(bool align)
     if (dialog->RunModal() != 1)
         return;
     if (align)
-        frames.Equalize(dialog->GetFirst(), dialog->GetSecond());
+    {
+        if (!frames.Equalize(dialog->GetFirst(), dialog->GetSecond()))
+            MessageBeep(MB_OK);
+    }
     else
         frames.Combine(dialog->GetFirst(), dialog->GetSecond());
 }

@@ -1,5 +1,7 @@
 #include "editing/SelectFrameMode.h"
 
+#include <vector>
+
 #include "document/AnchoredLayout.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
@@ -339,15 +341,18 @@ void SelectFrameMode::AfterGridChange()
     context_->ShowCaret();
 }
 
-void SelectFrameMode::Split(int columns, int rows)
+bool SelectFrameMode::Split(int columns, int rows)
 {
     if (!IsSingleCell())
-        return;
+        return false;
     GridNode* cell = context_->topLeftCell;
     FrameGrid* grid = cell->Grid();
     GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
     cell->CellLines(&top, &bottom, &left, &right);
     const IntRect r = cell->CellOuterRect();
+    // More pieces than units would put lines on top of one another.
+    if (r.right - r.left < columns || r.bottom - r.top < rows)
+        return false;
     const uint16_t kind = uint16_t(IsInlineGrid() ? CentredLineKind : PlainLineKind);
     Clear();
     for (int i = 1; i < columns; ++i)
@@ -355,6 +360,7 @@ void SelectFrameMode::Split(int columns, int rows)
     for (int i = 1; i < rows; ++i)
         grid->AddHorizontalLine(left, right, r.top + (r.bottom - r.top) * i / rows, kind);
     AfterGridChange();
+    return true;
 }
 
 void SelectFrameMode::Combine(bool first, bool second)
@@ -368,15 +374,34 @@ void SelectFrameMode::Combine(bool first, bool second)
     AfterGridChange();
 }
 
-void SelectFrameMode::Equalize(bool first, bool second)
+bool SelectFrameMode::Equalize(bool first, bool second)
 {
     CellRange range;
     if (!GetRectRange(&range))
-        return;
+        return false;
     FrameGrid* grid = SelectionGrid();
+    // The grid's nodes are made anew even when it refuses, so the cells are found again by place.
+    std::vector<GridPoint> corners;
+    for (int n = 1; n <= Count(); ++n)
+        corners.push_back(CellAt(n)->Point());
     Clear();
-    grid->EqualizeRange(&range, first ? 1 : 0, second ? 1 : 0);
+    if (!grid->EqualizeRange(&range, first ? 1 : 0, second ? 1 : 0))
+    {
+        GridCellIterator cells(grid);
+        while (GridNode* cell = cells.Next())
+            for (const GridPoint& corner : corners)
+                if (cell->X() == corner.x && cell->Y() == corner.y)
+                    context_->FrameSelection()->Append(cell);
+        ComputeShape();
+        PointerList grids;
+        InvolvedGrids(&grids);
+        ResetRepaintMarks(&grids);
+        MarkFrames(true);
+        InvalidateChangedFrames(&grids);
+        return false;
+    }
     AfterGridChange();
+    return true;
 }
 
 void SelectFrameMode::FitExtent(FrameGrid* grid, bool keepSize, int32_t oldWidth, int32_t oldHeight)

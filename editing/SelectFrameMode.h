@@ -66,7 +66,8 @@ public:
     // Mask bits: 1 outer vertical edges, 2 outer horizontal, 4 inner vertical, 8 inner horizontal.
     // An edge is inner when two selected cells share it.
     void SetBorderKinds(uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint16_t inner, int mask);
-    void Split(int columns, int rows);
+    // False, changing nothing, when the cell is too narrow or too low for the pieces.
+    bool Split(int columns, int rows);
     // Count copies of the strips the selection runs through, before or after them; unless
     // keepSize, an inline table grows by them.
     void InsertStrips(bool keepSize, bool after, bool rows, int count);
@@ -74,8 +75,9 @@ public:
     void DeleteStrips(bool keepSize, bool rows);
     // first: join vertical neighbours (the inner horizontal lines go); second: horizontal ones.
     void Combine(bool first, bool second);
-    // first: columns equally wide; second: rows equally high.
-    void Equalize(bool first, bool second);
+    // first: columns equally wide; second: rows equally high. False, the selection kept, when a
+    // narrow cell would close.
+    bool Equalize(bool first, bool second);
 
 private:
     GridNode* CellAt(int n) const;

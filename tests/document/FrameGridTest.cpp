@@ -200,6 +200,49 @@ TEST(FrameGridTest, ScaleToTheCurrentExtentDoesNothing)
     EXPECT_EQ(CheckGrid(grid, &lined.layout), "");
 }
 
+// Scaling down would round cells a unit or two wide away: the lines beyond move on just enough
+// for each cell to keep a unit, the borders stay at the new extent, and lines that cross one line
+// keep their order along it.
+TEST(FrameGridTest, ScaleKeepsNarrowCellsOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> xs;
+        std::vector<int32_t> want;
+    } cases[] = {
+        {"in the middle", {50, 51, 52}, {5, 6, 7}},
+        {"by the far border", {97, 98, 99}, {7, 8, 9}},
+        {"by the near border", {1, 2, 3}, {1, 2, 3}},
+        {"wide cells between", {10, 11, 60, 61}, {1, 2, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinedGrid lined(100, 100, c.xs, {});
+        lined.grid()->Scale(10, 100);
+        std::vector<int32_t> got;
+        for (GridLine* line : lined.columns)
+            got.push_back(line->Position());
+        EXPECT_EQ(c.want, got);
+        EXPECT_EQ(10, lined.grid()->Extent().x);
+        EXPECT_EQ("", CheckGrid(lined.grid(), &lined.layout));
+    }
+
+    // Two lines end on a row line from above and one starts on it below, all within three units:
+    // the one below is not left behind the two above, which would unsort the row line.
+    LinedGrid crossed(100, 100, {}, {50});
+    FrameGrid* grid = crossed.grid();
+    GridLine* row = crossed.rows[0];
+    GridLine* first = grid->AddLine(grid->TopBorder(), row, 1, 0);
+    GridLine* second = grid->AddLine(grid->TopBorder(), row, 2, 0);
+    GridLine* below = grid->AddLine(row, grid->BottomBorder(), 3, 0);
+    grid->Scale(10, 100);
+    EXPECT_EQ(1, first->Position());
+    EXPECT_EQ(2, second->Position());
+    EXPECT_EQ(2, below->Position());
+    EXPECT_EQ("", CheckGrid(grid, &crossed.layout));
+}
+
 TEST(FrameGridTest, ScaleFromAZeroExtentMovesOnlyTheFarBorder)
 {
     TestLayout layout(0, 0);

@@ -320,6 +320,64 @@ TEST_F(FrameSelectionTest, CombineAndAdjustWorkOnTheRectangle)
     EXPECT_EQ((std::vector<std::string>{"0,0-360,360", "360,0-720,360"}), Cells(table));
 }
 
+// Rounding must not close a cell: an equalize that would shrink a strip of one-unit cells, or a
+// split into more pieces than the cell has units, beeps and leaves the grid and the selection.
+TEST_F(FrameSelectionTest, NarrowCellsRefuseAnEqualizeOrSplitThatWouldCloseThem)
+{
+    // Three columns about 11 wide, two rows; the first two cells of the top row joined and cut into
+    // 20 columns, most one unit wide. Equal columns would shrink that strip to 17.
+    InlineSection* table = Table("3", "2", "2.5", "10");
+    ASSERT_NE(nullptr, table);
+    FrameGrid* grid = Grid(table);
+    SelectCellsAt(grid, {0, 1});
+    InBox("領域合併", {Click(CombineBothRadio), Click(IDOK)});
+    Route(FrameCombineCommand);
+    SelectCellsAt(grid, {0});
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "20"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    ASSERT_EQ("", CheckGrid(grid));
+    const std::vector<std::string> before = Cells(grid);
+    ASSERT_EQ(24u, before.size());
+    for (const char* radio : {"columns", "both"})
+    {
+        SCOPED_TRACE(radio);
+        std::vector<int> all;
+        for (size_t n = 0; n < before.size(); ++n)
+            all.push_back(int(n));
+        SelectCellsAt(grid, all);
+        document_->GetBody()->SetModified(false);
+        InBox("領域そろえ", {Click(std::string(radio) == "both" ? CombineBothRadio : CombineFirstRadio), Click(IDOK)});
+        EXPECT_EQ(1, Beeps([] { Route(FrameAdjustCommand); }));
+        EXPECT_EQ("", CheckGrid(grid));
+        EXPECT_EQ(before, Cells(grid));
+        EXPECT_EQ(int(before.size()), Context()->FrameSelection()->Count()) << "the selection is kept";
+        EXPECT_FALSE(document_->GetBody()->IsModified());
+    }
+
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        const char* columns;
+        const char* rows;
+    } splits[] = {
+        {"1", "10", "30", "1"}, // 14 units wide
+        {"10", "1", "1", "20"}, // 14 units high
+    };
+    for (const Case& c : splits)
+    {
+        SCOPED_TRACE(std::string(c.columns) + " x " + c.rows);
+        InlineSection* narrow = Table("1", "1", c.width, c.height);
+        ASSERT_NE(nullptr, narrow);
+        SelectCellsAt(Grid(narrow), {0});
+        const std::vector<std::string> one = Cells(narrow);
+        InBox("フレーム分割", {TypeInto(FirstNumberEdit, c.columns), TypeInto(SecondNumberEdit, c.rows), Key(VK_RETURN)});
+        EXPECT_EQ(1, Beeps([] { Route(FrameSplitCommand); }));
+        EXPECT_EQ("", CheckGrid(Grid(narrow)));
+        EXPECT_EQ(one, Cells(narrow));
+    }
+}
+
 TEST_F(FrameSelectionTest, MarginsAndPlacementOfTheSelectedFrames)
 {
     InlineSection* table = Table("2", "1", "50.8", "25.4");

@@ -1,6 +1,7 @@
 // The page menu through the router on documents formatted on the 360-dpi test device, with its
 // dialogs answered on the headless screen as a person would.
 #include "tests/editing/EditingTestSupport.h"
+#include "tests/document/GridTestSupport.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/FlowFormatting.h"
@@ -248,7 +249,9 @@ TEST_F(PageCommandsTest, AZeroMarginKeepsTheHeadersTextAndItsFrame)
         [](HWND box) { ClickItem(box, IDOK); },
     });
     Route(PageSize);
-    EXPECT_EQ(1, paper->GetMargins().top);
+    // The fill above the header and the header itself keep a unit each.
+    EXPECT_EQ(2, paper->GetMargins().top);
+    EXPECT_EQ("", CheckGrid(paper->GetLayout()->Grid()));
     ASSERT_NE(paper->GetPaperPage()->PageFrameOfSlot(1), nullptr);
     EXPECT_EQ(2, paper->FlowAt(1)->FirstParagraph()->Length());
 
@@ -260,6 +263,88 @@ TEST_F(PageCommandsTest, AZeroMarginKeepsTheHeadersTextAndItsFrame)
     EXPECT_TRUE(loadedPaper->GetMargins() == paper->GetMargins());
     EXPECT_EQ(2, loadedPaper->FlowAt(1)->FirstParagraph()->Length());
     delete loaded;
+}
+
+// A margin of a unit or two still holds the header (or footer) line and the fill beyond it: the
+// margin grows until each of those cells keeps a unit, and the file opens with the same paper.
+TEST_F(PageCommandsTest, ANarrowMarginKeepsEveryCellOfThePaperOpen)
+{
+    ScratchFolder folder;
+    OpenPages(1);
+    ASSERT_TRUE(document_->SetPath(folder.Program("narrow.pn").c_str()));
+    PageSetupSection* paper = Body()->GetPageSetupSection();
+    struct Case
+    {
+        const char* margin;
+        int32_t least;
+    } cases[] = {{"0.1", 2}, {"0.2", 3}, {"0.3", 4}, {"30", TenthsMmToDocument(300)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.margin);
+        AnswerDialog({
+            [&](HWND box) { TypeInto(box, TopMarginEdit, c.margin); },
+            [&](HWND box) { TypeInto(box, BottomMarginEdit, c.margin); },
+            [&](HWND box) { TypeInto(box, LeftMarginEdit, c.margin); },
+            [](HWND box) { ClickItem(box, IDOK); },
+        });
+        Route(PageSize);
+        FrameGrid* grid = paper->GetLayout()->Grid();
+        EXPECT_EQ("", CheckGrid(grid));
+        EXPECT_EQ(4, LineCount(grid) - 4 - 2) << "both margin lines and the header and footer lines are kept";
+        const FrameMargins set = paper->GetMargins();
+        EXPECT_EQ(c.least, set.top);
+        EXPECT_EQ(c.least, set.bottom);
+        const IntRect body = paper->GetBodyFrame()->OuterRect();
+        EXPECT_EQ(set.top, body.top);
+        EXPECT_EQ(paper->GetPaperHeight() - set.bottom, body.bottom);
+        EXPECT_EQ("", CheckGrid(Body()->FirstSection()->GetLayout()->Grid()));
+
+        document_->SaveBusy();
+        ASSERT_FALSE(document_->GetError());
+        Document* loaded = AddDocument(Document::Open(folder.Program("narrow.pn").c_str()));
+        ASSERT_NE(loaded, nullptr);
+        PageSetupSection* loadedPaper = loaded->GetBody()->GetPageSetupSection();
+        EXPECT_TRUE(loadedPaper->GetMargins() == set);
+        EXPECT_EQ("", CheckGrid(loadedPaper->GetLayout()->Grid()));
+        EXPECT_EQ(LineCount(grid), LineCount(loadedPaper->GetLayout()->Grid()));
+        EXPECT_FALSE(loaded->GetBody()->IsModified());
+        delete loaded;
+    }
+}
+
+// The body's layouts are scaled to the body frame: columns a unit wide stay a unit wide however
+// far the paper or its margins shrink the body.
+TEST_F(PageCommandsTest, ABodyLayoutScaledWithThePaperKeepsItsNarrowCellsOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"postcard", {[](HWND box) { ChooseWithKeys(box, PaperCombo, 5, CB_GETCURSEL); }}},
+        {"wide margins",
+         {[](HWND box) { TypeInto(box, LeftMarginEdit, "100"); },
+          [](HWND box) { TypeInto(box, RightMarginEdit, "100"); }}},
+    };
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OpenPages(1);
+        FrameGrid* grid = Body()->FirstSection()->GetLayout()->Grid();
+        for (int32_t x = 1001; x < 1020; ++x)
+            ASSERT_NE(nullptr, grid->AddLine(grid->TopBorder(), grid->BottomBorder(), x, 0));
+        ASSERT_EQ("", CheckGrid(grid));
+        c.steps.push_back([](HWND box) { ClickItem(box, IDOK); });
+        AnswerDialog(c.steps);
+        Route(PageSize);
+        const IntRect body = Body()->GetPageSetupSection()->GetBodyFrame()->OuterRect();
+        ASSERT_LT(body.right - body.left, 1000);
+        EXPECT_EQ("", CheckGrid(grid));
+        EXPECT_EQ(body.right - body.left, grid->Extent().x);
+        EXPECT_EQ(body.bottom - body.top, grid->Extent().y);
+        EXPECT_EQ(4 + 19, LineCount(grid));
+        EXPECT_EQ("", CheckGrid(Body()->GetPageSetupSection()->GetLayout()->Grid()));
+    }
 }
 
 // A document of four pages whose second page has a layout of its own, "横組":
