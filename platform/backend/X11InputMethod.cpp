@@ -47,6 +47,13 @@ void IgnoreErrorsOfGoneWindows(Window shown)
     if (previous != &IgnoreGoneWindow) previousHandler = previous;
 }
 
+void KeepErrorsAsBefore()
+{
+    XErrorHandler ours = XSetErrorHandler(previousHandler);
+    if (ours != &IgnoreGoneWindow) XSetErrorHandler(ours);
+    shownWindow = 0;
+}
+
 }  // namespace
 
 class X11InputMethod::Impl {
@@ -209,6 +216,7 @@ void X11InputMethod::Impl::Detach()
     Unregister();
     if (fontSet_) XFreeFontSet(display_, fontSet_);
     ic_ = nullptr, im_ = nullptr, fontSet_ = nullptr, registered_ = false;
+    KeepErrorsAsBefore();
     style = Style::Absent;
     if (InputContext::Get().Host() == &owner_) {
         InputContext::Get().SetHost(nullptr);
