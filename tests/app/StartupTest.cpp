@@ -64,6 +64,40 @@ int Finish(Started& started, std::string* errors)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A step for the program opened headless: the first paragraph's text (CP932) is taken, then the
+// program is ended with Alt+F4.
+std::function<void()> ReadFirstParagraph(std::string* text)
+{
+    return [text] {
+        ASSERT_NE(GetFirstDocument(), nullptr);
+        Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
+        for (int n = 0; n < first->Length(); ++n) {
+            const CharCode code = first->CodeAt(n);
+            if (code >= 0x8000) *text += char(code >> 8);
+            *text += char(code & 0xFF);
+        }
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    };
+}
+
+// Gives the program ten seconds to end after the person's last key; one that does not is killed.
+// Its wait status.
+int AwaitEnd(Started& started)
+{
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+        usleep(100000);
+        ended = waitpid(started.pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, &status, 0);
+        ADD_FAILURE() << "the program did not end with Alt+F4";
+    }
+    return status;
+}
+
 TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
 {
     struct Case {
@@ -265,17 +299,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     EXPECT_TRUE(titled) << "the title names the saved file";
     SaveXScreen(display, "x11-session-saved");
     person.Key(XK_F4, {XK_Alt_L});
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
-        usleep(100000);
-        ended = waitpid(started.pid, &status, WNOHANG);
-    }
-    if (ended == 0) {
-        kill(started.pid, SIGKILL);
-        waitpid(started.pid, &status, 0);
-        ADD_FAILURE() << "the program did not end with Alt+F4";
-    }
+    const int status = AwaitEnd(started);
     std::string errors;
     Finish(started, &errors);
     XCloseDisplay(display);
@@ -285,16 +309,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
 
     // The file opened again by the program itself, headless in this process.
     std::string text;
-    Then([&] {
-        ASSERT_NE(GetFirstDocument(), nullptr);
-        Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
-        for (int n = 0; n < first->Length(); ++n) {
-            const CharCode code = first->CodeAt(n);
-            if (code >= 0x8000) text += char(code >> 8);
-            text += char(code & 0xFF);
-        }
-        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
-    });
+    Then(ReadFirstParagraph(&text));
     EXPECT_EQ(Run(home.Program("x11.pn")), 0);
     // The scratch folder goes with the test.
     if (chdir(before.c_str()) != 0)
@@ -375,17 +390,7 @@ private:
             usleep(300000);
             person.Key(XK_F4, {XK_Alt_L});
         }
-        int status = 0;
-        pid_t ended = 0;
-        for (int tries = 0; tries < 100 && ended == 0; ++tries) {
-            usleep(100000);
-            ended = waitpid(started.pid, &status, WNOHANG);
-        }
-        if (ended == 0) {
-            kill(started.pid, SIGKILL);
-            waitpid(started.pid, &status, 0);
-            ADD_FAILURE() << "the program did not end with Alt+F4";
-        }
+        const int status = AwaitEnd(started);
         std::string errors;
         Finish(started, &errors);
         if (display)
@@ -394,15 +399,7 @@ private:
         if (!home.Exists("x11.pn"))
             return std::string();
         std::string text;
-        Then([&] {
-            Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
-            for (int n = 0; n < first->Length(); ++n) {
-                const CharCode code = first->CodeAt(n);
-                if (code >= 0x8000) text += char(code >> 8);
-                text += char(code & 0xFF);
-            }
-            pn::testing::PressKeyWith(VK_F4, {VK_MENU});
-        });
+        Then(ReadFirstParagraph(&text));
         EXPECT_EQ(Run(home.Program("x11.pn")), 0);
         return text;
     }
