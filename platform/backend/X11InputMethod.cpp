@@ -29,6 +29,31 @@ std::string CommittedText(const std::string& utf8)
     return text;
 }
 
+Window shownWindow = 0;
+XErrorHandler previousHandler = nullptr;
+
+// An input method server (or any other client's window) may vanish between two requests that
+// name its window; such an error is no fault of ours and must not end the program.
+int IgnoreGoneWindow(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->resourceid != shownWindow) return 0;
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
+void IgnoreErrorsOfGoneWindows(Window shown)
+{
+    shownWindow = shown;
+    XErrorHandler previous = XSetErrorHandler(&IgnoreGoneWindow);
+    if (previous != &IgnoreGoneWindow) previousHandler = previous;
+}
+
+void KeepErrorsAsBefore()
+{
+    XErrorHandler ours = XSetErrorHandler(previousHandler);
+    if (ours != &IgnoreGoneWindow) XSetErrorHandler(ours);
+    shownWindow = 0;
+}
+
 }  // namespace
 
 class X11InputMethod::Impl {
@@ -44,6 +69,8 @@ public:
     Style style = Style::Absent;
 
 private:
+    void Register();
+    void Unregister();
     void Open();
     void CreateContext();
     void Gone();
@@ -63,7 +90,8 @@ private:
     XIM im_ = nullptr;
     XIC ic_ = nullptr;
     XFontSet fontSet_ = nullptr;
-    bool waiting_ = false;  // for an input method to appear
+    bool registered_ = false;  // the instantiate callback
+    Atom servers_ = 0;        // the root window's list of input method servers
     // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
     std::vector<std::string> preedit_;
     std::vector<unsigned long> feedback_;
@@ -78,7 +106,23 @@ void X11InputMethod::Impl::Attach(X11Backend& backend)
     X11InputMethod::UseUtf8Locale();
     if (!XSupportsLocale()) return;
     XSetLocaleModifiers("");
-    Open();
+    IgnoreErrorsOfGoneWindows(window_);
+    servers_ = XInternAtom(display_, "XIM_SERVERS", False);
+    Register();
+    if (!registered_) Open();
+}
+
+void X11InputMethod::Impl::Register()
+{
+    // Xlib calls back at once when an input method is up, else once one appears; it also
+    // watches the root window's list of servers from now on.
+    registered_ = XRegisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
+}
+
+void X11InputMethod::Impl::Unregister()
+{
+    if (registered_) XUnregisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
+    registered_ = false;
 }
 
 void X11InputMethod::UseUtf8Locale()
@@ -90,20 +134,11 @@ void X11InputMethod::UseUtf8Locale()
 void X11InputMethod::Impl::Open()
 {
     im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-    if (!im_) {
-        if (!waiting_) {
-            waiting_ = true;
-            XRegisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
-        }
-        return;
-    }
-    if (waiting_) {
-        XUnregisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
-        waiting_ = false;
-    }
+    if (!im_) return;
     XIMCallback destroyed{XPointer(this), XIMProc(reinterpret_cast<void (*)()>(&Impl::Destroyed))};
     XSetIMValues(im_, XNDestroyCallback, &destroyed, nullptr);
     CreateContext();
+    if (ic_ && InputContext::Get().IsOpen()) OpenChanged(true);
 }
 
 void X11InputMethod::Impl::CreateContext()
@@ -178,9 +213,10 @@ void X11InputMethod::Impl::Detach()
     if (!display_) return;
     if (ic_) XDestroyIC(ic_);
     if (im_) XCloseIM(im_);
-    if (waiting_) XUnregisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
+    Unregister();
     if (fontSet_) XFreeFontSet(display_, fontSet_);
-    ic_ = nullptr, im_ = nullptr, fontSet_ = nullptr, waiting_ = false;
+    ic_ = nullptr, im_ = nullptr, fontSet_ = nullptr, registered_ = false;
+    KeepErrorsAsBefore();
     style = Style::Absent;
     if (InputContext::Get().Host() == &owner_) {
         InputContext::Get().SetHost(nullptr);
@@ -198,11 +234,8 @@ void X11InputMethod::Impl::Instantiate(Display*, XPointer client, XPointer)
 
 void X11InputMethod::Impl::Destroyed(XIM, XPointer client, XPointer)
 {
-    auto* self = reinterpret_cast<Impl*>(client);
-    self->Gone();
-    // Join it again when it comes back.
-    self->waiting_ = true;
-    XRegisterIMInstantiateCallback(self->display_, nullptr, nullptr, nullptr, &Impl::Instantiate, client);
+    // The instantiate callback, still registered, brings the next one.
+    reinterpret_cast<Impl*>(client)->Gone();
 }
 
 int X11InputMethod::Impl::PreeditStart(XIC, XPointer client, XPointer)
@@ -294,9 +327,17 @@ void X11InputMethod::Impl::ShowPreedit()
 
 bool X11InputMethod::Impl::Filter(XEvent& event)
 {
-    if (!ic_) return false;
-    if (event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
-    if (event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
+    if (!display_) return false;
+    if (ic_ && event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
+    if (ic_ && event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
+    if (!im_ && event.type == PropertyNotify && event.xproperty.atom == servers_ &&
+        event.xproperty.state == PropertyNewValue && event.xproperty.window == DefaultRootWindow(display_)) {
+        // A server appeared. Xlib's own filter would find it too, but leaks the input method it
+        // opens to look; registering anew looks without the leak and calls back at once.
+        Unregister();
+        Register();
+    }
+    // Also without a context: Xlib's filters see the servers come and go.
     return XFilterEvent(&event, None) == True;
 }
 

@@ -66,6 +66,62 @@ void CellPath(cairo_t* cr, RealisedFont* font, const TextPlacement& placement)
     cairo_restore(cr);
 }
 
+// Where the glyphs of a text may put ink, in device pixels: its cells widened by an em on every
+// side for what reaches out of them (accents, italics, turned Latin letters).
+cairo_rectangle_int_t InkBox(RealisedFont* font, const TextPlacement& placement)
+{
+    const TEXTMETRICA& metrics = font->Metrics();
+    double angle = font->EscapementRadians();
+    double alongX = std::cos(angle), alongY = -std::sin(angle);
+    double downX = std::sin(angle), downY = std::cos(angle);
+    double margin = metrics.tmHeight;
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (double along : {-margin, placement.advance + margin})
+        for (double down : {double(-metrics.tmAscent) - margin, double(metrics.tmDescent) + margin}) {
+            double x = placement.baselineX + along * alongX + down * downX;
+            double y = placement.baselineY + along * alongY + down * downY;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    const double limit = pn::gdi::CoordinateMapping::kDeviceLimit;
+    left = std::clamp(std::floor(left), -limit, limit), top = std::clamp(std::floor(top), -limit, limit);
+    right = std::clamp(std::ceil(right), -limit, limit), bottom = std::clamp(std::ceil(bottom), -limit, limit);
+    return cairo_rectangle_int_t{int(left), int(top), int(right - left), int(bottom - top)};
+}
+
+// The glyphs of a text are drawn whole into a mask of their own, which is then laid on the clipped
+// surface. Cairo composites a text that a clip or the surface's edge cuts another way than a
+// whole one, every glyph a shade lighter or darker at its edges, so that a part of a window painted
+// again, or scrolled and painted, would not match the whole window painted at once.
+bool DrawWhole(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextPlacement& placement, const BYTE* text,
+               int count, const INT* advances, int extra)
+{
+    const cairo_rectangle_int_t ink = InkBox(font, placement);
+    // A mask that large is not worth it (or not possible): such a text is drawn as it is.
+    const int largest = 16384;
+    if (ink.width <= 0 || ink.height <= 0 || ink.width > largest || ink.height > largest ||
+        double(ink.width) * ink.height > 16.0 * 1024 * 1024)
+        return false;
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    if (ink.x >= clipRight || ink.y >= clipBottom || ink.x + ink.width <= clipLeft || ink.y + ink.height <= clipTop)
+        return true;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, ink.width, ink.height);
+    cairo_t* glyphs = cairo_create(mask);
+    cairo_translate(glyphs, -ink.x, -ink.y);
+    cairo_set_source_rgba(glyphs, 0, 0, 0, 1);
+    font->Draw(glyphs, placement.baselineX, placement.baselineY, text, count, advances, extra, dc->IsMonochrome());
+    const bool drawn = cairo_status(glyphs) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(glyphs);
+    cairo_surface_flush(mask);
+    if (drawn) {
+        SetSourceColour(cr, dc, dc->Current().textColour);
+        cairo_mask_surface(cr, mask, ink.x, ink.y);
+    }
+    cairo_surface_destroy(mask);
+    return drawn;
+}
+
 BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect, const BYTE* text, int count,
               const INT* advances, UINT align)
 {
@@ -116,9 +172,10 @@ BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
         CellPath(cr, font, placement);
         cairo_fill(cr);
     }
-    SetSourceColour(cr, dc, state.textColour);
-    if (count > 0)
+    if (count > 0 && !(dc->HasPixels() && DrawWhole(cr, dc, font, placement, text, count, advances, extra))) {
+        SetSourceColour(cr, dc, state.textColour);
         font->Draw(cr, placement.baselineX, placement.baselineY, text, count, advances, extra, dc->IsMonochrome());
+    }
     dc->EndCairo(cr);
     return TRUE;
 }

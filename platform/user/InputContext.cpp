@@ -111,7 +111,9 @@ CompositionPlacement InputContext::Placement() const
         place.point = POINT{origin.x + at.x, origin.y + at.y};
         place.font = FontOf(reinterpret_cast<HFONT>(system.Send(base, WM_GETFONT, 0, 0)));
     }
-    place.vertical = place.font.lfFaceName[0] == '@';
+    // A vertical face, or any face turned to run down the page, composes down a column.
+    const int escapement = ((place.font.lfEscapement % 3600) + 3600) % 3600;
+    place.vertical = place.font.lfFaceName[0] == '@' || escapement == 2700;
     if (place.vertical) place.font.lfEscapement = place.font.lfOrientation = 2700;
     place.area.left = std::min(place.area.left, place.point.x);
     place.area.top = std::min(place.area.top, place.point.y);

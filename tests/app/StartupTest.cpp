@@ -68,6 +68,40 @@ int Finish(Started& started, std::string* errors)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A step for the program opened headless: the first paragraph's text (CP932) is taken, then the
+// program is ended with Alt+F4.
+std::function<void()> ReadFirstParagraph(std::string* text)
+{
+    return [text] {
+        ASSERT_NE(GetFirstDocument(), nullptr);
+        Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
+        for (int n = 0; n < first->Length(); ++n) {
+            const CharCode code = first->CodeAt(n);
+            if (code >= 0x8000) *text += char(code >> 8);
+            *text += char(code & 0xFF);
+        }
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    };
+}
+
+// Gives the program ten seconds to end after the person's last key; one that does not is killed.
+// Its wait status.
+int AwaitEnd(Started& started)
+{
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+        usleep(100000);
+        ended = waitpid(started.pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, &status, 0);
+        ADD_FAILURE() << "the program did not end with Alt+F4";
+    }
+    return status;
+}
+
 TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
 {
     struct Case {
@@ -200,17 +234,7 @@ bool WaitForTitle(Display* display, ::Window window, const char* text)
 int EndWithAltF4(Person& person, Started& started, std::string* errors)
 {
     person.Key(XK_F4, {XK_Alt_L});
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
-        usleep(100000);
-        ended = waitpid(started.pid, &status, WNOHANG);
-    }
-    if (ended == 0) {
-        kill(started.pid, SIGKILL);
-        waitpid(started.pid, &status, 0);
-        ADD_FAILURE() << "the program did not end with Alt+F4";
-    }
+    const int status = AwaitEnd(started);
     Finish(started, errors);
     return status;
 }
@@ -325,21 +349,114 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
 
     // The file opened again by the program itself, headless in this process.
     std::string text;
-    Then([&] {
-        ASSERT_NE(GetFirstDocument(), nullptr);
-        Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
-        for (int n = 0; n < first->Length(); ++n) {
-            const CharCode code = first->CodeAt(n);
-            if (code >= 0x8000) text += char(code >> 8);
-            text += char(code & 0xFF);
-        }
-        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
-    });
+    Then(ReadFirstParagraph(&text));
     EXPECT_EQ(Run(home.Program("x11.pn")), 0);
     // The scratch folder goes with the test.
     if (chdir(before.c_str()) != 0)
         EXPECT_EQ(chdir("/"), 0);
     EXPECT_EQ(text, "日本語 to latin");
+}
+
+// The input method comes while the program runs: restarted under it, or started after it. The
+// program joins it without a restart, and romaji typed then composes and is committed into the
+// document, which is saved and read back.
+class InputMethodArrivalTest : public ApplicationTest
+{
+protected:
+    enum class Arrival { Restarted, AfterTheProgram };
+
+    // The text of the saved document's first paragraph.
+    std::string TypedAfter(Arrival arrival)
+    {
+        home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+        char previous[1024];
+        const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
+        EXPECT_EQ(chdir(home.Host().c_str()), 0);
+        XServer server;
+        IbusServer inputMethod;
+        std::string text;
+        if (server.Start() && (arrival != Arrival::Restarted || inputMethod.Start(server.Name(), home.Host()))) {
+            text = TypedOn(server, inputMethod, arrival);
+        } else {
+            ADD_FAILURE() << "the X server or the input method did not start";
+        }
+        inputMethod.Stop();
+        if (chdir(before.c_str()) != 0) {
+            EXPECT_EQ(chdir("/"), 0);
+        }
+        return text;
+    }
+
+private:
+    std::string TypedOn(XServer& server, IbusServer& inputMethod, Arrival arrival)
+    {
+        Started started = Start(server.Name().c_str(), {"XMODIFIERS=@im=ibus", "LC_ALL=C.UTF-8"});
+        if (started.pid == 0) {
+            ADD_FAILURE() << "the program did not start";
+            return std::string();
+        }
+        Display* display = XOpenDisplay(server.Name().c_str());
+        ::Window shown = 0;
+        for (int tries = 0; display && tries < 200 && !shown; ++tries) {
+            shown = FindProgramWindow(display);
+            if (!shown) usleep(25000);
+        }
+        bool ready = shown != 0;
+        if (ready) {
+            XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+            XFlush(display);
+            usleep(1000000);
+            ready = arrival == Arrival::Restarted ? inputMethod.RestartDaemon() : inputMethod.Start(server.Name(), home.Host());
+            // Time for the program to join the input method that came.
+            usleep(1000000);
+        }
+        EXPECT_TRUE(ready) << "the program's window showed and the input method came";
+        if (ready) {
+            Person person(display);
+            person.Key(XK_j, {XK_Control_L});
+            person.Type("nihongo");
+            person.Key(XK_space);
+            person.Key(XK_Return);
+            person.Key(XK_j, {XK_Control_L});
+            usleep(300000);
+            SaveXScreen(display, arrival == Arrival::Restarted ? "x11-ime-restarted" : "x11-ime-late");
+            person.Key(XK_q, {XK_Control_L, XK_Shift_L});
+            usleep(500000);
+            person.Type("x11.pn");
+            usleep(300000);
+            person.Key(XK_Return);
+            for (int tries = 0; tries < 100 && !home.Exists("x11.pn"); ++tries)
+                usleep(100000);
+            usleep(300000);
+            person.Key(XK_F4, {XK_Alt_L});
+        }
+        const int status = AwaitEnd(started);
+        std::string errors;
+        Finish(started, &errors);
+        if (display)
+            XCloseDisplay(display);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+        if (!home.Exists("x11.pn"))
+            return std::string();
+        std::string text;
+        Then(ReadFirstParagraph(&text));
+        EXPECT_EQ(Run(home.Program("x11.pn")), 0);
+        return text;
+    }
+};
+
+TEST_F(InputMethodArrivalTest, OnADisplayTheProgramTypesJapaneseThroughARestartedInputMethod)
+{
+    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
+    EXPECT_EQ(TypedAfter(Arrival::Restarted), "日本語");
+}
+
+TEST_F(InputMethodArrivalTest, OnADisplayTheProgramTypesJapaneseThroughAnInputMethodStartedAfterIt)
+{
+    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
+    EXPECT_EQ(TypedAfter(Arrival::AfterTheProgram), "日本語");
 }
 
 }  // namespace

@@ -42,13 +42,41 @@ public:
         // Debian's own programs, not whatever else a PATH may put first (Anthy's engine is Python).
         environment = {"PATH=/usr/bin:/bin", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
                        "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=memory", "LC_ALL=C.UTF-8", "NO_AT_BRIDGE=1"};
+        display_ = display;
+        home_ = home;
+        return StartDaemon();
+    }
+
+    // The daemon (and with it its XIM front end) killed and started again on the same bus, as
+    // a person restarts the input method.
+    bool RestartDaemon()
+    {
+        StopDaemon();
+        return StartDaemon();
+    }
+
+    // Only the daemon ends; its XIM front end goes with it. Gone once the server's selection
+    // has no owner.
+    void StopDaemon()
+    {
+        daemon.Stop();
+        Display* display = XOpenDisplay(display_.c_str());
+        if (!display) return;
+        Atom server = XInternAtom(display, "@server=ibus", False);
+        for (int i = 0; i < 500 && XGetSelectionOwner(display, server) != None; ++i) DesktopTool::Idle(nullptr, 10);
+        XCloseDisplay(display);
+    }
+
+    bool StartDaemon()
+    {
+        const std::string& display = display_;
         if (!daemon.Start({"ibus-daemon", "--xim", "--panel=disable", "--emoji-extension=disable",
                            "--config=/usr/libexec/ibus-memconf"},
                           display, "", "", environment))
             return false;
         if (!WaitForServer(display, "@server=ibus")) return false;
         // The engine is known once the daemon has read its components; "ibus engine" then says it.
-        std::string current = home + "/engine";
+        std::string current = home_ + "/engine";
         for (int i = 0; i < 100; ++i) {
             DesktopTool set, ask;
             if (set.Start({"ibus", "engine", "anthy"}, display, "", "", environment)) set.Wait(nullptr);
@@ -70,7 +98,7 @@ public:
     std::vector<std::string> environment;
 
 private:
-    // Ready once it names itself among the root window's input method servers.
+    // Ready once it names itself among the root window's input method servers and owns its name.
     static bool WaitForServer(const std::string& displayName, const char* name)
     {
         Display* display = XOpenDisplay(displayName.c_str());
@@ -86,7 +114,8 @@ private:
                                    &count, &after, &data) == Success && data) {
                 for (unsigned long k = 0; k < count && !ready; ++k) {
                     char* atomName = XGetAtomName(display, reinterpret_cast<Atom*>(data)[k]);
-                    ready = atomName && std::strcmp(atomName, name) == 0;
+                    ready = atomName && std::strcmp(atomName, name) == 0 &&
+                            XGetSelectionOwner(display, reinterpret_cast<Atom*>(data)[k]) != None;
                     if (atomName) XFree(atomName);
                 }
                 XFree(data);
@@ -99,4 +128,6 @@ private:
 
     DesktopTool bus;
     DesktopTool daemon;
+    std::string display_;
+    std::string home_;
 };

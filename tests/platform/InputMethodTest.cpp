@@ -234,11 +234,12 @@ protected:
         ImmSetOpenStatus(context, TRUE);
         origin = ScreenPoint(top, 0, 0);
     }
-    void Place(const char* face, POINT point, RECT area)
+    void Place(const char* face, POINT point, RECT area, LONG escapement = 0)
     {
         LOGFONTA font{};
         font.lfHeight = -24;
         font.lfCharSet = SHIFTJIS_CHARSET;
+        font.lfEscapement = font.lfOrientation = escapement;
         std::strcpy(font.lfFaceName, face);
         ImmSetCompositionFontA(context, &font);
         COMPOSITIONFORM form{CFS_RECT, point, area};
@@ -280,16 +281,27 @@ TEST_F(CompositionDrawingTest, HorizontalCompositionShowsAtThePointInTheFont)
     EXPECT_EQ(At(41, 31), At(300, 150));  // gone with the composition
 }
 
-TEST_F(CompositionDrawingTest, AtFontComposesDownwardAndWrapsInsideTheArea)
+// A vertical face, and a face without a vertical twin turned down the page (as the program gives
+// it for vertical text), compose down a column from the point and wrap leftward.
+TEST_F(CompositionDrawingTest, AVerticalFontComposesDownwardAndWrapsInsideTheArea)
 {
-    Place("@ＭＳ 明朝", POINT{300, 20}, RECT{100, 20, 300, 100});
-    StartComposition();
-    UpdateComposition("たてがきのへんかん");  // nine characters: three columns of three
-    Save("composition-vertical.png");
-    EXPECT_GT(InkIn(RECT{300 - 34, 20, 300, 100}), 40);             // first column, left of the point
-    EXPECT_GT(InkIn(RECT{300 - 3 * 34, 20, 300 - 2 * 34 + 4, 100}), 20);  // wrapped to a third column
-    EXPECT_EQ(0, InkIn(RECT{301, 20, 340, 100}));
-    EXPECT_EQ(0, InkIn(RECT{100, 101, 300, 140}));                  // never below the area
+    struct Case {
+        const char* face;
+        LONG escapement;
+    };
+    for (const Case& c : {Case{"@ＭＳ 明朝", 0}, Case{"ＭＳ 明朝", 2700}}) {
+        SCOPED_TRACE(c.face);
+        Place(c.face, POINT{300, 20}, RECT{100, 20, 300, 100}, c.escapement);
+        StartComposition();
+        UpdateComposition("たてがきのへんかん");  // nine characters: three columns of three
+        Save("composition-vertical.png");
+        EXPECT_TRUE(pn::user::InputContext::Get().CompositionPlace().vertical);
+        EXPECT_GT(InkIn(RECT{300 - 34, 20, 300, 100}), 40);                   // first column, left of the point
+        EXPECT_GT(InkIn(RECT{300 - 3 * 34, 20, 300 - 2 * 34 + 4, 100}), 20);  // wrapped to a third column
+        EXPECT_EQ(0, InkIn(RECT{301, 20, 340, 100}));
+        EXPECT_EQ(0, InkIn(RECT{100, 101, 300, 140}));  // never below the area
+        CancelComposition();
+    }
 }
 
 TEST_F(CompositionDrawingTest, WithoutTheProgramsWindowTheCompositionFollowsTheFocusCaret)

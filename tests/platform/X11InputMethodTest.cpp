@@ -35,14 +35,18 @@ protected:
         if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
         if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
         ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(inputMethod.Start(server.Name(), scratch.Host()));
+        if (inputMethodFirst) {
+            ASSERT_TRUE(inputMethod.Start(server.Name(), scratch.Host()));
+        }
         setenv("XMODIFIERS", "@im=ibus", 1);
         std::string error;
         backend = X11Backend::Open(server.Name().c_str(), &error);
         ASSERT_TRUE(backend) << error;
         pn::backend::Backend::Install(backend.get());
         ASSERT_TRUE(backend->Show());
-        ASSERT_NE(X11InputMethod::Style::Absent, X11InputMethod::Get().CurrentStyle());
+        if (inputMethodFirst) {
+            ASSERT_NE(X11InputMethod::Style::Absent, X11InputMethod::Get().CurrentStyle());
+        }
         top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
         SetFocus(top);
         XSetInputFocus(backend->XDisplay(), backend->XWindow(), RevertToParent, CurrentTime);
@@ -115,6 +119,15 @@ protected:
         return reading;
     }
 
+    // The input method joined once it appears; false when it did not come within a few seconds.
+    bool Joined()
+    {
+        for (int waited = 0; waited < 5000 && X11InputMethod::Get().CurrentStyle() == X11InputMethod::Style::Absent;
+             waited += 50)
+            Settle(50);
+        return X11InputMethod::Get().CurrentStyle() != X11InputMethod::Style::Absent;
+    }
+
     // What the X window shows, as PNG, when PN_SCREENSHOTS names a folder.
     void SaveXScreen(const char* name)
     {
@@ -140,6 +153,7 @@ protected:
         XDestroyImage(image);
     }
 
+    bool inputMethodFirst = true;
     ScratchFolder scratch;
     XServer server;
     IbusServer inputMethod;
@@ -201,6 +215,49 @@ TEST_F(X11InputMethodTest, WhenTheInputMethodGoesAwayPlainTypingGoesOn)
     Key(XK_a);
     ASSERT_EQ(1, Count(top, WM_CHAR));
     EXPECT_EQ(WPARAM('a'), Find(top, WM_CHAR)->wParam);
+}
+
+// The input method restarted while the program runs: the program joins the new one, gives it its
+// window, spot and font again, and typing composes as before.
+TEST_F(X11InputMethodTest, AfterTheInputMethodRestartsRomajiComposesAgain)
+{
+    ComposeAndCommit("kana");
+    ASSERT_EQ(std::vector<std::string>{"かな"}, taken);
+    inputMethod.StopDaemon();
+    // Dropped at once: the program does not wait for it, nor talk to the server that is gone.
+    for (int waited = 0; waited < 3000 && X11InputMethod::Get().CurrentStyle() != X11InputMethod::Style::Absent;
+         waited += 50)
+        Settle(50);
+    ASSERT_EQ(X11InputMethod::Style::Absent, X11InputMethod::Get().CurrentStyle());
+    ImmSetOpenStatus(context, TRUE);
+    log.clear();
+    Key(XK_a);
+    EXPECT_EQ(1, Count(top, WM_CHAR));
+    ASSERT_TRUE(inputMethod.StartDaemon());
+    ASSERT_TRUE(Joined()) << "the program joined the restarted input method";
+    taken.clear();
+    ImmSetOpenStatus(context, FALSE);
+    ComposeAndCommit("nihongo");
+    EXPECT_EQ("にほんご", composedWhileTyping);
+    EXPECT_EQ(std::vector<std::string>{"にほんご"}, taken);
+}
+
+class X11InputMethodLateTest : public X11InputMethodTest {
+protected:
+    X11InputMethodLateTest() { inputMethodFirst = false; }
+};
+
+// The input method started after the program: typed keys are plain until it comes, then compose.
+TEST_F(X11InputMethodLateTest, AnInputMethodStartedAfterTheProgramIsJoined)
+{
+    EXPECT_EQ(X11InputMethod::Style::Absent, X11InputMethod::Get().CurrentStyle());
+    Key(XK_a);
+    ASSERT_EQ(1, Count(top, WM_CHAR));
+    ASSERT_TRUE(inputMethod.Start(server.Name(), scratch.Host()));
+    ASSERT_TRUE(Joined()) << "the program joined the input method";
+    ComposeAndCommit("nihongo");
+    EXPECT_EQ("にほんご", composedWhileTyping);
+    EXPECT_EQ(std::vector<std::string>{"にほんご"}, taken);
 }
 
 }  // namespace
