@@ -244,6 +244,11 @@ void SelectFrameMode::SelectFromText()
         if (context_->FrameSelection()->IndexOf(cell) == 0)
             context_->FrameSelection()->Append(cell);
     }
+    ShowNewSelection();
+}
+
+void SelectFrameMode::ShowNewSelection()
+{
     ComputeShape();
     PointerList grids;
     InvolvedGrids(&grids);
@@ -392,12 +397,7 @@ bool SelectFrameMode::Equalize(bool first, bool second)
             for (const GridPoint& corner : corners)
                 if (cell->X() == corner.x && cell->Y() == corner.y)
                     context_->FrameSelection()->Append(cell);
-        ComputeShape();
-        PointerList grids;
-        InvolvedGrids(&grids);
-        ResetRepaintMarks(&grids);
-        MarkFrames(true);
-        InvalidateChangedFrames(&grids);
+        ShowNewSelection();
         return false;
     }
     AfterGridChange();

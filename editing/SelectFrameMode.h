@@ -109,6 +109,8 @@ private:
     static void ResetRepaintMarks(const PointerList* grids);
     // Only the frames whose repaint mark is set are repainted, in the active window.
     static void InvalidateChangedFrames(const PointerList* grids);
+    // The listed cells shown selected: the shape computed, the frames marked and repainted.
+    void ShowNewSelection();
     void AfterGridChange();
     // After strips came or went: an inline table takes the grid's new extent, any other grid is
     // scaled back to its old one.

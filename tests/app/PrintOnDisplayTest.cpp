@@ -11,7 +11,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cstring>
@@ -93,20 +92,8 @@ struct Shot
 
     void Save(const char* name) const
     {
-        if (!image)
-            return;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
-        cairo_surface_flush(surface);
-        for (int y = 0; y < image->height; ++y)
-        {
-            auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                    y * cairo_image_surface_get_stride(surface));
-            for (int x = 0; x < image->width; ++x)
-                row[x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-        }
-        cairo_surface_mark_dirty(surface);
-        cairo_surface_write_to_png(surface, shelltest::ScreenPath(name).c_str());
-        cairo_surface_destroy(surface);
+        if (image)
+            WriteXImagePng(image, shelltest::ScreenPath(name));
     }
 };
 

@@ -4,13 +4,12 @@
 // The test framework before the X headers, whose macros clash with its names.
 #include <gtest/gtest.h>
 
+#include "tests/platform/XWindowPicture.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo.h>
 
-#include <cstdint>
 #include <cstring>
 
 namespace apptest {
@@ -39,22 +38,7 @@ inline ::Window FindProgramWindow(Display* display)
 // What the X display shows, saved as PNG beside the other screens.
 inline void SaveXScreen(Display* display, const char* name)
 {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(attributes.width),
-                              unsigned(attributes.height), AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
-    cairo_surface_flush(surface);
-    for (int y = 0; y < image->height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                y * cairo_image_surface_get_stride(surface));
-        for (int x = 0; x < image->width; ++x) row[x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-    }
-    cairo_surface_mark_dirty(surface);
-    EXPECT_EQ(cairo_surface_write_to_png(surface, shelltest::ScreenPath(name).c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
-    XDestroyImage(image);
+    EXPECT_TRUE(SaveXWindowPng(display, DefaultRootWindow(display), shelltest::ScreenPath(name)));
 }
 
 }  // namespace apptest

@@ -10,6 +10,7 @@
 #include "platform/backend/X11InputMethod.h"
 #include "platform/user/InputContext.h"
 #include "tests/platform/IbusServer.h"
+#include "tests/platform/XWindowPicture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,7 +18,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <cairo.h>
 
 #include <cstring>
 #include <memory>
@@ -134,23 +134,7 @@ protected:
         const char* folder = std::getenv("PN_SCREENSHOTS");
         if (!folder) return;
         backend->Present();
-        Display* display = backend->XDisplay();
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, backend->XWindow(), &attributes);
-        XImage* image = XGetImage(display, backend->XWindow(), 0, 0, unsigned(attributes.width),
-                                  unsigned(attributes.height), AllPlanes, ZPixmap);
-        if (!image) return;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image->width, image->height);
-        cairo_surface_flush(surface);
-        for (int y = 0; y < image->height; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                    y * cairo_image_surface_get_stride(surface));
-            for (int x = 0; x < image->width; ++x) row[x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-        }
-        cairo_surface_mark_dirty(surface);
-        cairo_surface_write_to_png(surface, (std::string(folder) + "/" + name).c_str());
-        cairo_surface_destroy(surface);
-        XDestroyImage(image);
+        SaveXWindowPng(backend->XDisplay(), backend->XWindow(), std::string(folder) + "/" + name);
     }
 
     bool inputMethodFirst = true;
