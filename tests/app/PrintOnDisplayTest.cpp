@@ -119,11 +119,13 @@ pid_t StartProgram(const std::string& display, const std::string& document)
     for (std::string& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = PN_PROGRAM_PATH;
-    std::string argument = document;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> words = TiedToTest({PN_PROGRAM_PATH, document});
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         return 0;
     return pid;
 }
@@ -164,7 +166,7 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     ASSERT_TRUE(server.Start());
     const pid_t program = StartProgram(server.Name(), home.Host("long.pn"));
     ASSERT_NE(program, 0);
-    Display* display = XOpenDisplay(server.Name().c_str());
+    Display* display = apptest::OpenDisplay(server.Name());
     ASSERT_NE(display, nullptr);
     ::Window shown = 0;
     for (int tries = 0; tries < 400 && (!shown || WindowTitle(display, shown).find("long.pn") == std::string::npos); ++tries)

@@ -11,8 +11,18 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <string>
 
 namespace apptest {
+
+// The test's own connection to the program's display. Other clients' windows (the input method's,
+// the program's dialogs) come and go while the test walks the tree, and an error about one that
+// went is no failure: Xlib's default handler would end the test process on it at once.
+inline Display* OpenDisplay(const std::string& name)
+{
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return XOpenDisplay(name.c_str());
+}
 
 // The program's one X window, found by its class.
 inline ::Window FindProgramWindow(Display* display)

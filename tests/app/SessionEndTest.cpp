@@ -65,6 +65,7 @@ public:
         envp.push_back(nullptr);
         std::vector<std::string> words = {PN_PROGRAM_PATH};
         words.insert(words.end(), arguments.begin(), arguments.end());
+        words = TiedToTest(words);
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -80,10 +81,8 @@ public:
         errors_ = pipeFds[0];
         fcntl(errors_, F_SETFL, O_NONBLOCK);
         if (pid_ <= 0) return false;
-        display_ = XOpenDisplay(displayName.c_str());
+        display_ = apptest::OpenDisplay(displayName);
         if (!display_) return false;
-        // A window that went with its program is a finding of the test, not the end of it.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         for (int tries = 0; tries < 400 && !window_; ++tries) {
             window_ = FindProgramWindow(display_);
             if (!window_) wait(25);

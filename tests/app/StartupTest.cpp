@@ -5,6 +5,7 @@
 #include "foundation/TextFlow.h"
 
 #include "../platform/XServer.h"
+#include "tests/platform/TiedToTest.h"
 #include "tests/app/ProgramWindow.h"
 #include "../platform/ScratchFolder.h"
 #include "tests/platform/IbusServer.h"
@@ -48,9 +49,11 @@ Started Start(const char* display, const std::vector<std::string>& variables = {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string program = PN_PROGRAM_PATH;
-    char* argv[] = {program.data(), nullptr};
-    if (posix_spawn(&started.pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) started.pid = 0;
+    std::vector<std::string> words = TiedToTest({PN_PROGRAM_PATH});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) started.pid = 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     started.errors = pipeFds[0];
@@ -142,7 +145,7 @@ TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
     ASSERT_TRUE(server.Start());
     Started started = Start(server.Name().c_str());
     ASSERT_NE(started.pid, 0);
-    Display* person = XOpenDisplay(server.Name().c_str());
+    Display* person = apptest::OpenDisplay(server.Name());
     ASSERT_NE(person, nullptr);
     ::Window shown = WaitForProgramWindow(person);
     ASSERT_NE(shown, 0u);
@@ -260,10 +263,8 @@ TEST_F(ApplicationTest, OnADisplayANameTypedIntoTheOpenDialogOpensTheDocument)
     ASSERT_TRUE(server.Start());
     Started started = Start(server.Name().c_str());
     ASSERT_NE(started.pid, 0);
-    Display* display = XOpenDisplay(server.Name().c_str());
+    Display* display = apptest::OpenDisplay(server.Name());
     ASSERT_NE(display, nullptr);
-    // A program that ended takes its window along; asking after it must not end the test.
-    XErrorHandler previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ::Window shown = WaitForProgramWindow(display);
     ASSERT_NE(shown, 0u);
     XSetInputFocus(display, shown, RevertToParent, CurrentTime);
@@ -282,7 +283,6 @@ TEST_F(ApplicationTest, OnADisplayANameTypedIntoTheOpenDialogOpensTheDocument)
     std::string errors;
     const int status = EndWithAltF4(person, started, &errors);
     XCloseDisplay(display);
-    XSetErrorHandler(previousHandler);
     if (chdir(before.c_str()) != 0) {
         EXPECT_EQ(chdir("/"), 0);
     }
@@ -313,7 +313,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     ASSERT_TRUE(inputMethod.Start(server.Name(), home.Host()));
     Started started = Start(server.Name().c_str(), {"XMODIFIERS=@im=ibus", "LC_ALL=C.UTF-8"});
     ASSERT_NE(started.pid, 0);
-    Display* display = XOpenDisplay(server.Name().c_str());
+    Display* display = apptest::OpenDisplay(server.Name());
     ASSERT_NE(display, nullptr);
     ::Window shown = WaitForProgramWindow(display);
     ASSERT_NE(shown, 0u);
@@ -352,8 +352,9 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     Then(ReadFirstParagraph(&text));
     EXPECT_EQ(Run(home.Program("x11.pn")), 0);
     // The scratch folder goes with the test.
-    if (chdir(before.c_str()) != 0)
+    if (chdir(before.c_str()) != 0) {
         EXPECT_EQ(chdir("/"), 0);
+    }
     EXPECT_EQ(text, "日本語 to latin");
 }
 
@@ -395,7 +396,7 @@ private:
             ADD_FAILURE() << "the program did not start";
             return std::string();
         }
-        Display* display = XOpenDisplay(server.Name().c_str());
+        Display* display = apptest::OpenDisplay(server.Name());
         ::Window shown = 0;
         for (int tries = 0; display && tries < 200 && !shown; ++tries) {
             shown = FindProgramWindow(display);

@@ -4,6 +4,7 @@
 // server, and stopped at the end.
 
 #include "platform/backend/X11Backend.h"
+#include "tests/platform/TiedToTest.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -50,6 +51,8 @@ public:
         std::string program = Find(arguments[0].c_str());
         if (program.empty()) return false;
         std::vector<std::string> args = arguments;
+        args[0] = program;
+        args = TiedToTest(args);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -72,7 +75,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, output.empty() ? "/dev/null" : output.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        int spawned = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) pid_ = 0;
         return spawned == 0;
@@ -95,9 +98,7 @@ public:
     void Stop()
     {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+        StopChild(pid_);
         pid_ = 0;
     }
 

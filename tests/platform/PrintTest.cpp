@@ -12,6 +12,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -417,6 +418,8 @@ public:
                                    "/out/refused.pdf\nState Stopped\nAccepting No\nShared No\n</Printer>\n");
         pid_ = fork();
         if (pid_ == 0) {
+            // The server ends with the test however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (root + "/cupsd.conf").c_str(), "-s",
                   (root + "/cups-files.conf").c_str(), static_cast<char*>(nullptr));
             _exit(127);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <poll.h>
 
+#include "tests/platform/TiedToTest.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -50,6 +52,7 @@ public:
         std::vector<std::string> arguments = {program, "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
                                               screenSize, "-nolisten", "tcp", "-noreset"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        arguments = TiedToTest(arguments);
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -57,7 +60,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        int spawned = posix_spawn(&pid_, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(pipeFds[1]);
         if (spawned != 0) {
@@ -86,9 +89,7 @@ public:
     void Stop()
     {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+        StopChild(pid_);
         pid_ = 0;
     }
 
