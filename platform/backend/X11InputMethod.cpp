@@ -1,4 +1,5 @@
 #include "platform/backend/X11InputMethod.h"
+#include "platform/backend/X11InputMethodWatch.h"
 
 #include "platform/controls/ClipboardConversion.h"
 #include "platform/text/Codepage.h"
@@ -63,8 +64,10 @@ public:
     void Attach(X11Backend& backend);
     void Detach();
     bool Filter(XEvent& event);
+    bool FilterWatched(XEvent& event);
     int Lookup(XEvent& key, char* utf8, int size, unsigned long* keysym);
     void OpenChanged(bool open);
+    void OpenChangedWatched(bool open);
     void PlacementChanged();
     Style style = Style::Absent;
 
@@ -74,6 +77,7 @@ private:
     void Open();
     void CreateContext();
     void Gone();
+    void Abandon();
     void ShowPreedit();
 
     static void Instantiate(Display* display, XPointer client, XPointer);
@@ -84,6 +88,7 @@ private:
     static void PreeditCaret(XIC, XPointer client, XPointer data);
 
     X11InputMethod& owner_;
+    X11InputMethodWatch watch_;
     X11Backend* backend_ = nullptr;
     Display* display_ = nullptr;
     Window window_ = 0;
@@ -108,8 +113,14 @@ void X11InputMethod::Impl::Attach(X11Backend& backend)
     XSetLocaleModifiers("");
     IgnoreErrorsOfGoneWindows(window_);
     servers_ = XInternAtom(display_, "XIM_SERVERS", False);
-    Register();
-    if (!registered_) Open();
+    watch_.Start(display_, window_);
+    bool freed = false;
+    {
+        X11InputMethodCall call(watch_, &freed);
+        Register();
+        if (!registered_) Open();
+    }
+    if (freed) Abandon();
 }
 
 void X11InputMethod::Impl::Register()
@@ -208,11 +219,22 @@ void X11InputMethod::Impl::Gone()
     input.InputMethodGone();
 }
 
+void X11InputMethod::Impl::Abandon()
+{
+    // The server stopped answering. Every further word to it would wait again, so its input
+    // method and context are left to Xlib unclosed; a server that appears anew is joined.
+    if (im_) Gone();
+}
+
 void X11InputMethod::Impl::Detach()
 {
     if (!display_) return;
-    if (ic_) XDestroyIC(ic_);
-    if (im_) XCloseIM(im_);
+    {
+        X11InputMethodCall call(watch_, nullptr);
+        if (ic_) XDestroyIC(ic_);
+        if (im_) XCloseIM(im_);
+    }
+    watch_.Stop();
     Unregister();
     if (fontSet_) XFreeFontSet(display_, fontSet_);
     ic_ = nullptr, im_ = nullptr, fontSet_ = nullptr, registered_ = false;
@@ -232,15 +254,18 @@ void X11InputMethod::Impl::Instantiate(Display*, XPointer client, XPointer)
     if (!self->im_) self->Open();
 }
 
-void X11InputMethod::Impl::Destroyed(XIM, XPointer client, XPointer)
+void X11InputMethod::Impl::Destroyed(XIM im, XPointer client, XPointer)
 {
-    // The instantiate callback, still registered, brings the next one.
-    reinterpret_cast<Impl*>(client)->Gone();
+    // The instantiate callback, still registered, brings the next one. An input method given
+    // up before may still end later: that is not the one in use.
+    auto* self = reinterpret_cast<Impl*>(client);
+    if (im == self->im_) self->Gone();
 }
 
 int X11InputMethod::Impl::PreeditStart(XIC, XPointer client, XPointer)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    X11InputMethodPause pause(self->watch_);
     self->preedit_.clear();
     self->feedback_.clear();
     self->caret_ = 0;
@@ -254,6 +279,7 @@ int X11InputMethod::Impl::PreeditStart(XIC, XPointer client, XPointer)
 void X11InputMethod::Impl::PreeditDone(XIC, XPointer client, XPointer)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    X11InputMethodPause pause(self->watch_);
     self->preedit_.clear();
     self->feedback_.clear();
     InputContext::Get().EndComposition();
@@ -262,6 +288,7 @@ void X11InputMethod::Impl::PreeditDone(XIC, XPointer client, XPointer)
 void X11InputMethod::Impl::PreeditDraw(XIC, XPointer client, XPointer data)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    X11InputMethodPause pause(self->watch_);
     auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
     size_t first = std::min(size_t(std::max(0, draw->chg_first)), self->preedit_.size());
     size_t count = std::min(size_t(std::max(0, draw->chg_length)), self->preedit_.size() - first);
@@ -298,6 +325,7 @@ void X11InputMethod::Impl::PreeditDraw(XIC, XPointer client, XPointer data)
 void X11InputMethod::Impl::PreeditCaret(XIC, XPointer client, XPointer data)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    X11InputMethodPause pause(self->watch_);
     auto* caret = reinterpret_cast<XIMPreeditCaretCallbackStruct*>(data);
     if (caret->direction == XIMAbsolutePosition) self->caret_ = caret->position;
     else if (caret->direction == XIMForwardChar) ++self->caret_;
@@ -328,6 +356,20 @@ void X11InputMethod::Impl::ShowPreedit()
 bool X11InputMethod::Impl::Filter(XEvent& event)
 {
     if (!display_) return false;
+    bool freed = false;
+    bool filtered = false;
+    {
+        X11InputMethodCall call(watch_, &freed);
+        filtered = FilterWatched(event);
+    }
+    if (!freed) return filtered;
+    // The key the silent server held goes on as a plain key.
+    Abandon();
+    return false;
+}
+
+bool X11InputMethod::Impl::FilterWatched(XEvent& event)
+{
     if (ic_ && event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
     if (ic_ && event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
     if (!im_ && event.type == PropertyNotify && event.xproperty.atom == servers_ &&
@@ -349,17 +391,35 @@ int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned lon
     if (key.xkey.keycode == 0) {
         // The input method's result: to the focus window as one string.
         std::vector<char> text(256);
-        int length = Xutf8LookupString(ic_, &key.xkey, text.data(), int(text.size()) - 1, &symbol, &status);
-        if (status == XBufferOverflow) {
-            text.resize(size_t(length) + 1);
+        int length = 0;
+        bool freed = false;
+        {
+            X11InputMethodCall call(watch_, &freed);
             length = Xutf8LookupString(ic_, &key.xkey, text.data(), int(text.size()) - 1, &symbol, &status);
+            if (status == XBufferOverflow) {
+                text.resize(size_t(length) + 1);
+                length = Xutf8LookupString(ic_, &key.xkey, text.data(), int(text.size()) - 1, &symbol, &status);
+            }
+        }
+        if (freed) {
+            Abandon();
+            return -1;
         }
         if ((status == XLookupChars || status == XLookupBoth) && length > 0)
             InputContext::Get().Commit(CommittedText(std::string(text.data(), size_t(length))));
         *keysym = NoSymbol;
         return 0;
     }
-    int length = Xutf8LookupString(ic_, &key.xkey, utf8, size - 1, &symbol, &status);
+    int length = 0;
+    bool freed = false;
+    {
+        X11InputMethodCall call(watch_, &freed);
+        length = Xutf8LookupString(ic_, &key.xkey, utf8, size - 1, &symbol, &status);
+    }
+    if (freed) {
+        Abandon();
+        return -1;
+    }
     if (status == XBufferOverflow || length < 0) return -1;
     if (status != XLookupChars && status != XLookupBoth) length = 0;
     // Plain ASCII keys are left to the others (and to the backend's own lookup); the context
@@ -375,9 +435,20 @@ int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned lon
 void X11InputMethod::Impl::OpenChanged(bool open)
 {
     if (!ic_) return;
+    bool freed = false;
+    {
+        X11InputMethodCall call(watch_, &freed);
+        OpenChangedWatched(open);
+    }
+    if (freed) Abandon();
+}
+
+void X11InputMethod::Impl::OpenChangedWatched(bool open)
+{
     if (!open) {
         // What is being composed is committed as it stands, as closing does on the layer's side.
         if (char* pending = Xutf8ResetIC(ic_)) {
+            X11InputMethodPause pause(watch_);
             std::string text = CommittedText(pending);
             XFree(pending);
             InputContext::Get().EndComposition();
@@ -398,8 +469,13 @@ void X11InputMethod::Impl::PlacementChanged()
     int ascent = int(std::lround(std::abs(place.font.lfHeight) * 0.88));
     XPoint spot{short(place.point.x), short(place.point.y + ascent)};
     XVaNestedList attributes = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
-    XSetICValues(ic_, XNPreeditAttributes, attributes, nullptr);
+    bool freed = false;
+    {
+        X11InputMethodCall call(watch_, &freed);
+        XSetICValues(ic_, XNPreeditAttributes, attributes, nullptr);
+    }
     XFree(attributes);
+    if (freed) Abandon();
 }
 
 // ---------------------------------------------------------------- X11InputMethod
