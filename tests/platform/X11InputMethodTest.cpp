@@ -1,15 +1,17 @@
 // Japanese typed through a real input method server (IBus with Anthy and its XIM front end) on
 // the test's own Xvfb and session bus: romaji typed through XTest with the input method on is composed by the layer and
 // commits to the focus window as WM_IME_REPORT IR_STRING in CP932, and into an edit control as
-// its text; when the server goes away, plain typing goes on.
+// its text; when the server goes away, or takes the name and never answers, plain typing goes on.
 #include "tests/platform/DesktopTool.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/platform/WindowFixture.h"
 #include "tests/platform/XServer.h"
 
 #include "platform/backend/X11InputMethod.h"
+#include "platform/backend/X11InputMethodWatch.h"
 #include "platform/user/InputContext.h"
 #include "tests/platform/IbusServer.h"
+#include "tests/platform/SilentInputMethodServer.h"
 #include "tests/platform/XWindowPicture.h"
 
 #include <X11/Xatom.h>
@@ -26,6 +28,7 @@ namespace {
 
 using pn::backend::X11Backend;
 using pn::backend::X11InputMethod;
+using pn::backend::X11InputMethodWatch;
 
 class X11InputMethodTest : public WindowTest {
 protected:
@@ -243,5 +246,57 @@ TEST_F(X11InputMethodLateTest, AnInputMethodStartedAfterTheProgramIsJoined)
     EXPECT_EQ("にほんご", composedWhileTyping);
     EXPECT_EQ(std::vector<std::string>{"にほんご"}, taken);
 }
+
+// A server that takes the name and never answers, as one does that is stopped or dies while it
+// starts: the program is freed from waiting for it, typing goes on with plain keys, and a real
+// server that comes later is joined and composes.
+class X11InputMethodSilentTest : public X11InputMethodTest,
+                                 public ::testing::WithParamInterface<SilentInputMethodServer::Answers> {
+protected:
+    X11InputMethodSilentTest() { inputMethodFirst = false; }
+    void SetUp() override
+    {
+        X11InputMethodWatch::SetPatienceForTesting(500);
+        X11InputMethodTest::SetUp();
+    }
+    void TearDown() override
+    {
+        silent.Stop();
+        X11InputMethodTest::TearDown();
+        X11InputMethodWatch::SetPatienceForTesting(3000);
+    }
+    SilentInputMethodServer silent;
+};
+
+TEST_P(X11InputMethodSilentTest, TypingGoesOnAndARealServerIsJoinedAfterIt)
+{
+    ASSERT_TRUE(silent.Start(server.Name(), GetParam()));
+    // The program sees the server come, asks it and is freed from waiting for its answer.
+    Settle(3000);
+    EXPECT_GT(silent.questions, 0) << "the program asked the silent server";
+    EXPECT_EQ(X11InputMethod::Style::Absent, X11InputMethod::Get().CurrentStyle());
+    ImmSetOpenStatus(context, TRUE);
+    log.clear();
+    Key(XK_a);
+    ASSERT_EQ(1, Count(top, WM_CHAR)) << "a plain key while the silent server holds the name";
+    EXPECT_EQ(WPARAM('a'), Find(top, WM_CHAR)->wParam);
+
+    // What was sent to free the program answers no later call: the real server is joined.
+    silent.Stop();
+    ASSERT_TRUE(inputMethod.Start(server.Name(), scratch.Host()));
+    ASSERT_TRUE(Joined()) << "the program joined the real input method after the silent one";
+    ImmSetOpenStatus(context, FALSE);
+    ComposeAndCommit("kana");
+    EXPECT_EQ(std::vector<std::string>{"かな"}, taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, X11InputMethodSilentTest,
+                         ::testing::Values(SilentInputMethodServer::Answers::Nothing,
+                                           SilentInputMethodServer::Answers::SelectionsOnly),
+                         [](const ::testing::TestParamInfo<SilentInputMethodServer::Answers>& info) {
+                             return info.param == SilentInputMethodServer::Answers::Nothing
+                                        ? std::string("NothingAtAll")
+                                        : std::string("OnlyItsSelections");
+                         });
 
 }  // namespace
