@@ -19,9 +19,13 @@ using pn::user::WindowSystem;
 XIOErrorHandler previousHandler = nullptr;
 bool watching = false;
 std::string watchedName;
+Display* watchedDisplay = nullptr;
 
-int ConnectionLost(Display*)
+int ConnectionLost(Display* display)
 {
+    // Another connection of the program's own lost the display: the program's connection says
+    // so itself when it is next used, and ends the program from its own thread.
+    if (display != watchedDisplay) return 0;
     static bool ending = false;
     // The program's answer met the lost display again: end at once.
     if (ending) std::_Exit(1);
@@ -67,6 +71,7 @@ bool SessionEnd::RequestClose()
 void SessionEnd::WatchConnection(Display* display)
 {
     watchedName = DisplayString(display);
+    watchedDisplay = display;
     XIOErrorHandler previous = XSetIOErrorHandler(ConnectionLost);
     if (!watching) previousHandler = previous;
     watching = true;
@@ -78,6 +83,7 @@ void SessionEnd::StopWatching()
     XSetIOErrorHandler(previousHandler);
     previousHandler = nullptr;
     watching = false;
+    watchedDisplay = nullptr;
 }
 
 }  // namespace pn::backend

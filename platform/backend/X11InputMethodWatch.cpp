@@ -27,6 +27,9 @@ bool X11InputMethodWatch::Start(Display* display, Window window)
     Stop();
     own_ = XOpenDisplay(DisplayString(display));
     if (!own_) return false;
+    // A display lost while the watch talks to it ends the program through the program's own
+    // connection, not from this thread.
+    XSetIOErrorExitHandler(own_, [](Display*, void*) {}, nullptr);
     program_ = display;
     window_ = window;
     marker_ = XInternAtom(display, "PN_INPUT_METHOD_SILENT", False);

@@ -9,6 +9,7 @@
 #include "tests/app/ProgramWindow.h"
 #include "../platform/ScratchFolder.h"
 #include "tests/platform/IbusServer.h"
+#include "tests/platform/SilentInputMethodServer.h"
 
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
@@ -360,11 +361,12 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
 
 // The input method comes while the program runs: restarted under it, or started after it. The
 // program joins it without a restart, and romaji typed then composes and is committed into the
-// document, which is saved and read back.
+// document, which is saved and read back. Or a server holds the input method's name from before
+// the program starts and never answers: the program starts all the same, and plain typing is saved.
 class InputMethodArrivalTest : public ApplicationTest
 {
 protected:
-    enum class Arrival { Restarted, AfterTheProgram };
+    enum class Arrival { Restarted, AfterTheProgram, SilentBefore };
 
     // The text of the saved document's first paragraph.
     std::string TypedAfter(Arrival arrival)
@@ -375,12 +377,15 @@ protected:
         EXPECT_EQ(chdir(home.Host().c_str()), 0);
         XServer server;
         IbusServer inputMethod;
+        SilentInputMethodServer silent;
         std::string text;
-        if (server.Start() && (arrival != Arrival::Restarted || inputMethod.Start(server.Name(), home.Host()))) {
+        if (server.Start() && (arrival != Arrival::Restarted || inputMethod.Start(server.Name(), home.Host())) &&
+            (arrival != Arrival::SilentBefore || silent.Start(server.Name(), SilentInputMethodServer::Answers::Nothing))) {
             text = TypedOn(server, inputMethod, arrival);
         } else {
             ADD_FAILURE() << "the X server or the input method did not start";
         }
+        silent.Stop();
         inputMethod.Stop();
         if (chdir(before.c_str()) != 0) {
             EXPECT_EQ(chdir("/"), 0);
@@ -398,7 +403,8 @@ private:
         }
         Display* display = apptest::OpenDisplay(server.Name());
         ::Window shown = 0;
-        for (int tries = 0; display && tries < 200 && !shown; ++tries) {
+        // A silent server keeps the program from its window for a few seconds.
+        for (int tries = 0; display && tries < 400 && !shown; ++tries) {
             shown = FindProgramWindow(display);
             if (!shown) usleep(25000);
         }
@@ -407,20 +413,27 @@ private:
             XSetInputFocus(display, shown, RevertToParent, CurrentTime);
             XFlush(display);
             usleep(1000000);
-            ready = arrival == Arrival::Restarted ? inputMethod.RestartDaemon() : inputMethod.Start(server.Name(), home.Host());
+            if (arrival == Arrival::Restarted) ready = inputMethod.RestartDaemon();
+            if (arrival == Arrival::AfterTheProgram) ready = inputMethod.Start(server.Name(), home.Host());
             // Time for the program to join the input method that came.
             usleep(1000000);
         }
         EXPECT_TRUE(ready) << "the program's window showed and the input method came";
         if (ready) {
             Person person(display);
-            person.Key(XK_j, {XK_Control_L});
-            person.Type("nihongo");
-            person.Key(XK_space);
-            person.Key(XK_Return);
-            person.Key(XK_j, {XK_Control_L});
+            if (arrival == Arrival::SilentBefore) {
+                person.Type("plain keys");
+            } else {
+                person.Key(XK_j, {XK_Control_L});
+                person.Type("nihongo");
+                person.Key(XK_space);
+                person.Key(XK_Return);
+                person.Key(XK_j, {XK_Control_L});
+            }
             usleep(300000);
-            SaveXScreen(display, arrival == Arrival::Restarted ? "x11-ime-restarted" : "x11-ime-late");
+            SaveXScreen(display, arrival == Arrival::Restarted         ? "x11-ime-restarted"
+                                 : arrival == Arrival::AfterTheProgram ? "x11-ime-late"
+                                                                       : "x11-ime-silent");
             person.Key(XK_q, {XK_Control_L, XK_Shift_L});
             usleep(500000);
             person.Type("x11.pn");
@@ -458,6 +471,12 @@ TEST_F(InputMethodArrivalTest, OnADisplayTheProgramTypesJapaneseThroughAnInputMe
     if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
     if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
     EXPECT_EQ(TypedAfter(Arrival::AfterTheProgram), "日本語");
+}
+
+TEST_F(InputMethodArrivalTest, OnADisplayTheProgramStartsBesideASilentInputMethodAndTakesPlainKeys)
+{
+    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    EXPECT_EQ(TypedAfter(Arrival::SilentBefore), "plain keys");
 }
 
 }  // namespace
