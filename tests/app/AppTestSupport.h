@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unistd.h>
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
@@ -131,6 +132,33 @@ inline void ClickButton(HWND dialog, int id)
     GetWindowRect(GetDlgItem(dialog, id), &rect);
     pn::testing::Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
+
+// The test's folder made the current one for a while, as the file dialogs start in it; the one
+// before comes back at the end. An earlier run in this process may have left a current folder
+// that is gone since: then the root comes back.
+class CurrentFolder
+{
+public:
+    explicit CurrentFolder(const std::string& folder)
+    {
+        char previous[1024];
+        before_ = getcwd(previous, sizeof previous) ? previous : "/";
+        entered_ = chdir(folder.c_str()) == 0;
+    }
+    ~CurrentFolder()
+    {
+        if (chdir(before_.c_str()) != 0) {
+            EXPECT_EQ(chdir("/"), 0);
+        }
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    std::string before_;
+    bool entered_ = false;
+};
 
 class ApplicationTest : public ::testing::Test
 {

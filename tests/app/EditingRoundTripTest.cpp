@@ -131,6 +131,15 @@ private:
 
 class EditingRoundTripTest : public ApplicationTest
 {
+protected:
+    // The program runs the person's steps from its first idle moment and ends with the last one.
+    void RunTheSession(Steps& steps)
+    {
+        const int count = steps.Size();
+        steps.Start();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    }
 };
 
 TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEnd)
@@ -228,10 +237,7 @@ TEST_F(EditingRoundTripTest, ALongMixedRunIsUndoneToTheEmptyPageAndRedoneToItsEn
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     ASSERT_EQ(states.size(), 7u);
     ASSERT_FALSE(undone.empty());
     EXPECT_EQ(undone.back(), states.front()) << "undo goes back to the empty page";
@@ -314,10 +320,7 @@ TEST_F(EditingRoundTripTest, SearchGoesThroughVerticalTextAndTablesBothWaysAndSa
             pn::testing::SaveScreen(shelltest::ScreenPath("search-not-found").c_str());
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     EXPECT_EQ(found, (std::vector<std::string>{"main 4-10", "cell 2-8", "main 4-10", "cell 2-8", "cell 2-8"}));
     EXPECT_EQ(message, "見つかりません");
 }
@@ -409,10 +412,7 @@ TEST_F(EditingRoundTripTest, AgainRepeatsWhatTheDialogsChoseWithoutThem)
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     EXPECT_EQ(dialogs, 7) << "again opens no dialog";
     // 9.5 mm and 3, 5 and 7 mm in document units.
     const std::string plain = "line 0 indents 0/0/0 size 12";
@@ -482,10 +482,7 @@ TEST_F(EditingRoundTripTest, AStyleRedefinedFromAnotherParagraphIsUndoneAndRedon
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     EXPECT_EQ(asked, "スタイル「見出」は既に定義済みです。再定義しますか?");
     // Both take the redefined style's right alignment; undo gives the first back its centring and
     // the second its own alignment without the style, and redo does it all again.
@@ -535,10 +532,7 @@ TEST_F(EditingRoundTripTest, AStyleDefinedWhileMaximisedIsChosenFromItsMenuBefor
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     EXPECT_EQ(maximised, (std::vector<bool>{true, false}));
     EXPECT_EQ(seen, (std::vector<std::string>{"見出:4 スタイル無し:4 ", "見出:4 見出:4 ", "見出:4 見出:4 見出:4 "}));
 }
@@ -596,10 +590,7 @@ TEST_F(EditingRoundTripTest, TextCopiedInOneDocumentIsPastedInANewOneWithItsStyl
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     const std::string pasted = "見出し\nbody\n表題:2 スタイル無し:4 ";
     EXPECT_EQ(seen, (std::vector<std::string>{pasted, pasted, "\nスタイル無し:4 ", pasted}));
 }
@@ -639,10 +630,7 @@ TEST_F(EditingRoundTripTest, DateElementsFromTheBoxAreFrozenToTextAndUndone)
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], "date \x1f\x1f\n") << "two date objects";
     EXPECT_EQ(seen[1].find('\x1f'), std::string::npos) << seen[1];
@@ -709,10 +697,7 @@ TEST_F(EditingRoundTripTest, ARangeDraggedWithTheMouseIsCutAndPastedAtTheEndAndU
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     const std::string typed = "前段の文\nsecond para\n";
     const std::string cut = "前nd para\n";
     EXPECT_EQ(seen, (std::vector<std::string>{typed, cut, "前nd para段の文\nseco\n", cut, typed}));
@@ -771,10 +756,7 @@ TEST_F(EditingRoundTripTest, InputMethodTextReplacesTheRangeAndTheCompositionSta
         CurrentDocument->GetBody()->SetModified(false);
         PressKeyWith(VK_F4, {VK_MENU});
     });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     const std::string replaced = "日本 def\n";
     const std::string before = "abc def\n";
     EXPECT_EQ(seen, (std::vector<std::string>{replaced, replaced, before, replaced, replaced, before}))
@@ -876,10 +858,7 @@ TEST_F(EditingRoundTripTest, ATableCopiedIntoAnotherDocumentOutlivesTheFirstAndC
             CurrentDocument->GetBody()->SetModified(false);
             PressKeyWith(VK_F4, {VK_MENU});
         });
-    const int count = steps.Size();
-    steps.Start();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Steps::taken, count) << "the session stopped early";
+    RunTheSession(steps);
     ASSERT_EQ(seen.size(), 11u);
     EXPECT_NE(seen[8], seen[7]) << "the paste into the cell did something";
     EXPECT_EQ(seen[9], seen[7]);

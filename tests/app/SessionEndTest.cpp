@@ -10,6 +10,7 @@
 #include "../platform/SessionManager.h"
 #include "../platform/XServer.h"
 
+#include "tests/platform/XWindowProperty.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -128,15 +129,8 @@ public:
     {
         std::vector<uint32_t> before = Pixels();
         Type(letters);
-        for (int tries = 0; tries < 200; ++tries) {
-            usleep(50000);
-            if (ChangedPixels(before, false) > 60) {
-                // The rest of the letters come with the first.
-                usleep(500000);
-                return true;
-            }
-        }
-        return false;
+        // The rest of the letters come with the first.
+        return WaitForChange(before, false, 60, 500000);
     }
 
     // The window's pixels now.
@@ -158,11 +152,17 @@ public:
     // changed (more than a caret's blink changes).
     bool WaitForBox(const std::vector<uint32_t>& before)
     {
+        // Drawn whole before the person reads it.
+        return WaitForChange(before, true, 2000, 300000);
+    }
+    // Waits up to ten seconds for more than `pixels` to differ from `before` (in the middle third
+    // only, if so asked), then `settleUs` more for the rest to be drawn.
+    bool WaitForChange(const std::vector<uint32_t>& before, bool middle, int pixels, useconds_t settleUs)
+    {
         for (int tries = 0; tries < 200; ++tries) {
             usleep(50000);
-            if (ChangedPixels(before, true) > 2000) {
-                // Drawn whole before the person reads it.
-                usleep(300000);
+            if (ChangedPixels(before, middle) > pixels) {
+                usleep(settleUs);
                 return true;
             }
         }
@@ -207,21 +207,7 @@ public:
     }
 
     // A window property of the program's window, as bytes.
-    std::string Property(const char* name)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string value;
-        if (XGetWindowProperty(display_, window_, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType,
-                               &type, &format, &count, &after, &data) == Success &&
-            data) {
-            value.assign(reinterpret_cast<char*>(data), count * size_t(format == 32 ? sizeof(long) : format / 8));
-            XFree(data);
-        }
-        return value;
-    }
+    std::string Property(const char* name) { return XWindowProperty(display_, window_, name); }
 
     // The display is about to go away under the program: the person's connection is closed first.
     void ForgetDisplay()

@@ -222,20 +222,17 @@ protected:
     void SetUp() override
     {
         ApplicationTest::SetUp();
-        // The print job's file is made in the current folder. An earlier run in this process may
-        // have left a folder current that is gone since.
-        char previous[1024];
-        previousFolder_ = getcwd(previous, sizeof previous) ? previous : "/";
-        ASSERT_EQ(chdir(home.Host().c_str()), 0);
+        // The print job's file is made in the current folder.
+        folder_ = std::make_unique<CurrentFolder>(home.Host());
+        ASSERT_TRUE(folder_->Entered());
     }
     void TearDown() override
     {
         ApplicationTest::TearDown();
-        if (chdir(previousFolder_.c_str()) != 0)
-            EXPECT_EQ(chdir("/"), 0);
+        folder_.reset();
     }
 
-    std::string previousFolder_;
+    std::unique_ptr<CurrentFolder> folder_;
 };
 
 TEST_F(SessionTest, FromTheFirstKeyToThePrintedPage)

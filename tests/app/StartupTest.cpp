@@ -24,6 +24,7 @@
 
 namespace {
 
+using apptest::CurrentFolder;
 using apptest::FindProgramWindow;
 using apptest::SaveXScreen;
 
@@ -126,11 +127,11 @@ TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
     }
 }
 
-// The program's window once it shows, or 0 after five seconds.
-::Window WaitForProgramWindow(Display* display)
+// The program's window once it shows, or 0 after `seconds`.
+::Window WaitForProgramWindow(Display* display, int seconds = 5)
 {
     ::Window shown = 0;
-    for (int tries = 0; tries < 200 && !shown; ++tries) {
+    for (int tries = 0; display && tries < seconds * 40 && !shown; ++tries) {
         shown = FindProgramWindow(display);
         if (!shown) usleep(25000);
     }
@@ -243,6 +244,18 @@ int EndWithAltF4(Person& person, Started& started, std::string* errors)
     return status;
 }
 
+// File > Save As as a person does it: Ctrl+Shift+Q, the name typed into the save dialog, then
+// (after `beforeEnter`) Enter.
+void SaveAsTyped(Person& person, const char* name, const std::function<void()>& beforeEnter = {})
+{
+    person.Key(XK_q, {XK_Control_L, XK_Shift_L});
+    usleep(500000);
+    person.Type(name);
+    usleep(300000);
+    if (beforeEnter) beforeEnter();
+    person.Key(XK_Return);
+}
+
 // File > Open as a person does it on the X display: Ctrl+Shift+O, the name typed into the open
 // dialog, Enter. The document opens under its own path, with no complaint, and that path alone is
 // remembered.
@@ -257,9 +270,8 @@ TEST_F(ApplicationTest, OnADisplayANameTypedIntoTheOpenDialogOpensTheDocument)
     ASSERT_EQ(Run(), 0);
     ASSERT_TRUE(home.Exists("letter.pn"));
     // The open dialog starts in the program's current folder.
-    char previous[1024];
-    const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
-    ASSERT_EQ(chdir(home.Host().c_str()), 0);
+    CurrentFolder folder(home.Host());
+    ASSERT_TRUE(folder.Entered());
     XServer server;
     ASSERT_TRUE(server.Start());
     Started started = Start(server.Name().c_str());
@@ -284,9 +296,6 @@ TEST_F(ApplicationTest, OnADisplayANameTypedIntoTheOpenDialogOpensTheDocument)
     std::string errors;
     const int status = EndWithAltF4(person, started, &errors);
     XCloseDisplay(display);
-    if (chdir(before.c_str()) != 0) {
-        EXPECT_EQ(chdir("/"), 0);
-    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
     EXPECT_EQ(errors, "");
     const std::string settings = home.ReadBytes("pn.ini");
@@ -304,10 +313,9 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     // The About box of the start would take the first keys.
     home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
     // The save dialog starts in the program's current folder; the input method's programs need one
-    // that exists, which an earlier run in this process may have removed.
-    char previous[1024];
-    const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
-    ASSERT_EQ(chdir(home.Host().c_str()), 0);
+    // that exists.
+    CurrentFolder folder(home.Host());
+    ASSERT_TRUE(folder.Entered());
     XServer server;
     ASSERT_TRUE(server.Start());
     IbusServer inputMethod;
@@ -332,12 +340,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     person.Type(" to latin");
     usleep(300000);
     SaveXScreen(display, "x11-session-typed");
-    person.Key(XK_q, {XK_Control_L, XK_Shift_L});
-    usleep(500000);
-    person.Type("x11.pn");
-    usleep(300000);
-    SaveXScreen(display, "x11-session-save-as");
-    person.Key(XK_Return);
+    SaveAsTyped(person, "x11.pn", [display] { SaveXScreen(display, "x11-session-save-as"); });
     // Saved once the window's title names the file.
     EXPECT_TRUE(WaitForTitle(display, shown, "x11.pn")) << "the title names the saved file";
     SaveXScreen(display, "x11-session-saved");
@@ -352,10 +355,6 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     std::string text;
     Then(ReadFirstParagraph(&text));
     EXPECT_EQ(Run(home.Program("x11.pn")), 0);
-    // The scratch folder goes with the test.
-    if (chdir(before.c_str()) != 0) {
-        EXPECT_EQ(chdir("/"), 0);
-    }
     EXPECT_EQ(text, "日本語 to latin");
 }
 
@@ -372,9 +371,8 @@ protected:
     std::string TypedAfter(Arrival arrival)
     {
         home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
-        char previous[1024];
-        const std::string before = getcwd(previous, sizeof previous) ? previous : "/";
-        EXPECT_EQ(chdir(home.Host().c_str()), 0);
+        CurrentFolder folder(home.Host());
+        EXPECT_TRUE(folder.Entered());
         XServer server;
         IbusServer inputMethod;
         SilentInputMethodServer silent;
@@ -387,9 +385,6 @@ protected:
         }
         silent.Stop();
         inputMethod.Stop();
-        if (chdir(before.c_str()) != 0) {
-            EXPECT_EQ(chdir("/"), 0);
-        }
         return text;
     }
 
@@ -402,12 +397,8 @@ private:
             return std::string();
         }
         Display* display = apptest::OpenDisplay(server.Name());
-        ::Window shown = 0;
         // A silent server keeps the program from its window for a few seconds.
-        for (int tries = 0; display && tries < 400 && !shown; ++tries) {
-            shown = FindProgramWindow(display);
-            if (!shown) usleep(25000);
-        }
+        ::Window shown = WaitForProgramWindow(display, 10);
         bool ready = shown != 0;
         if (ready) {
             XSetInputFocus(display, shown, RevertToParent, CurrentTime);
@@ -434,11 +425,7 @@ private:
             SaveXScreen(display, arrival == Arrival::Restarted         ? "x11-ime-restarted"
                                  : arrival == Arrival::AfterTheProgram ? "x11-ime-late"
                                                                        : "x11-ime-silent");
-            person.Key(XK_q, {XK_Control_L, XK_Shift_L});
-            usleep(500000);
-            person.Type("x11.pn");
-            usleep(300000);
-            person.Key(XK_Return);
+            SaveAsTyped(person, "x11.pn");
             for (int tries = 0; tries < 100 && !home.Exists("x11.pn"); ++tries)
                 usleep(100000);
             usleep(300000);

@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiBitmap.h"
 #include "platform/win32/Controls.h"
 
+#include "tests/platform/XWindowProperty.h"
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -113,20 +114,7 @@ protected:
         XFlush(person_);
     }
 
-    std::string Property(const char* name)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string value;
-        if (XGetWindowProperty(person_, backend_->XWindow(), XInternAtom(person_, name, False), 0, 1024, False,
-                               AnyPropertyType, &type, &format, &count, &after, &data) == Success && data) {
-            value.assign(reinterpret_cast<char*>(data), count);
-            XFree(data);
-        }
-        return value;
-    }
+    std::string Property(const char* name) { return XWindowProperty(person_, backend_->XWindow(), name); }
 
     // Pixels of the X window that differ from the layer's screen.
     // The X server's expose events come in its own time; a busy machine may need more than one
