@@ -577,6 +577,9 @@ bool UndoHistory::Replay(bool redo, bool oneStep)
             BeginBusy();
             busy = true;
         }
+        // The document no longer matches its file, even where the replay fails part way: the
+        // save command, the close question and the auto-save must see it as changed.
+        owner_->SetModified(true);
         if (!(redo ? group->Redo() : group->Undo()))
         {
             // The failed group is gone with the history: nothing of it may be read now.

@@ -143,3 +143,87 @@ TEST_F(ApplicationTest, LeavingWhenTheSaveFailsKeepsTheProgramAndTheEdits)
 }
 
 } // namespace
+
+namespace {
+
+// The state of File > Save as the menu shows it when it opens.
+bool SaveIsEnabled()
+{
+    HMENU file = GetSubMenu(GetMenu(pn::testing::FindWindowOf(MainFrameClass)), 1);
+    SendMessageA(pn::testing::FindWindowOf(MainFrameClass), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 1);
+    return (GetMenuState(file, 5, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// A person types, saves and then takes back what was typed: the document differs from its file
+// again, whichever way the step is taken, so Save is offered and closing asks.
+TEST_F(ApplicationTest, AnUndoOrARedoAfterASaveLeavesTheDocumentToBeSaved)
+{
+    struct Seen {
+        std::string text;
+        bool modified = false;
+        bool saveEnabled = false;
+    };
+    Seen saved;
+    Seen undone;
+    Seen redone;
+    auto look = [](Seen* seen) {
+        seen->text = MainText(CurrentDocument);
+        seen->modified = CurrentDocument->GetBody()->IsModified();
+        seen->saveEnabled = SaveIsEnabled();
+    };
+    std::vector<std::string> asked;
+    Then([&] {
+        SaveEmptyDocument(home.Program("u.pn"));
+        OpenDocumentByPath(home.Program("u.pn").c_str());
+    });
+    Then([] { TypeKeys("abc"); });
+    Then([] { PressKeyWith('Q', {VK_CONTROL, VK_SHIFT}); });
+    Then([&] {
+        look(&saved);
+        PressKeyWith('Z', {VK_CONTROL});
+        PressKeyWith('Z', {VK_CONTROL});
+    });
+    Then([&] {
+        look(&undone);
+        PressKeyWith(VK_F4, {VK_CONTROL});
+    });
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        asked.push_back(text);
+        PressKey(VK_ESCAPE);
+    });
+    // Kept open; saved as it is now, then the typing comes back through the Edit menu's redo.
+    Then([] { PressKeyWith('Q', {VK_CONTROL, VK_SHIFT}); });
+    Then([] { ChooseMenu({'E', 'R'}); });
+    Then([&] {
+        look(&redone);
+        PressAltF4();
+    });
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        asked.push_back(text);
+        PressKeyWith('N', {VK_MENU});
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(saved.text, "abc\n");
+    EXPECT_FALSE(saved.modified);
+    EXPECT_FALSE(saved.saveEnabled);
+    EXPECT_EQ(undone.text, "a\n");
+    EXPECT_TRUE(undone.modified);
+    EXPECT_TRUE(undone.saveEnabled);
+    EXPECT_EQ(redone.text, "abc\n");
+    EXPECT_TRUE(redone.modified);
+    EXPECT_TRUE(redone.saveEnabled);
+    const std::vector<std::string> questions(2, "「u.pn」の変更内容を保存しますか?");
+    EXPECT_EQ(asked, questions);
+
+    // The file holds what was saved last: the text as it stood after the undo.
+    FreshScreen();
+    std::string reopened;
+    Then([&] {
+        reopened = MainText(GetFirstDocument());
+        PressAltF4();
+    });
+    EXPECT_EQ(Run(home.Program("u.pn")), 0);
+    EXPECT_EQ(reopened, "a\n");
+}
+
+} // namespace
