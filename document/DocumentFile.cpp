@@ -58,6 +58,9 @@ bool CheckWritable(const char* path, bool opening)
 {
     if (path[0] == 0 || _access(path, 0) != 0 || _access(path, 2) == 0)
         return true;
+    // A file that cannot be read at all is no question of saving: the opening reports it.
+    if (opening && _access(path, 4) != 0)
+        return true;
     if (opening)
         return ShowMessageF(ReadOnlyText, MB_OKCANCEL | MB_ICONEXCLAMATION, FindFileNamePart(path)) == IDOK;
     ShowMessageF(ReadOnlyText, MB_OK | MB_ICONEXCLAMATION, FindFileNamePart(path));

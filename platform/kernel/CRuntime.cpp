@@ -59,9 +59,14 @@ bool IsDirectory(int descriptor)
     return fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Windows refuses to open a folder as a file.
+// Windows refuses to open a folder as a file. What is read has to be a regular file: a pipe or
+// a device would keep the reader waiting or never come to an end.
 int OpenHostFile(const std::string& host, int hostFlags, mode_t permission)
 {
+    if ((hostFlags & O_ACCMODE) != O_WRONLY) {
+        int descriptor = pn::kernel::OpenRegularFile(host, hostFlags, permission);
+        return descriptor < 0 ? FailWithHostErrno(-1) : descriptor;
+    }
     int descriptor = open(host.c_str(), hostFlags | O_CLOEXEC, permission);
     if (descriptor < 0)
         return FailWithHostErrno(-1);
@@ -280,6 +285,8 @@ int _access(const char* path, int mode)
     if (stat(host.c_str(), &info) != 0)
         return FailWithHostErrno(-1);
     if ((mode & 2) && (info.st_mode & 0222) == 0)
+        return FailWith(kWinEACCES, -1);
+    if ((mode & 4) && pn::kernel::ReadingRefused(info.st_mode))
         return FailWith(kWinEACCES, -1);
     int hostMode = ((mode & 2) ? W_OK : 0) | ((mode & 4) ? R_OK : 0);
     if (hostMode != 0 && access(host.c_str(), hostMode) != 0)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,6 +15,7 @@ int renameCountdown = 0;
 int removeCountdown = 0;
 int killCountdown = 0;
 bool hardLinksRefused = false;
+bool readPermissionHonoured = false;
 
 // What a faulty file still may take, shared by every file opened while the budget was set.
 struct FaultyFile {
@@ -67,6 +69,7 @@ void FailRename(int nth) { renameCountdown = nth; }
 void FailRemove(int nth) { removeCountdown = nth; }
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 void KillBeforeFileStep(int nth) { killCountdown = nth; }
+void HonourReadPermission(bool honour) { readPermissionHonoured = honour; }
 
 void ResetFileFaults()
 {
@@ -75,6 +78,7 @@ void ResetFileFaults()
     removeCountdown = 0;
     killCountdown = 0;
     hardLinksRefused = false;
+    readPermissionHonoured = false;
 }
 
 }  // namespace pn::testing
@@ -102,6 +106,7 @@ FILE* ApplyWriteFault(FILE* stream)
 bool RenameFaultDue() { return CountDown(renameCountdown); }
 bool RemoveFaultDue() { return CountDown(removeCountdown); }
 bool HardLinksRefused() { return hardLinksRefused; }
+bool ReadingRefused(unsigned mode) { return readPermissionHonoured && (mode & S_IRUSR) == 0; }
 
 void BeforeFileStep()
 {

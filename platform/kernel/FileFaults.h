@@ -11,6 +11,8 @@ FILE* ApplyWriteFault(FILE* stream);
 bool RenameFaultDue();
 bool RemoveFaultDue();
 bool HardLinksRefused();
+// True when a test has the owner's read permission honoured and a file of this mode lacks it.
+bool ReadingRefused(unsigned mode);
 // Kills the process when this is the step a test asked to die at.
 void BeforeFileStep();
 // The stream a test's write fault wrapped, or the stream itself.

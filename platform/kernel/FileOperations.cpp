@@ -212,11 +212,11 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
     if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
         return Fail(ERROR_PATH_NOT_FOUND);
     pn::kernel::BeforeFileStep();
-    const int from = open(existingHost.c_str(), O_RDONLY | O_CLOEXEC);
+    const int from = pn::kernel::OpenRegularFile(existingHost, O_RDONLY);
     if (from < 0)
         return FailWithHostErrno();
     struct stat info;
-    if (fstat(from, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(from, &info) != 0) {
         close(from);
         return Fail(ERROR_ACCESS_DENIED);
     }

@@ -1,5 +1,6 @@
 #include "platform/kernel/HostPath.h"
 
+#include "platform/kernel/FileFaults.h"
 #include "platform/text/Codepage.h"
 
 #include <fcntl.h>
@@ -227,17 +228,28 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
     return true;
 }
 
+int OpenRegularFile(const std::string& hostPath, int hostFlags, mode_t permission)
+{
+    // Opening a pipe would wait for a writer, and a terminal could become the controlling one.
+    int descriptor = open(hostPath.c_str(), hostFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, permission);
+    if (descriptor < 0)
+        return -1;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || ReadingRefused(info.st_mode) ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        errno = EACCES;
+        return -1;
+    }
+    return descriptor;
+}
+
 bool ReadFileWhole(const std::string& hostPath, std::string& content)
 {
     content.clear();
-    int descriptor = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    int descriptor = OpenRegularFile(hostPath, O_RDONLY);
     if (descriptor < 0)
         return false;
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(descriptor);
-        return false;
-    }
     char chunk[65536];
     for (;;) {
         ssize_t count = read(descriptor, chunk, sizeof chunk);

@@ -3,6 +3,7 @@
 // and "/" separate. These functions translate at every place the layer touches the host's files.
 
 #include <string>
+#include <sys/types.h>
 #include <string_view>
 
 namespace pn::kernel {
@@ -42,6 +43,12 @@ std::string HostCurrentDirectory();
 // Gives a file made by mkstemp the permissions an ordinary new file gets (0666 less the umask)
 // instead of owner-only ones.
 void GiveUsualPermissions(int descriptor);
+
+// Opens a file to read from (`hostFlags` holds O_RDONLY or O_RDWR) only when it is a regular file:
+// a folder, a pipe, a socket or a device is refused with EACCES at once, without waiting for a
+// writer at the other end or ever reading what a device makes up. The descriptor returned blocks
+// as usual; -1 with errno set when the file cannot be opened or is refused.
+int OpenRegularFile(const std::string& hostPath, int hostFlags, mode_t permission = 0);
 
 // The whole file into `content`; false when it cannot be read (content is then empty).
 bool ReadFileWhole(const std::string& hostPath, std::string& content);

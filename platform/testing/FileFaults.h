@@ -20,6 +20,10 @@ void RefuseHardLinks(bool refuse);
 // permissions and the rename) kills the process with SIGKILL before it acts: what the files look
 // like when the process dies there. Meant for a child process of the test.
 void KillBeforeFileStep(int nth);
+// A file whose owner has no read permission is refused to every reader (_access asking for
+// reading, the opening of a file to read) with EACCES, as it is to a process without privilege:
+// a test that runs as the super-user then meets it as a person does.
+void HonourReadPermission(bool honour);
 void ResetFileFaults();
 
 }  // namespace pn::testing

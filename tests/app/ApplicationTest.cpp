@@ -7,6 +7,8 @@
 #include "shell/PopupMessage.h"
 #include "platform/win32/Menus.h"
 
+#include <sys/stat.h>
+
 using namespace apptest;
 using pn::testing::PressKeyWith;
 
@@ -255,6 +257,54 @@ TEST_F(ApplicationTest, AFileGivenWithADotAndChosenAgainIsOneDocument)
     const std::string settings = home.ReadBytes("pn.ini");
     EXPECT_NE(settings.find("file0=" + home.Program("a.pn") + "\r\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("file1= \r\n"), std::string::npos) << settings;
+}
+
+// A named pipe or a device chosen as a document is refused at once with the message of any file
+// that cannot be opened, however it was chosen; the program goes on and makes no document of it.
+TEST_F(ApplicationTest, APipeOrADeviceIsRefusedAtOnceHoweverItIsChosen)
+{
+    ASSERT_EQ(mkfifo(home.Host("pipe.pn").c_str(), 0644), 0);
+    enum Way { CommandLine, OpenDialog, RecentFiles };
+    const struct {
+        Way way;
+        std::string path;
+    } cases[] = {
+        {CommandLine, home.Program("pipe.pn")}, {CommandLine, "Z:\\dev\\zero"},
+        {OpenDialog, home.Program("pipe.pn")},  {OpenDialog, "Z:\\dev\\zero"},
+        {RecentFiles, home.Program("pipe.pn")}, {RecentFiles, "Z:\\dev\\zero"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.way);
+        SCOPED_TRACE(c.path);
+        FreshScreen();
+        shelltest::ResetSettings();
+        home.WriteBytes("pn.ini", c.way == RecentFiles ? "[pn3]\r\nfile0=" + c.path + "\r\n" : "");
+        std::vector<std::string> reports;
+        std::vector<std::string> opened;
+        if (c.way == OpenDialog)
+        {
+            Then([] { PressKeyWith('O', {VK_CONTROL, VK_SHIFT}); });
+            TypeIntoTheOpenDialog(c.path);
+        }
+        if (c.way == RecentFiles)
+        {
+            Then([] { ChooseMenu({'F', 'F'}); });
+            Then([] { pn::testing::PressKey('1'); });
+        }
+        WhenBoxAsks([&](HWND, const std::string& text) {
+            reports.push_back(text);
+            pn::testing::PressKey(VK_RETURN);
+        });
+        Then([&] {
+            opened = OpenPaths();
+            PressAltF4();
+        });
+        EXPECT_EQ(Run(c.way == CommandLine ? c.path : std::string()), 0);
+        EXPECT_EQ(reports, std::vector<std::string>{"「" + c.path + "」のオープンに失敗しました。"});
+        // The untitled document of a start without a file is the only one.
+        EXPECT_EQ(opened, c.way == CommandLine ? std::vector<std::string>{} : std::vector<std::string>{""});
+    }
 }
 
 TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)

@@ -736,4 +736,28 @@ TEST_F(DocumentFileTest, AMissingFileCannotBeOpened)
     EXPECT_EQ(Document::OpenForMemo(folder.Program("none.pn").c_str()), nullptr);
 }
 
+// A pipe, a device, and a file that may not be read (also when it may not be written): none is
+// read, none is taken for a read-only file, and the one message says the file could not be opened.
+TEST_F(DocumentFileTest, AFileThatCannotBeReadIsReportedOnlyAsOneThatCannotBeOpened)
+{
+    ASSERT_EQ(mkfifo(folder.Host("pipe.pn").c_str(), 0644), 0);
+    folder.WriteBytes("locked.pn", "");
+    ASSERT_EQ(chmod(folder.Host("locked.pn").c_str(), 0), 0);
+    folder.WriteBytes("unreadable.pn", "");
+    ASSERT_EQ(chmod(folder.Host("unreadable.pn").c_str(), 0200), 0);
+    // The super-user, whom tests run as, would read the two files.
+    pn::testing::HonourReadPermission(true);
+    for (const std::string& path : {folder.Program("pipe.pn"), std::string("Z:\\dev\\zero"),
+                                    folder.Program("locked.pn"), folder.Program("unreadable.pn")})
+    {
+        SCOPED_TRACE(path);
+        ClearMessages();
+        EXPECT_EQ(Document::Open(path.c_str()), nullptr);
+        ASSERT_EQ(ShownMessages().size(), 1u) << LastMessage();
+        EXPECT_EQ(LastMessage(), Formatted("「%s」のオープンに失敗しました。", path));
+        EXPECT_EQ(Document::OpenForMemo(path.c_str()), nullptr);
+    }
+    pn::testing::ResetFileFaults();
+}
+
 } // namespace

@@ -179,6 +179,66 @@ TEST_F(RunTimeFiles, FailuresSetWindowsErrno)
     EXPECT_EQ(errno, 38);
 }
 
+// A pipe would keep a reader waiting for a writer, a device would never come to an end: only a
+// regular file is opened to read, and the refusal comes at once. Writing is left as it was.
+TEST_F(RunTimeFiles, OnlyARegularFileIsOpenedToRead)
+{
+    ASSERT_EQ(mkfifo(scratch.Host("pipe.pn").c_str(), 0644), 0);
+    const std::string readers[] = {scratch.Program("pipe.pn"), "Z:\\dev\\zero", scratch.Program()};
+    for (const std::string& path : readers)
+    {
+        SCOPED_TRACE(path);
+        errno = 0;
+        EXPECT_EQ(_fopen(path.c_str(), "rb"), nullptr);
+        EXPECT_EQ(errno, 13);
+        EXPECT_EQ(_fopen(path.c_str(), "r+b"), nullptr);
+        EXPECT_EQ(_open(path.c_str(), _O_RDONLY | _O_BINARY), -1);
+        EXPECT_EQ(_lopen(path.c_str(), OF_READ), HFILE_ERROR);
+        EXPECT_FALSE(CopyFileA(path.c_str(), scratch.Program("copy").c_str(), TRUE));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        std::string host;
+        ASSERT_TRUE(ToHostPath(path, host));
+        std::string content = "left";
+        EXPECT_FALSE(pn::kernel::ReadFileWhole(host, content));
+        EXPECT_EQ(content, "");
+    }
+    EXPECT_FALSE(scratch.Exists("copy"));
+
+    FILE* device = _fopen("Z:\\dev\\null", "wb");
+    ASSERT_NE(device, nullptr) << "a device still takes what is written";
+    EXPECT_EQ(fputs("gone", device), 1);
+    EXPECT_EQ(fclose(device), 0);
+    scratch.WriteBytes("plain.pn", "kept");
+    FILE* plain = _fopen(scratch.Program("plain.pn").c_str(), "rb");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(fgetc(plain), 'k');
+    EXPECT_EQ(fclose(plain), 0);
+}
+
+// Tests run as the super-user, whom permission bits do not stop; the switch makes a file its
+// owner may not read unreadable to them as well.
+TEST_F(RunTimeFiles, AFileWithoutReadPermissionIsRefusedToReaders)
+{
+    scratch.WriteBytes("secret.pn", "x");
+    ASSERT_EQ(chmod(scratch.Host("secret.pn").c_str(), 0200), 0);
+    const std::string path = scratch.Program("secret.pn");
+    pn::testing::HonourReadPermission(true);
+    errno = 0;
+    EXPECT_EQ(_access(path.c_str(), 4), -1);
+    EXPECT_EQ(errno, 13);
+    EXPECT_EQ(_access(path.c_str(), 2), 0) << "writing is another question";
+    errno = 0;
+    EXPECT_EQ(_fopen(path.c_str(), "rb"), nullptr);
+    EXPECT_EQ(errno, 13);
+    FILE* written = _fopen(path.c_str(), "wb");
+    EXPECT_NE(written, nullptr);
+    if (written)
+        fclose(written);
+    pn::testing::ResetFileFaults();
+    if (geteuid() == 0)
+        EXPECT_EQ(_access(path.c_str(), 4), 0) << "without the switch the super-user reads it";
+}
+
 TEST_F(RunTimeFiles, DescriptorsAndKernelHandles)
 {
     scratch.WriteBytes("pic.bmp", "BM");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "tests/platform/ScratchFolder.h"
@@ -58,6 +59,27 @@ TEST(PnTools, JapaneseFileNamesAreOpenedAndWritten)
         std::string printed;
         EXPECT_EQ(RunTool(run + "'" + PN_PRINT_PATH + "' '" + c.input + "' '" + c.pdf + "'", &printed), 0) << c.input;
         EXPECT_TRUE(scratch.Exists(c.pdf)) << c.pdf;
+    }
+}
+
+// A pipe would keep the tool waiting for a writer and a device would never end: both tools
+// refuse such an input at once, as a document (after the program's own message) or as a text.
+TEST(PnTools, APipeOrADeviceIsRefusedAsInput)
+{
+    ScratchFolder scratch;
+    ASSERT_EQ(mkfifo(scratch.Host("pipe.pn").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(scratch.Host("pipe.txt").c_str(), 0644), 0);
+    const std::string run = "cd '" + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host() + "' ";
+    for (const char* input : {"pipe.pn", "pipe.txt", "/dev/zero"})
+    {
+        SCOPED_TRACE(input);
+        std::string dumped;
+        EXPECT_EQ(RunTool(run + "'" + PN_DUMP_PATH + "' '" + input + "' 2>&1", &dumped), 1);
+        EXPECT_TRUE(dumped.ends_with("pn-dump: " + std::string(input) + " cannot be read\n")) << dumped;
+        std::string printed;
+        EXPECT_EQ(RunTool(run + "'" + PN_PRINT_PATH + "' '" + input + "' out.pdf 2>&1", &printed), 1);
+        EXPECT_TRUE(printed.ends_with("pn-print: " + std::string(input) + " cannot be read\n")) << printed;
+        EXPECT_FALSE(scratch.Exists("out.pdf"));
     }
 }
 
