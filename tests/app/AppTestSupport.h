@@ -237,6 +237,19 @@ protected:
         return WinMain(AppInstance, nullptr, line.data(), SW_SHOWNORMAL);
     }
 
+    // The main text of the file as a fresh run of the program finds it, opened from the command line.
+    static std::string MainTextOnReopening(const std::string& path)
+    {
+        FreshScreen();
+        std::string text;
+        Then([&text] {
+            text = FlowText(GetFirstDocument()->GetBody()->FirstMainFlow());
+            pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+        });
+        EXPECT_EQ(Run(path), 0);
+        return text;
+    }
+
     static HWND MainWindow() { return pn::testing::FindWindowOf(MainFrameClass); }
     static std::vector<HWND> DocumentWindows() { return pn::testing::FindWindowsOf(DocumentWindowClass); }
 };

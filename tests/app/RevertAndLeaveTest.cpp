@@ -89,15 +89,7 @@ TEST_F(ApplicationTest, RevertThrowsTheEditsAwayAndTheDocumentGoesOn)
     EXPECT_EQ(asked, std::vector<std::string>{"「r.pn」の最終保存以降の編集内容を破棄し、保存時の状態に復帰しますか?"});
     EXPECT_EQ(afterRevert, "拝啓\n");
     EXPECT_FALSE(modifiedAfterRevert);
-
-    FreshScreen();
-    std::string reopened;
-    Then([&] {
-        reopened = MainText(GetFirstDocument());
-        PressAltF4();
-    });
-    EXPECT_EQ(Run(home.Program("r.pn")), 0);
-    EXPECT_EQ(reopened, "敬具拝啓\n");
+    EXPECT_EQ(MainTextOnReopening(home.Program("r.pn")), "敬具拝啓\n");
 }
 
 TEST_F(ApplicationTest, LeavingWhenTheSaveFailsKeepsTheProgramAndTheEdits)
@@ -216,14 +208,7 @@ TEST_F(ApplicationTest, AnUndoOrARedoAfterASaveLeavesTheDocumentToBeSaved)
     EXPECT_EQ(asked, questions);
 
     // The file holds what was saved last: the text as it stood after the undo.
-    FreshScreen();
-    std::string reopened;
-    Then([&] {
-        reopened = MainText(GetFirstDocument());
-        PressAltF4();
-    });
-    EXPECT_EQ(Run(home.Program("u.pn")), 0);
-    EXPECT_EQ(reopened, "a\n");
+    EXPECT_EQ(MainTextOnReopening(home.Program("u.pn")), "a\n");
 }
 
 } // namespace

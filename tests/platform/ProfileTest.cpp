@@ -1,3 +1,4 @@
+#include "platform/testing/FileFaults.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Profile.h"
 
@@ -206,11 +207,12 @@ TEST_F(ProfileFiles, AByteOrderMarkHidesNoSection)
 
 TEST_F(ProfileFiles, AFileThatCannotBeReadIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the super-user reads every file";
     scratch.WriteBytes("pn.ini", "[pn3]\r\nkeep=me\r\n");
     ASSERT_EQ(chmod(scratch.Host("pn.ini").c_str(), 0), 0);
+    // The super-user, whom the tests may run as, would read it.
+    pn::testing::HonourReadPermission(true);
     EXPECT_FALSE(WritePrivateProfileStringA("pn3", "k", "v", "pn.ini"));
+    pn::testing::ResetFileFaults();
     chmod(scratch.Host("pn.ini").c_str(), 0644);
     EXPECT_EQ(scratch.ReadBytes("pn.ini"), "[pn3]\r\nkeep=me\r\n");
 }
