@@ -3,8 +3,8 @@
 // and "/" separate. These functions translate at every place the layer touches the host's files.
 
 #include <string>
-#include <sys/types.h>
 #include <string_view>
+#include <sys/types.h>
 
 namespace pn::kernel {
 
