@@ -12,6 +12,7 @@ namespace {
 long writeBudget = -1;
 int renameCountdown = 0;
 int removeCountdown = 0;
+int folderSyncCountdown = 0;
 int killCountdown = 0;
 bool hardLinksRefused = false;
 
@@ -65,6 +66,7 @@ namespace pn::testing {
 void FailFileWritesAfter(long bytes) { writeBudget = bytes; }
 void FailRename(int nth) { renameCountdown = nth; }
 void FailRemove(int nth) { removeCountdown = nth; }
+void FailFolderSync(int nth) { folderSyncCountdown = nth; }
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 void KillBeforeFileStep(int nth) { killCountdown = nth; }
 
@@ -73,6 +75,7 @@ void ResetFileFaults()
     writeBudget = -1;
     renameCountdown = 0;
     removeCountdown = 0;
+    folderSyncCountdown = 0;
     killCountdown = 0;
     hardLinksRefused = false;
 }
@@ -101,6 +104,7 @@ FILE* ApplyWriteFault(FILE* stream)
 
 bool RenameFaultDue() { return CountDown(renameCountdown); }
 bool RemoveFaultDue() { return CountDown(removeCountdown); }
+bool FolderSyncFaultDue() { return CountDown(folderSyncCountdown); }
 bool HardLinksRefused() { return hardLinksRefused; }
 
 void BeforeFileStep()

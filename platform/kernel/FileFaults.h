@@ -10,6 +10,7 @@ FILE* ApplyWriteFault(FILE* stream);
 // True when this call is the one a test asked to fail.
 bool RenameFaultDue();
 bool RemoveFaultDue();
+bool FolderSyncFaultDue();
 bool HardLinksRefused();
 // Kills the process when this is the step a test asked to die at.
 void BeforeFileStep();
