@@ -460,8 +460,8 @@ void Document::Save()
         PN_FILE_IDENTITY written;
         const bool writtenKnown = PnGetFileIdentity(temporary, &written) != FALSE;
         // Without make-backup an earlier backup is left alone. With it, a backup that could not
-        // be made is told, but the new file is saved all the same.
-        // A document opened from its own backup has the backup's name: it is replaced directly.
+        // be made is told, but the new file is saved all the same. A document opened from its
+        // own backup has the backup's name: it is replaced directly.
         const bool backupFailed =
             MakeBackup && lstrcmpiA(backup, target) != 0 && !KeepOldFileAsBackup(target, backup);
         // Whatever became of the backup, the name keeps opening the old file or the new one; a

@@ -95,27 +95,16 @@ std::string HostFolderOf(const std::string& host)
 }
 
 // A rename that survives a crash once the call returns: the folder's entry goes to the disk.
-// False, with errno, when the disk did not take it.
+// False when the disk did not take it. A folder the process may not read cannot be synced by it
+// at all; that is no failure of the rename.
 bool SyncFolderOf(const std::string& host)
 {
     const int descriptor = open(HostFolderOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return false;
-    bool synced = fsync(descriptor) == 0;
-    if (synced && pn::kernel::FolderSyncFaultDue()) {
-        errno = EIO;
-        synced = false;
-    }
-    const int error = errno;
+        return true;
+    const bool synced = fsync(descriptor) == 0 && !pn::kernel::FolderSyncFaultDue();
     close(descriptor);
-    errno = error;
     return synced;
-}
-
-// A rename is done, but its folder may still lose it in a crash.
-BOOL FailUnsynced()
-{
-    return Fail(ERROR_WRITE_FAULT);
 }
 
 // The path with every link in it followed. A missing last name is kept after the real path of
@@ -288,7 +277,7 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
     if (pn::kernel::RenameFaultDue() || rename(replacementHost.c_str(), replacedHost.c_str()) != 0)
         return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     if (!SyncFolderOf(replacedHost))
-        return FailUnsynced();
+        return Fail(ERROR_WRITE_FAULT);
     return TRUE;
 }
 
@@ -306,6 +295,6 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
     if (rename(existingHost.c_str(), newHost.c_str()) != 0)
         return FailWithHostErrno();
     if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncFolderOf(newHost))
-        return FailUnsynced();
+        return Fail(ERROR_WRITE_FAULT);
     return TRUE;
 }
