@@ -179,6 +179,8 @@ bool Document::SetPath(const char* path)
     const size_t length = std::strlen(path);
     if (length > size_t(MaxPathBytes))
         return false;
+    if (std::strcmp(path_, path) != 0)
+        fileIdentityKnown_ = false;
     std::memmove(path_, path, length + 1);
 
     const char* base = path_[0] == 0 ? UntitledName : FindFileNamePart(path_);
@@ -332,6 +334,8 @@ int Document::SaveAsCommand(const char* dialogTitle)
         char oldTitle[PathCapacity];
         std::memcpy(oldPath, path_, sizeof oldPath);
         std::memcpy(oldTitle, title_, sizeof oldTitle);
+        const PN_FILE_IDENTITY oldIdentity = fileIdentity_;
+        const bool oldIdentityKnown = fileIdentityKnown_;
         if (!SetPath(name))
         {
             MessageBeep(MB_OK);
@@ -352,6 +356,8 @@ int Document::SaveAsCommand(const char* dialogTitle)
             {
                 std::memcpy(path_, oldPath, sizeof path_);
                 std::memcpy(title_, oldTitle, sizeof title_);
+                fileIdentity_ = oldIdentity;
+                fileIdentityKnown_ = oldIdentityKnown;
                 ShowName();
             }
         }

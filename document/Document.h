@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/CharCode.h"
+#include "platform/win32/CRuntime.h"
 #include "platform/win32/Types.h"
 
 class BufferedStream;
@@ -138,6 +139,9 @@ public:
     void ReadMemoOnly(ContentStream* stream);
     void ResetToEmpty();
     void ReportBadVersion(int version);
+    // Another program wrote the file under the document's name since the document read or last
+    // wrote it. A file that is gone, or one the document never had, counts as unchanged.
+    bool FileChangedOnDisk() const;
 
 private:
     // The document, or null once a failed one is discarded and deleted.
@@ -176,4 +180,8 @@ private:
     LayoutCommands* layoutCommands_;
     bool saving_ = false;
     int32_t saveVersion_[4];
+    // The file under the path as this document read or last wrote it; known only from then on,
+    // and forgotten when the path names another file.
+    PN_FILE_IDENTITY fileIdentity_ = {};
+    bool fileIdentityKnown_ = false;
 };

@@ -27,6 +27,8 @@ constexpr uint32_t DocumentContent = 15;
 constexpr UINT StyleHand = MB_ICONHAND;
 const char BackupExtension[] = ".pn$";
 const char ReadOnlyText[] = "「%s」は読込み専用のため保存できません。";
+const char ChangedOnDiskText[] = "「%s」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+const char WriteFailureText[] = "ファイル「%s」の書き込みに失敗しました。";
 
 uint32_t Little32(const uint8_t* bytes)
 {
@@ -175,6 +177,10 @@ void Document::Load(bool revert)
         error_ = true;
         return;
     }
+    // Taken before the file is opened: a file replaced meanwhile is then asked about at the
+    // next save rather than written over.
+    PN_FILE_IDENTITY identity;
+    const bool identityKnown = PnGetFileIdentity(path_, &identity) != FALSE;
     FILE* file = _fopen(path_, "rb");
     if (!file)
     {
@@ -235,7 +241,21 @@ void Document::Load(bool revert)
     }
     stream.reset();
     fclose(file);
+    // A document that became untitled has no file to compare with.
+    if (!error_ && path_[0] != 0)
+    {
+        fileIdentity_ = identity;
+        fileIdentityKnown_ = identityKnown;
+    }
     MessageBarPrintf("");
+}
+
+bool Document::FileChangedOnDisk() const
+{
+    if (!fileIdentityKnown_ || path_[0] == 0)
+        return false;
+    PN_FILE_IDENTITY now;
+    return PnGetFileIdentity(path_, &now) && !(now == fileIdentity_);
 }
 
 void Document::LoadBusy(bool revert)
@@ -328,8 +348,6 @@ bool KeepOldFileAsBackup(const char* path, const char* backup)
     // An earlier backup goes first; one that cannot go (a folder, or one made read-only) stays.
     if (_access(backup, 0) == 0 && (_access(backup, 2) != 0 || _remove(backup) != 0))
         return false;
-    if (!MakeBackup)
-        return true;
     if (CreateHardLinkA(backup, path, nullptr))
         return true;
     // The first save has no old file.
@@ -349,13 +367,24 @@ bool FindSavedFile(const char* path, char* target, int capacity)
     return false;
 }
 
+// How far the new file got: under the document's name with the folder's entry on the disk,
+// under the name but with an entry the disk did not take, or still under its temporary name.
+enum class Placing
+{
+    Done,
+    NotOnDisk,
+    NotMoved,
+};
+
 // The new file takes the document's name in one step, with the old file's permissions, owner
 // and group; at the first save there is no old file to replace.
-bool PutInPlace(const char* temporary, const char* path)
+Placing PutInPlace(const char* temporary, const char* path)
 {
-    if (ReplaceFileA(path, temporary, nullptr, 0, nullptr, nullptr))
-        return true;
-    return GetLastError() == ERROR_FILE_NOT_FOUND && _rename(temporary, path) == 0;
+    if (ReplaceFileA(path, temporary, nullptr, 0, nullptr, nullptr) ||
+        (GetLastError() == ERROR_FILE_NOT_FOUND &&
+         MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
+        return Placing::Done;
+    return GetLastError() == ERROR_WRITE_FAULT ? Placing::NotOnDisk : Placing::NotMoved;
 }
 
 } // namespace
@@ -368,7 +397,6 @@ void Document::Save()
         error_ = true;
         return;
     }
-    ShowPathOnMessageBar(this, "「%s」 書き込み中...");
 
     // Every derived name is built in full before any file is touched: a cut name could be
     // another file, which the backup step would remove. They are built from the file the save
@@ -389,10 +417,20 @@ void Document::Save()
         return;
     }
 
+    // What another program wrote since is never replaced unasked; No leaves it and the document
+    // as they are.
+    if (FileChangedOnDisk() &&
+        ShowMessageF(ChangedOnDiskText, MB_YESNO | MB_ICONQUESTION, FindFileNamePart(path_)) != IDYES)
+    {
+        error_ = true;
+        return;
+    }
+    ShowPathOnMessageBar(this, "「%s」 書き込み中...");
+
     // A file whose grids would not build again could not be opened: the old file stays.
     if (!saveAsText_ && !body_->GridsReadBack())
     {
-        ShowMessageF("ファイル「%s」の書き込みに失敗しました。", StyleHand, path_);
+        ShowMessageF(WriteFailureText, StyleHand, path_);
         error_ = true;
         MessageBarPrintf("");
         return;
@@ -411,36 +449,58 @@ void Document::Save()
 
     const char* message = nullptr;
     const char* argument = nullptr;
+    bool saved = false;
     if (WriteDocumentFile(this, file) != StreamOk)
     {
         _remove(temporary);
-        message = "ファイル「%s」の書き込みに失敗しました。";
+        message = WriteFailureText;
         argument = path_;
     }
     else
     {
-        // A document opened from its own backup has the backup's name: it is replaced directly.
-        if (lstrcmpiA(backup, target) != 0 && !KeepOldFileAsBackup(target, backup))
-        {
-            message = "「%s」のバックアップファイル作成に失敗しました。";
-            argument = path_;
-        }
+        // The new file keeps what it has now when it takes the name, and the next save compares
+        // with it: a change after the rename is another program's.
+        PN_FILE_IDENTITY written;
+        const bool writtenKnown = PnGetFileIdentity(temporary, &written) != FALSE;
+        // Without make-backup an earlier backup is left alone. With it, a backup that could not
+        // be made is told, but the new file is saved all the same. A document opened from its
+        // own backup has the backup's name: it is replaced directly.
+        const bool backupFailed =
+            MakeBackup && lstrcmpiA(backup, target) != 0 && !KeepOldFileAsBackup(target, backup);
         // Whatever became of the backup, the name keeps opening the old file or the new one; a
         // refused rename leaves the saved data in the temporary file.
-        if (!PutInPlace(temporary, target))
+        const Placing placing = PutInPlace(temporary, target);
+        if (placing != Placing::NotMoved)
+        {
+            fileIdentity_ = written;
+            fileIdentityKnown_ = writtenKnown;
+        }
+        if (placing == Placing::NotMoved)
         {
             message = "「%s」の名前変更中にエラーが発生しました。";
             argument = temporary;
         }
+        else if (placing == Placing::NotOnDisk)
+        {
+            // The name has the new file, but a crash now could still lose it.
+            message = WriteFailureText;
+            argument = path_;
+        }
+        else
+        {
+            saved = true;
+            if (backupFailed)
+                ShowMessageF("「%s」のバックアップファイル作成に失敗しました。", StyleHand, path_);
+        }
     }
-    if (message)
+    if (saved)
     {
-        ShowMessageF(message, StyleHand, argument);
-        error_ = true;
+        body_->SetModified(false);
     }
     else
     {
-        body_->SetModified(false);
+        ShowMessageF(message, StyleHand, argument);
+        error_ = true;
     }
     MessageBarPrintf("");
 }

@@ -1,6 +1,7 @@
 #include "shell/AutoSave.h"
 
 #include "document/Document.h"
+#include "document/DocumentBody.h"
 #include "platform/win32/Strings.h"
 #include "shell/Application.h"
 #include "shell/DocumentList.h"
@@ -8,6 +9,7 @@
 #include "shell/Settings.h"
 #include "shell/TimerObject.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,22 +33,33 @@ bool IsOpen(const Document* document)
 
 // Every modified document from the newest, asking first when `auto-save-confirm` is on. A
 // document whose save fails, or whose save dialog is cancelled, waits for the next round while
-// the others are saved all the same; only Cancel at the question ends the round.
+// the others are saved all the same; only Cancel at the question ends the round. A document
+// whose file another program wrote meanwhile is not written over without the person: it waits,
+// and the message bar says so once the round is over (each save clears the bar).
 void SaveModifiedDocuments()
 {
     // The questions and dialogs run the message loop, in which a document may go away.
     std::vector<Document*> documents;
     for (Document* document = GetFirstDocument(); document; document = document->NextLink())
         documents.push_back(document);
+    std::string changedOnDisk;
     for (Document* document : documents)
     {
         if (!IsOpen(document))
             continue;
+        if (document->GetBody()->IsModified() && document->FileChangedOnDisk())
+        {
+            changedOnDisk += std::string("「") + document->GetTitle() + "」";
+            continue;
+        }
         char caption[Document::PathCapacity + 16];
         wnsprintfA(caption, int(sizeof caption), "自動保存: %s", document->GetTitle());
         if (document->AskToSave(1, AutoSaveConfirm, caption) == Document::SaveCancelled)
-            return;
+            break;
     }
+    if (!changedOnDisk.empty())
+        MessageBarPrintfSticky("%sは他のプログラムによって変更されているため、自動保存しませんでした。",
+                               changedOnDisk.c_str());
 }
 
 } // namespace

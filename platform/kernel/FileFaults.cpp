@@ -13,6 +13,7 @@ namespace {
 long writeBudget = -1;
 int renameCountdown = 0;
 int removeCountdown = 0;
+int folderSyncCountdown = 0;
 int killCountdown = 0;
 bool hardLinksRefused = false;
 bool readPermissionHonoured = false;
@@ -67,6 +68,7 @@ namespace pn::testing {
 void FailFileWritesAfter(long bytes) { writeBudget = bytes; }
 void FailRename(int nth) { renameCountdown = nth; }
 void FailRemove(int nth) { removeCountdown = nth; }
+void FailFolderSync(int nth) { folderSyncCountdown = nth; }
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 void KillBeforeFileStep(int nth) { killCountdown = nth; }
 void HonourReadPermission(bool honour) { readPermissionHonoured = honour; }
@@ -76,6 +78,7 @@ void ResetFileFaults()
     writeBudget = -1;
     renameCountdown = 0;
     removeCountdown = 0;
+    folderSyncCountdown = 0;
     killCountdown = 0;
     hardLinksRefused = false;
     readPermissionHonoured = false;
@@ -105,6 +108,7 @@ FILE* ApplyWriteFault(FILE* stream)
 
 bool RenameFaultDue() { return CountDown(renameCountdown); }
 bool RemoveFaultDue() { return CountDown(removeCountdown); }
+bool FolderSyncFaultDue() { return CountDown(folderSyncCountdown); }
 bool HardLinksRefused() { return hardLinksRefused; }
 bool ReadingRefused(unsigned mode) { return readPermissionHonoured && (mode & S_IRUSR) == 0; }
 

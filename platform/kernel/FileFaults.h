@@ -10,6 +10,7 @@ FILE* ApplyWriteFault(FILE* stream);
 // True when this call is the one a test asked to fail.
 bool RenameFaultDue();
 bool RemoveFaultDue();
+bool FolderSyncFaultDue();
 bool HardLinksRefused();
 // True when a test has the owner's read permission honoured and a file of this mode lacks it.
 bool ReadingRefused(unsigned mode);

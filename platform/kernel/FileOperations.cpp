@@ -95,13 +95,16 @@ std::string HostFolderOf(const std::string& host)
 }
 
 // A rename that survives a crash once the call returns: the folder's entry goes to the disk.
-void SyncFolderOf(const std::string& host)
+// False when the disk did not take it. A folder the process may not read cannot be synced by it
+// at all; that is no failure of the rename.
+bool SyncFolderOf(const std::string& host)
 {
     const int descriptor = open(HostFolderOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return;
-    (void)fsync(descriptor);
+        return true;
+    const bool synced = fsync(descriptor) == 0 && !pn::kernel::FolderSyncFaultDue();
     close(descriptor);
+    return synced;
 }
 
 // The path with every link in it followed. A missing last name is kept after the real path of
@@ -273,6 +276,25 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue() || rename(replacementHost.c_str(), replacedHost.c_str()) != 0)
         return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
-    SyncFolderOf(replacedHost);
+    if (!SyncFolderOf(replacedHost))
+        return Fail(ERROR_WRITE_FAULT);
+    return TRUE;
+}
+
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
+{
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+        return Fail(ERROR_INVALID_PARAMETER);
+    std::string existingHost;
+    std::string newHost;
+    if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    pn::kernel::BeforeFileStep();
+    if (pn::kernel::RenameFaultDue())
+        return Fail(ERROR_ACCESS_DENIED);
+    if (rename(existingHost.c_str(), newHost.c_str()) != 0)
+        return FailWithHostErrno();
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncFolderOf(newHost))
+        return Fail(ERROR_WRITE_FAULT);
     return TRUE;
 }

@@ -13,6 +13,10 @@ void FailFileWritesAfter(long bytes);
 void FailRename(int nth);
 // The nth call of _remove from now on fails with EACCES and changes nothing.
 void FailRemove(int nth);
+// The nth folder sync from now on (the one ReplaceFileA, and MoveFileExA with
+// MOVEFILE_WRITE_THROUGH, make after their rename) fails, the rename being done: a disk that did
+// not take the folder's new entry.
+void FailFolderSync(int nth);
 // CreateHardLinkA fails with ERROR_NOT_SUPPORTED, as on a file system without hard links.
 void RefuseHardLinks(bool refuse);
 // The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,

@@ -117,12 +117,38 @@ DWORD GetLinkTargetPathA(LPCSTR fileName, LPSTR buffer, DWORD bufferLength);
 // REPLACEFILE_IGNORE_MERGE_ERRORS. The folder's entry is on the disk when the call returns.
 // Errors: ERROR_FILE_NOT_FOUND when there is no replaced file (nothing changed);
 // ERROR_UNABLE_TO_REMOVE_REPLACED when the permissions could not be given and
-// ERROR_UNABLE_TO_MOVE_REPLACEMENT when the rename failed, both files keeping their names.
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT when the rename failed, both files keeping their names;
+// ERROR_WRITE_FAULT when the replacement took the name but the folder's entry could not be
+// handed to the disk.
 // A backup name is not offered here (ERROR_INVALID_PARAMETER): make the backup first with
 // CreateHardLinkA or CopyFileA.
 BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR backupFileName, DWORD flags,
                   LPVOID exclude, LPVOID reserved);
 
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+
+// The file takes the new name in one step, within one volume. MOVEFILE_REPLACE_EXISTING is
+// required (ERROR_INVALID_PARAMETER without it): a file under the new name is replaced. With
+// MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
+// does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+
 // Whether both paths name one existing file: symbolic links are followed, and the hard links of
 // one file are that file. False when either cannot be found.
 BOOL PnIsSameFile(LPCSTR first, LPCSTR second);
+
+// What tells one version of a file from another: the volume and the file's number on it, its
+// size, and its last write to the nanosecond (a file time counts only 100 ns).
+struct PN_FILE_IDENTITY {
+    uint64_t volume;
+    uint64_t fileIndex;
+    uint64_t size;
+    int64_t lastWriteSeconds;
+    uint32_t lastWriteNanoseconds;
+    friend bool operator==(const PN_FILE_IDENTITY&, const PN_FILE_IDENTITY&) = default;
+};
+
+// The identity of the file a name leads to, symbolic links followed. FALSE when there is none:
+// ERROR_FILE_NOT_FOUND when nothing is under the name (also when its folder is missing).
+BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity);

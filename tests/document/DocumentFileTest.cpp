@@ -3,11 +3,13 @@
 
 #include "tests/document/DocumentTestSupport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
@@ -56,10 +58,9 @@ protected:
     }
 
     // Changed text, so that a second save writes different bytes.
-    static void Edit(Document* document)
+    static void Edit(Document* document, CharCode code = 'z')
     {
         TextPos* end = document->GetBody()->FirstMainFlow()->CreateEndPos();
-        CharCode code = 'z';
         end->Insert(&code, 1, GetEmptyDeriv(true));
         delete end;
         document->GetBody()->SetModified(true);
@@ -637,6 +638,170 @@ TEST_F(DocumentFileTest, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewFileU
     }
 }
 
+// The save command with the person at the message box that comes up: its text is noted, and the
+// button clicked. Answers what the command answers, 1 when saved.
+int SaveAnsweringTheBox(Document* document, int button, std::vector<std::string>* asked, const char* screen = nullptr)
+{
+    RegisterResources();
+    const MessageResponder scripted = SetMessageResponder(nullptr);
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, [=](HWND box) {
+        asked->push_back(dialogtest::ItemText(box, MessageTextItem));
+        if (screen)
+            pn::testing::SaveScreen(shelltest::ScreenPath(screen).c_str());
+        dialogtest::ClickItem(box, button);
+    });
+    const int saved = document->HandleCommand(0, Document::CommandSave);
+    SetMessageResponder(scripted);
+    return saved;
+}
+
+// Another program, or a second process of this one, writes the file after the document read it:
+// the save asks before it writes over that version. No leaves the other version and the document
+// modified; Yes saves, and the next save compares with the file it wrote, so it asks nothing.
+TEST_F(DocumentFileTest, AFileWrittenByAnotherProgramSinceItWasReadIsWrittenOverOnlyOnYes)
+{
+    const std::string name = "a.pn";
+    const std::string host = folder.Host(name);
+    struct Case {
+        const char* what;
+        std::function<void()> writeIt;
+    };
+    const Case cases[] = {
+        {"another program rewrote it in place",
+         [&] {
+             FILE* file = fopen(host.c_str(), "w");
+             ASSERT_NE(file, nullptr);
+             fputs("another program's version of the file", file);
+             fclose(file);
+         }},
+        {"another program put a copy of the same size and times under the name",
+         [&] {
+             struct stat old = {};
+             ASSERT_EQ(stat(host.c_str(), &old), 0);
+             std::string bytes = folder.ReadBytes(name);
+             bytes[bytes.size() - 2] ^= 1;
+             folder.WriteBytes("copy", bytes);
+             const struct timespec times[2] = {old.st_atim, old.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, folder.Host("copy").c_str(), times, 0), 0);
+             ASSERT_EQ(rename(folder.Host("copy").c_str(), host.c_str()), 0);
+         }},
+        {"a second process opened it, edited and saved",
+         [&] {
+             const pid_t child = fork();
+             ASSERT_GE(child, 0);
+             if (child == 0)
+             {
+                 ClearMessages();
+                 Document* second = AddDocument(Document::Open(folder.Program(name).c_str()));
+                 if (second == nullptr)
+                     _exit(2);
+                 Edit(second, 'B');
+                 const int saved = second->HandleCommand(0, Document::CommandSave);
+                 _exit(saved == 1 && ShownMessages().empty() ? 0 : 1);
+             }
+             int status = 0;
+             ASSERT_EQ(waitpid(child, &status, 0), child);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process saved unasked";
+         }},
+    };
+    const std::string question = "「a.pn」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+    bool shot = false;
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        RemoveDocument(SavedDocument(name));
+        Document* document = AddDocument(Document::Open(folder.Program(name).c_str()));
+        ASSERT_NE(document, nullptr) << LastMessage();
+        Edit(document);
+        each.writeIt();
+        const std::string theirs = folder.ReadBytes(name);
+
+        std::vector<std::string> asked;
+        EXPECT_EQ(SaveAnsweringTheBox(document, IDNO, &asked, shot ? nullptr : "changed-on-disk-question"), 0);
+        shot = true;
+        EXPECT_EQ(asked, std::vector<std::string>{question});
+        EXPECT_EQ(folder.ReadBytes(name), theirs) << "No leaves the other version";
+        EXPECT_TRUE(document->GetBody()->IsModified());
+
+        EXPECT_EQ(SaveAnsweringTheBox(document, IDYES, &asked), 1);
+        EXPECT_EQ(asked, (std::vector<std::string>{question, question}));
+        EXPECT_FALSE(document->GetBody()->IsModified());
+        Document* loaded = AddDocument(Document::Open(folder.Program(name).c_str()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+        RemoveDocument(loaded);
+
+        ClearMessages();
+        Edit(document);
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+        EXPECT_TRUE(ShownMessages().empty()) << "its own last save is no other program's: " << LastMessage();
+
+        // The question is a Yes/No one with the question icon.
+        each.writeIt();
+        Edit(document);
+        AnswerMessages(IDNO);
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
+        ASSERT_EQ(ShownMessages().size(), 1u);
+        EXPECT_EQ(ShownMessages()[0].text, question);
+        EXPECT_EQ(ShownMessages()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+        ClearMessages();
+        RemoveDocument(document);
+        for (const std::string& left : FolderNames())
+            std::filesystem::remove(folder.Host(left));
+    }
+
+    // A file that went away is made anew without a question.
+    Document* document = SavedDocument(name);
+    std::filesystem::remove(host);
+    std::filesystem::remove(host + "$");
+    Edit(document);
+    ClearMessages();
+    EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+    EXPECT_TRUE(folder.Exists(name));
+}
+
+// The first save of a new file and a later one each hand the folder's new entry to the disk; a
+// disk that does not take it fails the save, though the new file has the name, and the next
+// save, once the disk takes it, asks nothing.
+TEST_F(DocumentFileTest, EverySaveSyncsTheFolderAfterTheRenameAndAFailureThereFailsTheSave)
+{
+    for (bool first : {true, false})
+    {
+        SCOPED_TRACE(first ? "the first save" : "a later save");
+        Document* document = nullptr;
+        if (first)
+        {
+            document = NewDocumentWith("あいう\nabcz");
+            ASSERT_TRUE(document->SetPath(folder.Program("a.pn").c_str()));
+        }
+        else
+        {
+            document = SavedDocument("a.pn");
+            Edit(document);
+        }
+        ClearMessages();
+        pn::testing::FailFolderSync(1);
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
+        pn::testing::ResetFileFaults();
+        EXPECT_EQ(LastMessage(), Formatted(WriteFailure, folder.Program("a.pn")));
+        EXPECT_TRUE(document->GetBody()->IsModified());
+        Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(MainText(loaded), "あいう\nabcz") << "the new file has the name";
+        RemoveDocument(loaded);
+        EXPECT_EQ(FolderNames(), first ? std::vector<std::string>{"a.pn"} : (std::vector<std::string>{"a.pn", "a.pn$"}));
+
+        ClearMessages();
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+        EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+        EXPECT_FALSE(document->GetBody()->IsModified());
+        RemoveDocument(document);
+        for (const std::string& name : FolderNames())
+            std::filesystem::remove(folder.Host(name));
+    }
+}
+
 TEST_F(DocumentFileTest, AFolderAtTheDocumentsPathIsNeitherSavedOntoNorMoved)
 {
     for (int makeBackup : {0, 1})
@@ -660,33 +825,44 @@ TEST_F(DocumentFileTest, AFolderAtTheDocumentsPathIsNeitherSavedOntoNorMoved)
     }
 }
 
-// An earlier backup that cannot be removed, a folder or a file made read-only, stays as it is;
-// the save says the backup failed and still puts the new file under the document's name.
-TEST_F(DocumentFileTest, AnEarlierBackupThatCannotGoStaysAndTheNewFileIsPutInPlace)
+// An earlier backup that cannot be removed, a folder or a file made read-only, stays as it is,
+// and the new file takes the document's name. Without make-backup no earlier backup is touched
+// or matters; with it the save says the backup failed, and the document is saved all the same.
+TEST_F(DocumentFileTest, AnEarlierBackupThatCannotGoStaysAndTheSaveIsDoneAllTheSame)
 {
-    for (bool readOnlyFile : {false, true})
+    enum Kind { Folder, ReadOnlyFile, PlainFile };
+    for (Kind kind : {Folder, ReadOnlyFile, PlainFile})
         for (int makeBackup : {0, 1})
         {
-            SCOPED_TRACE(testing::Message() << (readOnlyFile ? "read-only file" : "folder") << ", make-backup "
-                                            << makeBackup);
+            SCOPED_TRACE(testing::Message() << "earlier backup " << kind << ", make-backup " << makeBackup);
             MakeBackup = makeBackup;
             Document* document = SavedDocument("a.pn");
+            const std::string first = folder.ReadBytes("a.pn");
             std::filesystem::remove(folder.Host("a.pn$"));
-            if (readOnlyFile)
-            {
-                folder.WriteBytes("a.pn$", "kept");
-                ASSERT_EQ(chmod(folder.Host("a.pn$").c_str(), 0444), 0);
-            }
-            else
+            if (kind == Folder)
             {
                 std::filesystem::create_directory(folder.Host("a.pn$"));
                 folder.WriteBytes("a.pn$/inside", "kept");
             }
+            else
+            {
+                folder.WriteBytes("a.pn$", "kept");
+                if (kind == ReadOnlyFile)
+                {
+                    ASSERT_EQ(chmod(folder.Host("a.pn$").c_str(), 0444), 0);
+                }
+            }
             Edit(document);
-            document->SaveBusy();
-            EXPECT_TRUE(document->GetError());
-            EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
-            EXPECT_EQ(folder.ReadBytes(readOnlyFile ? "a.pn$" : "a.pn$/inside"), "kept");
+            ClearMessages();
+            EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1) << "saved";
+            EXPECT_FALSE(document->GetBody()->IsModified());
+            const bool told = makeBackup && kind != PlainFile;
+            if (told)
+                EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
+            else
+                EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+            EXPECT_EQ(folder.ReadBytes(kind == Folder ? "a.pn$/inside" : "a.pn$"),
+                      makeBackup && kind == PlainFile ? first : "kept");
             EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.pn", "a.pn$"}));
             Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
             ASSERT_NE(loaded, nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -501,6 +502,118 @@ TEST_F(RunTimeFiles, ReplaceFileGivesTheNameToTheReplacementWithTheOldPermission
     EXPECT_FALSE(ReplaceFileA(scratch.Program("none").c_str(), a.c_str(), nullptr, 0, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
     EXPECT_TRUE(scratch.Exists("a.pn"));
+}
+
+// Either call that gives a file its name in one step syncs the folder afterwards; a disk that
+// does not take the folder's entry fails the call although the file has the name.
+TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNewName)
+{
+    struct Case {
+        const char* what;
+        bool replace;
+        bool oldFile;
+    };
+    const Case cases[] = {
+        {"ReplaceFileA", true, true},
+        {"MoveFileExA over a file", false, true},
+        {"MoveFileExA to a new name", false, false},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        for (bool syncFails : {false, true})
+        {
+            SCOPED_TRACE(syncFails);
+            if (each.oldFile)
+                scratch.WriteBytes("a.pn", "old");
+            scratch.WriteBytes("new", "new");
+            const std::string a = scratch.Program("a.pn");
+            const std::string replacement = scratch.Program("new");
+            if (syncFails)
+                pn::testing::FailFolderSync(1);
+            SetLastError(0);
+            const BOOL done =
+                each.replace ? ReplaceFileA(a.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)
+                             : MoveFileExA(replacement.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            pn::testing::ResetFileFaults();
+            EXPECT_EQ(done, syncFails ? FALSE : TRUE);
+            if (syncFails)
+                EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+            EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
+            EXPECT_FALSE(scratch.Exists("new"));
+            std::filesystem::remove(scratch.Host("a.pn"));
+        }
+    }
+    // A move that would not replace is not offered.
+    scratch.WriteBytes("new", "new");
+    EXPECT_FALSE(MoveFileExA(scratch.Program("new").c_str(), scratch.Program("a.pn").c_str(), MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(scratch.Exists("new"));
+}
+
+// A file's identity stays while nothing writes it, is the same through a link, and changes with
+// each new version: bytes of another length, a later write of the same length (to the
+// nanosecond), another file under the name with the same bytes and times.
+TEST_F(RunTimeFiles, AFilesIdentityChangesWithEveryNewVersionUnderItsName)
+{
+    struct Case {
+        const char* what;
+        const char* bytes;
+        bool replaced;
+        long laterNanoseconds;
+    };
+    const Case cases[] = {
+        {"rewritten longer", "version two", false, 0},
+        {"rewritten a nanosecond later", "one", false, 1},
+        {"replaced by a copy", "one", true, 0},
+    };
+    const std::string a = scratch.Program("a.pn");
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        scratch.WriteBytes("a.pn", "one");
+        const std::string host = scratch.Host("a.pn");
+        struct stat old = {};
+        ASSERT_EQ(stat(host.c_str(), &old), 0);
+        PN_FILE_IDENTITY first, again, linked, changed;
+        ASSERT_TRUE(PnGetFileIdentity(a.c_str(), &first));
+        ASSERT_TRUE(PnGetFileIdentity(a.c_str(), &again));
+        EXPECT_TRUE(first == again);
+        std::filesystem::create_symlink("a.pn", scratch.Host("link.pn"));
+        ASSERT_TRUE(PnGetFileIdentity(scratch.Program("link.pn").c_str(), &linked));
+        EXPECT_TRUE(first == linked);
+        EXPECT_EQ(first.size, 3u);
+
+        if (each.replaced)
+        {
+            scratch.WriteBytes("copy", each.bytes);
+            ASSERT_EQ(rename(scratch.Host("copy").c_str(), host.c_str()), 0);
+        }
+        else
+        {
+            FILE* file = fopen(host.c_str(), "r+");
+            ASSERT_NE(file, nullptr);
+            fputs(each.bytes, file);
+            fclose(file);
+        }
+        // The same times as before, or a write the given nanoseconds later.
+        struct timespec times[2] = {old.st_atim, old.st_mtim};
+        times[1].tv_nsec += each.laterNanoseconds;
+        if (times[1].tv_nsec >= 1000000000L)
+        {
+            times[1].tv_nsec -= 1000000000L;
+            ++times[1].tv_sec;
+        }
+        ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+        ASSERT_TRUE(PnGetFileIdentity(a.c_str(), &changed));
+        EXPECT_FALSE(first == changed);
+        std::filesystem::remove(scratch.Host("link.pn"));
+    }
+
+    PN_FILE_IDENTITY none;
+    SetLastError(0);
+    EXPECT_FALSE(PnGetFileIdentity(scratch.Program("none.pn").c_str(), &none));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(RunTimeFiles, CommitReachesTheFileUnderAStreamAlsoThroughAWriteFault)

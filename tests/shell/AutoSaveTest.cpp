@@ -326,4 +326,41 @@ TEST_F(AutoSaveTest, ADocumentThatIsNotSavedNeverStopsTheOthersAndIsTriedAgainNe
     EXPECT_TRUE(untitled->GetBody()->IsModified());
 }
 
+// A document whose file another program wrote since it was read is not written over by the
+// auto-save and nobody is asked: it waits, round after round, with a note on the message bar,
+// while the others are saved. Once the person has saved it, the auto-save saves it again.
+TEST_F(AutoSaveTest, ADocumentWhoseFileAnotherProgramWroteIsLeftWithANoteAndTheOthersAreSaved)
+{
+    Document* other = Saved("other.pn", "ほか", true);
+    Document* changed = Saved("changed.pn", "本文", true);
+    folder.WriteBytes("changed.pn", "another program's version");
+    const std::string note = "「changed.pn」は他のプログラムによって変更されているため、自動保存しませんでした。";
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        MakeDue();
+        RunDueAutoSave();
+        EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+        EXPECT_EQ(note, MessageBarText());
+        EXPECT_TRUE(changed->GetBody()->IsModified());
+        EXPECT_EQ("another program's version", folder.ReadBytes("changed.pn"));
+        EXPECT_FALSE(other->GetBody()->IsModified());
+        EXPECT_EQ("ほかz", TextOnDisk("other.pn"));
+        other->GetBody()->SetModified(true);
+    }
+
+    AnswerMessages(IDYES);
+    EXPECT_EQ(1, changed->HandleCommand(0, Document::CommandSave));
+    ASSERT_EQ(1u, ShownMessages().size());
+    EXPECT_EQ("「changed.pn」は、開いた後に他のプログラムによって変更されています。上書きしますか?",
+              ShownMessages()[0].text);
+    ClearMessages();
+    changed->GetBody()->SetModified(true);
+    MakeDue();
+    RunDueAutoSave();
+    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+    EXPECT_FALSE(changed->GetBody()->IsModified());
+    EXPECT_EQ("本文z", TextOnDisk("changed.pn"));
+}
+
 } // namespace

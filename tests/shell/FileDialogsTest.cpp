@@ -368,4 +368,40 @@ TEST_F(FileDialogsTest, AFailedSaveAsKeepsTheOldNameTitleAndModifiedMark)
     }
 }
 
+// A document saved under a new name compares its later saves with the file it wrote there: the
+// file it came from is no longer its concern, and another program's version of the new one is
+// asked about.
+TEST_F(FileDialogsTest, AfterASaveAsTheDocumentComparesWithTheFileUnderItsNewName)
+{
+    WriteDocument("a.pn", "");
+    Document* document = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+    ASSERT_NE(document, nullptr) << LastMessage();
+    folder.WriteBytes("a.pn", "another program's version");
+    document->GetBody()->SetModified(true);
+    Script script;
+    script.Then([&] {
+        SetFocus(GetDlgItem(FileDialogWindow(), pn::dialogs::FileDialog::kNameId));
+        SendDlgItemMessageA(FileDialogWindow(), pn::dialogs::FileDialog::kNameId, EM_SETSEL, 0, -1);
+        pn::testing::TypeText("b.pn");
+        pn::testing::PressKey(VK_RETURN);
+    });
+    ClearMessages();
+    EXPECT_EQ(1, document->HandleCommand(0, Document::CommandSaveAs));
+    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+    EXPECT_EQ(folder.Program("b.pn"), document->GetPath());
+
+    folder.WriteBytes("a.pn", "another program's second version");
+    document->GetBody()->SetModified(true);
+    EXPECT_EQ(1, document->HandleCommand(0, Document::CommandSave));
+    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+
+    folder.WriteBytes("b.pn", "another program's version of b");
+    document->GetBody()->SetModified(true);
+    AnswerMessages(IDNO);
+    EXPECT_EQ(0, document->HandleCommand(0, Document::CommandSave));
+    EXPECT_EQ("「b.pn」は、開いた後に他のプログラムによって変更されています。上書きしますか?", LastMessage());
+    EXPECT_EQ("another program's version of b", folder.ReadBytes("b.pn"));
+    EXPECT_TRUE(document->GetBody()->IsModified());
+}
+
 } // namespace
