@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "document/PlainTextImport.h"
 #include "foundation/CharCode.h"
 #include "platform/win32/Types.h"
 
@@ -129,11 +130,15 @@ public:
     void LoadMemo();
     void Save();
     void SaveBusy();
+    // The document in the document format as a new file that no other file had the name of: its
+    // own file, path and modified state stay as they are, and nothing is drawn or asked. False
+    // when the name is taken or the copy could not be written whole (nothing is left then).
+    bool WriteCopy(const char* path);
     void WriteContents(ContentStream* stream);
     void ReadContents(ContentStream* stream);
     void WriteHead(ContentStream* stream);
     void ReadHead(ContentStream* stream, uint16_t* version);
-    void ReadText(BufferedStream* stream);
+    TextImportLoss ReadText(BufferedStream* stream);
     int32_t WriteText(BufferedStream* stream);
     void ReadMemoOnly(ContentStream* stream);
     void ResetToEmpty();

@@ -54,6 +54,19 @@ void ShowPathOnMessageBar(Document* document, const char* format)
     MessageBarPrintfSticky("%s", text);
 }
 
+void ReportTextImportLoss(const char* file, const TextImportLoss& loss)
+{
+    const int dropped = int(loss.droppedBytes);
+    const int lineEnds = int(loss.changedLineEnds);
+    if (lineEnds == 0)
+        MessageBarPrintfSticky("「%s」の %d バイトは読み込めませんでした。上書きしないよう無名にしました。", file, dropped);
+    else if (dropped == 0)
+        MessageBarPrintfSticky("「%s」の改行 %d 個は CR LF になります。上書きしないよう無名にしました。", file, lineEnds);
+    else
+        MessageBarPrintfSticky("「%s」の %d バイトは読み込めず、改行 %d 個は CR LF になります。上書きしないよう無名にしました。",
+                               file, dropped, lineEnds);
+}
+
 bool CheckWritable(const char* path, bool opening)
 {
     if (path[0] == 0 || _access(path, 0) != 0 || _access(path, 2) == 0)
@@ -118,10 +131,10 @@ void Document::ReadContents(ContentStream* stream)
         ResetTableMarks();
 }
 
-void Document::ReadText(BufferedStream* stream)
+TextImportLoss Document::ReadText(BufferedStream* stream)
 {
     body_->ResetToNew();
-    body_->InsertTextFile(stream, lineBreakMode_);
+    return body_->InsertTextFile(stream, lineBreakMode_);
 }
 
 int32_t Document::WriteText(BufferedStream* stream)
@@ -181,6 +194,8 @@ void Document::Load(bool revert)
     }
     std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
     stream->ReadStreamHeader();
+    TextImportLoss loss;
+    char lossyFile[sizeof title_] = {};
     if (stream->Error())
     {
         // Not a document file: it may be read as plain text.
@@ -193,16 +208,19 @@ void Document::Load(bool revert)
             rewind(file);
             ShowPathOnMessageBar(this, "「%s」 読み込み中...");
             std::unique_ptr<BufferedStream> text = BufferedStream::OpenFile(file);
-            ReadText(text.get());
+            loss = ReadText(text.get());
             if (text->Error())
             {
                 ReportReadFailure();
                 error_ = true;
             }
-            else if (!saveAsText_ || body_->ParagraphFullWarned())
+            else if (!saveAsText_ || body_->ParagraphFullWarned() || loss.Any())
             {
-                // A line cut at the paragraph limit must never be written back over the file
-                // it came from, so such a file is kept only under a name the user gives it.
+                // A text that would not be written back byte for byte (a line cut at the
+                // paragraph limit, bytes left out, other line ends) must never replace the file
+                // it came from, so it is kept only under a name the user gives it.
+                if (saveAsText_ && loss.Any())
+                    lstrcpynA(lossyFile, FindFileNamePart(path_), int(sizeof lossyFile));
                 MakeUntitled();
             }
         }
@@ -233,6 +251,8 @@ void Document::Load(bool revert)
     stream.reset();
     fclose(file);
     MessageBarPrintf("");
+    if (lossyFile[0] != 0)
+        ReportTextImportLoss(lossyFile, loss);
 }
 
 void Document::LoadBusy(bool revert)
@@ -275,12 +295,13 @@ void Document::LoadMemo()
 
 namespace {
 
-// Writes the whole document into the open temporary file, hands it to the disk and closes it;
-// the stream error, or 3 when the run-time could not hand the last bytes on.
-int32_t WriteDocumentFile(Document* document, FILE* file)
+// Writes the whole document into the open file, as text or in the document format, hands it to
+// the disk and closes it; the stream error, or 3 when the run-time could not hand the last bytes
+// on.
+int32_t WriteDocumentFile(Document* document, FILE* file, bool asText)
 {
     int32_t result;
-    if (document->IsSaveAsText())
+    if (asText)
     {
         std::unique_ptr<BufferedStream> stream = BufferedStream::OpenFile(file);
         document->WriteText(stream.get());
@@ -408,7 +429,7 @@ void Document::Save()
 
     const char* message = nullptr;
     const char* argument = nullptr;
-    if (WriteDocumentFile(this, file) != StreamOk)
+    if (WriteDocumentFile(this, file, saveAsText_) != StreamOk)
     {
         _remove(temporary);
         message = "ファイル「%s」の書き込みに失敗しました。";
@@ -449,4 +470,24 @@ void Document::SaveBusy()
     BeginBusy();
     Save();
     EndBusy();
+}
+
+bool Document::WriteCopy(const char* path)
+{
+    const int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0)
+        return false;
+    FILE* file = _fdopen(descriptor, "wb");
+    if (!file)
+    {
+        _close(descriptor);
+        _remove(path);
+        return false;
+    }
+    if (WriteDocumentFile(this, file, false) != StreamOk)
+    {
+        _remove(path);
+        return false;
+    }
+    return true;
 }
