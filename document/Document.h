@@ -149,6 +149,8 @@ private:
     static Document* KeepUnlessFailed(Document* document);
     // False when the user cancelled.
     bool AskTextImport();
+    // The note of a text kept as text that lost bytes on the way in, once its window shows.
+    void ReportImportLoss();
     bool EnsureWindow();
     // The windows' titles and the file-name variable text follow the title and path.
     void ShowName();
@@ -177,6 +179,10 @@ private:
     DocumentBody* body_;
     bool saveAsText_ = false;
     int lineBreakMode_ = LineBreakEveryParagraph;
+    // The file name of a text kept as text that would not be written back as it was read, and
+    // what it lost; empty once reported.
+    char lossyFile_[PathCapacity] = {};
+    TextImportLoss importLoss_;
     MouseModeContext* mouseModes_;
     LayoutCommands* layoutCommands_;
     bool saving_ = false;

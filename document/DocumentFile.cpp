@@ -194,8 +194,6 @@ void Document::Load(bool revert)
     }
     std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
     stream->ReadStreamHeader();
-    TextImportLoss loss;
-    char lossyFile[sizeof title_] = {};
     if (stream->Error())
     {
         // Not a document file: it may be read as plain text.
@@ -208,7 +206,7 @@ void Document::Load(bool revert)
             rewind(file);
             ShowPathOnMessageBar(this, "「%s」 読み込み中...");
             std::unique_ptr<BufferedStream> text = BufferedStream::OpenFile(file);
-            loss = ReadText(text.get());
+            const TextImportLoss loss = ReadText(text.get());
             if (text->Error())
             {
                 ReportReadFailure();
@@ -220,7 +218,10 @@ void Document::Load(bool revert)
                 // paragraph limit, bytes left out, other line ends) must never replace the file
                 // it came from, so it is kept only under a name the user gives it.
                 if (saveAsText_ && loss.Any())
-                    lstrcpynA(lossyFile, FindFileNamePart(path_), int(sizeof lossyFile));
+                {
+                    lstrcpynA(lossyFile_, FindFileNamePart(path_), int(sizeof lossyFile_));
+                    importLoss_ = loss;
+                }
                 MakeUntitled();
             }
         }
@@ -251,8 +252,14 @@ void Document::Load(bool revert)
     stream.reset();
     fclose(file);
     MessageBarPrintf("");
-    if (lossyFile[0] != 0)
-        ReportTextImportLoss(lossyFile, loss);
+}
+
+void Document::ReportImportLoss()
+{
+    if (lossyFile_[0] == 0)
+        return;
+    ReportTextImportLoss(lossyFile_, importLoss_);
+    lossyFile_[0] = 0;
 }
 
 void Document::LoadBusy(bool revert)
