@@ -397,7 +397,7 @@ TEST_F(SessionEndTest, ALogOutTheManagerCancelsWhileTheQuestionShowsWantsNoAnswe
     EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
 }
 
-TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskEndsNothingAndAsksNothing)
+TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskAsksNothingAndTheManagersEndKeepsTheEditsAsACopy)
 {
     SessionManager manager;
     ASSERT_TRUE(manager.Start());
@@ -411,20 +411,10 @@ TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskEndsNothingAndAsksNothing)
         ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
         EXPECT_EQ(manager.Log(), std::vector<std::string>{"save-done 1"});
     }
-    manager.CancelLogOut();
     manager.StepUntil([] { return false; }, 300);
     EXPECT_TRUE(program_.Running());
-}
 
-TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskKeepsTheEditsAsACopyWhenTheManagerEndsTheProgram)
-{
-    SessionManager manager;
-    ASSERT_TRUE(manager.Start());
-    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter(&manager));
-    ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
-    manager.ClearLog();
-    manager.LogOut(SmInteractStyleNone);
-    ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
+    // The manager ends the program it did not let ask: the edits stay, beside the settings.
     manager.Die();
     manager.StepUntil([&] { return manager.Logged("closed"); }, 5000);
     EXPECT_EQ(program_.WaitForEnd(), 0) << program_.Errors();
