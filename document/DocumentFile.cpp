@@ -177,6 +177,14 @@ bool Document::AskTextImport()
     return true;
 }
 
+void Document::ReportImportLoss()
+{
+    if (lossyFile_[0] == 0)
+        return;
+    ReportTextImportLoss(lossyFile_, importLoss_);
+    lossyFile_[0] = 0;
+}
+
 void Document::Load(bool revert)
 {
     error_ = false;
@@ -254,14 +262,6 @@ void Document::Load(bool revert)
     MessageBarPrintf("");
 }
 
-void Document::ReportImportLoss()
-{
-    if (lossyFile_[0] == 0)
-        return;
-    ReportTextImportLoss(lossyFile_, importLoss_);
-    lossyFile_[0] = 0;
-}
-
 void Document::LoadBusy(bool revert)
 {
     BeginBusy();
@@ -332,6 +332,12 @@ int32_t WriteDocumentFile(Document* document, FILE* file, bool asText)
     if (fclose(file) != 0 && result == StreamOk)
         result = StreamReadWriteFailed;
     return result;
+}
+
+// As the document is saved: as text when it is a text file.
+int32_t WriteDocumentFile(Document* document, FILE* file)
+{
+    return WriteDocumentFile(document, file, document->IsSaveAsText());
 }
 
 // A new file beside the one it replaces, whose name tells whose it is ("~a.pn.Xy12Ab"), so that
@@ -436,7 +442,7 @@ void Document::Save()
 
     const char* message = nullptr;
     const char* argument = nullptr;
-    if (WriteDocumentFile(this, file, saveAsText_) != StreamOk)
+    if (WriteDocumentFile(this, file) != StreamOk)
     {
         _remove(temporary);
         message = "ファイル「%s」の書き込みに失敗しました。";
