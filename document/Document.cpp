@@ -125,8 +125,8 @@ Document* Document::Open(const char* path)
     else
     {
         document->LoadBusy(false);
-        if (!document->error_)
-            document->EnsureWindow();
+        if (!document->error_ && document->EnsureWindow())
+            document->ReportImportLoss();
     }
     return KeepUnlessFailed(document);
 }
@@ -140,8 +140,8 @@ Document* Document::Reopen(Document* old)
         document->error_ = true;
     else
         document->LoadBusy(true);
-    if (!document->error_)
-        document->EnsureWindow();
+    if (!document->error_ && document->EnsureWindow())
+        document->ReportImportLoss();
     return KeepUnlessFailed(document);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "document/PlainTextImport.h"
 #include "foundation/CharCode.h"
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Types.h"
@@ -130,11 +131,15 @@ public:
     void LoadMemo();
     void Save();
     void SaveBusy();
+    // The document in the document format as a new file that no other file had the name of: its
+    // own file, path and modified state stay as they are, and nothing is drawn or asked. False
+    // when the name is taken or the copy could not be written whole (nothing is left then).
+    bool WriteCopy(const char* path);
     void WriteContents(ContentStream* stream);
     void ReadContents(ContentStream* stream);
     void WriteHead(ContentStream* stream);
     void ReadHead(ContentStream* stream, uint16_t* version);
-    void ReadText(BufferedStream* stream);
+    TextImportLoss ReadText(BufferedStream* stream);
     int32_t WriteText(BufferedStream* stream);
     void ReadMemoOnly(ContentStream* stream);
     void ResetToEmpty();
@@ -148,6 +153,8 @@ private:
     static Document* KeepUnlessFailed(Document* document);
     // False when the user cancelled.
     bool AskTextImport();
+    // The note of a text kept as text that lost bytes on the way in, once its window shows.
+    void ReportImportLoss();
     bool EnsureWindow();
     // The windows' titles and the file-name variable text follow the title and path.
     void ShowName();
@@ -176,6 +183,10 @@ private:
     DocumentBody* body_;
     bool saveAsText_ = false;
     int lineBreakMode_ = LineBreakEveryParagraph;
+    // The file name of a text kept as text that would not be written back as it was read, and
+    // what it lost; empty once reported.
+    char lossyFile_[PathCapacity] = {};
+    TextImportLoss importLoss_;
     MouseModeContext* mouseModes_;
     LayoutCommands* layoutCommands_;
     bool saving_ = false;

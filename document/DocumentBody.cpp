@@ -789,15 +789,16 @@ void DocumentBody::FinishLoadingPages()
         SectionAt(n)->CreateStoredPages();
 }
 
-void DocumentBody::InsertTextFile(BufferedStream* stream, int mode)
+TextImportLoss DocumentBody::InsertTextFile(BufferedStream* stream, int mode)
 {
     TextFlow* flow = FirstMainFlow();
     if (!flow)
-        return;
+        return TextImportLoss();
     TextPos* position = flow->CreateEndPos();
-    ImportTextAt(position, stream, mode, false);
+    const TextImportLoss loss = ImportTextAt(position, stream, mode, false);
     delete position;
     modified_ = !(owner_ && owner_->IsSaveAsText());
+    return loss;
 }
 
 int32_t DocumentBody::ExportText(BufferedStream* stream)

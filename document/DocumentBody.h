@@ -9,6 +9,7 @@
 #include "foundation/AvlSet.h"
 #include "foundation/CharCode.h"
 #include "foundation/PointerList.h"
+#include "document/PlainTextImport.h"
 
 class AnchoredLayout;
 class AnchoredObject;
@@ -145,7 +146,8 @@ public:
     void Read(ContentStream* stream);
     void ReadMemoOnly(ContentStream* stream);
     void ReadMemo(ContentStream* stream);
-    void InsertTextFile(BufferedStream* stream, int mode);
+    // What the text file's bytes lost on the way in.
+    TextImportLoss InsertTextFile(BufferedStream* stream, int mode);
     // Answers the stream error, 0 on success.
     int32_t ExportText(BufferedStream* stream);
     SelectionList* FindAll(const CharCode* text);

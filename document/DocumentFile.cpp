@@ -56,6 +56,19 @@ void ShowPathOnMessageBar(Document* document, const char* format)
     MessageBarPrintfSticky("%s", text);
 }
 
+void ReportTextImportLoss(const char* file, const TextImportLoss& loss)
+{
+    const int dropped = int(loss.droppedBytes);
+    const int lineEnds = int(loss.changedLineEnds);
+    if (lineEnds == 0)
+        MessageBarPrintfSticky("「%s」の %d バイトは読み込めませんでした。上書きしないよう無名にしました。", file, dropped);
+    else if (dropped == 0)
+        MessageBarPrintfSticky("「%s」の改行 %d 個は CR LF になります。上書きしないよう無名にしました。", file, lineEnds);
+    else
+        MessageBarPrintfSticky("「%s」の %d バイトは読み込めず、改行 %d 個は CR LF になります。上書きしないよう無名にしました。",
+                               file, dropped, lineEnds);
+}
+
 bool CheckWritable(const char* path, bool opening)
 {
     if (path[0] == 0 || _access(path, 0) != 0 || _access(path, 2) == 0)
@@ -123,10 +136,10 @@ void Document::ReadContents(ContentStream* stream)
         ResetTableMarks();
 }
 
-void Document::ReadText(BufferedStream* stream)
+TextImportLoss Document::ReadText(BufferedStream* stream)
 {
     body_->ResetToNew();
-    body_->InsertTextFile(stream, lineBreakMode_);
+    return body_->InsertTextFile(stream, lineBreakMode_);
 }
 
 int32_t Document::WriteText(BufferedStream* stream)
@@ -169,6 +182,14 @@ bool Document::AskTextImport()
     return true;
 }
 
+void Document::ReportImportLoss()
+{
+    if (lossyFile_[0] == 0)
+        return;
+    ReportTextImportLoss(lossyFile_, importLoss_);
+    lossyFile_[0] = 0;
+}
+
 void Document::Load(bool revert)
 {
     error_ = false;
@@ -202,16 +223,22 @@ void Document::Load(bool revert)
             rewind(file);
             ShowPathOnMessageBar(this, "「%s」 読み込み中...");
             std::unique_ptr<BufferedStream> text = BufferedStream::OpenFile(file);
-            ReadText(text.get());
+            const TextImportLoss loss = ReadText(text.get());
             if (text->Error())
             {
                 ReportReadFailure();
                 error_ = true;
             }
-            else if (!saveAsText_ || body_->ParagraphFullWarned())
+            else if (!saveAsText_ || body_->ParagraphFullWarned() || loss.Any())
             {
-                // A line cut at the paragraph limit must never be written back over the file
-                // it came from, so such a file is kept only under a name the user gives it.
+                // A text that would not be written back byte for byte (a line cut at the
+                // paragraph limit, bytes left out, other line ends) must never replace the file
+                // it came from, so it is kept only under a name the user gives it.
+                if (saveAsText_ && loss.Any())
+                {
+                    lstrcpynA(lossyFile_, FindFileNamePart(path_), int(sizeof lossyFile_));
+                    importLoss_ = loss;
+                }
                 MakeUntitled();
             }
         }
@@ -298,12 +325,13 @@ void Document::LoadMemo()
 
 namespace {
 
-// Writes the whole document into the open temporary file, hands it to the disk and closes it;
-// the stream error, or 3 when the run-time could not hand the last bytes on.
-int32_t WriteDocumentFile(Document* document, FILE* file)
+// Writes the whole document into the open file, as text or in the document format, hands it to
+// the disk and closes it; the stream error, or 3 when the run-time could not hand the last bytes
+// on.
+int32_t WriteDocumentFile(Document* document, FILE* file, bool asText)
 {
     int32_t result;
-    if (document->IsSaveAsText())
+    if (asText)
     {
         std::unique_ptr<BufferedStream> stream = BufferedStream::OpenFile(file);
         document->WriteText(stream.get());
@@ -327,6 +355,12 @@ int32_t WriteDocumentFile(Document* document, FILE* file)
     if (fclose(file) != 0 && result == StreamOk)
         result = StreamReadWriteFailed;
     return result;
+}
+
+// As the document is saved: as text when it is a text file.
+int32_t WriteDocumentFile(Document* document, FILE* file)
+{
+    return WriteDocumentFile(document, file, document->IsSaveAsText());
 }
 
 // A new file beside the one it replaces, whose name tells whose it is ("~a.pn.Xy12Ab"), so that
@@ -512,4 +546,24 @@ void Document::SaveBusy()
     BeginBusy();
     Save();
     EndBusy();
+}
+
+bool Document::WriteCopy(const char* path)
+{
+    const int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0)
+        return false;
+    FILE* file = _fdopen(descriptor, "wb");
+    if (!file)
+    {
+        _close(descriptor);
+        _remove(path);
+        return false;
+    }
+    if (WriteDocumentFile(this, file, false) != StreamOk)
+    {
+        _remove(path);
+        return false;
+    }
+    return true;
 }

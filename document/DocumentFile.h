@@ -2,6 +2,7 @@
 // The messages and checks of reading and writing document files.
 
 class Document;
+struct TextImportLoss;
 
 // "ファイルの読み込みに失敗しました。"
 void ReportReadFailure();
@@ -9,6 +10,9 @@ void ReportReadFailure();
 void ReportOpenOrSaveFailure(const char* path, bool saving);
 // The format filled with the document's title, on the message bar until replaced.
 void ShowPathOnMessageBar(Document* document, const char* format);
+// A text file kept as text that would not be written back as it was read: on the message bar,
+// how many bytes were left out and how many line ends change, and that the text has no name.
+void ReportTextImportLoss(const char* file, const TextImportLoss& loss);
 // A file that exists but is read-only: opening asks whether to go on, saving refuses. True to go
 // on.
 bool CheckWritable(const char* path, bool opening);

@@ -19,6 +19,14 @@ BufferedStream* importSource = nullptr;
 // A separate flag: a zero byte after CR is a byte like any other, not "no look-ahead".
 int lookAhead = 0;
 bool lookAheadPresent = false;
+TextImportLoss loss;
+
+// The bytes the codes stood for in the file.
+long ByteCount(const CharCode* codes, int count) {
+  long bytes = 0;
+  for (int n = 0; n < count; ++n) bytes += CodeKindOf(codes[n]) == CodeKindDoubleByte ? 2 : 1;
+  return bytes;
+}
 
 // A paragraph end at the position. Text imported into the middle of a paragraph must keep that
 // paragraph's tail behind it: the first break moves the tail into a paragraph of its own, later
@@ -45,6 +53,7 @@ void SetImportSource(BufferedStream* stream) {
   importSource = stream;
   lookAhead = 0;
   lookAheadPresent = false;
+  loss = TextImportLoss();
 }
 
 int NextImportByte() {
@@ -55,16 +64,21 @@ int NextImportByte() {
   } else {
     byte = importSource->ReadByte();
   }
+  if (byte == LineFeed && importSource->Error() == StreamOk) ++loss.changedLineEnds;
   if (byte != CarriageReturn) return byte;
   int following = importSource->ReadByte();
-  if (following != LineFeed && importSource->Error() == StreamOk) {
+  if (importSource->Error() != StreamOk) {
+    // The end of the data right behind a CR ends the import before the line end is taken.
+    ++loss.droppedBytes;
+  } else if (following != LineFeed) {
     lookAhead = following;
     lookAheadPresent = true;
+    ++loss.changedLineEnds;
   }
   return LineFeed;
 }
 
-void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAtZeroByte, CharCode* buffer) {
+TextImportLoss ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAtZeroByte, CharCode* buffer) {
   SetImportSource(stream);
   WORD derivation = position->AttrForTyping(true);
   bool highAnsi = ReadHighAnsi != 0;
@@ -78,6 +92,7 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
       position->Insert(buffer, count, derivation);
       lineRefused = position->Paragraph()->IsFull();
     }
+    if (lineRefused) loss.droppedBytes += ByteCount(buffer, count);
     count = 0;
   };
   auto breakParagraph = [&]() {
@@ -91,10 +106,14 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
         buffer[count++] = SingleByteCharCode(d);
       } else if (IsSjisLeadByte((unsigned char)d)) {
         int trail = stream->ReadByte();
-        if (stream->Error() != StreamOk) break;
+        if (stream->Error() != StreamOk) {
+          ++loss.droppedBytes;
+          break;
+        }
         if (!IsSjisTrailByte((unsigned char)trail)) {
           // A byte that cannot end a pair is not swallowed: a line end or a terminating zero
           // stays what it is. The lead byte is lost, as at the end of the data.
+          ++loss.droppedBytes;
           lookAhead = trail;
           lookAheadPresent = true;
           d = NextImportByte();
@@ -132,17 +151,20 @@ void ImportText(TextPos* position, BufferedStream* stream, int mode, bool stopAt
       }
     } else {
       if (d == 0 && stopAtZeroByte) break;
+      ++loss.droppedBytes;
       d = NextImportByte();
     }
     if (count >= ImportBufferCodes) insertBuffered();
   }
   insertBuffered();
   JoinTail(position, tailParagraph);
+  return loss;
 }
 
-void ImportTextAt(TextPos* position, BufferedStream* stream, int mode, bool stopAtZeroByte) {
+TextImportLoss ImportTextAt(TextPos* position, BufferedStream* stream, int mode, bool stopAtZeroByte) {
   CharCode* buffer = static_cast<CharCode*>(PopFreeBlock(ImportBufferClass));
-  ImportText(position, stream, mode, stopAtZeroByte, buffer);
+  TextImportLoss result = ImportText(position, stream, mode, stopAtZeroByte, buffer);
   PushFreeBlock(buffer, ImportBufferClass);
   if (stream->Error() == StreamEndsEarly) stream->SetError(StreamOk);
+  return result;
 }

@@ -38,6 +38,7 @@
 #include "shell/PageBox.h"
 #include "shell/PennMsg.h"
 #include "shell/PopupMessage.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/PrinterDescription.h"
 #include "shell/PSearch.h"
 #include "shell/Settings.h"
@@ -92,6 +93,7 @@ void RunBeforeLoop()
 {
     if (StartupAbout)
         RunAbout(1);
+    ReportRecoveryCopies();
     SetMouseMode(1, false);
     if (ImeAutoStart)
         SetImeOpen(true);

@@ -17,6 +17,7 @@
 #include "shell/PageBox.h"
 #include "shell/PopupMessage.h"
 #include "shell/PrinterDescription.h"
+#include "shell/RecoveryCopies.h"
 #include "shell/Settings.h"
 #include "shell/SettingsFile.h"
 #include "shell/SharedGdiResources.h"
@@ -26,6 +27,8 @@ namespace {
 char LastText[256];
 HACCEL AcceleratorTable = nullptr;
 UINT MainFrameSizeType = SIZE_RESTORED;
+// The person answered the question of the session's end and let it end.
+bool SessionEndAgreed = false;
 
 const char IconName[] = "vKoruIcon";
 const char PrinterSection[] = "devices";
@@ -270,11 +273,17 @@ LRESULT MainFrame::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         return RunCommandId(ExitCommandId);
     case WM_QUERYENDSESSION:
-        return ConfirmSaveAllDocuments(0, 1) ? TRUE : FALSE;
+        SessionEndAgreed = ConfirmSaveAllDocuments(0, 1);
+        return SessionEndAgreed ? TRUE : FALSE;
     case WM_ENDSESSION:
-        // The session ends without the exit command: the settings are written all the same.
+        // The session ends without the exit command: the settings are written all the same, and
+        // edits nobody could be asked about are kept beside them. What the person answered to the
+        // question stands.
+        if (wParam && !SessionEndAgreed)
+            WriteRecoveryCopies();
         if (wParam)
             SaveSettings();
+        SessionEndAgreed = false;
         return 0;
     case WM_SYSCOLORCHANGE:
         UpdateSystemColors();

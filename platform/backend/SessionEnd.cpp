@@ -30,11 +30,11 @@ int ConnectionLost(Display* display)
     // The program's answer met the lost display again: end at once.
     if (ending) std::_Exit(1);
     ending = true;
+    // Said first: the program's own note of what it kept follows.
+    std::fprintf(stderr, "Pennaril lost its connection to the X display \"%s\" and ends.\n", watchedName.c_str());
+    std::fflush(stderr);
     SessionEnd::Notify(true);
-    std::fprintf(stderr,
-                 "Pennaril lost its connection to the X display \"%s\" and ends; the settings were written, "
-                 "documents were left as last saved.\n",
-                 watchedName.c_str());
+    std::fflush(stderr);
     std::_Exit(1);
 }
 

@@ -24,8 +24,8 @@ public:
     // no main window shows yet, or it waits for a dialog; the caller asks again later.
     static bool RequestClose();
 
-    // From now on a lost connection to `display` tells the program that the session ended,
-    // says so on standard error and ends the process; no document file is touched.
+    // From now on a lost connection to `display` says so on standard error, tells the program
+    // that the session ended (it must not draw or wait for input then) and ends the process.
     static void WatchConnection(Display* display);
     // Xlib's own handling again.
     static void StopWatching();

@@ -8,7 +8,9 @@
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Types.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 // _open flags and permission bits with their Windows values.
 #define _O_RDONLY 0x0000
@@ -54,6 +56,34 @@ int _fileno(FILE* stream);
 // Hands what the descriptor's file holds to the disk (fsync); -1 with errno on failure. The bytes
 // of a stream over it must be flushed first.
 int _commit(int descriptor);
+
+// A new folder; -1 with errno 17 (EEXIST) when the name is taken, 2 when the folder above is
+// missing.
+int _mkdir(const char* path);
+
+// The folder's entries whose names match the last part of `pattern` ("*" any run of characters,
+// "?" one character, a double-byte character counting as one), sorted by their bytes. "." and
+// ".." are not listed, nor names CP932 cannot spell. _findfirst answers -1 (errno 2) when none
+// matches or the folder cannot be read; _findnext answers -1 (errno 2) after the last one.
+#define _A_NORMAL 0x00
+#define _A_RDONLY 0x01
+#define _A_SUBDIR 0x10
+struct _finddata_t {
+    unsigned attrib;
+    time_t time_create;
+    time_t time_access;
+    time_t time_write;
+    unsigned long size;
+    char name[260];
+};
+intptr_t _findfirst(const char* pattern, struct _finddata_t* found);
+int _findnext(intptr_t handle, struct _finddata_t* found);
+int _findclose(intptr_t handle);
+
+// The host's own spelling of a program path (UTF-8, "/" separators), for what the program writes
+// outside its windows. Answers the length without the zero; when the buffer is too small, the
+// size needed, nothing written; 0 for a path the host cannot name.
+unsigned PnGetHostPathA(const char* path, char* buffer, unsigned size);
 
 int _chdir(const char* path);
 // Only drive Z (26) exists; it is always the current drive.

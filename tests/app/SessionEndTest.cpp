@@ -273,8 +273,10 @@ protected:
         program_.Key(key);
     }
 
-    // The letter's text as the program reads it back.
-    std::string LetterText()
+    // The text of a document in the folder as the program, started again, reads it back; the
+    // boxes shown at that start go to `boxes`.
+    std::string TextAtNextStart(const std::string& name = "letter.pn",
+                                std::vector<pn::testing::MessageBoxCall>* boxes = nullptr)
     {
         std::string text;
         ApplicationTest::SetUp();
@@ -282,8 +284,16 @@ protected:
             text = FlowText(GetFirstDocument()->GetBody()->FirstMainFlow());
             pn::testing::PressKeyWith(VK_F4, {VK_MENU});
         });
-        EXPECT_EQ(Run(home.Program("letter.pn")), 0);
+        EXPECT_EQ(Run(home.Program(name)), 0);
+        if (boxes) *boxes = pn::testing::MessageBoxCalls();
         return text;
+    }
+    std::string LetterText() { return TextAtNextStart(); }
+
+    // What the program says on its way out about the copy of the letter it kept.
+    std::string CopyNote() const
+    {
+        return "Pennaril wrote the unsaved documents as recovery copies:\n  " + home.Host("recovery/letter.pn") + "\n";
     }
 
     bool SettingsKeptTheRun()
@@ -387,7 +397,7 @@ TEST_F(SessionEndTest, ALogOutTheManagerCancelsWhileTheQuestionShowsWantsNoAnswe
     EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
 }
 
-TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskEndsNothingAndAsksNothing)
+TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskAsksNothingAndTheManagersEndKeepsTheEditsAsACopy)
 {
     SessionManager manager;
     ASSERT_TRUE(manager.Start());
@@ -401,24 +411,37 @@ TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskEndsNothingAndAsksNothing)
         ASSERT_TRUE(manager.StepUntil([&] { return manager.Logged("save-done 1"); }));
         EXPECT_EQ(manager.Log(), std::vector<std::string>{"save-done 1"});
     }
-    manager.CancelLogOut();
     manager.StepUntil([] { return false; }, 300);
     EXPECT_TRUE(program_.Running());
+
+    // The manager ends the program it did not let ask: the edits stay, beside the settings.
+    manager.Die();
+    manager.StepUntil([&] { return manager.Logged("closed"); }, 5000);
+    EXPECT_EQ(program_.WaitForEnd(), 0) << program_.Errors();
+    EXPECT_EQ(program_.Errors(), CopyNote());
+    EXPECT_TRUE(SettingsKeptTheRun()) << home.ReadBytes("pn.ini");
+    EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
+    EXPECT_EQ(TextAtNextStart("recovery\\letter.pn"), "xyzDear\n");
 }
 
-TEST_F(SessionEndTest, ALostDisplayWritesTheSettingsAndLeavesTheDocumentFile)
+TEST_F(SessionEndTest, ALostDisplayKeepsTheEditsAsACopyThatTheNextStartNames)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter());
-    const std::set<std::string> before = FolderNames();
+    std::set<std::string> names = FolderNames();
+    names.insert("recovery");
     program_.ForgetDisplay();
     server_.Stop();
     EXPECT_EQ(program_.WaitForEnd(), 1);
     EXPECT_EQ(program_.Errors(),
-              "Pennaril lost its connection to the X display \"" + server_.Name() +
-                  "\" and ends; the settings were written, documents were left as last saved.\n");
+              "Pennaril lost its connection to the X display \"" + server_.Name() + "\" and ends.\n" + CopyNote());
     EXPECT_TRUE(SettingsKeptTheRun()) << home.ReadBytes("pn.ini");
     EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
-    EXPECT_EQ(FolderNames(), before);
+    EXPECT_EQ(FolderNames(), names);
+
+    std::vector<pn::testing::MessageBoxCall> boxes;
+    EXPECT_EQ(TextAtNextStart("recovery\\letter.pn", &boxes), "xyzDear\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(home.Program("recovery") + "\n    letter.pn\n"), std::string::npos) << boxes[0].text;
 }
 
 }  // namespace

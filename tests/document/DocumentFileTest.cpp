@@ -15,6 +15,7 @@
 #include "document/Frame.h"
 #include "document/PageSetupSection.h"
 #include "document/PlainTextImport.h"
+#include "shell/MainFrame.h"
 
 namespace {
 
@@ -229,6 +230,90 @@ TEST_F(DocumentFileTest, ATextKeptAsTextWhoseLineWasCutIsNeverWrittenBackOverIts
     EXPECT_STREQ(text->GetPath(), "");
     EXPECT_TRUE(text->IsSaveAsText());
     EXPECT_EQ(folder.ReadBytes("long.txt"), original);
+}
+
+TEST_F(DocumentFileTest, ATextKeptAsTextThatWouldNotBeWrittenBackAsItWasGetsNoName)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* note;
+    };
+    // "あいう" in UTF-8: three pairs are taken as Shift-JIS, the last lead byte has no second byte.
+    const std::string utf8 = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\r\n";
+    const Case cases[] = {
+        {"UTF-8 text", utf8, "「t.txt」の 1 バイトは読み込めませんでした。上書きしないよう無名にしました。"},
+        {"a lone lead byte", "ab\x82\r\ncd", "「t.txt」の 1 バイトは読み込めませんでした。上書きしないよう無名にしました。"},
+        {"a lead byte at the end", "ab\x82", "「t.txt」の 1 バイトは読み込めませんでした。上書きしないよう無名にしました。"},
+        {"a NUL and other control bytes", std::string("a\0b\x01\x1b" "c\r\n", 8),
+         "「t.txt」の 3 バイトは読み込めませんでした。上書きしないよう無名にしました。"},
+        {"a CR at the end", "ab\r", "「t.txt」の 1 バイトは読み込めませんでした。上書きしないよう無名にしました。"},
+        {"a lone CR", "a\rb\r\n", "「t.txt」の改行 1 個は CR LF になります。上書きしないよう無名にしました。"},
+        {"LF line ends", "a\nb\nc\n", "「t.txt」の改行 3 個は CR LF になります。上書きしないよう無名にしました。"},
+        {"a NUL and an LF", std::string("a\0b\nc", 5),
+         "「t.txt」の 1 バイトは読み込めず、改行 1 個は CR LF になります。上書きしないよう無名にしました。"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        folder.WriteBytes("t.txt", each.bytes);
+        MessageBarPrintf("");
+        AnswerTextQuestions(Document::TextImportKeepText, true);
+        Document* text = AddDocument(Document::Open(folder.Program("t.txt").c_str()));
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text->GetPath(), "");
+        EXPECT_STREQ(text->GetTitle(), "無名");
+        EXPECT_TRUE(text->IsSaveAsText());
+        EXPECT_EQ(std::string(MessageBarText()), each.note);
+        // Saved, it asks for a name; the person cancels.
+        Edit(text);
+        bool askedForName = false;
+        pn::testing::WhenWindowAppears(WC_DIALOG, "名前を付けて保存", [&](HWND) {
+            askedForName = true;
+            pn::testing::PressKey(VK_ESCAPE);
+        });
+        EXPECT_EQ(text->HandleCommand(0, Document::CommandSave), 0);
+        EXPECT_TRUE(askedForName);
+        EXPECT_EQ(folder.ReadBytes("t.txt"), each.bytes);
+        delete text;
+    }
+}
+
+TEST_F(DocumentFileTest, ACleanShiftJisTextKeptAsTextIsWrittenBackByteForByte)
+{
+    std::string everyPair;
+    for (int lead = 0x81; lead <= 0xFC; ++lead)
+    {
+        if (lead == 0xA0)
+            lead = 0xE0;
+        for (int trail : {0x40, 0x7E, 0x80, 0xFC})
+            everyPair += {char(lead), char(trail)};
+    }
+    std::string singleBytes = "\t";
+    for (int byte = 0x20; byte <= 0x7F; ++byte)
+        singleBytes += char(byte);
+    for (int byte = 0xA1; byte <= 0xDF; ++byte)
+        singleBytes += char(byte);
+    // Bytes from 0x80 up that begin no pair stand alone.
+    singleBytes += "\x80\xA0\xFD\xFE\xFF";
+    const std::string cases[] = {"", "abc", "abc\r\n", "\r\n\r\nx\r\n\r\n",
+                                 everyPair + "\r\n" + singleBytes + "\r\n二行目"};
+    for (const std::string& bytes : cases)
+    {
+        SCOPED_TRACE(bytes.substr(0, 12));
+        folder.WriteBytes("clean.txt", bytes);
+        MessageBarPrintf("");
+        AnswerTextQuestions(Document::TextImportKeepText, true);
+        Document* text = AddDocument(Document::Open(folder.Program("clean.txt").c_str()));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetPath(), folder.Program("clean.txt"));
+        EXPECT_STREQ(MessageBarText(), "");
+        Edit(text);
+        text->SaveBusy();
+        EXPECT_FALSE(text->GetError()) << LastMessage();
+        EXPECT_EQ(folder.ReadBytes("clean.txt"), bytes + "z");
+        delete text;
+    }
 }
 
 TEST_F(DocumentFileTest, AnEnvelopeOfAnotherVersionIsOfferedAsText)

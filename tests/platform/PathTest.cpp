@@ -385,6 +385,67 @@ TEST_F(RunTimeFiles, FindFirstFileGivesTheStoredName)
     EXPECT_EQ(FindFirstFileA("Z:", &data), INVALID_HANDLE_VALUE);
 }
 
+TEST_F(RunTimeFiles, FoldersAreMadeAndListedByPattern)
+{
+    const std::string folder = scratch.Program("recovery");
+    ASSERT_EQ(_mkdir(folder.c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(_mkdir(folder.c_str()), -1);
+    EXPECT_EQ(errno, 17);
+    errno = 0;
+    EXPECT_EQ(_mkdir(scratch.Program("none\\inner").c_str()), -1);
+    EXPECT_EQ(errno, 2);
+
+    for (const std::string& name : {Utf8(u8"無名.pn"), std::string("b.pn"), std::string("a(2).pn"),
+                                     std::string("a.txt"), std::string("pn")})
+        scratch.WriteBytes("recovery/" + name, "123");
+    ASSERT_EQ(mkdir(scratch.Host("recovery/sub.pn").c_str(), 0755), 0);
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"*.pn", {"a(2).pn", "b.pn", "sub.pn", "無名.pn"}},
+        {"?.pn", {"b.pn"}},
+        {"??.pn", {"無名.pn"}},
+        {"a*", {"a(2).pn", "a.txt"}},
+        {"*", {"a(2).pn", "a.txt", "b.pn", "pn", "sub.pn", "無名.pn"}},
+        {"none*", {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.pattern);
+        std::vector<std::string> names;
+        _finddata_t found;
+        intptr_t search = _findfirst((folder + "\\" + each.pattern).c_str(), &found);
+        if (search != -1) {
+            do {
+                names.push_back(found.name);
+                if (names.back() == "sub.pn") {
+                    EXPECT_NE(found.attrib & _A_SUBDIR, 0u);
+                } else {
+                    EXPECT_EQ(found.size, 3u);
+                }
+            } while (_findnext(search, &found) == 0);
+            EXPECT_EQ(errno, 2);
+            EXPECT_EQ(_findclose(search), 0);
+        }
+        EXPECT_EQ(names, each.names);
+    }
+    _finddata_t found;
+    EXPECT_EQ(_findfirst(scratch.Program("none\\*").c_str(), &found), -1) << "no such folder";
+}
+
+TEST_F(RunTimeFiles, AProgramPathHasItsHostSpelling)
+{
+    char host[512];
+    const std::string expected = scratch.Host(Utf8(u8"復旧/無名.pn"));
+    const std::string program = scratch.Program("復旧\\無名.pn");
+    EXPECT_EQ(PnGetHostPathA(program.c_str(), host, sizeof host), unsigned(expected.size()));
+    EXPECT_EQ(std::string(host), expected);
+    EXPECT_EQ(PnGetHostPathA(program.c_str(), host, 4), unsigned(expected.size() + 1)) << "the size it needs";
+    EXPECT_EQ(PnGetHostPathA("C:\\other", host, sizeof host), 0u);
+}
+
 TEST_F(RunTimeFiles, HardLinksAndCopiesAreSecondNamesAndDuplicatesOfAFile)
 {
     scratch.WriteBytes("a.pn", "old");
