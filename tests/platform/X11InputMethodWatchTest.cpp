@@ -280,13 +280,14 @@ TEST_F(X11InputMethodErrorTest, TheLocalInputMethodIsOpenedOnce)
     setenv("XCOMPOSECACHE", (scratch.Host() + "/no-cache").c_str(), 1);
     int watching = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watching, 0);
-    inotify_add_watch(watching, (locales / "en_US.UTF-8" / "Compose").c_str(), IN_OPEN);
+    // Closes between the opens keep the kernel from folding repeated opens into one event.
+    inotify_add_watch(watching, (locales / "en_US.UTF-8" / "Compose").c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
     auto opened = [watching] {
         int count = 0;
         char events[4096];
         for (ssize_t got; (got = read(watching, events, sizeof events)) > 0;)
             for (char* p = events; p < events + got; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
-                ++count;
+                count += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
         return count;
     };
 
