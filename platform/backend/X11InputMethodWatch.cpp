@@ -79,8 +79,8 @@ void X11InputMethodWatch::Stop()
     }
     changed_.notify_all();
     thread_.join();
-    NoteOwnConnection(own_, false);
     XCloseDisplay(own_);
+    NoteOwnConnection(own_, false);
     own_ = nullptr;
     program_ = nullptr;
 }
