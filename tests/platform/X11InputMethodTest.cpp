@@ -340,9 +340,18 @@ protected:
 TEST_P(X11InputMethodSilentTest, TypingGoesOnAndARealServerIsJoinedAfterIt)
 {
     ASSERT_TRUE(silent.Start(server.Name(), GetParam()));
-    // The program sees the server come, asks it and is freed from waiting for its answer.
-    Settle(3000);
-    EXPECT_GT(silent.questions, 0) << "the program asked the silent server";
+    // The program sees the server come, asks it and is freed from waiting for its answer. It
+    // asks once more whether the server answers again, and one that answers that question is
+    // joined once more; then it is left alone, not asked round after round.
+    int questions = 0;
+    for (int steady = 0, waited = 0; steady < 1500 && waited < 8000; waited += 100) {
+        Settle(100);
+        steady = silent.questions.load() == questions ? steady + 100 : 0;
+        questions = silent.questions.load();
+    }
+    EXPECT_GT(questions, 0) << "the program asked the silent server";
+    Settle(2500);
+    EXPECT_EQ(questions, silent.questions.load()) << "asked again and again";
     EXPECT_EQ(X11InputMethod::Style::Absent, X11InputMethod::Get().CurrentStyle());
     ImmSetOpenStatus(context, TRUE);
     log.clear();
