@@ -34,10 +34,14 @@ Window shownWindow = 0;
 XErrorHandler previousHandler = nullptr;
 
 // An input method server (or any other client's window) may vanish between two requests that
-// name its window; such an error is no fault of ours and must not end the program.
+// name its window; such an error is no fault of ours and must not end the program. Nor may
+// anything that goes wrong on the watch's own connection, whose thread runs beside the program.
 int IgnoreGoneWindow(Display* display, XErrorEvent* error)
 {
+    if (X11InputMethodWatch::IsOwnConnection(display)) return 0;
     if (error->error_code == BadWindow && error->resourceid != shownWindow) return 0;
+    if (error->error_code == BadDrawable && !X11InputMethodWatch::MadeByOneClient(error->resourceid, shownWindow))
+        return 0;
     return previousHandler ? previousHandler(display, error) : 0;
 }
 
@@ -72,15 +76,15 @@ public:
     Style style = Style::Absent;
 
 private:
-    void Register();
-    void Unregister();
+    void Join();
+    void Rejoin();
     void Open();
+    void Ask();
     void CreateContext();
     void Gone();
     void Abandon();
     void ShowPreedit();
 
-    static void Instantiate(Display* display, XPointer client, XPointer);
     static void Destroyed(XIM, XPointer client, XPointer);
     static int PreeditStart(XIC, XPointer client, XPointer);
     static void PreeditDone(XIC, XPointer client, XPointer);
@@ -95,8 +99,14 @@ private:
     XIM im_ = nullptr;
     XIC ic_ = nullptr;
     XFontSet fontSet_ = nullptr;
-    bool registered_ = false;  // the instantiate callback
-    Atom servers_ = 0;        // the root window's list of input method servers
+    Atom servers_ = 0;  // the root window's list of input method servers
+    // The server XMODIFIERS names, asked from a window of ours whether it answers again after it
+    // was given up.
+    Atom server_ = None, locales_ = None, asked_ = None;
+    Window asking_ = 0;
+    long rootMask_ = 0;
+    bool rejoining_ = false;
+    std::vector<XIM> abandoned_;  // given up while their server did not answer
     // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
     std::vector<std::string> preedit_;
     std::vector<unsigned long> feedback_;
@@ -110,30 +120,59 @@ void X11InputMethod::Impl::Attach(X11Backend& backend)
     window_ = backend.XWindow();
     X11InputMethod::UseUtf8Locale();
     if (!XSupportsLocale()) return;
-    XSetLocaleModifiers("");
+    const char* modifiers = XSetLocaleModifiers("");
     IgnoreErrorsOfGoneWindows(window_);
     servers_ = XInternAtom(display_, "XIM_SERVERS", False);
+    if (const char* named = modifiers ? std::strstr(modifiers, "@im=") : nullptr) {
+        std::string name(named + 4, std::strcspn(named + 4, "@"));
+        if (!name.empty() && name != "none" && name != "local")
+            server_ = XInternAtom(display_, ("@server=" + name).c_str(), False);
+    }
+    locales_ = XInternAtom(display_, "LOCALES", False);
+    asked_ = XInternAtom(display_, "PN_INPUT_METHOD_ASKED", False);
+    asking_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    // Servers that come and go change the root window's list: one that appears is joined.
+    XWindowAttributes root{};
+    XGetWindowAttributes(display_, DefaultRootWindow(display_), &root);
+    rootMask_ = root.your_event_mask;
+    XSelectInput(display_, DefaultRootWindow(display_), rootMask_ | PropertyChangeMask);
     watch_.Start(display_, window_);
+    Join();
+}
+
+void X11InputMethod::Impl::Join()
+{
     bool freed = false;
     {
         X11InputMethodCall call(watch_, &freed);
-        Register();
-        if (!registered_) Open();
+        Open();
     }
     if (freed) Abandon();
 }
 
-void X11InputMethod::Impl::Register()
+void X11InputMethod::Impl::Rejoin()
 {
-    // Xlib calls back at once when an input method is up, else once one appears; it also
-    // watches the root window's list of servers from now on.
-    registered_ = XRegisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
+    // What the server still owes the input methods given up is taken in by closing them first:
+    // Xlib reads a server's messages without telling its connections apart, and would take them
+    // for the answers to the new one.
+    rejoining_ = true;
+    bool freed = false;
+    {
+        X11InputMethodCall call(watch_, &freed);
+        for (XIM im : abandoned_) XCloseIM(im);
+    }
+    abandoned_.clear();
+    if (!freed) Join();
+    rejoining_ = false;
 }
 
-void X11InputMethod::Impl::Unregister()
+void X11InputMethod::Impl::Ask()
 {
-    if (registered_) XUnregisterIMInstantiateCallback(display_, nullptr, nullptr, nullptr, &Impl::Instantiate, XPointer(this));
-    registered_ = false;
+    // Any answer to a question about its selection, even a refusal, says the server runs again;
+    // the X server itself answers for a server that is gone, which is then joined when it is back.
+    if (server_ == None || XGetSelectionOwner(display_, server_) == None) return;
+    XConvertSelection(display_, server_, locales_, asked_, asking_, CurrentTime);
+    XFlush(display_);
 }
 
 void X11InputMethod::UseUtf8Locale()
@@ -222,8 +261,18 @@ void X11InputMethod::Impl::Gone()
 void X11InputMethod::Impl::Abandon()
 {
     // The server stopped answering. Every further word to it would wait again, so its input
-    // method and context are left to Xlib unclosed; a server that appears anew is joined.
-    if (im_) Gone();
+    // method and context are closed only once it answers again. What was being composed is kept
+    // as the layer shows it.
+    InputContext& input = InputContext::Get();
+    if (input.IsComposing()) {
+        std::string typed = input.CompositionText();
+        input.EndComposition();
+        input.Commit(typed);
+    }
+    if (im_) abandoned_.push_back(im_), Gone();
+    // The same server is joined again once it answers; one that answers that question and then
+    // not the join is left until it announces itself anew.
+    if (!rejoining_) Ask();
 }
 
 void X11InputMethod::Impl::Detach()
@@ -235,9 +284,11 @@ void X11InputMethod::Impl::Detach()
         if (im_) XCloseIM(im_);
     }
     watch_.Stop();
-    Unregister();
+    XSelectInput(display_, DefaultRootWindow(display_), rootMask_);
+    if (asking_) XDestroyWindow(display_, asking_);
     if (fontSet_) XFreeFontSet(display_, fontSet_);
-    ic_ = nullptr, im_ = nullptr, fontSet_ = nullptr, registered_ = false;
+    ic_ = nullptr, im_ = nullptr, fontSet_ = nullptr, asking_ = 0, server_ = None;
+    abandoned_.clear();
     KeepErrorsAsBefore();
     style = Style::Absent;
     if (InputContext::Get().Host() == &owner_) {
@@ -248,23 +299,19 @@ void X11InputMethod::Impl::Detach()
     backend_ = nullptr;
 }
 
-void X11InputMethod::Impl::Instantiate(Display*, XPointer client, XPointer)
-{
-    auto* self = reinterpret_cast<Impl*>(client);
-    if (!self->im_) self->Open();
-}
-
 void X11InputMethod::Impl::Destroyed(XIM im, XPointer client, XPointer)
 {
-    // The instantiate callback, still registered, brings the next one. An input method given
-    // up before may still end later: that is not the one in use.
+    // The next server to announce itself is joined. An input method given up before may still
+    // end later: that is not the one in use.
     auto* self = reinterpret_cast<Impl*>(client);
     if (im == self->im_) self->Gone();
 }
 
-int X11InputMethod::Impl::PreeditStart(XIC, XPointer client, XPointer)
+int X11InputMethod::Impl::PreeditStart(XIC ic, XPointer client, XPointer)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    // A context given up calls back when its server answers late: it is not the one in use.
+    if (ic != self->ic_) return -1;
     X11InputMethodPause pause(self->watch_);
     self->preedit_.clear();
     self->feedback_.clear();
@@ -276,18 +323,20 @@ int X11InputMethod::Impl::PreeditStart(XIC, XPointer client, XPointer)
     return -1;
 }
 
-void X11InputMethod::Impl::PreeditDone(XIC, XPointer client, XPointer)
+void X11InputMethod::Impl::PreeditDone(XIC ic, XPointer client, XPointer)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    if (ic != self->ic_) return;
     X11InputMethodPause pause(self->watch_);
     self->preedit_.clear();
     self->feedback_.clear();
     InputContext::Get().EndComposition();
 }
 
-void X11InputMethod::Impl::PreeditDraw(XIC, XPointer client, XPointer data)
+void X11InputMethod::Impl::PreeditDraw(XIC ic, XPointer client, XPointer data)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    if (ic != self->ic_) return;
     X11InputMethodPause pause(self->watch_);
     auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
     size_t first = std::min(size_t(std::max(0, draw->chg_first)), self->preedit_.size());
@@ -322,9 +371,10 @@ void X11InputMethod::Impl::PreeditDraw(XIC, XPointer client, XPointer data)
     self->ShowPreedit();
 }
 
-void X11InputMethod::Impl::PreeditCaret(XIC, XPointer client, XPointer data)
+void X11InputMethod::Impl::PreeditCaret(XIC ic, XPointer client, XPointer data)
 {
     auto* self = reinterpret_cast<Impl*>(client);
+    if (ic != self->ic_) return;
     X11InputMethodPause pause(self->watch_);
     auto* caret = reinterpret_cast<XIMPreeditCaretCallbackStruct*>(data);
     if (caret->direction == XIMAbsolutePosition) self->caret_ = caret->position;
@@ -356,6 +406,11 @@ void X11InputMethod::Impl::ShowPreedit()
 bool X11InputMethod::Impl::Filter(XEvent& event)
 {
     if (!display_) return false;
+    if (event.type == SelectionNotify && event.xselection.requestor == asking_) {
+        if (event.xselection.property != None) XDeleteProperty(display_, asking_, event.xselection.property);
+        if (!im_) Rejoin();
+        return true;
+    }
     bool freed = false;
     bool filtered = false;
     {
@@ -372,14 +427,11 @@ bool X11InputMethod::Impl::FilterWatched(XEvent& event)
 {
     if (ic_ && event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
     if (ic_ && event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
+    // A server appeared: opened once, where Xlib's own watch of the list would open it to look
+    // and then again for the program.
     if (!im_ && event.type == PropertyNotify && event.xproperty.atom == servers_ &&
-        event.xproperty.state == PropertyNewValue && event.xproperty.window == DefaultRootWindow(display_)) {
-        // A server appeared. Xlib's own filter would find it too, but leaks the input method it
-        // opens to look; registering anew looks without the leak and calls back at once.
-        Unregister();
-        Register();
-    }
-    // Also without a context: Xlib's filters see the servers come and go.
+        event.xproperty.state == PropertyNewValue && event.xproperty.window == DefaultRootWindow(display_))
+        Open();
     return XFilterEvent(&event, None) == True;
 }
 

@@ -3,8 +3,9 @@
 // between a request and its answer (killed while it starts, stopped, hung) would leave the
 // program frozen in that wait for good. The watch sees a call into the input method that has
 // lasted too long and, over a connection of its own, sends the program the event that ends
-// Xlib's wait with a failure. The program then gives that input method up and goes on with
-// plain keys.
+// Xlib's wait with a failure. Only when one of those events did end the wait was the call freed:
+// the program then gives that input method up and goes on with plain keys. A server that was
+// merely slow answers the call itself, and what was sent is taken off the queue unread.
 
 #include <X11/Xlib.h>
 
@@ -26,7 +27,7 @@ public:
     void Stop();
 
     // Around every call that may wait for the server; calls nest. Leave answers whether the
-    // outermost call had to be freed, after the events sent to free it are taken off the queue.
+    // outermost call was freed by what the watch sent, after the rest is taken off the queue.
     void Enter();
     bool Leave();
     // While the program's own callbacks run inside such a call, that time is not the server's.
@@ -36,12 +37,19 @@ public:
     // How long a call may wait before it is freed.
     static void SetPatienceForTesting(long milliseconds);
 
+    // Whether `display` is a watch's own connection: what goes wrong on it (a window gone between
+    // two of its requests) is never the program's fault.
+    static bool IsOwnConnection(Display* display);
+    // The X servers' usual split of an id into client and resource: whether two ids share the
+    // bits above it, made by one connection.
+    static bool MadeByOneClient(XID first, XID second);
+
 private:
     void Run();
-    void SendNext(int step);
-    void SendSelectionRefusal();
+    int SendNext(int step);
+    int SendSelectionRefusal();
     void SendClientMessage(Atom type, long first, long second);
-    void DropSentEvents();
+    int DropSentEvents();
 
     Display* program_ = nullptr;
     Window window_ = 0;
@@ -53,8 +61,10 @@ private:
     bool stopping_ = false;
     int depth_ = 0;
     bool paused_ = false;
+    bool idle_ = false;  // the thread waits for a call to watch
     std::chrono::steady_clock::time_point entered_;
-    int sent_ = 0;  // events sent to free the current call
+    int steps_ = 0;  // steps taken to free the current call
+    int sent_ = 0;   // events those steps sent
 };
 
 // Enters the watch for one call and leaves it at the end of the scope.

@@ -103,6 +103,7 @@ public:
     }
 
     bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
 
     // Handles the backend's X events for a while.
     static void Idle(pn::backend::X11Backend* backend, int milliseconds)

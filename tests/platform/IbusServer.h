@@ -8,6 +8,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <dirent.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,6 +95,24 @@ public:
     {
         daemon.Stop();
         bus.Stop();
+    }
+
+    // The daemon's XIM front end, the process that answers the programs; 0 when not found. The
+    // daemon starts it apart from itself, so it is known by its display.
+    pid_t FrontEnd() const
+    {
+        DIR* processes = opendir("/proc");
+        if (!processes) return 0;
+        pid_t found = 0;
+        const std::string ours = std::string(1, '\0') + "DISPLAY=" + display_ + '\0';
+        while (dirent* entry = readdir(processes)) {
+            const pid_t pid = pid_t(std::atoi(entry->d_name));
+            const std::string folder = std::string("/proc/") + entry->d_name;
+            if (pid <= 0 || DesktopTool::ReadFile(folder + "/comm") != "ibus-x11\n") continue;
+            if (('\0' + DesktopTool::ReadFile(folder + "/environ")).find(ours) != std::string::npos) found = pid;
+        }
+        closedir(processes);
+        return found;
     }
 
     // What the programs of the input method run with.

@@ -47,7 +47,7 @@ public:
     }
     ~SilentInputMethodServer() { Stop(); }
 
-    int questions = 0;  // selection requests it was asked
+    std::atomic<int> questions{0};  // selection requests it was asked
 
 private:
     void Serve()

@@ -21,8 +21,12 @@
 #include <X11/keysym.h>
 
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -229,6 +233,71 @@ TEST_F(X11InputMethodTest, AfterTheInputMethodRestartsRomajiComposesAgain)
     EXPECT_EQ(std::vector<std::string>{"にほんご"}, taken);
 }
 
+// The input method's front end stopped (SIGSTOP) for a while just as the program closes the input
+// method while "か" is composed, and resumed: whether it answered in time or the program gave it
+// up, "か" is committed once, the program is with the input method again without its announcing
+// itself anew, and romaji composes.
+class X11InputMethodPausedTest : public X11InputMethodTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Freed after 1 s, 1.5 s or 2 s, by the step that ends Xlib's wait at 2 s.
+    void SetUp() override
+    {
+        X11InputMethodWatch::SetPatienceForTesting(1000);
+        X11InputMethodTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (resume.joinable()) resume.join();
+        X11InputMethodTest::TearDown();
+        X11InputMethodWatch::SetPatienceForTesting(3000);
+    }
+    // Types "ka" (switching Anthy to hiragana where it is not) until "か" is composed.
+    bool ComposeKa()
+    {
+        for (int tries = 0; tries < 2; ++tries) {
+            Type("ka");
+            if (SettledComposition() == "か") return true;
+            Key(XK_j, ControlMask);
+        }
+        return false;
+    }
+    std::thread resume;
+};
+
+TEST_P(X11InputMethodPausedTest, ASlowInputMethodKeepsTheCompositionAndIsKept)
+{
+    const int pausedMs = GetParam();
+    ImmSetOpenStatus(context, TRUE);
+    ASSERT_TRUE(ComposeKa());
+    const pid_t frontEnd = inputMethod.FrontEnd();
+    ASSERT_GT(frontEnd, 0) << "the input method's front end";
+    ASSERT_EQ(0, kill(frontEnd, SIGSTOP));
+    resume = std::thread([frontEnd, pausedMs] {
+        usleep(useconds_t(pausedMs) * 1000);
+        kill(frontEnd, SIGCONT);
+    });
+    ImmSetOpenStatus(context, FALSE);
+    resume.join();
+    for (int waited = 0; waited < 3000 && pn::user::InputContext::Get().IsComposing(); waited += 50) Settle(50);
+    Settle(200);
+    EXPECT_EQ(std::vector<std::string>{"か"}, taken) << "after " << pausedMs << " ms";
+    EXPECT_FALSE(pn::user::InputContext::Get().IsComposing());
+
+    ASSERT_TRUE(Joined()) << "with the input method again after " << pausedMs << " ms";
+    taken.clear();
+    ImmSetOpenStatus(context, TRUE);
+    ASSERT_TRUE(ComposeKa()) << "composing again after " << pausedMs << " ms";
+    Key(XK_Return);
+    for (int waited = 0; waited < 3000 && pn::user::InputContext::Get().IsComposing(); waited += 50) Settle(50);
+    Settle(100);
+    EXPECT_EQ(std::vector<std::string>{"か"}, taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, X11InputMethodPausedTest, ::testing::Values(200, 1500, 4000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "For" + std::to_string(info.param) + "Ms";
+                         });
+
 class X11InputMethodLateTest : public X11InputMethodTest {
 protected:
     X11InputMethodLateTest() { inputMethodFirst = false; }
@@ -271,9 +340,18 @@ protected:
 TEST_P(X11InputMethodSilentTest, TypingGoesOnAndARealServerIsJoinedAfterIt)
 {
     ASSERT_TRUE(silent.Start(server.Name(), GetParam()));
-    // The program sees the server come, asks it and is freed from waiting for its answer.
-    Settle(3000);
-    EXPECT_GT(silent.questions, 0) << "the program asked the silent server";
+    // The program sees the server come, asks it and is freed from waiting for its answer. It
+    // asks once more whether the server answers again, and one that answers that question is
+    // joined once more; then it is left alone, not asked round after round.
+    int questions = 0;
+    for (int steady = 0, waited = 0; steady < 1500 && waited < 8000; waited += 100) {
+        Settle(100);
+        steady = silent.questions.load() == questions ? steady + 100 : 0;
+        questions = silent.questions.load();
+    }
+    EXPECT_GT(questions, 0) << "the program asked the silent server";
+    Settle(2500);
+    EXPECT_EQ(questions, silent.questions.load()) << "asked again and again";
     EXPECT_EQ(X11InputMethod::Style::Absent, X11InputMethod::Get().CurrentStyle());
     ImmSetOpenStatus(context, TRUE);
     log.clear();
