@@ -79,6 +79,7 @@ private:
     void Gone();
     void Abandon();
     void ShowPreedit();
+    bool FollowFocus();
 
     static void Instantiate(Display* display, XPointer client, XPointer);
     static void Destroyed(XIM, XPointer client, XPointer);
@@ -96,6 +97,8 @@ private:
     XIC ic_ = nullptr;
     XFontSet fontSet_ = nullptr;
     bool registered_ = false;  // the instantiate callback
+    bool windowFocused_ = false;  // the shown window has the X focus
+    bool contextFocused_ = false;  // the context has it: keys go to the input method
     Atom servers_ = 0;        // the root window's list of input method servers
     // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
     std::vector<std::string> preedit_;
@@ -202,8 +205,24 @@ void X11InputMethod::Impl::CreateContext()
     InputContext& input = InputContext::Get();
     input.SetHost(&owner_);
     input.SetLayerDrawsComposition(style == Style::OnTheSpot);
-    XSetICFocus(ic_);
+    windowFocused_ = true;
+    contextFocused_ = false;
+    FollowFocus();
     PlacementChanged();
+}
+
+bool X11InputMethod::Impl::FollowFocus()
+{
+    // Keys reach the input method only while the program's focus takes text: a button, a list
+    // or a number field takes them plain. The context keeps its state (the input method stays
+    // on) for when the focus comes back.
+    bool wanted = ic_ && windowFocused_ && InputContext::Get().FocusTakesText();
+    if (ic_ && wanted != contextFocused_) {
+        if (wanted) XSetICFocus(ic_);
+        else XUnsetICFocus(ic_);
+    }
+    contextFocused_ = wanted;
+    return wanted;
 }
 
 void X11InputMethod::Impl::Gone()
@@ -370,8 +389,11 @@ bool X11InputMethod::Impl::Filter(XEvent& event)
 
 bool X11InputMethod::Impl::FilterWatched(XEvent& event)
 {
-    if (ic_ && event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
-    if (ic_ && event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
+    if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == window_) {
+        windowFocused_ = event.type == FocusIn;
+        FollowFocus();
+    }
+    if (event.type == KeyPress || event.type == KeyRelease) FollowFocus();
     if (!im_ && event.type == PropertyNotify && event.xproperty.atom == servers_ &&
         event.xproperty.state == PropertyNewValue && event.xproperty.window == DefaultRootWindow(display_)) {
         // A server appeared. Xlib's own filter would find it too, but leaks the input method it
@@ -410,6 +432,7 @@ int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned lon
         *keysym = NoSymbol;
         return 0;
     }
+    if (!contextFocused_) return -1;
     int length = 0;
     bool freed = false;
     {

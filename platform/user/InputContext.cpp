@@ -89,6 +89,12 @@ void InputContext::RecordConfigure(HWND owner, DWORD mode, const char* word)
     configure_.push_back(ConfigureRequest{owner, mode, word ? word : ""});
 }
 
+bool InputContext::FocusTakesText() const
+{
+    Window* target = FocusTarget();
+    return target && target->hasInputContext;
+}
+
 CompositionPlacement InputContext::Placement() const
 {
     CompositionPlacement place;
