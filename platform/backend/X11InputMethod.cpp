@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ private:
     void Abandon();
     void ShowPreedit();
     bool FollowFocus();
+    bool FilterKey(XEvent& event);
 
     static void Instantiate(Display* display, XPointer client, XPointer);
     static void Destroyed(XIM, XPointer client, XPointer);
@@ -99,6 +101,14 @@ private:
     bool registered_ = false;  // the instantiate callback
     bool windowFocused_ = false;  // the shown window has the X focus
     bool contextFocused_ = false;  // the context has it: keys go to the input method
+    // Keys handed to the input method that it may still give back.
+    struct SentKey {
+        int type;
+        unsigned keycode;
+        Time time;
+    };
+    static constexpr size_t kSentKeysKept = 64;
+    std::deque<SentKey> sent_;
     Atom servers_ = 0;        // the root window's list of input method servers
     // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
     std::vector<std::string> preedit_;
@@ -207,6 +217,7 @@ void X11InputMethod::Impl::CreateContext()
     input.SetLayerDrawsComposition(style == Style::OnTheSpot);
     windowFocused_ = true;
     contextFocused_ = false;
+    sent_.clear();
     FollowFocus();
     PlacementChanged();
 }
@@ -393,7 +404,7 @@ bool X11InputMethod::Impl::FilterWatched(XEvent& event)
         windowFocused_ = event.type == FocusIn;
         FollowFocus();
     }
-    if (event.type == KeyPress || event.type == KeyRelease) FollowFocus();
+    if (event.type == KeyPress || event.type == KeyRelease) return FilterKey(event);
     if (!im_ && event.type == PropertyNotify && event.xproperty.atom == servers_ &&
         event.xproperty.state == PropertyNewValue && event.xproperty.window == DefaultRootWindow(display_)) {
         // A server appeared. Xlib's own filter would find it too, but leaks the input method it
@@ -403,6 +414,30 @@ bool X11InputMethod::Impl::FilterWatched(XEvent& event)
     }
     // Also without a context: Xlib's filters see the servers come and go.
     return XFilterEvent(&event, None) == True;
+}
+
+bool X11InputMethod::Impl::FilterKey(XEvent& event)
+{
+    // What the input method gives back (a key it did not use, Xlib's key for its result) goes
+    // through Xlib, which answers the server only then; the server holds the next keys till.
+    const XKeyEvent& key = event.xkey;
+    bool fromServer = key.keycode == 0;
+    for (auto sent = sent_.begin(); sent != sent_.end() && !fromServer; ++sent) {
+        if (sent->type == key.type && sent->keycode == key.keycode && sent->time == key.time) {
+            sent_.erase(sent);
+            fromServer = true;
+        }
+    }
+    // A new key for a window that takes no text goes on plain; nothing of it reaches the
+    // input method.
+    if (ic_ && !fromServer && !FollowFocus()) return false;
+    bool filtered = XFilterEvent(&event, None) == True;
+    if (filtered && ic_ && !fromServer) {
+        sent_.push_back(SentKey{key.type, key.keycode, key.time});
+        // The ones it kept for its composition never come back.
+        if (sent_.size() > kSentKeysKept) sent_.pop_front();
+    }
+    return filtered;
 }
 
 int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned long* keysym)

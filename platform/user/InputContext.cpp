@@ -91,6 +91,9 @@ void InputContext::RecordConfigure(HWND owner, DWORD mode, const char* word)
 
 bool InputContext::FocusTakesText() const
 {
+    // An open menu takes the keys for its mnemonics, whichever window has the focus.
+    LayerExtensions& extensions = WindowSystem::Get().extensions;
+    if (extensions.inMenuLoop && extensions.inMenuLoop()) return false;
     Window* target = FocusTarget();
     return target && target->hasInputContext;
 }

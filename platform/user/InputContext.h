@@ -62,8 +62,8 @@ public:
     void RecordConfigure(HWND owner, DWORD mode, const char* word);
     const std::vector<ConfigureRequest>& ConfigureRequests() const { return configure_; }
 
-    // Whether what is typed now goes through the input method: the focus window (the active
-    // one when none has the focus) has the context.
+    // Whether what is typed now goes through the input method: no menu is open and the focus
+    // window (the active one when none has the focus) has the context.
     bool FocusTakesText() const;
 
     // The placement for the focus window now: the program's composition window while that

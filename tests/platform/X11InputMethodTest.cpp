@@ -215,6 +215,31 @@ TEST_F(X11InputMethodTest, KeysOfAWindowThatTakesNoTextArrivePlainAndTheInputMet
     EXPECT_EQ(0, Count(top, WM_CHAR));
 }
 
+// Keys the input method still holds when the focus moves to a window that takes no text come
+// back whole: Alt is let go, and the next letter is a plain character, not an Alt mnemonic.
+TEST_F(X11InputMethodTest, KeysStillWithTheInputMethodWhenTheFocusMovesComeBackWhole)
+{
+    HWND button = CreateWindowExA(0, "button", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 100, 24, top,
+                                  reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    LONG_PTR buttonProc = SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowTest::Proc));
+    Display* display = backend->XDisplay();
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L), p = XKeysymToKeycode(display, XK_p);
+    for (auto [code, down] : {std::pair{alt, True}, {p, True}, {p, False}, {alt, False}})
+        XTestFakeKeyEvent(display, code, down, 0);
+    XSync(display, False);
+    // Handed to the input method for the window that takes text; the focus moves before they
+    // come back.
+    backend->Pump();
+    SetFocus(button);
+    Settle(300);
+    log.clear();
+    Type("n");
+    SetWindowLongPtrA(button, GWLP_WNDPROC, buttonProc);
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000) << "Alt is up";
+    EXPECT_EQ(1, Count(button, WM_CHAR));
+    EXPECT_EQ(0, Count(button, WM_SYSCHAR));
+}
+
 // A field that takes only numbers takes "1.0" as typed while Anthy is on, not as "1。0".
 TEST_F(X11InputMethodTest, ANumberFieldTakesItsKeysPlainWhileTheInputMethodIsOn)
 {
