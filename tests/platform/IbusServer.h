@@ -7,7 +7,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dirent.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,6 +94,29 @@ public:
     {
         daemon.Stop();
         bus.Stop();
+    }
+
+    // The XIM front end that the daemon started for this server (found by the home it was
+    // given), or 0. A test may stop and continue it to make the input method slow.
+    pid_t FrontEnd() const
+    {
+        const std::string home = "HOME=" + home_;
+        DIR* processes = opendir("/proc");
+        pid_t found = 0;
+        while (dirent* entry = processes ? readdir(processes) : nullptr) {
+            const std::string folder = std::string("/proc/") + entry->d_name;
+            if (found || entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+            if (DesktopTool::ReadFile(folder + "/comm") != "ibus-x11\n") continue;
+            const std::string variables = DesktopTool::ReadFile(folder + "/environ");
+            for (size_t start = 0; start < variables.size() && !found;) {
+                size_t end = variables.find('\0', start);
+                if (end == std::string::npos) end = variables.size();
+                if (variables.compare(start, end - start, home) == 0) found = pid_t(std::atoi(entry->d_name));
+                start = end + 1;
+            }
+        }
+        if (processes) closedir(processes);
+        return found;
     }
 
     // What the programs of the input method run with.
