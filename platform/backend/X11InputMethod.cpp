@@ -80,8 +80,6 @@ private:
     void Gone();
     void Abandon();
     void ShowPreedit();
-    bool FollowFocus();
-    bool FilterKey(XEvent& event);
 
     static void Instantiate(Display* display, XPointer client, XPointer);
     static void Destroyed(XIM, XPointer client, XPointer);
@@ -89,6 +87,9 @@ private:
     static void PreeditDone(XIC, XPointer client, XPointer);
     static void PreeditDraw(XIC, XPointer client, XPointer data);
     static void PreeditCaret(XIC, XPointer client, XPointer data);
+
+    bool FollowFocus();
+    bool FilterKey(XEvent& event);
 
     X11InputMethod& owner_;
     X11InputMethodWatch watch_;
@@ -99,6 +100,11 @@ private:
     XIC ic_ = nullptr;
     XFontSet fontSet_ = nullptr;
     bool registered_ = false;  // the instantiate callback
+    Atom servers_ = 0;        // the root window's list of input method servers
+    // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
+    std::vector<std::string> preedit_;
+    std::vector<unsigned long> feedback_;
+    int caret_ = 0;
     bool windowFocused_ = false;  // the shown window has the X focus
     bool contextFocused_ = false;  // the context has it: keys go to the input method
     // Keys handed to the input method that it may still give back.
@@ -109,11 +115,6 @@ private:
     };
     static constexpr size_t kSentKeysKept = 64;
     std::deque<SentKey> sent_;
-    Atom servers_ = 0;        // the root window's list of input method servers
-    // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
-    std::vector<std::string> preedit_;
-    std::vector<unsigned long> feedback_;
-    int caret_ = 0;
 };
 
 void X11InputMethod::Impl::Attach(X11Backend& backend)

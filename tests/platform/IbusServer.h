@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
 #include <dirent.h>
 
 #include <cstdlib>
@@ -96,26 +97,21 @@ public:
         bus.Stop();
     }
 
-    // The XIM front end that the daemon started for this server (found by the home it was
-    // given), or 0. A test may stop and continue it to make the input method slow.
+    // The daemon's XIM front end, the process that answers the programs; 0 when not found. The
+    // daemon starts it apart from itself, so it is known by its display.
     pid_t FrontEnd() const
     {
-        const std::string home = "HOME=" + home_;
         DIR* processes = opendir("/proc");
+        if (!processes) return 0;
         pid_t found = 0;
-        while (dirent* entry = processes ? readdir(processes) : nullptr) {
+        const std::string ours = std::string(1, '\0') + "DISPLAY=" + display_ + '\0';
+        while (dirent* entry = readdir(processes)) {
+            const pid_t pid = pid_t(std::atoi(entry->d_name));
             const std::string folder = std::string("/proc/") + entry->d_name;
-            if (found || entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-            if (DesktopTool::ReadFile(folder + "/comm") != "ibus-x11\n") continue;
-            const std::string variables = DesktopTool::ReadFile(folder + "/environ");
-            for (size_t start = 0; start < variables.size() && !found;) {
-                size_t end = variables.find('\0', start);
-                if (end == std::string::npos) end = variables.size();
-                if (variables.compare(start, end - start, home) == 0) found = pid_t(std::atoi(entry->d_name));
-                start = end + 1;
-            }
+            if (pid <= 0 || DesktopTool::ReadFile(folder + "/comm") != "ibus-x11\n") continue;
+            if (('\0' + DesktopTool::ReadFile(folder + "/environ")).find(ours) != std::string::npos) found = pid;
         }
-        if (processes) closedir(processes);
+        closedir(processes);
         return found;
     }
 
