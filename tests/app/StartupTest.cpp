@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -419,66 +420,76 @@ public:
     ::Window shown = 0;
 };
 
-// Anthy on in a document with a change, then the program closed: the save question's No answers
-// to the "n" key, as it does with the input method off, and the program ends without saving.
-TEST_F(ApplicationTest, OnADisplayTheSaveQuestionTakesNWhileTheInputMethodIsOn)
+// The program on its display beside a fresh IBus, a person at it: Anthy switched on in the new
+// document and "ka" typed, so "か" is in it.
+class AnthyDocumentTest : public ApplicationTest
 {
-    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
-    home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
-    CurrentFolder folder(home.Host());
-    ASSERT_TRUE(folder.Entered());
-    DisplayWithAnthy desk;
-    ASSERT_TRUE(desk.Start(home.Host("ibus")));
-    usleep(1000000);
-    Person person(desk.display);
-    person.Key(XK_j, {XK_Control_L});
-    person.Type("ka");
-    person.Key(XK_Return);
+protected:
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
+        home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+        folder = std::make_unique<CurrentFolder>(home.Host());
+        ASSERT_TRUE(folder->Entered());
+        desk = std::make_unique<DisplayWithAnthy>();
+        ASSERT_TRUE(desk->Start(home.Host("ibus")));
+        usleep(1000000);
+        person = std::make_unique<Person>(desk->display);
+        person->Key(XK_j, {XK_Control_L});
+        person->Type("ka");
+        person->Key(XK_Return);
+    }
+    void TearDown() override
+    {
+        person.reset();
+        desk.reset();
+        folder.reset();
+        ApplicationTest::TearDown();
+    }
+
+    std::unique_ptr<CurrentFolder> folder;
+    std::unique_ptr<DisplayWithAnthy> desk;
+    std::unique_ptr<Person> person;
+};
+
+// The program closed with Anthy on: the save question's No answers to the "n" key, as it does
+// with the input method off, and the program ends without saving.
+TEST_F(AnthyDocumentTest, OnADisplayTheSaveQuestionTakesNWhileTheInputMethodIsOn)
+{
     usleep(300000);
-    person.Key(XK_F4, {XK_Alt_L});
+    person->Key(XK_F4, {XK_Alt_L});
     usleep(800000);
-    SaveXScreen(desk.display, "x11-anthy-save-question");
-    person.Key(XK_n);
-    EXPECT_TRUE(desk.EndedWell()) << "No answered the save question";
+    SaveXScreen(desk->display, "x11-anthy-save-question");
+    person->Key(XK_n);
+    EXPECT_TRUE(desk->EndedWell()) << "No answered the save question";
     EXPECT_FALSE(std::filesystem::exists(home.Host("無名.pn")));
 }
 
 // With Anthy on, the paragraph menu opens the line spacing by its mnemonic and "1.0" typed into
 // the number field is one millimetre, not "1。0"; back in the document Anthy is still on.
-TEST_F(ApplicationTest, OnADisplayANumberFieldTakesDigitsWhileTheInputMethodIsOn)
+TEST_F(AnthyDocumentTest, OnADisplayANumberFieldTakesDigitsWhileTheInputMethodIsOn)
 {
-    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
-    home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
-    CurrentFolder folder(home.Host());
-    ASSERT_TRUE(folder.Entered());
-    {
-        DisplayWithAnthy desk;
-        ASSERT_TRUE(desk.Start(home.Host("ibus")));
-        usleep(1000000);
-        Person person(desk.display);
-        person.Key(XK_j, {XK_Control_L});
-        person.Type("ka");
-        person.Key(XK_Return);
-        person.Key(XK_p, {XK_Alt_L});
-        person.Key(XK_l);
-        usleep(500000);
-        person.Type("1.0");
-        usleep(300000);
-        SaveXScreen(desk.display, "x11-anthy-number-field");
-        person.Key(XK_Return);
-        usleep(300000);
-        person.Type("ki");
-        person.Key(XK_Return);
-        person.Key(XK_j, {XK_Control_L});
-        usleep(300000);
-        SaveAsTyped(person, "x11.pn");
-        EXPECT_TRUE(WaitForTitle(desk.display, desk.shown, "x11.pn")) << "the title names the saved file";
-        person.Key(XK_F4, {XK_Alt_L});
-        EXPECT_TRUE(desk.EndedWell());
-    }
+    person->Key(XK_p, {XK_Alt_L});
+    person->Key(XK_l);
+    usleep(500000);
+    person->Type("1.0");
+    usleep(300000);
+    SaveXScreen(desk->display, "x11-anthy-number-field");
+    person->Key(XK_Return);
+    usleep(300000);
+    person->Type("ki");
+    person->Key(XK_Return);
+    person->Key(XK_j, {XK_Control_L});
+    usleep(300000);
+    SaveAsTyped(*person, "x11.pn");
+    EXPECT_TRUE(WaitForTitle(desk->display, desk->shown, "x11.pn")) << "the title names the saved file";
+    person->Key(XK_F4, {XK_Alt_L});
+    EXPECT_TRUE(desk->EndedWell());
+    desk.reset();
     ASSERT_TRUE(home.Exists("x11.pn"));
+
     std::string text;
     int lineSpacing = -1;
     Then([&] {
