@@ -422,13 +422,11 @@ bool X11InputMethod::Impl::FilterKey(XEvent& event)
     // What the input method gives back (a key it did not use, Xlib's key for its result) goes
     // through Xlib, which answers the server only then; the server holds the next keys till.
     const XKeyEvent& key = event.xkey;
-    bool fromServer = key.keycode == 0;
-    for (auto sent = sent_.begin(); sent != sent_.end() && !fromServer; ++sent) {
-        if (sent->type == key.type && sent->keycode == key.keycode && sent->time == key.time) {
-            sent_.erase(sent);
-            fromServer = true;
-        }
-    }
+    auto sent = std::find_if(sent_.begin(), sent_.end(), [&key](const SentKey& one) {
+        return one.type == key.type && one.keycode == key.keycode && one.time == key.time;
+    });
+    bool fromServer = key.keycode == 0 || sent != sent_.end();
+    if (sent != sent_.end()) sent_.erase(sent);
     // A new key for a window that takes no text goes on plain; nothing of it reaches the
     // input method.
     if (ic_ && !fromServer && !FollowFocus()) return false;
