@@ -88,7 +88,6 @@ private:
     static void PreeditDraw(XIC, XPointer client, XPointer data);
     static void PreeditCaret(XIC, XPointer client, XPointer data);
 
-    bool FollowFocus();
     bool FilterKey(XEvent& event);
 
     X11InputMethod& owner_;
@@ -105,8 +104,6 @@ private:
     std::vector<std::string> preedit_;
     std::vector<unsigned long> feedback_;
     int caret_ = 0;
-    bool windowFocused_ = false;  // the shown window has the X focus
-    bool contextFocused_ = false;  // the context has it: keys go to the input method
     // Keys handed to the input method that it may still give back.
     struct SentKey {
         int type;
@@ -216,25 +213,9 @@ void X11InputMethod::Impl::CreateContext()
     InputContext& input = InputContext::Get();
     input.SetHost(&owner_);
     input.SetLayerDrawsComposition(style == Style::OnTheSpot);
-    windowFocused_ = true;
-    contextFocused_ = false;
     sent_.clear();
-    FollowFocus();
+    XSetICFocus(ic_);
     PlacementChanged();
-}
-
-bool X11InputMethod::Impl::FollowFocus()
-{
-    // Keys reach the input method only while the program's focus takes text: a button, a list
-    // or a number field takes them plain. The context keeps its state (the input method stays
-    // on) for when the focus comes back.
-    bool wanted = ic_ && windowFocused_ && InputContext::Get().FocusTakesText();
-    if (ic_ && wanted != contextFocused_) {
-        if (wanted) XSetICFocus(ic_);
-        else XUnsetICFocus(ic_);
-    }
-    contextFocused_ = wanted;
-    return wanted;
 }
 
 void X11InputMethod::Impl::Gone()
@@ -401,11 +382,9 @@ bool X11InputMethod::Impl::Filter(XEvent& event)
 
 bool X11InputMethod::Impl::FilterWatched(XEvent& event)
 {
-    if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == window_) {
-        windowFocused_ = event.type == FocusIn;
-        FollowFocus();
-    }
     if (event.type == KeyPress || event.type == KeyRelease) return FilterKey(event);
+    if (ic_ && event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
+    if (ic_ && event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
     if (!im_ && event.type == PropertyNotify && event.xproperty.atom == servers_ &&
         event.xproperty.state == PropertyNewValue && event.xproperty.window == DefaultRootWindow(display_)) {
         // A server appeared. Xlib's own filter would find it too, but leaks the input method it
@@ -427,9 +406,10 @@ bool X11InputMethod::Impl::FilterKey(XEvent& event)
     });
     bool fromServer = key.keycode == 0 || sent != sent_.end();
     if (sent != sent_.end()) sent_.erase(sent);
-    // A new key for a window that takes no text goes on plain; nothing of it reaches the
-    // input method.
-    if (ic_ && !fromServer && !FollowFocus()) return false;
+    // A new key for a window that takes no text (a button, a list, a number field, an open
+    // menu) goes on plain; nothing of it reaches the input method, which stays as it was (on,
+    // say) for when the focus comes back to a window that takes text.
+    if (ic_ && !fromServer && !InputContext::Get().FocusTakesText()) return false;
     bool filtered = XFilterEvent(&event, None) == True;
     if (filtered && ic_ && !fromServer) {
         sent_.push_back(SentKey{key.type, key.keycode, key.time});
@@ -466,7 +446,7 @@ int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned lon
         *keysym = NoSymbol;
         return 0;
     }
-    if (!contextFocused_) return -1;
+    if (!InputContext::Get().FocusTakesText()) return -1;
     int length = 0;
     bool freed = false;
     {
