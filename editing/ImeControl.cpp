@@ -152,6 +152,12 @@ void SetImeCompositionWindow(const RECT& area, POINT point, int offset, bool ver
         ImmSetCompositionWindow(ime.context, &form);
 }
 
+void ImeKeepOut(HWND window)
+{
+    if (window)
+        ImmAssociateContext(window, nullptr);
+}
+
 void ImeRegisterWord(const char* text)
 {
     REGISTERWORDA word = {};

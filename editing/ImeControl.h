@@ -24,6 +24,8 @@ void SetImeCompositionFont(HFONT font);
 void SetImeSystemFontMode(int on);
 // In client coordinates of the context's window; offset is the ascent of the composition font.
 void SetImeCompositionWindow(const RECT& area, POINT point, int offset, bool vertical);
+// A window that takes only numbers: its keys reach it plain, whatever the input method's status.
+void ImeKeepOut(HWND window);
 // The input method's own registration dialog, with the text as the word and no reading.
 void ImeRegisterWord(const char* text);
 void ImeNoOp();

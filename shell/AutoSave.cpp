@@ -156,6 +156,7 @@ LRESULT AutoSave::WndProc(UINT message, WPARAM wParam, LPARAM)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({AutoSavePeriodEdit});
         CheckDlgButton(GetHwnd(), AutoSaveCheck, AutoSaveEnabled ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(GetHwnd(), AutoSaveConfirmCheck, AutoSaveConfirm ? BST_CHECKED : BST_UNCHECKED);
         SetItemNumber(AutoSavePeriodEdit, AutoSaveFrequency);

@@ -83,6 +83,7 @@ LRESULT TextButtonDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
+        MarkNumberItems({ButtonWidthItem, ButtonHeightItem});
         Fill();
         return 1;
     }
@@ -195,6 +196,7 @@ LRESULT BarSettingsDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
+        MarkNumberItems({BarWidthItem, BarHeightItem});
         filling_ = true;
         WriteDialogQuarters(GetHwnd(), BarWidthItem, width_);
         if (toolbox_)

@@ -313,6 +313,7 @@ LRESULT CustomDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({CustomNumberEdit});
         filling_ = true;
         shownIndex_ = -1;
         currentRow = nullptr;

@@ -117,6 +117,12 @@ void DialogBase::Check(int id)
     SendItemMessageWParam(id, BM_SETCHECK, BST_CHECKED);
 }
 
+void DialogBase::MarkNumberItems(std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        ImeKeepOut(GetItem(id));
+}
+
 LRESULT StdDialog::WndProc(UINT message, WPARAM wParam, LPARAM)
 {
     switch (message)

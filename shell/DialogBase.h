@@ -4,6 +4,8 @@
 
 #include "shell/WindowObject.h"
 
+#include <initializer_list>
+
 class DialogBase : public WindowObject
 {
 public:
@@ -31,6 +33,9 @@ public:
     LRESULT SendItemMessageNoParams(int id, UINT message) { return SendItemMessage(id, message, 0, 0); }
     bool IsChecked(int id);
     void Check(int id);
+    // Edits that take only numbers: their keys arrive plain, the input method composes nothing
+    // there.
+    void MarkNumberItems(std::initializer_list<int> ids);
 
     LPCSTR GetTemplateName() const { return templateName_; }
     DialogBase* GetNextLive() const { return nextLive_; }

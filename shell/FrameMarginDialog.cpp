@@ -32,6 +32,7 @@ LRESULT FrameMarginDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({FrameMarginTopEdit, FrameMarginBottomEdit, FrameMarginRightEdit, FrameMarginLeftEdit});
         for (int i = 0; i < 4; ++i)
             WriteDialogTenths(GetHwnd(), FrameMarginTopEdit + i, margins_[i]);
         return 1;

@@ -32,6 +32,7 @@ LRESULT HeaderDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
+        MarkNumberItems({HeaderStartEdit});
         CheckRadioButton(GetHwnd(), AllPagesShowRadio, AllPagesHideRadio, all_ ? AllPagesShowRadio : AllPagesHideRadio);
         CheckRadioButton(GetHwnd(), ThisPageShowRadio, ThisPageHideRadio, this_ ? ThisPageShowRadio : ThisPageHideRadio);
         WriteDialogInteger(GetHwnd(), HeaderStartEdit, startPage_);

@@ -57,6 +57,7 @@ LRESULT IndentDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG: {
+        MarkNumberItems({FirstLineItem, StartItem, EndItem});
         // Each write notifies a change that re-reads all three, so the values are kept first.
         const int firstLine = firstLine_;
         const int start = start_;

@@ -39,6 +39,7 @@ LRESULT InsertFrameDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({InsertCountEdit});
         if (!rowsAllowed_)
         {
             EnableWindow(GetItem(InsertAboveRadio), FALSE);

@@ -130,6 +130,7 @@ LRESULT LineKindDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({WidthItem});
         ShowSingleDouble();
         for (const StyleRadio& radio : StyleRadios)
         {

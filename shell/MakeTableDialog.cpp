@@ -45,6 +45,7 @@ LRESULT MakeTableDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({MakeTableColumnsEdit, MakeTableRowsEdit, MakeTableWidthEdit, MakeTableHeightEdit});
         WriteDialogInteger(GetHwnd(), MakeTableColumnsEdit, 1);
         WriteDialogInteger(GetHwnd(), MakeTableRowsEdit, 1);
         WriteDialogTenths(GetHwnd(), MakeTableWidthEdit, 100);

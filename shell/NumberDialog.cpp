@@ -31,6 +31,7 @@ LRESULT NumberDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({FirstNumberEdit});
         // Writing the value notifies the edit's change, which sets OK's state.
         ClampValue();
         WriteDialogNumber(GetHwnd(), FirstNumberEdit, decimals_ == 1, value_);

@@ -11,6 +11,7 @@ LRESULT NumberEntryDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({FirstNumberEdit});
         if (hasValue_)
             SetItemNumber(FirstNumberEdit, value_);
         else
@@ -78,6 +79,7 @@ LRESULT TwoNumberDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        MarkNumberItems({FirstNumberEdit, SecondNumberEdit});
         if (hasValues_)
         {
             SetItemNumber(FirstNumberEdit, firstValue_);

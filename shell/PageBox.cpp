@@ -186,6 +186,7 @@ LRESULT PageBox::WndProc(UINT message, WPARAM wParam, LPARAM)
     {
     case WM_INITDIALOG:
     {
+        MarkNumberItems({PageBoxFirstEdit, PageBoxSecondEdit});
         SendItemMessageWParam(PageBoxFirstEdit, EM_LIMITTEXT, PageBoxFirstEditLimit);
         WNDPROC previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
             GetItem(PageBoxSecondEdit), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageBoxEditSubclassCallback)));

@@ -31,6 +31,7 @@ LRESULT PageNoDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
+        MarkNumberItems({PageNoEdit});
         SendItemMessageWParam(PageNoEdit, EM_LIMITTEXT, PageNoDigits);
         SetItemNumber(PageNoEdit, startNumber_);
         return 1;

@@ -185,6 +185,7 @@ LRESULT PageSizeDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
+        MarkNumberItems({PaperHeightEdit, PaperWidthEdit, TopMarginEdit, BottomMarginEdit, RightMarginEdit, LeftMarginEdit});
         FillPaperList();
         SelectPaper(paperIndex_, true);
         UpdateOk();

@@ -71,6 +71,7 @@ LRESULT Print::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG: {
+        MarkNumberItems({CopiesEdit, FromEdit, ToEdit});
         char printer[2 * PrinterDescription::NameCapacity + 16];
         wsprintfA(printer, "%s (%s上)", device_, port_);
         SetItemText(PrinterText, printer);

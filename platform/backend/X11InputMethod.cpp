@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ private:
     static void PreeditDraw(XIC, XPointer client, XPointer data);
     static void PreeditCaret(XIC, XPointer client, XPointer data);
 
+    bool FilterKey(XEvent& event);
+
     X11InputMethod& owner_;
     X11InputMethodWatch watch_;
     X11Backend* backend_ = nullptr;
@@ -111,6 +114,14 @@ private:
     std::vector<std::string> preedit_;
     std::vector<unsigned long> feedback_;
     int caret_ = 0;
+    // Keys handed to the input method that it may still give back.
+    struct SentKey {
+        int type;
+        unsigned keycode;
+        Time time;
+    };
+    static constexpr size_t kSentKeysKept = 64;
+    std::deque<SentKey> sent_;
 };
 
 void X11InputMethod::Impl::Attach(X11Backend& backend)
@@ -241,6 +252,7 @@ void X11InputMethod::Impl::CreateContext()
     InputContext& input = InputContext::Get();
     input.SetHost(&owner_);
     input.SetLayerDrawsComposition(style == Style::OnTheSpot);
+    sent_.clear();
     XSetICFocus(ic_);
     PlacementChanged();
 }
@@ -425,6 +437,7 @@ bool X11InputMethod::Impl::Filter(XEvent& event)
 
 bool X11InputMethod::Impl::FilterWatched(XEvent& event)
 {
+    if (event.type == KeyPress || event.type == KeyRelease) return FilterKey(event);
     if (ic_ && event.type == FocusIn && event.xfocus.window == window_) XSetICFocus(ic_);
     if (ic_ && event.type == FocusOut && event.xfocus.window == window_) XUnsetICFocus(ic_);
     // A server appeared: opened once, where Xlib's own watch of the list would open it to look
@@ -433,6 +446,29 @@ bool X11InputMethod::Impl::FilterWatched(XEvent& event)
         event.xproperty.state == PropertyNewValue && event.xproperty.window == DefaultRootWindow(display_))
         Open();
     return XFilterEvent(&event, None) == True;
+}
+
+bool X11InputMethod::Impl::FilterKey(XEvent& event)
+{
+    // What the input method gives back (a key it did not use, Xlib's key for its result) goes
+    // through Xlib, which answers the server only then; the server holds the next keys till.
+    const XKeyEvent& key = event.xkey;
+    auto sent = std::find_if(sent_.begin(), sent_.end(), [&key](const SentKey& one) {
+        return one.type == key.type && one.keycode == key.keycode && one.time == key.time;
+    });
+    bool fromServer = key.keycode == 0 || sent != sent_.end();
+    if (sent != sent_.end()) sent_.erase(sent);
+    // A new key for a window that takes no text (a button, a list, a number field, an open
+    // menu) goes on plain; nothing of it reaches the input method, which stays as it was (on,
+    // say) for when the focus comes back to a window that takes text.
+    if (ic_ && !fromServer && !InputContext::Get().FocusTakesText()) return false;
+    bool filtered = XFilterEvent(&event, None) == True;
+    if (filtered && ic_ && !fromServer) {
+        sent_.push_back(SentKey{key.type, key.keycode, key.time});
+        // The ones it kept for its composition never come back.
+        if (sent_.size() > kSentKeysKept) sent_.pop_front();
+    }
+    return filtered;
 }
 
 int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned long* keysym)
@@ -462,6 +498,7 @@ int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned lon
         *keysym = NoSymbol;
         return 0;
     }
+    if (!InputContext::Get().FocusTakesText()) return -1;
     int length = 0;
     bool freed = false;
     {

@@ -3,6 +3,8 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/EditBuffer.h"
 #include "platform/dialogs/DialogManager.h"
+#include "platform/user/InputContext.h"
+#include "platform/win32/Ime.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/Fonts.h"
@@ -36,6 +38,14 @@ struct EditState {
 EditState* State(HWND hwnd) { return ControlSupport::StateOf<EditState>(hwnd); }
 LONG Style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
 bool ReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+
+// A field that takes only digits, or nothing typed at all, takes its keys plain: the input
+// method does not compose for it.
+void TakeTextAsStyled(HWND hwnd, DWORD style)
+{
+    bool composes = !(style & (ES_NUMBER | ES_READONLY));
+    ImmAssociateContext(hwnd, composes ? pn::user::InputContext::Get().Handle() : nullptr);
+}
 
 bool InCombo(HWND hwnd)
 {
@@ -470,6 +480,7 @@ LRESULT EditControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         auto* made = new EditState(multiLine);
         if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) made->buffer.SetText(create->lpszName);
         ControlSupport::SetState(hwnd, made);
+        TakeTextAsStyled(hwnd, create ? DWORD(create->style) : 0);
         return TRUE;
     }
     case WM_NCDESTROY:
@@ -536,6 +547,7 @@ LRESULT EditControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case EM_SETREADONLY: {
         LONG style = Style(hwnd);
         SetWindowLongA(hwnd, GWL_STYLE, wParam ? style | ES_READONLY : style & ~ES_READONLY);
+        TakeTextAsStyled(hwnd, DWORD(Style(hwnd)));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }

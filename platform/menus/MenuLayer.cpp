@@ -46,6 +46,7 @@ void InstallMenuLayer()
     installed = true;
     pn::user::LayerExtensions& extensions = pn::user::WindowSystem::Get().extensions;
     extensions.menuLoop = &MenuTracker::RunForWindow;
+    extensions.inMenuLoop = &MenuTracker::InLoop;
     extensions.loadClassMenu = &LoadClassMenu;
     extensions.drawMenuBar = &DrawBar;
     extensions.activateMdiChildOf = &pn::controls::MdiClient::ActivateChildOf;

@@ -1,5 +1,6 @@
 // The input-method calls over the layer's one input context.
 #include "platform/user/InputContext.h"
+#include "platform/user/WindowSystem.h"
 
 using pn::user::InputContext;
 
@@ -12,7 +13,20 @@ const uintptr_t kJapaneseLayout = 0xE0010411;
 
 }  // namespace
 
-HIMC ImmGetContext(HWND hwnd) { return IsWindow(hwnd) ? InputContext::Get().Handle() : nullptr; }
+HIMC ImmGetContext(HWND hwnd)
+{
+    pn::user::Window* window = pn::user::WindowSystem::Get().FromHandle(hwnd);
+    return window && window->hasInputContext ? InputContext::Get().Handle() : nullptr;
+}
+
+HIMC ImmAssociateContext(HWND hwnd, HIMC context)
+{
+    pn::user::Window* window = pn::user::WindowSystem::Get().FromHandle(hwnd);
+    if (!window || (context && !IsContext(context))) return nullptr;
+    HIMC previous = window->hasInputContext ? InputContext::Get().Handle() : nullptr;
+    window->hasInputContext = context != nullptr;
+    return previous;
+}
 
 BOOL ImmReleaseContext(HWND, HIMC context) { return IsContext(context) ? TRUE : FALSE; }
 

@@ -89,6 +89,15 @@ void InputContext::RecordConfigure(HWND owner, DWORD mode, const char* word)
     configure_.push_back(ConfigureRequest{owner, mode, word ? word : ""});
 }
 
+bool InputContext::FocusTakesText() const
+{
+    // An open menu takes the keys for its mnemonics, whichever window has the focus.
+    LayerExtensions& extensions = WindowSystem::Get().extensions;
+    if (extensions.inMenuLoop && extensions.inMenuLoop()) return false;
+    Window* target = FocusTarget();
+    return target && target->hasInputContext;
+}
+
 CompositionPlacement InputContext::Placement() const
 {
     CompositionPlacement place;

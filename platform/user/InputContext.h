@@ -62,6 +62,10 @@ public:
     void RecordConfigure(HWND owner, DWORD mode, const char* word);
     const std::vector<ConfigureRequest>& ConfigureRequests() const { return configure_; }
 
+    // Whether what is typed now goes through the input method: no menu is open and the focus
+    // window (the active one when none has the focus) has the context.
+    bool FocusTakesText() const;
+
     // The placement for the focus window now: the program's composition window while that
     // window (the one that had the focus when it was set) has the focus, else the caret of the
     // focus window in the window's own font.

@@ -40,6 +40,8 @@ public:
     HINSTANCE instance = nullptr;
     std::vector<BYTE> extra;
     LONG_PTR userData = 0;
+    // Whether keys typed into the window go through the input method (ImmAssociateContext).
+    bool hasInputContext = true;
 
     pn::gdi::RectRegion update;  // client coordinates
     bool erasePending = false;

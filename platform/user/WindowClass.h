@@ -25,6 +25,9 @@ public:
     bool menuIsId = false;
     std::vector<BYTE> classExtra;
     int liveWindows = 0;
+    // Windows of a class that takes no text (buttons, lists, dialogs themselves) are made
+    // without the input context: their keys arrive plain.
+    bool takesText = true;
 
     WNDCLASSA Describe() const;
 

@@ -111,6 +111,7 @@ HWND WindowSystem::Create(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD st
     DWORD startState = style & (WS_MAXIMIZE | WS_MINIMIZE);
     window->style = style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
     window->exStyle = exStyle;
+    window->hasInputContext = windowClass->takesText;
     if (style & WS_CHILD) {
         window->parent = given;
         window->menu = menu;

@@ -14,6 +14,8 @@ namespace pn::user {
 struct LayerExtensions {
     // The menu loop, for WM_SYSCOMMAND SC_KEYMENU and SC_MOUSEMENU.
     void (*menuLoop)(HWND hwnd, WPARAM command, LPARAM lParam) = nullptr;
+    // Whether a menu loop owns the keyboard now.
+    bool (*inMenuLoop)() = nullptr;
     // A press inside an MDI child that is not the active one activates it.
     void (*activateMdiChildOf)(HWND pressed) = nullptr;
     // The class menu of a top-level window created without one.

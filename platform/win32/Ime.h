@@ -40,8 +40,11 @@ struct REGISTERWORDA {
 };
 typedef REGISTERWORDA* LPREGISTERWORDA;
 
-// The one context of the program, for any live window; null for a bad window.
+// The one context of the program, for a live window that has it; null for a window without it
+// (buttons, lists, dialogs, number and read-only edits: their keys arrive plain) or a bad one.
 HIMC ImmGetContext(HWND hwnd);
+// Gives the window the context, or takes it away with null; answers the one it had.
+HIMC ImmAssociateContext(HWND hwnd, HIMC context);
 BOOL ImmReleaseContext(HWND hwnd, HIMC context);
 BOOL ImmGetOpenStatus(HIMC context);
 // Closing ends a composition in progress by committing what was typed.

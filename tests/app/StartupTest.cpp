@@ -1,6 +1,7 @@
 // The program as a person starts it: on the X display named by DISPLAY, or a plain refusal.
 // Before the X headers, whose macros clash with the test framework's names.
 #include "tests/app/AppTestSupport.h"
+#include "foundation/AttributeAccess.h"
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 
@@ -19,6 +20,8 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -356,6 +359,183 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     Then(ReadFirstParagraph(&text));
     EXPECT_EQ(Run(home.Program("x11.pn")), 0);
     EXPECT_EQ(text, "日本語 to latin");
+}
+
+// The program on a display of its own beside a fresh IBus with Anthy, as a person sits at it.
+class DisplayWithAnthy {
+public:
+    // `ibusHome`: a folder for the input method's programs, one per start.
+    bool Start(const std::string& ibusHome)
+    {
+        std::filesystem::create_directories(ibusHome);
+        if (!server.Start() || !inputMethod.Start(server.Name(), ibusHome)) return false;
+        started = ::Start(server.Name().c_str(), {"XMODIFIERS=@im=ibus", "LC_ALL=C.UTF-8"});
+        display = apptest::OpenDisplay(server.Name());
+        shown = started.pid ? WaitForProgramWindow(display) : 0;
+        if (!shown) return false;
+        XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+        XFlush(display);
+        return true;
+    }
+    ~DisplayWithAnthy()
+    {
+        if (started.pid && waitpid(started.pid, nullptr, WNOHANG) == 0) {
+            kill(started.pid, SIGKILL);
+            waitpid(started.pid, nullptr, 0);
+        }
+        if (display) XCloseDisplay(display);
+        inputMethod.Stop();
+    }
+    // Whether the program ended by itself with status 0 within ten seconds of the last key.
+    bool EndedWell()
+    {
+        const int status = AwaitEnd(started);
+        std::string errors;
+        Finish(started, &errors);
+        started.pid = 0;
+        EXPECT_EQ(errors, "");
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // The start-up About box is up: its active caption shows below the main window's.
+    bool AboutBoxShown(int seconds = 10)
+    {
+        for (int tries = 0; tries == 0 || tries < seconds * 100; ++tries) {
+            XImage* image = XGetImage(display, shown, 200, 200, 600, 300, AllPlanes, ZPixmap);
+            bool caption = false;
+            for (int y = 0; image && y < image->height && !caption; y += 2)
+                for (int x = 0; x < image->width && !caption; x += 4)
+                    caption = (XGetPixel(image, x, y) & 0xFFFFFF) == kActiveCaption;
+            if (image) XDestroyImage(image);
+            if (caption) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+
+    static constexpr unsigned long kActiveCaption = 0x000080;
+    XServer server;
+    IbusServer inputMethod;
+    Started started;
+    Display* display = nullptr;
+    ::Window shown = 0;
+};
+
+// The program on its display beside a fresh IBus, a person at it: Anthy switched on in the new
+// document and "ka" typed, so "か" is in it.
+class AnthyDocumentTest : public ApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
+        home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
+        folder = std::make_unique<CurrentFolder>(home.Host());
+        ASSERT_TRUE(folder->Entered());
+        desk = std::make_unique<DisplayWithAnthy>();
+        ASSERT_TRUE(desk->Start(home.Host("ibus")));
+        usleep(1000000);
+        person = std::make_unique<Person>(desk->display);
+        person->Key(XK_j, {XK_Control_L});
+        person->Type("ka");
+        person->Key(XK_Return);
+    }
+    void TearDown() override
+    {
+        person.reset();
+        desk.reset();
+        folder.reset();
+        ApplicationTest::TearDown();
+    }
+
+    std::unique_ptr<CurrentFolder> folder;
+    std::unique_ptr<DisplayWithAnthy> desk;
+    std::unique_ptr<Person> person;
+};
+
+// The program closed with Anthy on: the save question's No answers to the "n" key, as it does
+// with the input method off, and the program ends without saving.
+TEST_F(AnthyDocumentTest, OnADisplayTheSaveQuestionTakesNWhileTheInputMethodIsOn)
+{
+    usleep(300000);
+    person->Key(XK_F4, {XK_Alt_L});
+    usleep(800000);
+    SaveXScreen(desk->display, "x11-anthy-save-question");
+    person->Key(XK_n);
+    EXPECT_TRUE(desk->EndedWell()) << "No answered the save question";
+    EXPECT_FALSE(std::filesystem::exists(home.Host("無名.pn")));
+}
+
+// With Anthy on, the paragraph menu opens the line spacing by its mnemonic and "1.0" typed into
+// the number field is one millimetre, not "1。0"; back in the document Anthy is still on.
+TEST_F(AnthyDocumentTest, OnADisplayANumberFieldTakesDigitsWhileTheInputMethodIsOn)
+{
+    person->Key(XK_p, {XK_Alt_L});
+    person->Key(XK_l);
+    usleep(500000);
+    person->Type("1.0");
+    usleep(300000);
+    SaveXScreen(desk->display, "x11-anthy-number-field");
+    person->Key(XK_Return);
+    usleep(300000);
+    person->Type("ki");
+    person->Key(XK_Return);
+    person->Key(XK_j, {XK_Control_L});
+    usleep(300000);
+    SaveAsTyped(*person, "x11.pn");
+    EXPECT_TRUE(WaitForTitle(desk->display, desk->shown, "x11.pn")) << "the title names the saved file";
+    person->Key(XK_F4, {XK_Alt_L});
+    EXPECT_TRUE(desk->EndedWell());
+    desk.reset();
+    ASSERT_TRUE(home.Exists("x11.pn"));
+
+    std::string text;
+    int lineSpacing = -1;
+    Then([&] {
+        Paragraph* first = GetFirstDocument()->GetBody()->FirstMainFlow()->FirstParagraph();
+        lineSpacing = GetDerivValue(first->Attribute(), ParaAttr::LineSpacing);
+        ReadFirstParagraph(&text)();
+    });
+    EXPECT_EQ(Run(home.Program("x11.pn")), 0);
+    EXPECT_EQ(text, "かき");
+    // One millimetre in document units.
+    EXPECT_EQ(lineSpacing, (10 * 360 + 127) / 254);
+}
+
+// The start-up About box closed with Enter beside a fresh IBus, several times: the Enter is the
+// box's alone. The last time the input method is slow to answer (its front end held for longer
+// than the box's own five seconds): the box takes the key all the same, and nothing of it comes
+// back to the document, which closes without a question.
+TEST_F(ApplicationTest, OnADisplayTheEnterThatClosesTheStartUpAboutBoxStaysWithTheBox)
+{
+    if (XServer::Program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!IbusServer::Missing().empty()) GTEST_SKIP() << IbusServer::Missing() << " is not installed";
+    CurrentFolder folder(home.Host());
+    ASSERT_TRUE(folder.Entered());
+    const bool slowInputMethod[] = {false, false, true};
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        DisplayWithAnthy desk;
+        ASSERT_TRUE(desk.Start(home.Host("ibus" + std::to_string(start))));
+        ASSERT_TRUE(desk.AboutBoxShown());
+        const pid_t frontEnd = slowInputMethod[start] ? desk.inputMethod.FrontEnd() : 0;
+        if (slowInputMethod[start]) {
+            ASSERT_NE(frontEnd, 0);
+            kill(frontEnd, SIGSTOP);
+        }
+        Person person(desk.display);
+        person.Key(XK_Return);
+        if (frontEnd) {
+            usleep(5500000);
+            kill(frontEnd, SIGCONT);
+        }
+        usleep(1000000);
+        SaveXScreen(desk.display, "x11-about-closed");
+        EXPECT_FALSE(desk.AboutBoxShown(0)) << "Enter closed the box";
+        person.Key(XK_F4, {XK_Alt_L});
+        EXPECT_TRUE(desk.EndedWell()) << "the document was left untouched";
+    }
 }
 
 // The input method comes while the program runs: restarted under it, or started after it. The

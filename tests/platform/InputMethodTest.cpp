@@ -84,6 +84,63 @@ TEST_F(InputMethodTest, OneContextServesEveryWindowAndTheLayoutIsJapanese)
     EXPECT_NE(nullptr, GetKeyboardLayout(0));
 }
 
+// A window that takes no text has no context: its keys arrive plain, so a button's or a message
+// box's letters answer it whatever the input method's status. Only edits that take any text
+// have it; the open status is the program's and stays as it was while the focus is away.
+TEST_F(InputMethodTest, WindowsThatTakeNoTextHaveNoContext)
+{
+    struct Case {
+        const char* className;
+        DWORD style;
+        bool hasContext;
+    };
+    const Case cases[] = {
+        {"edit", ES_AUTOHSCROLL, true},
+        {"edit", ES_MULTILINE, true},
+        {"edit", ES_NUMBER, false},
+        {"edit", ES_READONLY, false},
+        {"button", BS_PUSHBUTTON, false},
+        {"button", BS_AUTOCHECKBOX, false},
+        {"button", BS_AUTORADIOBUTTON, false},
+        {"static", SS_LEFT, false},
+        {"listbox", LBS_NOTIFY, false},
+        {"combobox", CBS_DROPDOWNLIST, false},
+        {"scrollbar", SBS_HORZ, false},
+    };
+    ImmSetOpenStatus(context, TRUE);
+    for (const Case& c : cases) {
+        HWND control = CreateWindowExA(0, c.className, "", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 100, 24, top,
+                                       reinterpret_cast<HMENU>(5), nullptr, nullptr);
+        ASSERT_NE(nullptr, control) << c.className;
+        SetFocus(control);
+        EXPECT_EQ(c.hasContext ? context : nullptr, ImmGetContext(control)) << c.className << " " << c.style;
+        EXPECT_EQ(c.hasContext, pn::user::InputContext::Get().FocusTakesText()) << c.className << " " << c.style;
+        DestroyWindow(control);
+    }
+    HWND dialog = CreateWindowExA(0, WC_DIALOG, "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, top, nullptr, nullptr,
+                                  nullptr);
+    EXPECT_EQ(nullptr, ImmGetContext(dialog));
+    DestroyWindow(dialog);
+    SetFocus(top);
+    EXPECT_TRUE(pn::user::InputContext::Get().FocusTakesText());
+    EXPECT_TRUE(ImmGetOpenStatus(context)) << "the focus away and back leaves the status alone";
+}
+
+TEST_F(InputMethodTest, AContextIsTakenFromAWindowAndGivenBack)
+{
+    HWND edit = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24, top, nullptr, nullptr, nullptr);
+    EXPECT_EQ(context, ImmAssociateContext(edit, nullptr));
+    EXPECT_EQ(nullptr, ImmGetContext(edit));
+    EXPECT_EQ(nullptr, ImmAssociateContext(edit, context));
+    EXPECT_EQ(context, ImmGetContext(edit));
+    // Made read-only and writable again, an edit follows.
+    SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
+    EXPECT_EQ(nullptr, ImmGetContext(edit));
+    SendMessageA(edit, EM_SETREADONLY, FALSE, 0);
+    EXPECT_EQ(context, ImmGetContext(edit));
+    EXPECT_EQ(nullptr, ImmAssociateContext(reinterpret_cast<HWND>(0x7777), nullptr));
+}
+
 TEST_F(InputMethodTest, OpenStatusFollowsTheProgramAndTheInputMethod)
 {
     EXPECT_FALSE(ImmGetOpenStatus(context));

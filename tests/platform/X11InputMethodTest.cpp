@@ -97,7 +97,7 @@ protected:
     }
     void Type(const char* romaji)
     {
-        for (const char* p = romaji; *p; ++p) Key(XStringToKeysym(std::string(1, *p).c_str()));
+        for (const char* p = romaji; *p; ++p) Key(*p == '.' ? XK_period : XStringToKeysym(std::string(1, *p).c_str()));
     }
     // Ctrl+J puts Anthy into hiragana; romaji composes as it reads it; Return commits the
     // reading as it stands.
@@ -193,6 +193,77 @@ TEST_F(X11InputMethodTest, TheResultReachesAnEditControlAsItsText)
     char text[64] = {};
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ("かな", text);
+}
+
+// With Anthy on, a window that takes no text gets its keys plain: a button's "n" is a key of its
+// own, not a reading. Back in the window that takes text, the input method is on as it was.
+TEST_F(X11InputMethodTest, KeysOfAWindowThatTakesNoTextArrivePlainAndTheInputMethodStaysOn)
+{
+    ComposeAndCommit("ka");
+    ASSERT_EQ(std::vector<std::string>{"か"}, taken);
+    HWND button = CreateWindowExA(0, "button", "いいえ(&N)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 100, 24,
+                                  top, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    // Its messages heard by the test for a while.
+    LONG_PTR buttonProc = SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowTest::Proc));
+    SetFocus(button);
+    log.clear();
+    Type("n");
+    SetWindowLongPtrA(button, GWLP_WNDPROC, buttonProc);
+    EXPECT_FALSE(pn::user::InputContext::Get().IsComposing());
+    EXPECT_EQ(1, Count(button, WM_CHAR));
+    EXPECT_EQ(WPARAM('n'), Find(button, WM_CHAR) ? Find(button, WM_CHAR)->wParam : 0);
+
+    SetFocus(top);
+    Type("ka");
+    EXPECT_EQ("か", SettledComposition()) << "the input method is still on for the window that takes text";
+    EXPECT_EQ(0, Count(top, WM_CHAR));
+}
+
+// Keys the input method still holds when the focus moves to a window that takes no text come
+// back whole: Alt is let go, and the next letter is a plain character, not an Alt mnemonic.
+TEST_F(X11InputMethodTest, KeysStillWithTheInputMethodWhenTheFocusMovesComeBackWhole)
+{
+    HWND button = CreateWindowExA(0, "button", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 100, 24, top,
+                                  reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    LONG_PTR buttonProc = SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowTest::Proc));
+    Display* display = backend->XDisplay();
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L), p = XKeysymToKeycode(display, XK_p);
+    for (auto [code, down] : {std::pair{alt, True}, {p, True}, {p, False}, {alt, False}})
+        XTestFakeKeyEvent(display, code, down, 0);
+    XSync(display, False);
+    // Handed to the input method for the window that takes text; the focus moves before they
+    // come back.
+    backend->Pump();
+    SetFocus(button);
+    Settle(300);
+    log.clear();
+    Type("n");
+    SetWindowLongPtrA(button, GWLP_WNDPROC, buttonProc);
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000) << "Alt is up";
+    EXPECT_EQ(1, Count(button, WM_CHAR));
+    EXPECT_EQ(0, Count(button, WM_SYSCHAR));
+}
+
+// A field that takes only numbers takes "1.0" as typed while Anthy is on, not as "1。0".
+TEST_F(X11InputMethodTest, ANumberFieldTakesItsKeysPlainWhileTheInputMethodIsOn)
+{
+    ComposeAndCommit("ka");
+    HWND field = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 24, top,
+                                 reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    HWND digits = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER, 10, 40, 100, 24, top,
+                                  reinterpret_cast<HMENU>(6), nullptr, nullptr);
+    ImmAssociateContext(field, nullptr);
+    SetFocus(field);
+    Type("1.0");
+    EXPECT_FALSE(pn::user::InputContext::Get().IsComposing());
+    SetFocus(digits);
+    Type("10");
+    EXPECT_FALSE(pn::user::InputContext::Get().IsComposing());
+    char text[64] = {};
+    GetWindowTextA(field, text, sizeof text);
+    EXPECT_STREQ("1.0", text);
+    GetWindowTextA(digits, text, sizeof text);
+    EXPECT_STREQ("10", text);
 }
 
 TEST_F(X11InputMethodTest, WhenTheInputMethodGoesAwayPlainTypingGoesOn)

@@ -3,11 +3,18 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "editing/ImeControl.h"
 #include "shell/About.h"
+#include "shell/DefStyle.h"
+#include "shell/IndentDialog.h"
+#include "shell/LineKindDialog.h"
+#include "shell/NumberDialog.h"
 #include "shell/NumberEntryDialog.h"
+#include "shell/PageSizeDialog.h"
 #include "shell/PennMsg.h"
 
 using namespace shelltest;
@@ -483,6 +490,46 @@ TEST_F(DialogFrameworkTest, AboutCloseTimerRunsOnlyForTheStartUpBox)
         about.StopCloseTimer();
         pn::testing::RunFor(10000);
         EXPECT_EQ(kind == 1 ? 1 : 0, about.ticks) << kind;
+    }
+}
+
+// Number fields, buttons and message boxes take their keys plain: they have no input context,
+// whatever the input method's status. Name fields keep it and compose.
+TEST_F(DialogFrameworkTest, NumberFieldsAndButtonsHaveNoInputContextAndNameFieldsHaveIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<DialogBase>()> make;
+        std::vector<int> plain;
+        std::vector<int> composing;
+    };
+    const Case cases[] = {
+        {"line spacing", [] { return std::make_unique<NumberDialog>("LineDistDlg", 0, 1000, 50); }, {FirstNumberEdit, IDOK}, {}},
+        {"indents", [] { return std::make_unique<IndentDialog>(360, -180, 0); },
+         {IndentDialog::FirstLineItem, IndentDialog::StartItem, IndentDialog::EndItem}, {}},
+        {"paper", [] { return std::make_unique<PageSizeDialog>(1, 4209, 2976, 283, 283, 283, 283, 0); },
+         {PaperHeightEdit, PaperWidthEdit, TopMarginEdit, BottomMarginEdit, RightMarginEdit, LeftMarginEdit}, {}},
+        {"frame line kind", [] { return std::make_unique<FBorderDlg>(0, 0, 0, 0); }, {LineKindDialog::WidthItem}, {}},
+        {"message box", [] { return std::make_unique<PennMsg>("保存しますか?", MB_YESNOCANCEL); }, {IDYES, IDNO, IDCANCEL}, {}},
+        {"style name", [] { return std::make_unique<DefCharStyle>("見出し"); }, {IDOK}, {DefStyle::NameItem}},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<DialogBase> dialog = c.make();
+        std::vector<int> withContext, withoutContext;
+        WhenWindowAppears(WC_DIALOG, nullptr, [&](HWND box) {
+            for (int id : c.plain)
+                if (ImmGetContext(GetDlgItem(box, id)) != nullptr)
+                    withContext.push_back(id);
+            for (int id : c.composing)
+                if (ImmGetContext(GetDlgItem(box, id)) == nullptr)
+                    withoutContext.push_back(id);
+            PressKey(VK_ESCAPE);
+        });
+        dialog->RunModal();
+        EXPECT_EQ(std::vector<int>{}, withContext) << c.name;
+        EXPECT_EQ(std::vector<int>{}, withoutContext) << c.name;
     }
 }
 
