@@ -301,14 +301,14 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     cairo_matrix_init(&upright, 0, -emX_, emY_, slant * emX_, 0, 0);
     double columnCentre = (metrics_.tmAscent - metrics_.tmDescent) / 2.0;
 
-    cairo_glyph_t run[64];
+    cairo_glyph_t run[kGlyphBatch];
     int runLength = 0;
     bool runUpright = false;
     // A printed page keeps the characters behind the glyphs, so that its text can be searched
     // and copied: one cluster of one glyph per character.
     bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
     std::string runText;
-    cairo_text_cluster_t clusters[64];
+    cairo_text_cluster_t clusters[kGlyphBatch];
     auto flush = [&] {
         if (runLength == 0)
             return;
@@ -326,7 +326,7 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     for (int i = 0; i < count;) {
         int length = 1;
         const GlyphInfo& info = GlyphAt(text + i, count - i, &length);
-        if (info.upright != runUpright || runLength == (int)(sizeof run / sizeof run[0])) {
+        if (info.upright != runUpright || runLength == kGlyphBatch) {
             flush();
             runUpright = info.upright;
         }
@@ -371,4 +371,22 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
         line(design.strikeoutPosition, design.strikeoutThickness);
     cairo_restore(cr);
     return pen;
+}
+
+bool RealisedFont::DrawsInOnePass(const BYTE* text, int count)
+{
+    if (request_.lfUnderline || request_.lfStrikeOut)
+        return false;
+    int glyphs = 0;
+    bool firstUpright = false;
+    for (int i = 0; i < count; ++glyphs) {
+        int length = 1;
+        const GlyphInfo& info = GlyphAt(text + i, count - i, &length);
+        if (glyphs == 0)
+            firstUpright = info.upright;
+        if (info.upright != firstUpright || glyphs == kGlyphBatch)
+            return false;
+        i += length;
+    }
+    return true;
 }

@@ -51,11 +51,18 @@ public:
     // Returns the advance drawn.
     double Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
                 bool monochrome = false);
+    // Whether Draw lays the bytes on the surface in one composite: glyphs of one orientation, no
+    // more than one batch of them, no underline or strike-out. Ink laid twice where two batches
+    // meet is rounded otherwise than ink laid once.
+    bool DrawsInOnePass(const BYTE* text, int count);
 
     // Rotation of the text direction, in radians counterclockwise on the device.
     double EscapementRadians() const;
 
 private:
+    // Glyphs shown by one call of cairo.
+    static constexpr int kGlyphBatch = 64;
+
     RealisedFont() = default;
     bool Build(const LOGFONTA& request, int dpiX, int dpiY);
     void BuildFixed(const LOGFONTA& request);
