@@ -962,8 +962,8 @@ TEST_F(PrintingTest, PrintCommandGivesThePdfTheDocumentsSheet)
     EXPECT_TRUE(ShownMessages().empty()) << ShownMessages()[0].text;
     EXPECT_EQ(printer->GetDevMode()->dmOrientation, DMORIENT_PORTRAIT);
     EXPECT_EQ(printer->GetDevMode()->dmPaperSize, DMPAPER_A4);
-    pn::testing::SaveScreen(shelltest::ScreenPath("printed-across-window").c_str());
-    std::system(("pdftoppm -r 40 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + shelltest::ScreenPath("printed-across-a4") + "' 2>/dev/null").c_str());
+    const std::string picture = shelltest::ScreenPath("printed-across-a4");
+    std::system(("pdftoppm -r 50 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + picture.substr(0, picture.size() - 4) + "'").c_str());
 }
 
 // A spooler's queue keeps its own paper; when that paper does not hold the document's sheet,
