@@ -348,13 +348,7 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
             glyph.x = pen;
             glyph.y = 0;
         }
-        double step = info.advance + extra;
-        if (advances) {
-            step = advances[i];
-            if (length == 2)
-                step += advances[i + 1];
-        }
-        pen += step;
+        pen += StepOf(info, advances, i, length, extra);
         i += length;
     }
     flush();
@@ -373,20 +367,61 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     return pen;
 }
 
-bool RealisedFont::DrawsInOnePass(const BYTE* text, int count)
+RealisedFont::~RealisedFont()
 {
-    if (request_.lfUnderline || request_.lfStrikeOut)
+    if (inkFont_)
+        cairo_scaled_font_destroy(inkFont_);
+}
+
+double RealisedFont::StepOf(const GlyphInfo& info, const INT* advances, int at, int length, int extra)
+{
+    if (!advances)
+        return info.advance + extra;
+    return advances[at] + (length == 2 ? advances[at + 1] : 0);
+}
+
+bool RealisedFont::OnePassInk(const BYTE* text, int count, const INT* advances, int extra, cairo_rectangle_int_t* ink)
+{
+    if (request_.lfUnderline || request_.lfStrikeOut || EscapementRadians() != 0 || count <= 0)
         return false;
+    if (!inkFont_) {
+        cairo_font_face_t* face = file_ ? file_->CairoFace(synthBold_) : nullptr;
+        if (!face)
+            return false;
+        cairo_matrix_t sideways, device;
+        cairo_matrix_init(&sideways, emX_, 0, -(synthItalic_ ? ItalicSlant : 0) * emY_, emY_, 0, 0);
+        cairo_matrix_init_identity(&device);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        inkFont_ = cairo_scaled_font_create(face, &sideways, &device, options);
+        cairo_font_options_destroy(options);
+    }
+    if (cairo_scaled_font_status(inkFont_) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_glyph_t run[kGlyphBatch];
     int glyphs = 0;
-    bool firstUpright = false;
-    for (int i = 0; i < count; ++glyphs) {
+    double pen = 0;
+    for (int i = 0; i < count;) {
         int length = 1;
         const GlyphInfo& info = GlyphAt(text + i, count - i, &length);
-        if (glyphs == 0)
-            firstUpright = info.upright;
-        if (info.upright != firstUpright || glyphs == kGlyphBatch)
+        if (info.upright || glyphs == kGlyphBatch)
             return false;
+        run[glyphs++] = cairo_glyph_t{info.glyph, pen, 0};
+        pen += StepOf(info, advances, i, length, extra);
         i += length;
     }
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(inkFont_, run, glyphs, &extents);
+    if (cairo_scaled_font_status(inkFont_) != CAIRO_STATUS_SUCCESS)
+        return false;
+    // A pixel more on every side for the rounding of the glyphs' pictures and their places.
+    const double left = std::floor(extents.x_bearing) - 1, top = std::floor(extents.y_bearing) - 1;
+    const double right = std::ceil(extents.x_bearing + extents.width) + 1;
+    const double bottom = std::ceil(extents.y_bearing + extents.height) + 1;
+    const double limit = 1 << 24;
+    if (!(left > -limit && top > -limit && right < limit && bottom < limit))
+        return false;
+    *ink = cairo_rectangle_int_t{int(left), int(top), int(right - left), int(bottom - top)};
     return true;
 }

@@ -10,6 +10,9 @@
 class FontFile;
 struct CatalogFace;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
+struct _cairo_rectangle_int;
+typedef struct _cairo_rectangle_int cairo_rectangle_int_t;
 
 struct GlyphInfo {
     uint32_t glyph = 0;
@@ -20,6 +23,10 @@ struct GlyphInfo {
 
 class RealisedFont {
 public:
+    ~RealisedFont();
+    RealisedFont(const RealisedFont&) = delete;
+    RealisedFont& operator=(const RealisedFont&) = delete;
+
     // The fixed-metrics measuring device: its resolution, its faces and its size for requests without one.
     static constexpr int FixedResolution = 360;
     static constexpr const char* FixedJapaneseFace = "Fixed Mincho";
@@ -51,10 +58,11 @@ public:
     // Returns the advance drawn.
     double Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
                 bool monochrome = false);
-    // Whether Draw lays the bytes on the surface in one composite: glyphs of one orientation, no
-    // more than one batch of them, no underline or strike-out. Ink laid twice where two batches
-    // meet is rounded otherwise than ink laid once.
-    bool DrawsInOnePass(const BYTE* text, int count);
+    // Where Draw puts ink for the bytes, about the start of the baseline in device units, when it
+    // lays them on in one composite: unturned glyphs, no more than one batch of them, no underline
+    // or strike-out (ink laid twice where two batches meet is rounded otherwise than ink laid
+    // once). False for any other text.
+    bool OnePassInk(const BYTE* text, int count, const INT* advances, int extra, cairo_rectangle_int_t* ink);
 
     // Rotation of the text direction, in radians counterclockwise on the device.
     double EscapementRadians() const;
@@ -64,6 +72,8 @@ private:
     static constexpr int kGlyphBatch = 64;
 
     RealisedFont() = default;
+    // A step of the pen: the glyph's advance and the extra, or the caller's advances for its bytes.
+    static double StepOf(const GlyphInfo& info, const INT* advances, int at, int length, int extra);
     bool Build(const LOGFONTA& request, int dpiX, int dpiY);
     void BuildFixed(const LOGFONTA& request);
     GlyphInfo& Slot(uint16_t code);
@@ -83,4 +93,6 @@ private:
     double emY_ = 0;
     GlyphInfo singleBytes_[256];
     std::unique_ptr<GlyphInfo[]> doubleBytePages_[256];
+    // The unturned glyphs as Draw shows them, asked for their ink; made at the first question.
+    cairo_scaled_font_t* inkFont_ = nullptr;
 };

@@ -160,9 +160,9 @@ bool LiesWhollyInside(DeviceContext* dc, const cairo_rectangle_int_t& ink, doubl
 // Cairo composites a text that a clip or the surface's edge cuts another way than a whole one,
 // every glyph a shade lighter or darker at its edges, so that a part of a window painted again,
 // or scrolled and painted, would not match the whole window painted at once. A cut text is
-// therefore drawn whole into a mask, which is then laid on the clipped surface. A text that
-// nothing cuts and that the font lays on in one pass is drawn as it is, which gives the same
-// pixels. Text of several passes goes through the mask too, so that its passes meet as in a cut
+// therefore drawn whole into a mask, which is then laid on the clipped surface. A text whose
+// glyphs' own ink nothing cuts, and that the font lays on in one pass, is drawn as it is: cairo
+// then sets the clip aside, and the pixels are those of the mask. Text of several passes goes through the mask too, so that its passes meet as in a cut
 // one; and so does turned text (vertical writing, an escapement), whose glyphs cairo places
 // through a rotation that rounds by where on the target they fall, not only by the mask's own
 // corner. False when the text was not drawn.
@@ -179,9 +179,12 @@ bool DrawCutText(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextP
     cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
     if (ink.x >= clipRight || ink.y >= clipBottom || ink.x + ink.width <= clipLeft || ink.y + ink.height <= clipTop)
         return true;
-    if (font->EscapementRadians() == 0 && LiesWhollyInside(dc, ink, clipLeft, clipTop, clipRight, clipBottom) &&
-        font->DrawsInOnePass(text, count))
-        return false;
+    cairo_rectangle_int_t glyphInk;
+    if (font->OnePassInk(text, count, advances, extra, &glyphInk)) {
+        glyphInk.x += int(placement.baselineX), glyphInk.y += int(placement.baselineY);
+        if (LiesWhollyInside(dc, glyphInk, clipLeft, clipTop, clipRight, clipBottom))
+            return false;
+    }
 
     static thread_local TextMask kept;
     TextMask once;
