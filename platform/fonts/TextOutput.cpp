@@ -66,6 +66,17 @@ void CellPath(cairo_t* cr, RealisedFont* font, const TextPlacement& placement)
     cairo_restore(cr);
 }
 
+// The cells of an unturned text, in device pixels.
+cairo_rectangle_int_t CellBox(RealisedFont* font, const TextPlacement& placement)
+{
+    const TEXTMETRICA& metrics = font->Metrics();
+    const double limit = pn::gdi::CoordinateMapping::kDeviceLimit;
+    auto held = [limit](double value) { return int(std::clamp(value, -limit, limit)); };
+    const int left = held(std::floor(placement.baselineX)), right = held(std::ceil(placement.baselineX + placement.advance));
+    const int top = held(placement.baselineY - metrics.tmAscent), bottom = held(placement.baselineY + metrics.tmDescent);
+    return cairo_rectangle_int_t{left, top, right - left, bottom - top};
+}
+
 // Where the glyphs of a text may put ink, in device pixels: its cells widened by an em on every
 // side for what reaches out of them (accents, italics, turned Latin letters).
 cairo_rectangle_int_t InkBox(RealisedFont* font, const TextPlacement& placement)
@@ -90,13 +101,13 @@ cairo_rectangle_int_t InkBox(RealisedFont* font, const TextPlacement& placement)
 }
 
 // The A8 mask that cut texts are drawn into, kept from one text to the next on its thread and
-// grown when a text needs more. Between texts only the corner a text used holds anything.
+// grown when a text needs more. Between texts it is clear: a text clears the corner it used.
 class TextMask {
 public:
     ~TextMask() { Release(); }
 
-    // A context on a mask whose top-left width x height pixels are clear; null when none can be had.
-    cairo_t* Clear(int width, int height)
+    // A context on the clear mask, at least width x height; null when none can be had.
+    cairo_t* Take(int width, int height)
     {
         if (width > width_ || height > height_ || !glyphs_ || cairo_status(glyphs_) != CAIRO_STATUS_SUCCESS) {
             const int newWidth = std::max(width, width_), newHeight = std::max(height, height_);
@@ -110,13 +121,18 @@ public:
             cairo_set_source_rgba(glyphs_, 0, 0, 0, 1);
             width_ = newWidth, height_ = newHeight;
         }
+        return glyphs_;
+    }
+    // The corner a text used made clear again.
+    void Clear(int width, int height)
+    {
         cairo_surface_flush(surface_);
         unsigned char* data = cairo_image_surface_get_data(surface_);
         const int stride = cairo_image_surface_get_stride(surface_);
+        width = std::min(width, width_), height = std::min(height, height_);
         for (int row = 0; row < height; ++row)
             std::memset(data + size_t(row) * size_t(stride), 0, size_t(width));
         cairo_surface_mark_dirty_rectangle(surface_, 0, 0, width, height);
-        return glyphs_;
     }
     cairo_surface_t* Surface() const { return surface_; }
 
@@ -179,8 +195,10 @@ bool DrawCutText(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextP
     cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
     if (ink.x >= clipRight || ink.y >= clipBottom || ink.x + ink.width <= clipLeft || ink.y + ink.height <= clipTop)
         return true;
+    // When the cells alone are cut, so are the glyphs, and their ink is not worth asking for.
     cairo_rectangle_int_t glyphInk;
-    if (font->OnePassInk(text, count, advances, extra, &glyphInk)) {
+    if (font->EscapementRadians() == 0 && LiesWhollyInside(dc, CellBox(font, placement), clipLeft, clipTop, clipRight, clipBottom) &&
+        font->OnePassInk(text, count, advances, extra, &glyphInk)) {
         glyphInk.x += int(placement.baselineX), glyphInk.y += int(placement.baselineY);
         if (LiesWhollyInside(dc, glyphInk, clipLeft, clipTop, clipRight, clipBottom))
             return false;
@@ -189,24 +207,24 @@ bool DrawCutText(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextP
     static thread_local TextMask kept;
     TextMask once;
     TextMask& mask = double(ink.width) * ink.height <= TextMask::kLargestKept ? kept : once;
-    cairo_t* glyphs = mask.Clear(ink.width, ink.height);
+    cairo_t* glyphs = mask.Take(ink.width, ink.height);
     if (!glyphs)
         return false;
     cairo_save(glyphs);
+    // Nothing may stay outside the corner that is cleared after.
+    cairo_rectangle(glyphs, 0, 0, ink.width, ink.height);
+    cairo_clip(glyphs);
     cairo_translate(glyphs, -ink.x, -ink.y);
     font->Draw(glyphs, placement.baselineX, placement.baselineY, text, count, advances, extra, dc->IsMonochrome());
     cairo_restore(glyphs);
-    if (cairo_status(glyphs) != CAIRO_STATUS_SUCCESS)
-        return false;
+    const bool drawn = cairo_status(glyphs) == CAIRO_STATUS_SUCCESS;
     cairo_surface_flush(mask.Surface());
-    cairo_save(cr);
-    // Only the text's corner of the mask is its own.
-    cairo_rectangle(cr, ink.x, ink.y, ink.width, ink.height);
-    cairo_clip(cr);
-    SetSourceColour(cr, dc, dc->Current().textColour);
-    cairo_mask_surface(cr, mask.Surface(), ink.x, ink.y);
-    cairo_restore(cr);
-    return true;
+    if (drawn) {
+        SetSourceColour(cr, dc, dc->Current().textColour);
+        cairo_mask_surface(cr, mask.Surface(), ink.x, ink.y);
+    }
+    mask.Clear(ink.width, ink.height);
+    return drawn;
 }
 
 BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect, const BYTE* text, int count,
