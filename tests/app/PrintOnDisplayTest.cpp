@@ -22,11 +22,9 @@
 namespace {
 
 using apptest::ApplicationTest;
-using apptest::FindProgramWindow;
 using apptest::Key;
 using apptest::Shot;
 using apptest::StartProgram;
-using apptest::WindowTitle;
 
 bool AnyFileStartingWith(const std::string& folder, const char* start)
 {
@@ -66,15 +64,8 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     ASSERT_NE(program, 0);
     Display* display = apptest::OpenDisplay(server.Name());
     ASSERT_NE(display, nullptr);
-    ::Window shown = 0;
-    for (int tries = 0; tries < 400 && (!shown || WindowTitle(display, shown).find("long.pn") == std::string::npos); ++tries)
-    {
-        usleep(25000);
-        shown = FindProgramWindow(display);
-    }
+    const ::Window shown = apptest::ShownAndFocused(display, "long.pn");
     ASSERT_NE(shown, 0u);
-    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
-    XFlush(display);
     usleep(500000);
 
     const Shot before(display, shown);
@@ -114,19 +105,7 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     EXPECT_FALSE(home.Exists("long.pdf")) << "the cancelled job leaves no file";
     EXPECT_FALSE(AnyFileStartingWith(home.Host(), "~pn")) << "nor a part of one";
 
-    Key(display, XK_F4, {XK_Alt_L});
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries)
-    {
-        usleep(100000);
-        ended = waitpid(program, &status, WNOHANG);
-    }
-    if (ended == 0)
-    {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
+    apptest::EndProgram(display, program);
     XCloseDisplay(display);
 }
 

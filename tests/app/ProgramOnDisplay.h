@@ -2,12 +2,16 @@
 // The whole program as its own process on an X display, and what a test beside it does there:
 // its keys through XTest, and what its window shows.
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramWindow.h"
 
 #include "tests/platform/TiedToTest.h"
 #include "tests/platform/XWindowPicture.h"
 #include "tests/shell/ShellTestSupport.h"
 
+#include <X11/keysym.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -142,6 +146,38 @@ inline pid_t StartProgram(const std::string& display, const std::string& documen
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         return 0;
     return pid;
+}
+
+// The program's window once it shows (with the text in its title when one is given), given the
+// focus; 0 after ten seconds.
+inline ::Window ShownAndFocused(Display* display, const char* titlePart = "")
+{
+    ::Window shown = 0;
+    for (int tries = 0; tries < 400 && (!shown || WindowTitle(display, shown).find(titlePart) == std::string::npos); ++tries) {
+        usleep(25000);
+        shown = FindProgramWindow(display);
+    }
+    if (shown) {
+        XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+        XFlush(display);
+    }
+    return shown;
+}
+
+// Alt+F4 to the program, which ends at once (nothing of it changed); killed after ten seconds.
+inline void EndProgram(Display* display, pid_t program)
+{
+    Key(display, XK_F4, {XK_Alt_L});
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+        usleep(100000);
+        ended = waitpid(program, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+    }
 }
 
 }  // namespace apptest

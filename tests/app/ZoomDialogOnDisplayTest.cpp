@@ -19,7 +19,6 @@ namespace {
 
 using apptest::ApplicationTest;
 using apptest::Click;
-using apptest::FindProgramWindow;
 using apptest::Key;
 using apptest::Shot;
 using apptest::StartProgram;
@@ -62,15 +61,8 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
     ASSERT_NE(program, 0);
     Display* display = apptest::OpenDisplay(server.Name());
     ASSERT_NE(display, nullptr);
-    ::Window shown = 0;
-    for (int tries = 0; tries < 400 && !shown; ++tries)
-    {
-        usleep(25000);
-        shown = FindProgramWindow(display);
-    }
+    const ::Window shown = apptest::ShownAndFocused(display);
     ASSERT_NE(shown, 0u);
-    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
-    XFlush(display);
     usleep(800000);
     if (use == InputMethodUse::AnthyOn)
     {
@@ -162,21 +154,7 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
     }
     EXPECT_EQ(lost, 0) << "of " << tries;
 
-    Key(display, XK_F4, {XK_Alt_L});
-    usleep(300000);
-    // The untitled document was not changed: nothing asks.
-    int status = 0;
-    pid_t ended = 0;
-    for (int wait = 0; wait < 100 && ended == 0; ++wait)
-    {
-        usleep(100000);
-        ended = waitpid(program, &status, WNOHANG);
-    }
-    if (ended == 0)
-    {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
+    apptest::EndProgram(display, program);
     XCloseDisplay(display);
 }
 
