@@ -119,6 +119,11 @@ public:
                 return nullptr;
             }
             cairo_set_source_rgba(glyphs_, 0, 0, 0, 1);
+            // Onto a clear mask adding gives what laying over gives, and cairo adds glyphs several
+            // times faster than it lays them over a surface it does not know to be clear. Where
+            // two passes of one text meet, adding is a shade darker; such texts always come
+            // through the mask, whole or cut, so they look the same either way.
+            cairo_set_operator(glyphs_, CAIRO_OPERATOR_ADD);
             width_ = newWidth, height_ = newHeight;
         }
         return glyphs_;
