@@ -399,26 +399,38 @@ bool RealisedFont::OnePassInk(const BYTE* text, int count, const INT* advances, 
     }
     if (cairo_scaled_font_status(inkFont_) != CAIRO_STATUS_SUCCESS)
         return false;
-    cairo_glyph_t run[kGlyphBatch];
+    double inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+    bool inked = false;
     int glyphs = 0;
     double pen = 0;
-    for (int i = 0; i < count;) {
+    for (int i = 0; i < count; ++glyphs) {
         int length = 1;
         const GlyphInfo& info = GlyphAt(text + i, count - i, &length);
         if (info.upright || glyphs == kGlyphBatch)
             return false;
-        run[glyphs++] = cairo_glyph_t{info.glyph, pen, 0};
+        if (!info.inkKnown) {
+            const cairo_glyph_t glyph{info.glyph, 0, 0};
+            cairo_text_extents_t extents;
+            cairo_scaled_font_glyph_extents(inkFont_, &glyph, 1, &extents);
+            if (cairo_scaled_font_status(inkFont_) != CAIRO_STATUS_SUCCESS)
+                return false;
+            info.inkLeft = float(extents.x_bearing), info.inkTop = float(extents.y_bearing);
+            info.inkRight = float(extents.x_bearing + extents.width), info.inkBottom = float(extents.y_bearing + extents.height);
+            info.inkKnown = true;
+        }
+        if (info.inkRight > info.inkLeft && info.inkBottom > info.inkTop) {
+            if (!inked)
+                inkLeft = inkRight = pen + info.inkLeft, inkTop = info.inkTop, inkBottom = info.inkBottom, inked = true;
+            inkLeft = std::min(inkLeft, pen + info.inkLeft), inkRight = std::max(inkRight, pen + info.inkRight);
+            inkTop = std::min(inkTop, double(info.inkTop)), inkBottom = std::max(inkBottom, double(info.inkBottom));
+        }
         pen += StepOf(info, advances, i, length, extra);
         i += length;
     }
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(inkFont_, run, glyphs, &extents);
-    if (cairo_scaled_font_status(inkFont_) != CAIRO_STATUS_SUCCESS)
-        return false;
     // A pixel more on every side for the rounding of the glyphs' pictures and their places.
-    const double left = std::floor(extents.x_bearing) - 1, top = std::floor(extents.y_bearing) - 1;
-    const double right = std::ceil(extents.x_bearing + extents.width) + 1;
-    const double bottom = std::ceil(extents.y_bearing + extents.height) + 1;
+    const double left = std::floor(inkLeft) - 1, top = std::floor(inkTop) - 1;
+    const double right = std::ceil(inkRight) + 1;
+    const double bottom = std::ceil(inkBottom) + 1;
     const double limit = 1 << 24;
     if (!(left > -limit && top > -limit && right < limit && bottom < limit))
         return false;

@@ -19,6 +19,9 @@ struct GlyphInfo {
     int32_t advance = 0;     // device units along the text
     bool upright = false;    // a double-byte character of a vertical face: drawn upright in its vertical form
     bool ready = false;
+    // Where the unturned glyph puts ink about its origin, device units; learnt at the first question.
+    mutable bool inkKnown = false;
+    mutable float inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
 class RealisedFont {
