@@ -183,10 +183,11 @@ bool LiesWhollyInside(DeviceContext* dc, const cairo_rectangle_int_t& ink, doubl
 // or scrolled and painted, would not match the whole window painted at once. A cut text is
 // therefore drawn whole into a mask, which is then laid on the clipped surface. A text whose
 // glyphs' own ink nothing cuts, and that the font lays on in one pass, is drawn as it is: cairo
-// then sets the clip aside, and the pixels are those of the mask. Text of several passes goes through the mask too, so that its passes meet as in a cut
-// one; and so does turned text (vertical writing, an escapement), whose glyphs cairo places
-// through a rotation that rounds by where on the target they fall, not only by the mask's own
-// corner. False when the text was not drawn.
+// then sets the clip aside, and the pixels are those of the mask. Text of several passes goes
+// through the mask too, so that its passes meet as in a cut one; and so does turned text
+// (vertical writing, an escapement), whose glyphs cairo places through a rotation that rounds by
+// where on the target they fall, not only by the mask's own corner. False when the text was not
+// drawn.
 bool DrawCutText(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextPlacement& placement, const BYTE* text,
                  int count, const INT* advances, int extra)
 {
@@ -202,7 +203,8 @@ bool DrawCutText(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextP
         return true;
     // When the cells alone are cut, so are the glyphs, and their ink is not worth asking for.
     cairo_rectangle_int_t glyphInk;
-    if (font->EscapementRadians() == 0 && LiesWhollyInside(dc, CellBox(font, placement), clipLeft, clipTop, clipRight, clipBottom) &&
+    if (font->EscapementRadians() == 0 &&
+        LiesWhollyInside(dc, CellBox(font, placement), clipLeft, clipTop, clipRight, clipBottom) &&
         font->OnePassInk(text, count, advances, extra, &glyphInk)) {
         glyphInk.x += int(placement.baselineX), glyphInk.y += int(placement.baselineY);
         if (LiesWhollyInside(dc, glyphInk, clipLeft, clipTop, clipRight, clipBottom))
