@@ -427,10 +427,10 @@ bool RealisedFont::OnePassInk(const BYTE* text, int count, const INT* advances, 
         pen += StepOf(info, advances, i, length, extra);
         i += length;
     }
-    // A pixel more on every side for the rounding of the glyphs' pictures and their places.
-    const double left = std::floor(inkLeft) - 1, top = std::floor(inkTop) - 1;
-    const double right = std::ceil(inkRight) + 1;
-    const double bottom = std::ceil(inkBottom) + 1;
+    // Two pixels more on every side for the rounding of the glyphs' pictures and their places.
+    const double left = std::floor(inkLeft) - 2, top = std::floor(inkTop) - 2;
+    const double right = std::ceil(inkRight) + 2;
+    const double bottom = std::ceil(inkBottom) + 2;
     const double limit = 1 << 24;
     if (!(left > -limit && top > -limit && right < limit && bottom < limit))
         return false;

@@ -66,17 +66,6 @@ void CellPath(cairo_t* cr, RealisedFont* font, const TextPlacement& placement)
     cairo_restore(cr);
 }
 
-// The cells of an unturned text, in device pixels.
-cairo_rectangle_int_t CellBox(RealisedFont* font, const TextPlacement& placement)
-{
-    const TEXTMETRICA& metrics = font->Metrics();
-    const double limit = pn::gdi::CoordinateMapping::kDeviceLimit;
-    auto held = [limit](double value) { return int(std::clamp(value, -limit, limit)); };
-    const int left = held(std::floor(placement.baselineX)), right = held(std::ceil(placement.baselineX + placement.advance));
-    const int top = held(placement.baselineY - metrics.tmAscent), bottom = held(placement.baselineY + metrics.tmDescent);
-    return cairo_rectangle_int_t{left, top, right - left, bottom - top};
-}
-
 // Where the glyphs of a text may put ink, in device pixels: its cells widened by an em on every
 // side for what reaches out of them (accents, italics, turned Latin letters).
 cairo_rectangle_int_t InkBox(RealisedFont* font, const TextPlacement& placement)
@@ -201,36 +190,36 @@ bool DrawCutText(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextP
     cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
     if (ink.x >= clipRight || ink.y >= clipBottom || ink.x + ink.width <= clipLeft || ink.y + ink.height <= clipTop)
         return true;
-    // When the cells alone are cut, so are the glyphs, and their ink is not worth asking for.
+    // A text laid on in one pass needs a mask over its glyphs' own ink only.
+    cairo_rectangle_int_t area = ink;
     cairo_rectangle_int_t glyphInk;
-    if (font->EscapementRadians() == 0 &&
-        LiesWhollyInside(dc, CellBox(font, placement), clipLeft, clipTop, clipRight, clipBottom) &&
-        font->OnePassInk(text, count, advances, extra, &glyphInk)) {
+    if (font->EscapementRadians() == 0 && font->OnePassInk(text, count, advances, extra, &glyphInk)) {
         glyphInk.x += int(placement.baselineX), glyphInk.y += int(placement.baselineY);
         if (LiesWhollyInside(dc, glyphInk, clipLeft, clipTop, clipRight, clipBottom))
             return false;
+        area = glyphInk;
     }
 
     static thread_local TextMask kept;
     TextMask once;
-    TextMask& mask = double(ink.width) * ink.height <= TextMask::kLargestKept ? kept : once;
-    cairo_t* glyphs = mask.Take(ink.width, ink.height);
+    TextMask& mask = double(area.width) * area.height <= TextMask::kLargestKept ? kept : once;
+    cairo_t* glyphs = mask.Take(area.width, area.height);
     if (!glyphs)
         return false;
     cairo_save(glyphs);
     // Nothing may stay outside the corner that is cleared after.
-    cairo_rectangle(glyphs, 0, 0, ink.width, ink.height);
+    cairo_rectangle(glyphs, 0, 0, area.width, area.height);
     cairo_clip(glyphs);
-    cairo_translate(glyphs, -ink.x, -ink.y);
+    cairo_translate(glyphs, -area.x, -area.y);
     font->Draw(glyphs, placement.baselineX, placement.baselineY, text, count, advances, extra, dc->IsMonochrome());
     cairo_restore(glyphs);
     const bool drawn = cairo_status(glyphs) == CAIRO_STATUS_SUCCESS;
     cairo_surface_flush(mask.Surface());
     if (drawn) {
         SetSourceColour(cr, dc, dc->Current().textColour);
-        cairo_mask_surface(cr, mask.Surface(), ink.x, ink.y);
+        cairo_mask_surface(cr, mask.Surface(), area.x, area.y);
     }
-    mask.Clear(ink.width, ink.height);
+    mask.Clear(area.width, area.height);
     return drawn;
 }
 
