@@ -226,6 +226,40 @@ TEST_F(Printing, SettingsBlockDefaultsMergeAndGeometry)
     DeleteDC(dc);
 }
 
+// The PDF writer has no paper of its own: it takes the paper a job's block names by its size;
+// a printer with paper of its own keeps it.
+TEST_F(Printing, ThePdfPrinterTakesThePaperAJobNames)
+{
+    const DWORD anyPaper = DM_PAPERWIDTH | DM_PAPERLENGTH;
+    EXPECT_EQ(DWORD(DeviceCapabilitiesA("Pennaril PDF", "PDF:", DC_FIELDS, nullptr, nullptr)) & anyPaper, anyPaper);
+    EXPECT_EQ(DWORD(DeviceCapabilitiesA("Pennaril Test 360", "PNG:", DC_FIELDS, nullptr, nullptr)) & anyPaper, 0u);
+    DEVMODEA job{};
+    job.dmSize = sizeof job;
+    job.dmFields = DM_PAPERSIZE | anyPaper;
+    job.dmPaperSize = DMPAPER_USER;
+    job.dmPaperWidth = 1000;  // 100 x 150 mm
+    job.dmPaperLength = 1500;
+    const struct {
+        const char* device;
+        int width, height;
+    } cases[] = {
+        {"Pennaril PDF", (1000 * 600 + 127) / 254, (1500 * 600 + 127) / 254},
+        {"Pennaril Test 360", (2100 * 360 + 127) / 254, (2970 * 360 + 127) / 254},  // its own A4
+    };
+    for (const auto& c : cases) {
+        HDC ic = CreateICA(nullptr, c.device, nullptr, &job);
+        ASSERT_NE(ic, nullptr) << c.device;
+        EXPECT_EQ(GetDeviceCaps(ic, PHYSICALWIDTH), c.width) << c.device;
+        EXPECT_EQ(GetDeviceCaps(ic, PHYSICALHEIGHT), c.height) << c.device;
+        DeleteDC(ic);
+    }
+    // A standard paper chosen later replaces the job's own size.
+    job.dmPaperSize = DMPAPER_A5;
+    HDC ic = CreateICA(nullptr, "Pennaril PDF", nullptr, &job);
+    EXPECT_EQ(GetDeviceCaps(ic, PHYSICALWIDTH), (1480 * 600 + 127) / 254);
+    DeleteDC(ic);
+}
+
 TEST_F(Printing, PdfKeepsTheTextAndMatchesTheTestPrintersPages)
 {
     if (!HaveTool("pdftotext") || !HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
