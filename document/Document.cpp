@@ -2,6 +2,8 @@
 
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
+#include "document/PageDefaults.h"
+#include "document/PageSetupSection.h"
 #include "editing/CommandRouter.h"
 #include "editing/EditController.h"
 #include "editing/LayoutCommands.h"
@@ -392,7 +394,9 @@ void Document::ClampPrintRange(PrintRange* range, int first, int count)
 
 void Document::PrintCommand()
 {
-    HDC dc = CurrentPrinterInfo->CreateDC();
+    const PageSetupSection* paper = body_->GetPageSetupSection();
+    const PaperExtent sheet = paper ? paper->GetPaperSize() : DefaultPaperSize();
+    HDC dc = CurrentPrinterInfo->CreateDCForSheet(sheet);
     if (!dc)
     {
         ShowMessage("プリンタが未接続のため印刷できません。", MB_ICONEXCLAMATION);
@@ -413,6 +417,12 @@ void Document::PrintCommand()
         PrintRange range;
         dialog.GetResults(&range);
         ClampPrintRange(&range, first, count);
+        if (!PrinterDescription::PaperHolds(dc, sheet) &&
+            ShowMessage("用紙の向きまたはサイズが文書と異なります。このまま印刷しますか?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        {
+            DeleteDC(dc);
+            return;
+        }
         PrintOutputDialog outputDialog(this);
         const bool toFile = CurrentPrinterInfo->PrintsToFile();
         if (toFile && !outputDialog.Run())

@@ -149,6 +149,8 @@ void CustomDialog::SelectSetting()
     SettingRecord* row = FindSettingRecord(key, &tableType);
     if (row == nullptr)
         return;
+    if (currentRow != nullptr && currentTableType != StringSettings && !Validate())
+        currentRow->editorValue = shownValue_;
     shownIndex_ = index;
     rememberedKeyIndex = index;
     const int previousClass = currentRow != nullptr ? ControlClassOf(currentKind) : -1;
@@ -216,6 +218,7 @@ void CustomDialog::ShowValue()
         return;
     const bool wasFilling = filling_;
     filling_ = true;
+    shownValue_ = currentRow->editorValue;
     switch (ControlClassOf(currentKind))
     {
     case 1:

@@ -27,6 +27,9 @@ private:
 
     bool filling_ = false;
     int shownIndex_ = -1;
+    // The copy's value as the controls last showed it; a rejected value being typed is given up
+    // for it when another key is picked, so that no acceptable part of it stays behind.
+    int shownValue_ = 0;
 };
 
 // The command `custom`: 1 after OK, 0 after Cancel.

@@ -7,6 +7,8 @@
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
 #include "document/Page.h"
+#include "document/PageDefaults.h"
+#include "document/PageSetupSection.h"
 #include "editing/EditController.h"
 #include "editing/Selection.h"
 #include "editing/SelectionList.h"
@@ -124,7 +126,8 @@ void Document::Print(bool selectionPages, int from, int to, int copies, bool rev
     const bool driverCopies = copies != 1 && printer->CanDoCopies();
     if (driverCopies)
         printer->SetCopies(copies);
-    HDC dc = printer->CreateDC();
+    const PageSetupSection* paper = body->GetPageSetupSection();
+    HDC dc = printer->CreateDCForSheet(paper ? paper->GetPaperSize() : DefaultPaperSize());
     if (!dc)
     {
         MessageBarPrintf("%s", JobCancelledText);

@@ -1,9 +1,14 @@
 #include "shell/PrinterDescription.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "document/PageDefaults.h"
 #include "platform/win32/Win32.h"
+#include "shell/ViewMapping.h"
 
 namespace {
 // Until start-up makes the real one, callers always find a printer description.
@@ -167,7 +172,7 @@ bool PrinterDescription::PassesDevMode() const
     return devModeUse == 1 || ((devModeUse == 0 || devModeUse == 2) && devModeExtra > 0);
 }
 
-HDC PrinterDescription::Make(bool informationOnly) const
+HDC PrinterDescription::Make(bool informationOnly, const void* block) const
 {
     if (unusable || !device[0])
         return nullptr;
@@ -175,18 +180,53 @@ HDC PrinterDescription::Make(bool informationOnly) const
     lstrcpynA(driverName, driver, NameCapacity);
     if (char* dot = std::strchr(driverName, '.'))
         *dot = 0;
-    const void* block = PassesDevMode() ? devMode : nullptr;
     return informationOnly ? CreateICA(driverName, device, port, block) : CreateDCA(driverName, device, port, block);
 }
 
 HDC PrinterDescription::CreateIC() const
 {
-    return Make(true);
+    return Make(true, PassesDevMode() ? devMode : nullptr);
 }
 
 HDC PrinterDescription::CreateDC() const
 {
-    return Make(false);
+    return Make(false, PassesDevMode() ? devMode : nullptr);
+}
+
+bool PrinterDescription::TakesAnyPaper() const
+{
+    const DWORD ownPaper = DM_PAPERWIDTH | DM_PAPERLENGTH;
+    const int fields = DeviceCapabilitiesA(device, port, DC_FIELDS, nullptr, nullptr);
+    return fields > 0 && (DWORD(fields) & ownPaper) == ownPaper;
+}
+
+HDC PrinterDescription::CreateDCForSheet(PaperExtent sheet) const
+{
+    if (!devMode || devModeSize < int(sizeof(DEVMODEA)) || unusable || !TakesAnyPaper())
+        return CreateDC();
+    // The job's own copy: the description keeps the paper the user chose for the printer.
+    std::vector<BYTE> block(reinterpret_cast<const BYTE*>(devMode), reinterpret_cast<const BYTE*>(devMode) + devModeSize);
+    DEVMODEA* job = reinterpret_cast<DEVMODEA*>(block.data());
+    auto tenths = [](int units) { return SHORT(std::clamp(DocumentToTenthsMm(units), 1, 32767)); };
+    job->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+    job->dmPaperSize = DMPAPER_USER;
+    job->dmOrientation = sheet.width > sheet.height ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    job->dmPaperWidth = tenths(std::min(sheet.width, sheet.height));
+    job->dmPaperLength = tenths(std::max(sheet.width, sheet.height));
+    return Make(false, job);
+}
+
+bool PrinterDescription::PaperHolds(HDC dc, PaperExtent sheet)
+{
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    if (dpiX <= 0 || dpiY <= 0)
+        return true;
+    const int paperWidth = int(int64_t(GetDeviceCaps(dc, PHYSICALWIDTH)) * ViewMapping::DocUnitsPerInch / dpiX);
+    const int paperHeight = int(int64_t(GetDeviceCaps(dc, PHYSICALHEIGHT)) * ViewMapping::DocUnitsPerInch / dpiY);
+    // The program's table of paper sizes and a driver's differ by rounding, up to about a millimetre.
+    const int rounding = 15;
+    return sheet.width <= paperWidth + rounding && sheet.height <= paperHeight + rounding;
 }
 
 bool PrinterDescription::LoadDefault()

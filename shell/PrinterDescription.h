@@ -5,6 +5,8 @@
 #include "platform/win32/Print.h"
 #include "platform/win32/Types.h"
 
+struct PaperExtent;
+
 class PrinterDescription
 {
 public:
@@ -31,6 +33,11 @@ public:
     void SetCopies(int copies);
     HDC CreateIC() const;
     HDC CreateDC() const;
+    // The DC of a job for a document's sheet (document units, turned as the document is): a
+    // printer without paper of its own takes the sheet for the job; any other keeps its paper.
+    HDC CreateDCForSheet(PaperExtent sheet) const;
+    // Whether the paper of a DC holds a document's sheet as it lies.
+    static bool PaperHolds(HDC dc, PaperExtent sheet);
     // From win.ini, section "windows", key "device". False when a printer is named but cannot be
     // opened.
     bool LoadDefault();
@@ -46,7 +53,8 @@ public:
     const DEVMODEA* GetDevMode() const { return devMode; }
 
 private:
-    HDC Make(bool informationOnly) const;
+    HDC Make(bool informationOnly, const void* block) const;
+    bool TakesAnyPaper() const;
     bool PassesDevMode() const;
 
     char port[NameCapacity] = {};

@@ -301,14 +301,14 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     cairo_matrix_init(&upright, 0, -emX_, emY_, slant * emX_, 0, 0);
     double columnCentre = (metrics_.tmAscent - metrics_.tmDescent) / 2.0;
 
-    cairo_glyph_t run[64];
+    cairo_glyph_t run[kGlyphBatch];
     int runLength = 0;
     bool runUpright = false;
     // A printed page keeps the characters behind the glyphs, so that its text can be searched
     // and copied: one cluster of one glyph per character.
     bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
     std::string runText;
-    cairo_text_cluster_t clusters[64];
+    cairo_text_cluster_t clusters[kGlyphBatch];
     auto flush = [&] {
         if (runLength == 0)
             return;
@@ -326,7 +326,7 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     for (int i = 0; i < count;) {
         int length = 1;
         const GlyphInfo& info = GlyphAt(text + i, count - i, &length);
-        if (info.upright != runUpright || runLength == (int)(sizeof run / sizeof run[0])) {
+        if (info.upright != runUpright || runLength == kGlyphBatch) {
             flush();
             runUpright = info.upright;
         }
@@ -348,13 +348,7 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
             glyph.x = pen;
             glyph.y = 0;
         }
-        double step = info.advance + extra;
-        if (advances) {
-            step = advances[i];
-            if (length == 2)
-                step += advances[i + 1];
-        }
-        pen += step;
+        pen += StepOf(info, advances, i, length, extra);
         i += length;
     }
     flush();
@@ -371,4 +365,75 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
         line(design.strikeoutPosition, design.strikeoutThickness);
     cairo_restore(cr);
     return pen;
+}
+
+RealisedFont::~RealisedFont()
+{
+    if (inkFont_)
+        cairo_scaled_font_destroy(inkFont_);
+}
+
+double RealisedFont::StepOf(const GlyphInfo& info, const INT* advances, int at, int length, int extra)
+{
+    if (!advances)
+        return info.advance + extra;
+    return advances[at] + (length == 2 ? advances[at + 1] : 0);
+}
+
+bool RealisedFont::OnePassInk(const BYTE* text, int count, const INT* advances, int extra, cairo_rectangle_int_t* ink)
+{
+    if (request_.lfUnderline || request_.lfStrikeOut || EscapementRadians() != 0 || count <= 0)
+        return false;
+    if (!inkFont_) {
+        cairo_font_face_t* face = file_ ? file_->CairoFace(synthBold_) : nullptr;
+        if (!face)
+            return false;
+        cairo_matrix_t sideways, device;
+        cairo_matrix_init(&sideways, emX_, 0, -(synthItalic_ ? ItalicSlant : 0) * emY_, emY_, 0, 0);
+        cairo_matrix_init_identity(&device);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        inkFont_ = cairo_scaled_font_create(face, &sideways, &device, options);
+        cairo_font_options_destroy(options);
+    }
+    if (cairo_scaled_font_status(inkFont_) != CAIRO_STATUS_SUCCESS)
+        return false;
+    double inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+    bool inked = false;
+    int glyphs = 0;
+    double pen = 0;
+    for (int i = 0; i < count; ++glyphs) {
+        int length = 1;
+        const GlyphInfo& info = GlyphAt(text + i, count - i, &length);
+        if (info.upright || glyphs == kGlyphBatch)
+            return false;
+        if (!info.inkKnown) {
+            const cairo_glyph_t glyph{info.glyph, 0, 0};
+            cairo_text_extents_t extents;
+            cairo_scaled_font_glyph_extents(inkFont_, &glyph, 1, &extents);
+            if (cairo_scaled_font_status(inkFont_) != CAIRO_STATUS_SUCCESS)
+                return false;
+            info.inkLeft = float(extents.x_bearing), info.inkTop = float(extents.y_bearing);
+            info.inkRight = float(extents.x_bearing + extents.width), info.inkBottom = float(extents.y_bearing + extents.height);
+            info.inkKnown = true;
+        }
+        if (info.inkRight > info.inkLeft && info.inkBottom > info.inkTop) {
+            if (!inked)
+                inkLeft = inkRight = pen + info.inkLeft, inkTop = info.inkTop, inkBottom = info.inkBottom, inked = true;
+            inkLeft = std::min(inkLeft, pen + info.inkLeft), inkRight = std::max(inkRight, pen + info.inkRight);
+            inkTop = std::min(inkTop, double(info.inkTop)), inkBottom = std::max(inkBottom, double(info.inkBottom));
+        }
+        pen += StepOf(info, advances, i, length, extra);
+        i += length;
+    }
+    // Two pixels more on every side for the rounding of the glyphs' pictures and their places.
+    const double left = std::floor(inkLeft) - 2, top = std::floor(inkTop) - 2;
+    const double right = std::ceil(inkRight) + 2;
+    const double bottom = std::ceil(inkBottom) + 2;
+    const double limit = 1 << 24;
+    if (!(left > -limit && top > -limit && right < limit && bottom < limit))
+        return false;
+    *ink = cairo_rectangle_int_t{int(left), int(top), int(right - left), int(bottom - top)};
+    return true;
 }

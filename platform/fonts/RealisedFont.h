@@ -10,16 +10,26 @@
 class FontFile;
 struct CatalogFace;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
+struct _cairo_rectangle_int;
+typedef struct _cairo_rectangle_int cairo_rectangle_int_t;
 
 struct GlyphInfo {
     uint32_t glyph = 0;
     int32_t advance = 0;     // device units along the text
     bool upright = false;    // a double-byte character of a vertical face: drawn upright in its vertical form
     bool ready = false;
+    // Where the unturned glyph puts ink about its origin, device units; learnt at the first question.
+    mutable bool inkKnown = false;
+    mutable float inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
 class RealisedFont {
 public:
+    ~RealisedFont();
+    RealisedFont(const RealisedFont&) = delete;
+    RealisedFont& operator=(const RealisedFont&) = delete;
+
     // The fixed-metrics measuring device: its resolution, its faces and its size for requests without one.
     static constexpr int FixedResolution = 360;
     static constexpr const char* FixedJapaneseFace = "Fixed Mincho";
@@ -51,12 +61,22 @@ public:
     // Returns the advance drawn.
     double Draw(cairo_t* cr, double x, double y, const BYTE* text, int count, const INT* advances, int extra,
                 bool monochrome = false);
+    // Where Draw puts ink for the bytes, about the start of the baseline in device units, when it
+    // lays them on in one composite: unturned glyphs, no more than one batch of them, no underline
+    // or strike-out (ink laid twice where two batches meet is rounded otherwise than ink laid
+    // once). False for any other text.
+    bool OnePassInk(const BYTE* text, int count, const INT* advances, int extra, cairo_rectangle_int_t* ink);
 
     // Rotation of the text direction, in radians counterclockwise on the device.
     double EscapementRadians() const;
 
 private:
+    // Glyphs shown by one call of cairo.
+    static constexpr int kGlyphBatch = 64;
+
     RealisedFont() = default;
+    // A step of the pen: the glyph's advance and the extra, or the caller's advances for its bytes.
+    static double StepOf(const GlyphInfo& info, const INT* advances, int at, int length, int extra);
     bool Build(const LOGFONTA& request, int dpiX, int dpiY);
     void BuildFixed(const LOGFONTA& request);
     GlyphInfo& Slot(uint16_t code);
@@ -76,4 +96,6 @@ private:
     double emY_ = 0;
     GlyphInfo singleBytes_[256];
     std::unique_ptr<GlyphInfo[]> doubleBytePages_[256];
+    // The unturned glyphs as Draw shows them, asked for their ink; made at the first question.
+    cairo_scaled_font_t* inkFont_ = nullptr;
 };

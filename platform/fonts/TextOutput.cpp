@@ -89,12 +89,96 @@ cairo_rectangle_int_t InkBox(RealisedFont* font, const TextPlacement& placement)
     return cairo_rectangle_int_t{int(left), int(top), int(right - left), int(bottom - top)};
 }
 
-// The glyphs of a text are drawn whole into a mask of their own, which is then laid on the clipped
-// surface. Cairo composites a text that a clip or the surface's edge cuts another way than a
-// whole one, every glyph a shade lighter or darker at its edges, so that a part of a window painted
-// again, or scrolled and painted, would not match the whole window painted at once.
-bool DrawWhole(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextPlacement& placement, const BYTE* text,
-               int count, const INT* advances, int extra)
+// The A8 mask that cut texts are drawn into, kept from one text to the next on its thread and
+// grown when a text needs more. Between texts it is clear: a text clears the corner it used.
+class TextMask {
+public:
+    ~TextMask() { Release(); }
+
+    // A context on the clear mask, at least width x height; null when none can be had.
+    cairo_t* Take(int width, int height)
+    {
+        if (width > width_ || height > height_ || !glyphs_ || cairo_status(glyphs_) != CAIRO_STATUS_SUCCESS) {
+            const int newWidth = std::max(width, width_), newHeight = std::max(height, height_);
+            Release();
+            surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, newWidth, newHeight);
+            glyphs_ = cairo_create(surface_);
+            if (cairo_status(glyphs_) != CAIRO_STATUS_SUCCESS) {
+                Release();
+                return nullptr;
+            }
+            cairo_set_source_rgba(glyphs_, 0, 0, 0, 1);
+            // Onto a clear mask adding gives what laying over gives, and cairo adds glyphs several
+            // times faster than it lays them over a surface it does not know to be clear. Where
+            // two passes of one text meet, adding is a shade darker; such texts always come
+            // through the mask, whole or cut, so they look the same either way.
+            cairo_set_operator(glyphs_, CAIRO_OPERATOR_ADD);
+            width_ = newWidth, height_ = newHeight;
+        }
+        return glyphs_;
+    }
+    // The corner a text used made clear again.
+    void Clear(int width, int height)
+    {
+        cairo_surface_flush(surface_);
+        unsigned char* data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        width = std::min(width, width_), height = std::min(height, height_);
+        for (int row = 0; row < height; ++row)
+            std::memset(data + size_t(row) * size_t(stride), 0, size_t(width));
+        cairo_surface_mark_dirty_rectangle(surface_, 0, 0, width, height);
+    }
+    cairo_surface_t* Surface() const { return surface_; }
+
+    // Kept masks are no larger than this; a larger text has a mask of its own for the once.
+    static constexpr double kLargestKept = 4.0 * 1024 * 1024;
+
+private:
+    void Release()
+    {
+        if (glyphs_) cairo_destroy(glyphs_);
+        if (surface_) cairo_surface_destroy(surface_);
+        glyphs_ = nullptr, surface_ = nullptr;
+        width_ = height_ = 0;
+    }
+
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* glyphs_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+bool Contains(const RECT& outer, const cairo_rectangle_int_t& inner)
+{
+    return inner.x >= outer.left && inner.y >= outer.top && inner.x + inner.width <= outer.right &&
+           inner.y + inner.height <= outer.bottom;
+}
+
+// Whether nothing of a text's ink can fall outside the clip or the surface.
+bool LiesWhollyInside(DeviceContext* dc, const cairo_rectangle_int_t& ink, double clipLeft, double clipTop,
+                      double clipRight, double clipBottom)
+{
+    // The extents hold the surface's edges and a clip rectangle of the call; the region's own
+    // rectangles its holes.
+    if (ink.x < clipLeft || ink.y < clipTop || ink.x + ink.width > clipRight || ink.y + ink.height > clipBottom)
+        return false;
+    for (const RECT& rect : dc->ClipRects())
+        if (Contains(rect, ink)) return true;
+    return false;
+}
+
+// Cairo composites a text that a clip or the surface's edge cuts another way than a whole one,
+// every glyph a shade lighter or darker at its edges, so that a part of a window painted again,
+// or scrolled and painted, would not match the whole window painted at once. A cut text is
+// therefore drawn whole into a mask, which is then laid on the clipped surface. A text whose
+// glyphs' own ink nothing cuts, and that the font lays on in one pass, is drawn as it is: cairo
+// then sets the clip aside, and the pixels are those of the mask. Text of several passes goes
+// through the mask too, so that its passes meet as in a cut one; and so does turned text
+// (vertical writing, an escapement), whose glyphs cairo places through a rotation that rounds by
+// where on the target they fall, not only by the mask's own corner. False when the text was not
+// drawn.
+bool DrawCutText(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextPlacement& placement, const BYTE* text,
+                 int count, const INT* advances, int extra)
 {
     const cairo_rectangle_int_t ink = InkBox(font, placement);
     // A mask that large is not worth it (or not possible): such a text is drawn as it is.
@@ -106,19 +190,36 @@ bool DrawWhole(cairo_t* cr, DeviceContext* dc, RealisedFont* font, const TextPla
     cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
     if (ink.x >= clipRight || ink.y >= clipBottom || ink.x + ink.width <= clipLeft || ink.y + ink.height <= clipTop)
         return true;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, ink.width, ink.height);
-    cairo_t* glyphs = cairo_create(mask);
-    cairo_translate(glyphs, -ink.x, -ink.y);
-    cairo_set_source_rgba(glyphs, 0, 0, 0, 1);
+    // A text laid on in one pass needs a mask over its glyphs' own ink only.
+    cairo_rectangle_int_t area = ink;
+    cairo_rectangle_int_t glyphInk;
+    if (font->EscapementRadians() == 0 && font->OnePassInk(text, count, advances, extra, &glyphInk)) {
+        glyphInk.x += int(placement.baselineX), glyphInk.y += int(placement.baselineY);
+        if (LiesWhollyInside(dc, glyphInk, clipLeft, clipTop, clipRight, clipBottom))
+            return false;
+        area = glyphInk;
+    }
+
+    static thread_local TextMask kept;
+    TextMask once;
+    TextMask& mask = double(area.width) * area.height <= TextMask::kLargestKept ? kept : once;
+    cairo_t* glyphs = mask.Take(area.width, area.height);
+    if (!glyphs)
+        return false;
+    cairo_save(glyphs);
+    // Nothing may stay outside the corner that is cleared after.
+    cairo_rectangle(glyphs, 0, 0, area.width, area.height);
+    cairo_clip(glyphs);
+    cairo_translate(glyphs, -area.x, -area.y);
     font->Draw(glyphs, placement.baselineX, placement.baselineY, text, count, advances, extra, dc->IsMonochrome());
+    cairo_restore(glyphs);
     const bool drawn = cairo_status(glyphs) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(glyphs);
-    cairo_surface_flush(mask);
+    cairo_surface_flush(mask.Surface());
     if (drawn) {
         SetSourceColour(cr, dc, dc->Current().textColour);
-        cairo_mask_surface(cr, mask, ink.x, ink.y);
+        cairo_mask_surface(cr, mask.Surface(), area.x, area.y);
     }
-    cairo_surface_destroy(mask);
+    mask.Clear(area.width, area.height);
     return drawn;
 }
 
@@ -172,7 +273,7 @@ BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
         CellPath(cr, font, placement);
         cairo_fill(cr);
     }
-    if (count > 0 && !(dc->HasPixels() && DrawWhole(cr, dc, font, placement, text, count, advances, extra))) {
+    if (count > 0 && !(dc->HasPixels() && DrawCutText(cr, dc, font, placement, text, count, advances, extra))) {
         SetSourceColour(cr, dc, state.textColour);
         font->Draw(cr, placement.baselineX, placement.baselineY, text, count, advances, extra, dc->IsMonochrome());
     }

@@ -71,6 +71,12 @@ void ReadList()
     listRead = true;
 }
 
+// The sizes a paper of the job's own may have, in tenths of a millimetre.
+constexpr int kLeastPaper = 100;
+constexpr int kLargestPaper = 30000;
+
+bool IsPaperExtent(int tenthsOfMillimetre) { return tenthsOfMillimetre >= kLeastPaper && tenthsOfMillimetre <= kLargestPaper; }
+
 int PixelsOf(int tenthsOfMillimetre, int dpi) { return int((int64_t(tenthsOfMillimetre) * dpi + 127) / 254); }
 
 }  // namespace
@@ -111,6 +117,11 @@ DEVMODEA Printer::Defaults() const
     const PaperSize* paper = Paper(defaultPaper);
     if (!paper && !papers.empty()) paper = &papers.front();
     settings.dmPaperSize = paper ? paper->id : DMPAPER_A4;
+    if (TakesAnyPaper()) {
+        settings.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+        settings.dmPaperWidth = SHORT(paper ? paper->width : 2100);
+        settings.dmPaperLength = SHORT(paper ? paper->height : 2970);
+    }
     settings.dmCopies = 1;
     settings.dmScale = 100;
     settings.dmPrintQuality = SHORT(dpi);
@@ -123,7 +134,20 @@ void Printer::Merge(DEVMODEA& out, const DEVMODEA& in) const
     if ((in.dmFields & DM_ORIENTATION) &&
         (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
         out.dmOrientation = in.dmOrientation;
-    if ((in.dmFields & DM_PAPERSIZE) && Paper(in.dmPaperSize)) out.dmPaperSize = in.dmPaperSize;
+    if ((in.dmFields & DM_PAPERSIZE) && Paper(in.dmPaperSize)) {
+        out.dmPaperSize = in.dmPaperSize;
+        if (TakesAnyPaper()) {
+            out.dmPaperWidth = SHORT(Paper(in.dmPaperSize)->width);
+            out.dmPaperLength = SHORT(Paper(in.dmPaperSize)->height);
+        }
+    }
+    const DWORD ownPaper = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+    if (TakesAnyPaper() && (in.dmFields & ownPaper) == ownPaper && in.dmPaperSize == DMPAPER_USER &&
+        IsPaperExtent(in.dmPaperWidth) && IsPaperExtent(in.dmPaperLength)) {
+        out.dmPaperSize = DMPAPER_USER;
+        out.dmPaperWidth = in.dmPaperWidth;
+        out.dmPaperLength = in.dmPaperLength;
+    }
 }
 
 gdi::DeviceInfo Printer::Geometry(const DEVMODEA* settings) const
@@ -132,6 +156,7 @@ gdi::DeviceInfo Printer::Geometry(const DEVMODEA* settings) const
     if (settings) Merge(chosen, *settings);
     const PaperSize* paper = Paper(chosen.dmPaperSize);
     int width = paper ? paper->width : 2100, height = paper ? paper->height : 2970;
+    if (TakesAnyPaper() && chosen.dmPaperSize == DMPAPER_USER) width = chosen.dmPaperWidth, height = chosen.dmPaperLength;
     if (chosen.dmOrientation == DMORIENT_LANDSCAPE) std::swap(width, height);
     gdi::DeviceInfo info;
     info.technology = DT_RASPRINTER;

@@ -31,6 +31,9 @@ public:
     std::vector<PaperSize> papers;
     SHORT defaultPaper = DMPAPER_A4;
 
+    // The PDF writer has no paper of its own: it takes a paper of any size a job names in
+    // dmPaperWidth and dmPaperLength (with dmPaperSize DMPAPER_USER), and says so in its fields.
+    bool TakesAnyPaper() const { return kind == Kind::Pdf; }
     // The settings a fresh job has.
     DEVMODEA Defaults() const;
     // in's choices that this printer has, over out (which starts as the defaults).

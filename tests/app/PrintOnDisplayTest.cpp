@@ -5,6 +5,7 @@
 
 #include "../platform/ScratchFolder.h"
 #include "../platform/XServer.h"
+#include "tests/app/ProgramOnDisplay.h"
 #include "tests/app/ProgramWindow.h"
 
 #include <X11/Xlib.h>
@@ -21,114 +22,9 @@
 namespace {
 
 using apptest::ApplicationTest;
-using apptest::FindProgramWindow;
-
-std::string WindowTitle(Display* display, ::Window window)
-{
-    std::string title;
-    XTextProperty property{};
-    if (XGetWMName(display, window, &property) && property.value)
-    {
-        title = reinterpret_cast<const char*>(property.value);
-        XFree(property.value);
-    }
-    return title;
-}
-
-// What the program's window shows.
-struct Shot
-{
-    XImage* image = nullptr;
-    explicit Shot(Display* display, ::Window window)
-    {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, window, &attributes))
-            image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
-                              ZPixmap);
-    }
-    ~Shot()
-    {
-        if (image)
-            XDestroyImage(image);
-    }
-    bool Black(int x, int y) const { return (XGetPixel(image, x, y) & 0xFFFFFF) == 0; }
-
-    // The meter of the abort box: a solid black bar, the part of the pages already sent.
-    bool ShowsAMeterBar() const
-    {
-        constexpr int Width = 40, Height = 8;
-        if (!image)
-            return false;
-        for (int y = 0; y + Height <= image->height; y += Height / 2)
-            for (int x = 0; x + Width <= image->width; ++x)
-            {
-                bool solid = true;
-                for (int dy = 0; dy < Height && solid; ++dy)
-                    for (int dx = 0; dx < Width && solid; dx += 4)
-                        solid = Black(x + dx, y + dy);
-                if (solid)
-                    return true;
-            }
-        return false;
-    }
-
-    // The box around the pixels of the document area that differ from another shot's.
-    RECT DifferenceIn(const Shot& other, const RECT& area) const
-    {
-        RECT box{area.right, area.bottom, area.left, area.top};
-        if (!image || !other.image)
-            return area;
-        for (int y = area.top; y < area.bottom && y < image->height; ++y)
-            for (int x = area.left; x < area.right && x < image->width; ++x)
-                if ((XGetPixel(image, x, y) & 0xFFFFFF) != (XGetPixel(other.image, x, y) & 0xFFFFFF))
-                {
-                    box.left = std::min(box.left, LONG(x));
-                    box.top = std::min(box.top, LONG(y));
-                    box.right = std::max(box.right, LONG(x + 1));
-                    box.bottom = std::max(box.bottom, LONG(y + 1));
-                }
-        return box;
-    }
-
-    void Save(const char* name) const
-    {
-        if (image)
-            WriteXImagePng(image, shelltest::ScreenPath(name));
-    }
-};
-
-void Key(Display* display, KeySym symbol, std::initializer_list<KeySym> modifiers = {})
-{
-    for (KeySym modifier : modifiers)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    for (KeySym modifier : modifiers)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, 0);
-    XFlush(display);
-}
-
-pid_t StartProgram(const std::string& display, const std::string& document)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "DISPLAY=", 8) != 0)
-            environment.emplace_back(*entry);
-    environment.push_back("DISPLAY=" + display);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words = TiedToTest({PN_PROGRAM_PATH, document});
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return 0;
-    return pid;
-}
+using apptest::Key;
+using apptest::Shot;
+using apptest::StartProgram;
 
 bool AnyFileStartingWith(const std::string& folder, const char* start)
 {
@@ -168,15 +64,8 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     ASSERT_NE(program, 0);
     Display* display = apptest::OpenDisplay(server.Name());
     ASSERT_NE(display, nullptr);
-    ::Window shown = 0;
-    for (int tries = 0; tries < 400 && (!shown || WindowTitle(display, shown).find("long.pn") == std::string::npos); ++tries)
-    {
-        usleep(25000);
-        shown = FindProgramWindow(display);
-    }
+    const ::Window shown = apptest::ShownAndFocused(display, "long.pn");
     ASSERT_NE(shown, 0u);
-    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
-    XFlush(display);
     usleep(500000);
 
     const Shot before(display, shown);
@@ -216,19 +105,7 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     EXPECT_FALSE(home.Exists("long.pdf")) << "the cancelled job leaves no file";
     EXPECT_FALSE(AnyFileStartingWith(home.Host(), "~pn")) << "nor a part of one";
 
-    Key(display, XK_F4, {XK_Alt_L});
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries)
-    {
-        usleep(100000);
-        ended = waitpid(program, &status, WNOHANG);
-    }
-    if (ended == 0)
-    {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
+    apptest::EndProgram(display, program);
     XCloseDisplay(display);
 }
 

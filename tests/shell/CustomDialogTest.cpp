@@ -110,9 +110,11 @@ TEST_F(CustomDialogTest, ListsTheShownKeysSortedWithHelpUnitAndTheirOwnControl)
     EXPECT_FALSE(comboShown);
 }
 
-TEST_F(CustomDialogTest, ANumberOutsideItsBoundsDisablesOkAndTheLastValidValueCounts)
+TEST_F(CustomDialogTest, ANumberOutsideItsBoundsDisablesOkAndIsGivenUpWholeWhenAnotherKeyIsPicked)
 {
+    const int fontSizeBefore = DefaultFontSize;
     std::vector<bool> okEnabled;
+    std::string fontSizeShownAgain;
     Script()
         .Then([] { PickKey("mouse-min-move"); })
         .Then([] { TypeInto(CustomNumberEdit, "51"); })
@@ -122,17 +124,27 @@ TEST_F(CustomDialogTest, ANumberOutsideItsBoundsDisablesOkAndTheLastValidValueCo
         })
         .Then([&] {
             okEnabled.push_back(ItemEnabled(Dialog(), IDOK));
-            // "5" on the way to "51" was the last acceptable value.
-            TypeInto(CustomNumberEdit, "51");
+            PickKey("default-font-size");
+        })
+        .Then([] { TypeInto(CustomNumberEdit, "99999999"); })
+        .Then([&] {
+            // "9" on the way to it was acceptable; none of the typing may stay.
+            okEnabled.push_back(ItemEnabled(Dialog(), IDOK));
             PickKey("screen-flicker");
         })
         .Then([&] {
             okEnabled.push_back(ItemEnabled(Dialog(), IDOK));
+            PickKey("default-font-size");
+        })
+        .Then([&] {
+            fontSizeShownAgain = ItemText(Dialog(), CustomNumberEdit);
             pn::testing::PressKey(VK_RETURN);
         });
     Run();
-    EXPECT_EQ((std::vector<bool>{false, true, true}), okEnabled);
-    EXPECT_EQ(5, MouseMinMove);
+    EXPECT_EQ((std::vector<bool>{false, true, false, true}), okEnabled);
+    EXPECT_EQ(std::to_string(fontSizeBefore), fontSizeShownAgain);
+    EXPECT_EQ(fontSizeBefore, DefaultFontSize);
+    EXPECT_EQ(50, MouseMinMove);
 }
 
 TEST_F(CustomDialogTest, LengthsInTenthsAndThePageDefaultsRecomputedAfterOkOnly)

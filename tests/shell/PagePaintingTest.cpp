@@ -208,6 +208,33 @@ TEST_F(CrossingTest, AHairlineIsOneOrFourPixelsAtEveryZoom)
     }
 }
 
+// A double line is its width in pixels, with a gap only once that is more than two: at 0.2 mm
+// (3 units) one pixel at 100 %, two at 200 %, and band, gap, band at 400 %.
+TEST_F(CrossingTest, AThinDoubleLineShowsItsGapOnlyWhenWiderThanTwoPixels)
+{
+    AddLine(page->GetLayout(), true, frame.top + 100, LineKind(LineSolid, 2, LineCentred, 0));
+    const struct
+    {
+        int zoom;
+        std::string column;
+    } cases[] = {{100, "#"}, {200, "##"}, {400, "# #"}};
+    for (const auto& c : cases)
+    {
+        window = OpenWindow(document, 200, 200, c.zoom);
+        window->SetOrigin(page->GetOrigin().x + frame.left, page->GetOrigin().y + frame.top);
+        Repaint(window);
+        const ClientShot shot = Shot(window);
+        // Down the column from the first black pixel to the last.
+        std::string column;
+        for (int y = 0; y < 200; ++y)
+            column += shot(150, y) == Black ? '#' : ' ';
+        const size_t first = column.find('#'), last = column.rfind('#');
+        EXPECT_EQ(c.column, first == std::string::npos ? "" : column.substr(first, last - first + 1)) << c.zoom << " %";
+        SaveClient(window, "thin-double-line-" + std::to_string(c.zoom));
+        DestroyWindow(window->GetHandle());
+    }
+}
+
 TEST_F(PagePaintingTest, ASelectedFrameIsDottedInTheCurrentWindowOnly)
 {
     Document* document = FormattedDocument("");

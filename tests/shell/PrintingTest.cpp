@@ -3,6 +3,7 @@
 // print and printer-setup dialogs answered through their controls, the box shown while a job
 // runs, and whole jobs to the 360-dpi test printer (one PNG a page) and to "Pennaril PDF".
 #include "tests/editing/EditingTestSupport.h"
+#include "tests/platform/PrivateCups.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -21,6 +22,8 @@
 #include "document/AnchoredLayout.h"
 #include "document/DocumentBody.h"
 #include "document/InlineSection.h"
+#include "document/PageDefaults.h"
+#include "document/PageSetupSection.h"
 #include "editing/EditController.h"
 #include "editing/Selection.h"
 #include "editing/SelectionKeeper.h"
@@ -156,6 +159,29 @@ protected:
                 text += "頁" + std::to_string(n) + "の行です。日本語の文章が続きます。\n";
         }
         Document* document = FormattedDocument(text.c_str());
+        return document;
+    }
+
+    // Lines that fit the body of an A4 sheet turned across (15 mm margins) and not the width of
+    // an A4 sheet upright; the document laid out across. Each line's number is in its text.
+    static constexpr int LongLines = 8;
+    static std::string LongLine(int n, bool utf8)
+    {
+        const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+        const char* middle = utf8 ? reinterpret_cast<const char*>(u8"の長い行は横長の用紙でなら一行に収まるが縦長の用紙では三分の一ほどが切れて消えてしまう")
+                                  : "の長い行は横長の用紙でなら一行に収まるが縦長の用紙では三分の一ほどが切れて消えてしまう";
+        return (utf8 ? reinterpret_cast<const char*>(u8"行") : "行") + number + middle +
+               (utf8 ? reinterpret_cast<const char*>(u8"行末") : "行末") + number;
+    }
+    Document* DocumentAcrossA4()
+    {
+        std::string text;
+        for (int n = 1; n <= LongLines; ++n)
+            text += LongLine(n, false) + "\n";
+        Document* document = FormattedDocument(text.c_str());
+        const int margin = TenthsMmToDocument(150);
+        document->GetBody()->GetPageSetupSection()->SetPaper(1, 1, PaperSize(1, 1), FrameMargins(margin, margin, margin, margin));
+        document->GetBody()->FormatAll();
         return document;
     }
 
@@ -905,6 +931,87 @@ TEST_F(PrintingTest, PrintCommandWithoutAPrinterSaysSo)
     Route(0x2006);
     ASSERT_EQ(ShownMessages().size(), 1u);
     EXPECT_EQ(ShownMessages()[0].text, "プリンタが未接続のため印刷できません。");
+}
+
+
+// The PDF printer has no paper of its own: each job takes the document's sheet, and a sheet
+// turned across prints whole on a page turned across. The printer keeps the paper chosen for it.
+TEST_F(PrintingTest, PrintCommandGivesThePdfTheDocumentsSheet)
+{
+    if (!HaveTool("pdfinfo") || !HaveTool("pdftotext"))
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    PrinterDescription* printer = UsePrinter(PdfPrinter);
+    MakeMainFrameForPrinting();
+    Document* document = DocumentAcrossA4();
+    OpenWindow(document);
+    WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    WhenBoxAppears("ファイルへ出力", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+    Route(0x2006);
+    const std::string pdf = OnlyPdf();
+    const std::string info = RunAndRead("pdfinfo '" + pdf + "' 2>/dev/null");
+    double width = 0, height = 0;
+    const size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
+    // A4 across: 297 x 210 mm in points.
+    EXPECT_NEAR(width, 841.9, 2.0) << info;
+    EXPECT_NEAR(height, 595.3, 2.0) << info;
+    const std::string text = RunAndRead("pdftotext -enc UTF-8 '" + pdf + "' -");
+    for (int n = 1; n <= LongLines; ++n)
+        EXPECT_NE(text.find(LongLine(n, true)), std::string::npos) << n << "\n" << text;
+    EXPECT_TRUE(ShownMessages().empty()) << ShownMessages()[0].text;
+    EXPECT_EQ(printer->GetDevMode()->dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(printer->GetDevMode()->dmPaperSize, DMPAPER_A4);
+    const std::string picture = shelltest::ScreenPath("printed-across-a4");
+    std::system(("pdftoppm -r 50 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + picture.substr(0, picture.size() - 4) + "'").c_str());
+}
+
+// A spooler's queue keeps its own paper; when that paper does not hold the document's sheet,
+// the command asks first, and No prints nothing.
+TEST_F(PrintingTest, PrintCommandAsksWhenTheQueuesPaperDoesNotHoldTheSheet)
+{
+    if (access("/usr/sbin/cupsd", X_OK) != 0)
+        GTEST_SKIP() << "cupsd is not installed";
+    {
+        PrivateCups cups(scratch.Host("cups"));
+        ASSERT_TRUE(cups.Running()) << cups.Log();
+        pn::print::PrinterList::Refresh();
+        ASSERT_NE(pn::print::PrinterList::Find("PnQueue"), nullptr) << cups.Log();
+        // The queue names no paper and so takes A4 upright first.
+        UsePrinter("PnQueue,pennaril,CUPS:");
+        MakeMainFrameForPrinting();
+        struct Case
+        {
+            bool across;
+            int answer;
+            bool asked;
+            size_t jobsAfter;
+        } cases[] = {
+            {true, IDNO, true, 0},
+            {true, IDYES, true, 1},
+            {false, IDNO, false, 2},
+        };
+        for (const Case& c : cases)
+        {
+            Document* document = c.across ? DocumentAcrossA4() : PagedDocument(1);
+            OpenWindow(document);
+            ClearMessages();
+            AnswerMessages(c.answer);
+            WhenBoxAppears("印刷", [](HWND) { pn::testing::PressKey(VK_RETURN); });
+            Route(0x2006);
+            if (c.asked)
+            {
+                ASSERT_EQ(ShownMessages().size(), 1u) << c.across << c.answer;
+                EXPECT_EQ(ShownMessages()[0].text, "用紙の向きまたはサイズが文書と異なります。このまま印刷しますか?");
+                EXPECT_EQ(ShownMessages()[0].type & 0x0F, UINT(MB_YESNO));
+            }
+            else
+                EXPECT_TRUE(ShownMessages().empty()) << ShownMessages()[0].text;
+            EXPECT_EQ(JobsOf("PnQueue").size(), c.jobsAfter) << c.across << c.answer << cups.Log();
+        }
+        ReplaceCurrentPrinter(nullptr);
+    }
+    pn::print::PrinterList::Refresh();
 }
 
 } // namespace
