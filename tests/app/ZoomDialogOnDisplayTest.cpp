@@ -158,9 +158,9 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
     XCloseDisplay(display);
 }
 
-INSTANTIATE_TEST_SUITE_P(InputMethods, ZoomDialogOnDisplay, ::testing::Values(InputMethodUse::Without, InputMethodUse::AnthyOff));
-// Anthy switched on from its own key takes the digits into a composition, and the first Return
-// commits it instead of pressing OK: IBus does not take the closed state the dialog asks for.
-INSTANTIATE_TEST_SUITE_P(DISABLED_InputMethodSwitchedOnByItself, ZoomDialogOnDisplay, ::testing::Values(InputMethodUse::AnthyOn));
+// Anthy switched on from its own key: the number field has no input context, so the digits and
+// the Return arrive plain.
+INSTANTIATE_TEST_SUITE_P(InputMethods, ZoomDialogOnDisplay,
+                         ::testing::Values(InputMethodUse::Without, InputMethodUse::AnthyOff, InputMethodUse::AnthyOn));
 
 } // namespace
