@@ -328,8 +328,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     ASSERT_NE(shown, 0u);
     XSetInputFocus(display, shown, RevertToParent, CurrentTime);
     XFlush(display);
-    // Time for the program to join the input method.
-    usleep(1000000);
+    EXPECT_TRUE(inputMethod.WaitForFocusedClient()) << "the program's window joined the input method";
     Person person(display);
     // Anthy on, a reading converted and committed, Anthy off again.
     person.Key(XK_j, {XK_Control_L});
@@ -403,13 +402,13 @@ private:
         if (ready) {
             XSetInputFocus(display, shown, RevertToParent, CurrentTime);
             XFlush(display);
-            usleep(1000000);
-            if (arrival == Arrival::Restarted) ready = inputMethod.RestartDaemon();
+            // Restarted once the program has joined the first.
+            if (arrival == Arrival::Restarted)
+                ready = inputMethod.WaitForFocusedClient() && inputMethod.RestartDaemon();
             if (arrival == Arrival::AfterTheProgram) ready = inputMethod.Start(server.Name(), home.Host());
-            // Time for the program to join the input method that came.
-            usleep(1000000);
+            if (arrival != Arrival::SilentBefore) ready = ready && inputMethod.WaitForFocusedClient();
         }
-        EXPECT_TRUE(ready) << "the program's window showed and the input method came";
+        EXPECT_TRUE(ready) << "the program's window showed, the input method came and the program joined it";
         if (ready) {
             Person person(display);
             if (arrival == Arrival::SilentBefore) {
