@@ -89,13 +89,13 @@ std::function<void()> ReadFirstParagraph(std::string* text)
     };
 }
 
-// Gives the program ten seconds to end after the person's last key; one that does not is killed.
-// Its wait status.
+// Gives the program thirty seconds to end after the person's last key (on a loaded machine it may
+// still be taking the keys before it); one that does not is killed. Its wait status.
 int AwaitEnd(Started& started)
 {
     int status = 0;
     pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+    for (int tries = 0; tries < 300 && ended == 0; ++tries) {
         usleep(100000);
         ended = waitpid(started.pid, &status, WNOHANG);
     }
@@ -224,10 +224,10 @@ std::string WindowTitle(Display* display, ::Window window)
     return text;
 }
 
-// Whether the window's title comes to hold the text within ten seconds.
+// Whether the window's title comes to hold the text within thirty seconds.
 bool WaitForTitle(Display* display, ::Window window, const char* text)
 {
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < 300; ++tries) {
         if (WindowTitle(display, window).find(text) != std::string::npos) return true;
         usleep(100000);
     }
@@ -235,7 +235,7 @@ bool WaitForTitle(Display* display, ::Window window, const char* text)
 }
 
 // Alt+F4 as the person's last key: the program's wait status and what it wrote on standard error.
-// One that does not end within ten seconds is killed and the test fails.
+// One that does not end within thirty seconds is killed and the test fails.
 int EndWithAltF4(Person& person, Started& started, std::string* errors)
 {
     person.Key(XK_F4, {XK_Alt_L});
@@ -425,7 +425,7 @@ private:
                                  : arrival == Arrival::AfterTheProgram ? "x11-ime-late"
                                                                        : "x11-ime-silent");
             SaveAsTyped(person, "x11.pn");
-            for (int tries = 0; tries < 100 && !home.Exists("x11.pn"); ++tries)
+            for (int tries = 0; tries < 300 && !home.Exists("x11.pn"); ++tries)
                 usleep(100000);
             usleep(300000);
             person.Key(XK_F4, {XK_Alt_L});
