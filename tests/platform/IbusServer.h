@@ -95,8 +95,9 @@ public:
     }
 
     // Waits until a client's input context has the input method's focus: the client joined the
-    // input method and told it its window has the keyboard. Anthy goes with the focus, so it takes
-    // the keys typed from then on. False when that did not come within `seconds`.
+    // input method and told it its window has the keyboard. The engine set at the start goes with
+    // the focus, so Anthy takes the keys typed from then on. False when that did not come within
+    // `seconds`.
     bool WaitForFocusedClient(int seconds = 30)
     {
         // The daemon's own context, the first it makes, has the focus while no client's has. Asked
