@@ -155,6 +155,16 @@ public:
         // Drawn whole before the person reads it.
         return WaitForChange(before, true, 2000, 300000);
     }
+    // Waits up to thirty seconds for the box to go again: the window's middle third as `before`
+    // showed it, but for a caret's blink.
+    bool WaitForBoxGone(const std::vector<uint32_t>& before)
+    {
+        for (int tries = 0; tries < 600; ++tries) {
+            if (ChangedPixels(before, true) <= 60) return true;
+            usleep(50000);
+        }
+        return false;
+    }
     // Waits up to ten seconds for more than `pixels` to differ from `before` (in the middle third
     // only, if so asked), then `settleUs` more for the rest to be drawn.
     bool WaitForChange(const std::vector<uint32_t>& before, bool middle, int pixels, useconds_t settleUs)
@@ -326,8 +336,10 @@ TEST_F(SessionEndTest, ATerminationSignalAsksAboutTheDocumentAndSavesItOnYes)
 TEST_F(SessionEndTest, CancelKeepsTheProgramRunningAndNoLeavesTheFileAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter());
+    const std::vector<uint32_t> unasked = program_.Pixels();
     ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] { program_.Signal(SIGHUP); }, XK_Escape, "session-end-hangup-question"));
-    usleep(1000000);
+    // The next question is seen coming over the letter, not over this one.
+    ASSERT_TRUE(program_.WaitForBoxGone(unasked)) << "Cancel took the question away";
     EXPECT_TRUE(program_.Running()) << "Cancel keeps the program";
     ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] { program_.Signal(SIGTERM); }, XK_n, "session-end-signal-again"));
     EXPECT_EQ(program_.WaitForEnd(), 0) << program_.Errors();

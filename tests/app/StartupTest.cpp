@@ -92,13 +92,13 @@ std::function<void()> ReadFirstParagraph(std::string* text)
     };
 }
 
-// Gives the program ten seconds to end after the person's last key; one that does not is killed.
-// Its wait status.
+// Gives the program thirty seconds to end after the person's last key (on a loaded machine it may
+// still be taking the keys before it); one that does not is killed. Its wait status.
 int AwaitEnd(Started& started)
 {
     int status = 0;
     pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+    for (int tries = 0; tries < 300 && ended == 0; ++tries) {
         usleep(100000);
         ended = waitpid(started.pid, &status, WNOHANG);
     }
@@ -227,10 +227,10 @@ std::string WindowTitle(Display* display, ::Window window)
     return text;
 }
 
-// Whether the window's title comes to hold the text within ten seconds.
+// Whether the window's title comes to hold the text within thirty seconds.
 bool WaitForTitle(Display* display, ::Window window, const char* text)
 {
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < 300; ++tries) {
         if (WindowTitle(display, window).find(text) != std::string::npos) return true;
         usleep(100000);
     }
@@ -238,7 +238,7 @@ bool WaitForTitle(Display* display, ::Window window, const char* text)
 }
 
 // Alt+F4 as the person's last key: the program's wait status and what it wrote on standard error.
-// One that does not end within ten seconds is killed and the test fails.
+// One that does not end within thirty seconds is killed and the test fails.
 int EndWithAltF4(Person& person, Started& started, std::string* errors)
 {
     person.Key(XK_F4, {XK_Alt_L});
@@ -331,8 +331,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     ASSERT_NE(shown, 0u);
     XSetInputFocus(display, shown, RevertToParent, CurrentTime);
     XFlush(display);
-    // Time for the program to join the input method.
-    usleep(1000000);
+    EXPECT_TRUE(inputMethod.WaitForFocusedClient()) << "the program's window joined the input method";
     Person person(display);
     // Anthy on, a reading converted and committed, Anthy off again.
     person.Key(XK_j, {XK_Control_L});
@@ -435,7 +434,7 @@ protected:
         ASSERT_TRUE(folder->Entered());
         desk = std::make_unique<DisplayWithAnthy>();
         ASSERT_TRUE(desk->Start(home.Host("ibus")));
-        usleep(1000000);
+        ASSERT_TRUE(desk->inputMethod.WaitForFocusedClient()) << "the program joined the input method";
         person = std::make_unique<Person>(desk->display);
         person->Key(XK_j, {XK_Control_L});
         person->Type("ka");
@@ -583,13 +582,13 @@ private:
         if (ready) {
             XSetInputFocus(display, shown, RevertToParent, CurrentTime);
             XFlush(display);
-            usleep(1000000);
-            if (arrival == Arrival::Restarted) ready = inputMethod.RestartDaemon();
+            // Restarted once the program has joined the first.
+            if (arrival == Arrival::Restarted)
+                ready = inputMethod.WaitForFocusedClient() && inputMethod.RestartDaemon();
             if (arrival == Arrival::AfterTheProgram) ready = inputMethod.Start(server.Name(), home.Host());
-            // Time for the program to join the input method that came.
-            usleep(1000000);
+            if (arrival != Arrival::SilentBefore) ready = ready && inputMethod.WaitForFocusedClient();
         }
-        EXPECT_TRUE(ready) << "the program's window showed and the input method came";
+        EXPECT_TRUE(ready) << "the program's window showed, the input method came and the program joined it";
         if (ready) {
             Person person(display);
             if (arrival == Arrival::SilentBefore) {
@@ -606,7 +605,7 @@ private:
                                  : arrival == Arrival::AfterTheProgram ? "x11-ime-late"
                                                                        : "x11-ime-silent");
             SaveAsTyped(person, "x11.pn");
-            for (int tries = 0; tries < 100 && !home.Exists("x11.pn"); ++tries)
+            for (int tries = 0; tries < 300 && !home.Exists("x11.pn"); ++tries)
                 usleep(100000);
             usleep(300000);
             person.Key(XK_F4, {XK_Alt_L});

@@ -115,6 +115,31 @@ public:
         return found;
     }
 
+    // Waits until a client's input context has the input method's focus: the client joined the
+    // input method and told it its window has the keyboard. The engine set at the start goes with
+    // the focus, so Anthy takes the keys typed from then on. False when that did not come within
+    // `seconds`.
+    bool WaitForFocusedClient(int seconds = 30)
+    {
+        // The daemon's own context, the first it makes, has the focus while no client's has. Asked
+        // by IBus's own Python binding (Debian's Python, as the engine's), in one process that asks
+        // again until a client's has it.
+        static const char ask[] = "import sys, time, gi\n"
+                                  "gi.require_version('IBus', '1.0')\n"
+                                  "from gi.repository import IBus\n"
+                                  "end = time.monotonic() + float(sys.argv[1])\n"
+                                  "bus = None\n"
+                                  "while time.monotonic() < end:\n"
+                                  "    if bus is None or not bus.is_connected(): bus = IBus.Bus()\n"
+                                  "    focused = bus.current_input_context() if bus.is_connected() else None\n"
+                                  "    if focused and focused != '/org/freedesktop/IBus/InputContext_1': sys.exit(0)\n"
+                                  "    time.sleep(0.05)\n"
+                                  "sys.exit(1)\n";
+        DesktopTool asking;
+        return asking.Start({"env", "python3", "-c", ask, std::to_string(seconds)}, display_, "", "", environment) &&
+               asking.Wait(nullptr, (seconds + 30) * 1000);
+    }
+
     // What the programs of the input method run with.
     std::vector<std::string> environment;
 

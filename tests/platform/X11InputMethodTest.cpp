@@ -126,10 +126,11 @@ protected:
         return reading;
     }
 
-    // The input method joined once it appears; false when it did not come within a few seconds.
+    // The input method joined once it appears; false when it did not come within thirty seconds
+    // (a loaded machine may take long).
     bool Joined()
     {
-        for (int waited = 0; waited < 5000 && X11InputMethod::Get().CurrentStyle() == X11InputMethod::Style::Absent;
+        for (int waited = 0; waited < 30000 && X11InputMethod::Get().CurrentStyle() == X11InputMethod::Style::Absent;
              waited += 50)
             Settle(50);
         return X11InputMethod::Get().CurrentStyle() != X11InputMethod::Style::Absent;
