@@ -12,6 +12,7 @@
 #include "editing/SelectionList.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/ContentStream.h"
+#include "foundation/DerivTable.h"
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/RangeList.h"
@@ -25,7 +26,10 @@
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"
 #include "shell/MainFrame.h"
+#include "shell/PennMsg.h"
 #include "shell/Settings.h"
+
+const char DerivationsFullMessage[] = "文字や段落の属性の組み合わせが上限に達したため、この変更はできません。";
 
 const char* const UndoKindNames[UndoKindCount] = {
     "", "", "英文フォント", "和文フォント", "文字サイズ", "文字サイズ加減", "ボールド", "イタリック",
@@ -465,6 +469,7 @@ void UndoHistory::Push(UndoGroup* group)
 
 void UndoHistory::BeginGroup(const SelectionList* before, int kind)
 {
+    derivRefusals_ = TheDerivTable.Refusals();
     if (NoUndo)
         return;
     failed_ = false;
@@ -487,10 +492,23 @@ void UndoHistory::RecordChange(const Selection* selection, int type, int value)
 
 void UndoHistory::EndGroup(const SelectionList* after)
 {
+    // Text refers to its attributes through a derivation index of 14 bits: an edit that needed
+    // a derivation beyond them could not be made, and none of it is kept.
+    const bool refused = TheDerivTable.Refusals() != derivRefusals_;
+    derivRefusals_ = TheDerivTable.Refusals();
+    if (refused)
+        ShowMessage(DerivationsFullMessage, DerivationsFullStyle);
     if (NoUndo || !open_)
         return;
     UndoGroup* group = open_;
     open_ = nullptr;
+    if (refused && !failed_)
+    {
+        group->Undo();
+        slots_[end_ % SlotCount] = nullptr;
+        delete group;
+        return;
+    }
     if (group->ChangeCount() == 0 || failed_)
     {
         slots_[end_ % SlotCount] = nullptr;
