@@ -315,6 +315,16 @@ protected:
     }
 
     // Faults after a step: internal errors, a reopened file that differs, an inexact undo.
+    // Where two bodies' bytes part.
+    static std::string Difference(const std::string& a, const std::string& b)
+    {
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        return std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes, first difference at " +
+               std::to_string(at);
+    }
+
     static std::string InternalErrorFaults()
     {
         std::string faults;
@@ -348,7 +358,8 @@ protected:
         {
             auto known = atPosition_.find(position);
             if (moved && known != atPosition_.end() && known->second != bytes)
-                faults += "undo or redo to position " + std::to_string(position) + " gave another body\n";
+                faults += "undo or redo to position " + std::to_string(position) + " gave another body (" +
+                          Difference(known->second, bytes) + ")\n";
         }
         else if (kind == OneAction && moved)
         {
@@ -375,8 +386,9 @@ protected:
         Document* reopened = AddDocument(Document::Open(path.c_str()));
         if (reopened == nullptr)
             return faults + "the file did not open\n";
-        if (BodyBytes(reopened) != bytes)
-            faults += "the reopened file writes another body\n";
+        const std::string again = BodyBytes(reopened);
+        if (again != bytes)
+            faults += "the reopened file writes another body (" + Difference(bytes, again) + ")\n";
         delete reopened;
         CurrentDocumentWindow = window_;
         CurrentDocument = document_;
@@ -459,8 +471,6 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40);
-        if (HasFailure())
-            break;
     }
 }
 
