@@ -2,11 +2,13 @@
 // pages) mixed with paragraph and character styles, typing, selections and undo and redo, the
 // page dialogs answered on the headless screen as a person would. After every step: no internal
 // error was reported, the document saved and opened again writes the same body, and an undo or
-// redo gives back exactly the body the history position had before.
+// redo gives back exactly the text and attributes the history position had before (the pages
+// are the formatting's, which undo does not keep).
 //
 // A few fixed seeds run with the tests; PN_RANDOM_SEEDS=first-last (or a count) runs others.
 #include "tests/editing/EditingTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -294,6 +296,33 @@ protected:
         return false;
     }
 
+    // What undo keeps: the characters and attributes of every flow of the pages and the paper.
+    std::string FlowText() const
+    {
+        std::vector<TextFlow*> flows;
+        auto add = [&flows](Section* section) {
+            for (int slot = 1; slot <= section->SlotCount(); ++slot)
+                if (TextFlow* flow = section->FlowAt(slot))
+                    if (std::find(flows.begin(), flows.end(), flow) == flows.end())
+                        flows.push_back(flow);
+        };
+        add(Body()->GetPageSetupSection());
+        for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
+            add(section);
+        std::string text;
+        for (TextFlow* flow : flows)
+        {
+            for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next())
+            {
+                for (int n = 0; n < p->Length(); ++n)
+                    text += std::to_string(p->CodeAt(n)) + "." + std::to_string(p->RawAttr(p->RawIndexOf(n)) & AttrDerivMask) + " ";
+                text += "/" + std::to_string(p->Attribute() & AttrDerivMask) + "\n";
+            }
+            text += "--\n";
+        }
+        return text;
+    }
+
     // What the body writes, formatted to the end.
     static std::string BodyBytes(Document* document)
     {
@@ -348,6 +377,7 @@ protected:
         std::string faults = InternalErrorFaults();
 
         const std::string bytes = BodyBytes(document_);
+        const std::string text = FlowText();
         UndoHistory* history = Body()->GetUndoHistory();
         const int position = history->GetPosition();
         const bool moved = history->GetEnd() != lastEnd_ || position != lastPosition_;
@@ -357,9 +387,9 @@ protected:
         if (kind == ReplaysOnly)
         {
             auto known = atPosition_.find(position);
-            if (moved && known != atPosition_.end() && known->second != bytes)
-                faults += "undo or redo to position " + std::to_string(position) + " gave another body (" +
-                          Difference(known->second, bytes) + ")\n";
+            if (moved && known != atPosition_.end() && known->second != text)
+                faults += "undo or redo to position " + std::to_string(position) + " gave another text (" +
+                          Difference(known->second, text) + ")\n";
         }
         else if (kind == OneAction && moved)
         {
@@ -367,16 +397,16 @@ protected:
             for (auto it = atPosition_.begin(); it != atPosition_.end();)
                 it = it->first >= position ? atPosition_.erase(it) : std::next(it);
         }
-        else if (kind == SeveralActions || bytes != lastBytes_)
+        else if (kind == SeveralActions || text != lastText_)
         {
             // Changes the history does not hold: what it held no longer matches the text.
             atPosition_.clear();
         }
-        atPosition_[position] = bytes;
+        atPosition_[position] = text;
         lastPosition_ = position;
         lastEnd_ = history->GetEnd();
         lastStart_ = history->GetStart();
-        lastBytes_ = bytes;
+        lastText_ = text;
 
         const bool modified = Body()->IsModified();
         document_->SaveBusy();
@@ -421,7 +451,7 @@ protected:
         }
         atPosition_.clear();
         lastPosition_ = lastEnd_ = lastStart_ = -1;
-        lastBytes_.clear();
+        lastText_.clear();
         std::mt19937 random(seed);
         std::string trail;
         ASSERT_EQ("", Check(path, SeveralActions));
@@ -462,7 +492,7 @@ protected:
     int lastPosition_ = -1;
     int lastEnd_ = -1;
     int lastStart_ = -1;
-    std::string lastBytes_;
+    std::string lastText_;
 };
 
 TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
