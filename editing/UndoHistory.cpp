@@ -469,12 +469,15 @@ void UndoHistory::Push(UndoGroup* group)
 
 void UndoHistory::BeginGroup(const SelectionList* before, int kind)
 {
-    derivRefusals_ = TheDerivTable.Refusals();
     if (NoUndo)
+    {
+        derivRefusals_ = TheDerivTable.Refusals();
         return;
+    }
     failed_ = false;
     if (open_)
         EndGroup(nullptr);
+    derivRefusals_ = TheDerivTable.Refusals();
     const bool recorded = kind >= 1 && kind < UndoKindCount;
     open_ = new UndoGroup(this, kind, recorded && breakFlag_, before);
     if (recorded)
@@ -492,13 +495,15 @@ void UndoHistory::RecordChange(const Selection* selection, int type, int value)
 
 void UndoHistory::EndGroup(const SelectionList* after)
 {
+    if (!NoUndo && !open_)
+        return;
     // Text refers to its attributes through a derivation index of 14 bits: an edit that needed
     // a derivation beyond them could not be made, and none of it is kept.
     const bool refused = TheDerivTable.Refusals() != derivRefusals_;
     derivRefusals_ = TheDerivTable.Refusals();
     if (refused)
         ShowMessage(DerivationsFullMessage, DerivationsFullStyle);
-    if (NoUndo || !open_)
+    if (NoUndo)
         return;
     UndoGroup* group = open_;
     open_ = nullptr;
