@@ -54,6 +54,18 @@ protected:
         return shown;
     }
 
+    // Text and paragraphs whose attributes no other test gives: whatever a command changes of
+    // them needs a derivation of its own.
+    void OpenUnique(const char* text)
+    {
+        Open(text);
+        for (int p = 0; ParagraphAt(document_, p); ++p)
+        {
+            SetCharValue(p, 0, ParagraphAt(document_, p)->Length(), CharAttr::Spacing, 377);
+            SetParaValue(p, ParaAttr::StartIndent, 377);
+        }
+    }
+
     // Faults of a command that had to be refused: text, history and one message.
     std::string Refused(const std::function<void()>& command)
     {
@@ -84,7 +96,7 @@ TEST_F(FullDerivationTableTest, CommandsThatNeedANewDerivationAreRefusedWhole)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Open("abc\ndef");
+        OpenUnique("abc\ndef");
         SelectRanges({{0, 1, 1, 2}});
         InChild([&] {
             std::string faults = Refused([&] { Route(c.id); });
@@ -97,9 +109,9 @@ TEST_F(FullDerivationTableTest, CommandsThatNeedANewDerivationAreRefusedWhole)
 
 TEST_F(FullDerivationTableTest, APartlyPossibleChangeLeavesEveryCharacterAsItWas)
 {
-    Open("abcd");
-    // Italic plain text has its derivation already; italic bold text would need a new one.
-    SetDerivValue(GetEmptyDeriv(true), CharAttr::Italic, 1);
+    OpenUnique("abcd");
+    // The first half made italic has its derivation already; the bold half would need a new one.
+    SetDerivValue(DerivAt(0, 0), CharAttr::Italic, 1);
     SetCharValue(0, 2, 4, CharAttr::Bold, 1);
     SelectRanges({{0, 0, 0, 4}});
     InChild([&] { return Refused([&] { Route(0x1302); }); });
@@ -107,7 +119,7 @@ TEST_F(FullDerivationTableTest, APartlyPossibleChangeLeavesEveryCharacterAsItWas
 
 TEST_F(FullDerivationTableTest, StylesAppliedToTextThatWouldNeedNewDerivationsAreRefused)
 {
-    Open("abc\ndef");
+    OpenUnique("abc\ndef");
     const int paragraphStyle = DefineParaStyle("満杯段落", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignRight));
     const int characterStyle = DefineCharStyle("満杯文字", SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1));
     SelectRanges({{0, 1, 1, 2}});
