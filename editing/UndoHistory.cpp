@@ -223,6 +223,9 @@ bool UndoChange::Apply(int type)
     }
     if (!snapshot_)
         return false;
+    // The run is read in from the range's start, which it carries along to the run's end: the
+    // changed attributes are laid out again over the range as it was.
+    Selection changed(range);
     int32_t error = StreamOk;
     {
         std::unique_ptr<ContentStream> stream =
@@ -242,7 +245,9 @@ bool UndoChange::Apply(int type)
     if (style)
         BroadcastStyleChange(WORD(value_));
     else if (type == ChangeParagraphAttributes)
-        range.MarkParagraphsDirty();
+        changed.MarkParagraphsDirty();
+    else if (type == ChangeCharacterAttributes)
+        changed.MarkDirty();
     else
         range.MarkDirty();
     return error == StreamOk;
