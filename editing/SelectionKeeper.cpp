@@ -138,8 +138,10 @@ void SelectionKeeper::SetSelection(SelectionList* list)
     if (list != current_)
         PushHistory();
     current_ = list;
-    current_->Highlight();
+    // Highlighting may format the text, drop pages and scroll, which shows the caret: the
+    // typing derivation it is drawn with must be the new list's already.
     current_->UpdateTypingAttributes();
+    current_->Highlight();
     if (DocumentWindow* window = editor_->GetWindow())
         window->ShowCaret();
     if (DocumentBody* body = editor_->GetBody())

@@ -12,6 +12,7 @@
 #include "editing/SelectionList.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/ContentStream.h"
+#include "foundation/DerivTable.h"
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/RangeList.h"
@@ -25,7 +26,10 @@
 #include "shell/DocumentWindow.h"
 #include "shell/DynamicMenu.h"
 #include "shell/MainFrame.h"
+#include "shell/PennMsg.h"
 #include "shell/Settings.h"
+
+const char DerivationsFullMessage[] = "文字や段落の属性の組み合わせが上限に達したため、この変更はできません。";
 
 const char* const UndoKindNames[UndoKindCount] = {
     "", "", "英文フォント", "和文フォント", "文字サイズ", "文字サイズ加減", "ボールド", "イタリック",
@@ -219,6 +223,9 @@ bool UndoChange::Apply(int type)
     }
     if (!snapshot_)
         return false;
+    // The run is read in from the range's start, which it carries along to the run's end: the
+    // changed attributes are laid out again over the range as it was.
+    Selection changed(range);
     int32_t error = StreamOk;
     {
         std::unique_ptr<ContentStream> stream =
@@ -238,7 +245,9 @@ bool UndoChange::Apply(int type)
     if (style)
         BroadcastStyleChange(WORD(value_));
     else if (type == ChangeParagraphAttributes)
-        range.MarkParagraphsDirty();
+        changed.MarkParagraphsDirty();
+    else if (type == ChangeCharacterAttributes)
+        changed.MarkDirty();
     else
         range.MarkDirty();
     return error == StreamOk;
@@ -466,10 +475,14 @@ void UndoHistory::Push(UndoGroup* group)
 void UndoHistory::BeginGroup(const SelectionList* before, int kind)
 {
     if (NoUndo)
+    {
+        derivRefusals_ = TheDerivTable.Refusals();
         return;
+    }
     failed_ = false;
     if (open_)
         EndGroup(nullptr);
+    derivRefusals_ = TheDerivTable.Refusals();
     const bool recorded = kind >= 1 && kind < UndoKindCount;
     open_ = new UndoGroup(this, kind, recorded && breakFlag_, before);
     if (recorded)
@@ -487,10 +500,25 @@ void UndoHistory::RecordChange(const Selection* selection, int type, int value)
 
 void UndoHistory::EndGroup(const SelectionList* after)
 {
-    if (NoUndo || !open_)
+    if (!NoUndo && !open_)
+        return;
+    // Text refers to its attributes through a derivation index of 14 bits: an edit that needed
+    // a derivation beyond them could not be made, and none of it is kept.
+    const bool refused = TheDerivTable.Refusals() != derivRefusals_;
+    derivRefusals_ = TheDerivTable.Refusals();
+    if (refused)
+        ShowMessage(DerivationsFullMessage, DerivationsFullStyle);
+    if (NoUndo)
         return;
     UndoGroup* group = open_;
     open_ = nullptr;
+    if (refused && !failed_)
+    {
+        group->Undo();
+        slots_[end_ % SlotCount] = nullptr;
+        delete group;
+        return;
+    }
     if (group->ChangeCount() == 0 || failed_)
     {
         slots_[end_ % SlotCount] = nullptr;

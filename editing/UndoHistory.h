@@ -26,6 +26,10 @@ enum UndoChangeType : int
     ChangeStyleDefinition = 6,
 };
 
+// Shown when an edit needed more attribute combinations than text can refer to.
+extern const char DerivationsFullMessage[];
+constexpr unsigned DerivationsFullStyle = 16; // MB_ICONHAND
+
 constexpr int UndoKindCount = 61;
 // The group names by kind, for the message bar and the menu; empty names show nothing.
 extern const char* const UndoKindNames[UndoKindCount];
@@ -165,4 +169,6 @@ private:
     UndoGroup* open_ = nullptr;
     bool breakFlag_ = false;
     bool failed_ = false;
+    // The derivation table's refusals when the group began.
+    int derivRefusals_ = 0;
 };

@@ -41,6 +41,7 @@ void BaseTableCore::ClearStreamState()
 
 void BaseTableCore::ReportFull()
 {
+    ++refusals_;
     if (fullReported_)
         return;
     fullReported_ = true;

@@ -52,6 +52,10 @@ public:
     int Capacity() const { return capacity_; }
     int LastReference() const { return lastReference_; }
     int StreamedCount() const { return streamedCount_; }
+    // How many times the table had no index left for a new entry.
+    int Refusals() const { return refusals_; }
+    // The table's users tell of its limit themselves: reaching it is no internal error.
+    void LeaveFullToCallers() { fullReported_ = true; }
 
 protected:
     // The real index a reading stream's id stands for, 0 for an id the stream has not defined.
@@ -59,7 +63,7 @@ protected:
     // Records the real index of the next stream id; false when no further id can be numbered.
     bool ReadMapAppend(int realIndex);
     void ClearStreamState();
-    // Reports reaching the limit once in the table's life.
+    // Counts a refusal; reports reaching the limit once in the table's life.
     void ReportFull();
 
     const char* name_;
@@ -74,6 +78,7 @@ private:
     // Stream id -> real index of the stream being read, in pages taken as ids grow.
     int16_t* readMapPages_[TablePageCount] = {};
     bool fullReported_ = false;
+    int refusals_ = 0;
 };
 
 // The text shown when a lookup had to create the entry a document referred to.

@@ -16,6 +16,10 @@ public:
 class DerivTable : public BaseDerivTable
 {
 public:
+    // An edit that needs a derivation beyond the limit is taken back and the user told why
+    // (UndoHistory::EndGroup), so the full table is no internal error.
+    DerivTable() { LeaveFullToCallers(); }
+
     void ResetMarks() override { BaseDerivTable::ResetMarks(); }
 
     // Recomputes the effective set of every derivation of the style.

@@ -251,4 +251,37 @@ TEST_F(EditUndoTest, APictureWithoutAFreeObjectIdLeavesNoGroup)
     EXPECT_TRUE(GroupKinds().empty());
 }
 
+
+// An undone or redone attribute change lays out again every frame its range touched: the pages
+// the larger text took go with it, and come back with the redo.
+TEST_F(EditUndoTest, UndoingAnAttributeChangeOverManyPagesGivesTheTextItsPagesBack)
+{
+    struct Case
+    {
+        const char* what;
+        int id;
+    } cases[] = {{"size 72", 0x1848}, {"each paragraph on a page of its own", CommandPlaceOnPage}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int n = 0; n < 40; ++n)
+            text += "one line of a paragraph\n";
+        Open(text.c_str());
+        DocumentBody* body = document_->GetBody();
+        ASSERT_EQ(1, body->CountPages());
+        Select({{9, 2, 38, 4}});
+        Route(c.id);
+        body->FormatAll();
+        const int changed = body->CountPages();
+        ASSERT_GT(changed, 5);
+        Route(CommandUndo);
+        body->FormatAll();
+        EXPECT_EQ(1, body->CountPages());
+        Route(0x2103);
+        body->FormatAll();
+        EXPECT_EQ(changed, body->CountPages());
+    }
+}
+
 }  // namespace

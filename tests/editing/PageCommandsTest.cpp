@@ -14,6 +14,9 @@
 #include "document/PageSetupSection.h"
 #include "document/Section.h"
 #include "editing/LayoutCommands.h"
+#include "editing/ParagraphCommands.h"
+#include "foundation/InternalError.h"
+#include "foundation/StyleTable.h"
 #include "resources/Resources.h"
 #include "shell/ChangeLayoutDialog.h"
 #include "shell/ChangeLayoutNameDialog.h"
@@ -568,6 +571,57 @@ TEST_F(PageCommandsTest, HeadersAndFootersAndTheFirstPageNumber)
     AnswerDialog({[](HWND box) { ClickItem(box, IDOK); }});
     Route(PageNumber);
     EXPECT_FALSE(Body()->IsModified());
+}
+
+
+std::vector<std::string>& CaughtInternalErrors()
+{
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+// An undo shows its selection in text whose frames are not formatted yet; formatting them there
+// drops the pages the text no longer needs and scrolls, which shows the caret of the selection
+// being set.
+TEST_F(PageCommandsTest, AnUndoThatDropsPagesShowsTheCaretOfItsOwnSelection)
+{
+    CaughtInternalErrors().clear();
+    InternalErrorHook previous = SetInternalErrorHook([](const char* text) { CaughtInternalErrors().push_back(text); });
+    // Text that fills one page and a bit of a second.
+    std::string text;
+    for (int n = 0; n < 55; ++n)
+        text += "頁を埋める段落。\n";
+    document_ = FormattedDocument(text.c_str());
+    DocumentWindow* window = OpenWindow(document_);
+    pn::testing::RunUntilIdle();
+    const int pages = Body()->CountPages();
+    ASSERT_EQ(2, pages);
+    // A paragraph style on the last paragraph, chosen as a range, then the caret and a taller
+    // paper on which the text fits the first page, the one the window shows.
+    Paragraph* last = ParagraphAt(document_, 54);
+    TextPos from(last, last->RawOfOffset(0));
+    TextPos to(last, last->RawOfOffset(last->Length()));
+    SelectionList* range = new SelectionList();
+    range->AddSpan(&from, &to);
+    window->GetEditController()->GetKeeper()->SetSelection(range);
+    const int style = DefineParaStyle("頁落とし", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignRight));
+    window->GetEditController()->GetParagraphCommands()->SetStyle(false, style);
+    CaretAt(window, &to);
+    AnswerDialog({
+        [](HWND box) { ChooseWithKeys(box, PaperCombo, 0, CB_GETCURSEL); },
+        [](HWND box) { ClickItem(box, IDOK); },
+    });
+    Route(PageSize);
+    pn::testing::RunUntilIdle();
+    ASSERT_EQ(pages, Body()->CountPages()) << "the paper leaves the formatting to be done";
+    Route(0x2101);
+    pn::testing::RunUntilIdle();
+    SetInternalErrorHook(previous);
+    EXPECT_EQ(1, Body()->CountPages()) << "showing the undone range formatted the text and dropped a page";
+    EXPECT_TRUE(CaughtInternalErrors().empty()) << CaughtInternalErrors().front();
+    EXPECT_NE(AlignRight, GetDerivValue(ParagraphAt(document_, 54)->Attribute(), ParaAttr::Align));
+    EXPECT_EQ("54:0-54:8", CurrentSpan(window));
+    EXPECT_EQ(GetEmptyDeriv(true), Selections(window)->First()->GetTypingDerivation());
 }
 
 } // namespace

@@ -1,0 +1,507 @@
+// A seeded run of page steps (paper, header, page number, sections, layouts, opening and closing
+// pages) mixed with paragraph and character styles, typing, selections and undo and redo, the
+// page dialogs answered on the headless screen as a person would. After every step: no internal
+// error was reported, the document saved and opened again writes the same body, and an undo or
+// redo gives back exactly the text and attributes the history position had before (the pages
+// are the formatting's, which undo does not keep).
+//
+// A few fixed seeds run with the tests; PN_RANDOM_SEEDS=first-last (or a count) runs others.
+#include "tests/editing/EditingTestSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "document/LayoutCatalog.h"
+#include "document/Page.h"
+#include "document/PageFrame.h"
+#include "document/PageSetupSection.h"
+#include "document/Section.h"
+#include "editing/CharacterCommands.h"
+#include "editing/LayoutCommands.h"
+#include "editing/ParagraphCommands.h"
+#include "foundation/ContentStream.h"
+#include "foundation/InternalError.h"
+#include "foundation/MemoryBlock.h"
+#include "foundation/MemoryStream.h"
+#include "foundation/StyleTable.h"
+#include "resources/Resources.h"
+#include "shell/ChangeLayoutDialog.h"
+#include "shell/DefLayoutDialog.h"
+#include "shell/HeaderDialog.h"
+#include "shell/NewSectionDialog.h"
+#include "shell/PageNoDialog.h"
+#include "shell/PageSizeDialog.h"
+#include "tests/platform/ScratchFolder.h"
+#include "tests/support/DialogSteps.h"
+
+using namespace dialogsteps;
+
+namespace {
+
+std::vector<std::string>& InternalErrors()
+{
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+// The seeds to run: PN_RANDOM_SEEDS as "first-last" or a count from 1, else the fixed few.
+std::vector<unsigned> Seeds()
+{
+    std::vector<unsigned> seeds;
+    unsigned first = 1, last = 6;
+    if (const char* asked = std::getenv("PN_RANDOM_SEEDS"))
+    {
+        if (std::sscanf(asked, "%u-%u", &first, &last) != 2)
+        {
+            first = 1;
+            last = unsigned(std::strtoul(asked, nullptr, 10));
+        }
+    }
+    for (unsigned seed = first; seed <= last; ++seed)
+        seeds.push_back(seed);
+    return seeds;
+}
+
+class RandomPageStepsTest : public EditingTest
+{
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        ASSERT_TRUE(RegisterResources());
+        InternalErrors().clear();
+        previousHook_ = SetInternalErrorHook([](const char* text) { InternalErrors().push_back(text); });
+    }
+    void TearDown() override
+    {
+        SetInternalErrorHook(previousHook_);
+        EditingTest::TearDown();
+        pn::testing::ResetWindowSystem();
+    }
+
+    DocumentBody* Body() const { return document_->GetBody(); }
+
+    // The dialog steps answer the next dialog; those the command never asked for are dropped.
+    void RouteAnswering(int id, std::vector<dialogsteps::Step> steps)
+    {
+        auto live = std::make_shared<bool>(true);
+        auto queue = std::make_shared<std::vector<dialogsteps::Step>>(std::move(steps));
+        std::shared_ptr<std::function<void(size_t)>> next = std::make_shared<std::function<void(size_t)>>();
+        std::weak_ptr<std::function<void(size_t)>> weakNext = next;
+        *next = [live, queue, weakNext](size_t index) {
+            if (index >= queue->size())
+                return;
+            pn::testing::WhenIdle([live, queue, weakNext, index] {
+                if (!*live)
+                    return true;
+                DialogBase* top = GetTopModalDialog();
+                if (top == nullptr || !IsWindowVisible(top->GetHwnd()))
+                    return false;
+                if (auto again = weakNext.lock())
+                    (*again)(index + 1);
+                (*queue)[index](top->GetHwnd());
+                return true;
+            });
+        };
+        (*next)(0);
+        Route(id);
+        *live = false;
+        pn::testing::RunUntilIdle();
+    }
+
+    // The caret (or a range) somewhere in the flow of a page, a header or the main text.
+    void PlaceSelection(std::mt19937& random, std::string* trail)
+    {
+        Body()->FormatAll();
+        TextFlow* flow = nullptr;
+        const int where = int(random() % 6);
+        if (where == 0)
+        {
+            PageSetupSection* paper = Body()->GetPageSetupSection();
+            if (paper->SlotCount() == 0)
+                return;
+            flow = paper->FlowAt(1 + int(random() % paper->SlotCount()));
+            *trail += "select in paper flow\n";
+        }
+        else
+        {
+            const uint16_t pages = Body()->CountPages();
+            Page* page = Body()->PageAtIndex(uint16_t(1 + random() % pages));
+            PageFrame* frame = page ? page->GetFirstPageFrame() : nullptr;
+            if (frame == nullptr || frame->StartPos() == nullptr)
+                return;
+            flow = frame->StartPos()->Paragraph()->Flow();
+            *trail += "select on page\n";
+        }
+        if (flow == nullptr)
+            return;
+        int paragraphs = 0;
+        for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next())
+            ++paragraphs;
+        auto positionAt = [&](int paragraph, int offset) {
+            Paragraph* p = flow->FirstParagraph();
+            while (paragraph-- > 0 && p->Next())
+                p = p->Next();
+            return TextPos(p, p->RawOfOffset(std::min(offset, p->Length())));
+        };
+        const int a = int(random() % paragraphs);
+        const int b = random() % 2 ? a : std::min(paragraphs - 1, a + int(random() % 3));
+        TextPos anchor = positionAt(a, int(random() % 12));
+        TextPos caret = positionAt(b, int(random() % 12));
+        *trail += "  " + std::to_string(a) + ":" + std::to_string(anchor.Offset()) + "-" + std::to_string(b) + ":" +
+                  std::to_string(caret.Offset()) + "\n";
+        SelectionList* list = new SelectionList();
+        list->AddSpan(&anchor, &caret);
+        window_->GetEditController()->SetSelection(list);
+        Selections(window_)->UpdateTypingAttributes();
+    }
+
+    // True when the step was an undo or a redo.
+    bool TakeAction(std::mt19937& random, std::string* trail)
+    {
+        static const char* const margins[] = {"0", "5", "15", "25", "30", "60"};
+        auto margin = [&] { return margins[random() % std::size(margins)]; };
+        const int kind = int(random() % 16);
+        switch (kind)
+        {
+        case 0: {
+            const int paper = int(random() % 8);
+            const bool landscape = random() % 3 == 0;
+            const std::string top = margin(), bottom = margin(), left = margin(), right = margin();
+            *trail += "paper " + std::to_string(paper) + (landscape ? " landscape " : " ") + top + " " + bottom + " " +
+                      left + " " + right + "\n";
+            RouteAnswering(LayoutCommands::PageSizeId,
+                           {[paper](HWND box) { ChooseWithKeys(box, PaperCombo, paper, CB_GETCURSEL); },
+                            [landscape](HWND box) { ClickItem(box, landscape ? LandscapeRadio : PortraitRadio); },
+                            [top](HWND box) { TypeInto(box, TopMarginEdit, top.c_str()); },
+                            [bottom](HWND box) { TypeInto(box, BottomMarginEdit, bottom.c_str()); },
+                            [left](HWND box) { TypeInto(box, LeftMarginEdit, left.c_str()); },
+                            [right](HWND box) { TypeInto(box, RightMarginEdit, right.c_str()); },
+                            [](HWND box) { ClickItem(box, IDOK); }});
+            break;
+        }
+        case 1: {
+            static const int radios[] = {AllPagesShowRadio, AllPagesHideRadio, ThisPageShowRadio, ThisPageHideRadio};
+            const int radio = radios[random() % 4];
+            const std::string start = std::to_string(1 + random() % 4);
+            *trail += "header " + std::to_string(radio) + " from " + start + "\n";
+            RouteAnswering(LayoutCommands::PageHeaderId,
+                           {[radio](HWND box) { ClickItem(box, radio); },
+                            [start](HWND box) { TypeInto(box, HeaderStartEdit, start.c_str()); },
+                            [](HWND box) { ClickItem(box, IDOK); }});
+            break;
+        }
+        case 2: {
+            const std::string number = std::to_string(random() % 30);
+            *trail += "page number " + number + "\n";
+            RouteAnswering(LayoutCommands::PageNumberId, {[number](HWND box) { TypeInto(box, PageNoEdit, number.c_str()); },
+                                                          [](HWND box) { ClickItem(box, IDOK); }});
+            break;
+        }
+        case 3: {
+            const bool before = random() % 2;
+            *trail += std::string("new section") + (before ? " before\n" : "\n");
+            RouteAnswering(LayoutCommands::PageNewSectionId,
+                           {[before](HWND box) { ClickItem(box, before ? PreviousPageRadio : NextPageRadio); },
+                            [](HWND box) { ClickItem(box, IDOK); }});
+            break;
+        }
+        case 4: {
+            const std::string name = "組" + std::to_string(random() % 5);
+            *trail += "new layout " + name + "\n";
+            RouteAnswering(LayoutCommands::PageNewLayoutId, {[name](HWND box) { TypeInto(box, LayoutNameEdit, name.c_str()); },
+                                                             [](HWND box) { ClickItem(box, IDOK); }});
+            break;
+        }
+        case 5: {
+            const int entry = int(random() % std::max(1, LayoutCatalog::Count()));
+            const bool thisPage = random() % 2;
+            *trail += "replace layout " + std::to_string(entry) + (thisPage ? " this page\n" : "\n");
+            std::vector<dialogsteps::Step> steps = {[entry](HWND box) { ChooseWithKeys(box, LayoutList, entry, LB_GETCURSEL); }};
+            if (thisPage)
+                steps.push_back([](HWND box) { ClickItem(box, ThisPageOnlyCheck); });
+            steps.push_back([](HWND box) { ClickItem(box, IDOK); });
+            RouteAnswering(LayoutCommands::PageReplaceLayoutId, steps);
+            break;
+        }
+        case 6:
+        case 7: {
+            const int id = kind == 6 ? LayoutCommands::PageOpenId : LayoutCommands::PageCloseId;
+            *trail += kind == 6 ? "open page\n" : "close page\n";
+            Route(id);
+            break;
+        }
+        case 8: {
+            const int style = paragraphStyles_[random() % paragraphStyles_.size()];
+            *trail += "paragraph style " + std::to_string(style) + "\n";
+            window_->GetEditController()->GetParagraphCommands()->SetStyle(false, style);
+            break;
+        }
+        case 9: {
+            const int style = characterStyles_[random() % characterStyles_.size()];
+            *trail += "character style " + std::to_string(style) + "\n";
+            window_->GetEditController()->GetCharacterCommands()->SetStyle(false, style);
+            break;
+        }
+        case 10: {
+            static const int commands[] = {0x1301, 0x1302, 0x1848, 0x1408, 0x1409, 0x140a, 0x1410, 0x1413};
+            const int id = commands[random() % std::size(commands)];
+            *trail += "command " + std::to_string(id) + "\n";
+            Route(id);
+            break;
+        }
+        case 11: {
+            static const char* const texts[] = {"頁", "本文の段落。", "\r", "段落を足す。\r\r\r\r\r\r\r\r\r\r"};
+            const char* text = texts[random() % std::size(texts)];
+            *trail += std::string("type ") + text + "\n";
+            for (const char* p = text; *p;)
+            {
+                if (*p == '\r')
+                {
+                    window_->GetEditController()->NewParagraph();
+                    ++p;
+                    continue;
+                }
+                const char* end = p;
+                while (*end && *end != '\r')
+                    ++end;
+                Type(window_, std::string(p, end).c_str());
+                p = end;
+            }
+            break;
+        }
+        case 12:
+        case 13:
+            PlaceSelection(random, trail);
+            break;
+        case 14:
+            *trail += "undo\n";
+            Route(0x2101);
+            pn::testing::RunUntilIdle();
+            return true;
+        default:
+            *trail += "redo\n";
+            Route(0x2103);
+            pn::testing::RunUntilIdle();
+            return true;
+        }
+        pn::testing::RunUntilIdle();
+        return false;
+    }
+
+    // What undo keeps: the characters and attributes of every flow of the pages and the paper.
+    std::string FlowText() const
+    {
+        std::vector<TextFlow*> flows;
+        auto add = [&flows](Section* section) {
+            for (int slot = 1; slot <= section->SlotCount(); ++slot)
+                if (TextFlow* flow = section->FlowAt(slot))
+                    if (std::find(flows.begin(), flows.end(), flow) == flows.end())
+                        flows.push_back(flow);
+        };
+        add(Body()->GetPageSetupSection());
+        for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
+            add(section);
+        std::string text;
+        for (TextFlow* flow : flows)
+        {
+            for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next())
+            {
+                for (int n = 0; n < p->Length(); ++n)
+                    text += std::to_string(p->CodeAt(n)) + "." + std::to_string(p->RawAttr(p->RawIndexOf(n)) & AttrDerivMask) + " ";
+                text += "/" + std::to_string(p->Attribute() & AttrDerivMask) + "\n";
+            }
+            text += "--\n";
+        }
+        return text;
+    }
+
+    // What the body writes, formatted to the end.
+    static std::string BodyBytes(Document* document)
+    {
+        document->GetBody()->FormatAll();
+        MemoryBlock* block = nullptr;
+        std::string bytes;
+        {
+            MemoryStream memory(&block);
+            ContentStream stream(&memory, 15);
+            ResetTableMarks();
+            document->GetBody()->Write(&stream);
+            ResetTableMarks();
+            stream.Flush();
+            if (block != nullptr)
+                bytes.assign(reinterpret_cast<const char*>(block->Data()), memory.Position());
+        }
+        delete block;
+        return bytes;
+    }
+
+    // Faults after a step: internal errors, a reopened file that differs, an inexact undo.
+    // Where two bodies' bytes part.
+    static std::string Difference(const std::string& a, const std::string& b)
+    {
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        return std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes, first difference at " +
+               std::to_string(at);
+    }
+
+    static std::string InternalErrorFaults()
+    {
+        std::string faults;
+        for (const std::string& error : InternalErrors())
+            faults += "internal error: " + error + "\n";
+        InternalErrors().clear();
+        return faults;
+    }
+
+    // What a step did to the history: only undo and redo, one other action, or several.
+    enum StepKind
+    {
+        ReplaysOnly,
+        OneAction,
+        SeveralActions,
+    };
+
+    // Faults after a step: internal errors, a reopened file that differs, an inexact undo.
+    std::string Check(const std::string& path, StepKind kind)
+    {
+        std::string faults = InternalErrorFaults();
+
+        const std::string bytes = BodyBytes(document_);
+        const std::string text = FlowText();
+        UndoHistory* history = Body()->GetUndoHistory();
+        const int position = history->GetPosition();
+        const bool moved = history->GetEnd() != lastEnd_ || position != lastPosition_;
+        // A ring that moved on renumbers its groups.
+        if (history->GetStart() < lastStart_)
+            atPosition_.clear();
+        if (kind == ReplaysOnly)
+        {
+            auto known = atPosition_.find(position);
+            if (moved && known != atPosition_.end() && known->second != text)
+                faults += "undo or redo to position " + std::to_string(position) + " gave another text (" +
+                          Difference(known->second, text) + ")\n";
+        }
+        else if (kind == OneAction && moved)
+        {
+            // A new group leaves no redo.
+            for (auto it = atPosition_.begin(); it != atPosition_.end();)
+                it = it->first >= position ? atPosition_.erase(it) : std::next(it);
+        }
+        else if (kind == SeveralActions || text != lastText_)
+        {
+            // Changes the history does not hold: what it held no longer matches the text.
+            atPosition_.clear();
+        }
+        atPosition_[position] = text;
+        lastPosition_ = position;
+        lastEnd_ = history->GetEnd();
+        lastStart_ = history->GetStart();
+        lastText_ = text;
+
+        const bool modified = Body()->IsModified();
+        document_->SaveBusy();
+        Body()->SetModified(modified);
+        if (document_->GetError())
+            return faults + "the save failed\n";
+        Document* reopened = AddDocument(Document::Open(path.c_str()));
+        if (reopened == nullptr)
+            return faults + "the file did not open\n";
+        const std::string again = BodyBytes(reopened);
+        if (again != bytes)
+            faults += "the reopened file writes another body (" + Difference(bytes, again) + ")\n";
+        delete reopened;
+        CurrentDocumentWindow = window_;
+        CurrentDocument = document_;
+        pn::testing::RunUntilIdle();
+        for (const std::string& error : InternalErrors())
+            faults += "internal error on reopening: " + error + "\n";
+        InternalErrors().clear();
+        return faults;
+    }
+
+    void Run(unsigned seed, int steps)
+    {
+        ScratchFolder folder;
+        std::string text;
+        for (int n = 0; n < 50; ++n)
+            text += "頁を埋める段落。\n";
+        document_ = FormattedDocument(text.c_str());
+        window_ = OpenWindow(document_);
+        const std::string path = folder.Program("random.pn");
+        ASSERT_TRUE(document_->SetPath(path.c_str()));
+        if (paragraphStyles_.empty())
+        {
+            const WORD bold = SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1);
+            WORD centred = SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignCentre);
+            paragraphStyles_ = {0, DefineParaStyle("乱見出し", SetDerivValue(centred, ParaAttr::CharDeriv, bold)),
+                                DefineParaStyle("乱右寄せ", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignRight)),
+                                DefineParaStyle("乱改頁", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Placement, PlacementPageStart))};
+            characterStyles_ = {0, DefineCharStyle("乱太字", bold),
+                                DefineCharStyle("乱大", SetDerivValue(GetEmptyDeriv(true), CharAttr::Size, 40))};
+        }
+        atPosition_.clear();
+        lastPosition_ = lastEnd_ = lastStart_ = -1;
+        lastText_.clear();
+        std::mt19937 random(seed);
+        std::string trail;
+        ASSERT_EQ("", Check(path, SeveralActions));
+        // A step is one to four actions with no formatting between them, as a person's quick
+        // commands leave the idle formatting behind; internal errors are looked for after each.
+        for (int step = 0; step < steps; ++step)
+        {
+            const int actions = 1 + int(random() % 4);
+            bool replaysOnly = true;
+            std::string faults;
+            for (int n = 0; n < actions && faults.empty(); ++n)
+            {
+                replaysOnly = TakeAction(random, &trail) && replaysOnly;
+                faults = InternalErrorFaults();
+            }
+            trail += "--\n";
+            if (faults.empty())
+                faults = Check(path, replaysOnly ? ReplaysOnly : actions == 1 ? OneAction : SeveralActions);
+            if (!faults.empty())
+            {
+                ADD_FAILURE() << "seed " << seed << ", step " << step << ":\n" << faults << "after:\n" << trail;
+                break;
+            }
+        }
+        CurrentDocumentWindow = nullptr;
+        CurrentDocument = nullptr;
+        delete document_;
+        document_ = nullptr;
+        pn::testing::RunUntilIdle();
+    }
+
+    InternalErrorHook previousHook_ = nullptr;
+    Document* document_ = nullptr;
+    DocumentWindow* window_ = nullptr;
+    std::vector<int> paragraphStyles_;
+    std::vector<int> characterStyles_;
+    std::map<int, std::string> atPosition_;
+    int lastPosition_ = -1;
+    int lastEnd_ = -1;
+    int lastStart_ = -1;
+    std::string lastText_;
+};
+
+TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
+{
+    for (unsigned seed : Seeds())
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(seed, 40);
+    }
+}
+
+} // namespace
