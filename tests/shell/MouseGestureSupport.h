@@ -222,8 +222,8 @@ protected:
         return text;
     }
 
-    // Every grid of a document, each as its lines: the page setup's paper, each page's layout once
-    // in page order, then each table's; with the body's place on the sheet.
+    // Every grid of a document, each as its lines sorted: the page setup's paper, each page's
+    // layout once in page order, then each table's; with the body's place on the sheet.
     static std::string DocumentGrids(Document* document)
     {
         DocumentBody* body = document->GetBody();
@@ -235,7 +235,16 @@ protected:
             if (!page || !page->GetLayout() || std::find(seen.begin(), seen.end(), page->GetLayout()) != seen.end())
                 return;
             seen.push_back(page->GetLayout());
-            text += std::string(what) + ": " + LinesText(page->GetLayout()->Grid()) + "\n";
+            // The lines by place: the order of the grid's list is not kept in a file.
+            std::vector<std::string> lines;
+            std::string all = LinesText(page->GetLayout()->Grid()) + "; ";
+            for (size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
+                lines.push_back(all.substr(at, end - at));
+            std::sort(lines.begin(), lines.end());
+            text += what;
+            for (const std::string& line : lines)
+                text += " | " + line;
+            text += "\n";
         };
         add("paper", body->GetPaperPage());
         for (uint16_t index = 1; index <= body->CountPages(); ++index)
