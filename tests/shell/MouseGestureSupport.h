@@ -231,26 +231,32 @@ protected:
         if (PageSetupSection* setup = body->GetPageSetupSection())
             text += "body at " + std::to_string(setup->GetBodyLeft()) + "," + std::to_string(setup->GetBodyTop()) + "\n";
         std::vector<Layout*> seen;
+        std::vector<std::string> grids;
         auto add = [&](const char* what, Page* page) {
             if (!page || !page->GetLayout() || std::find(seen.begin(), seen.end(), page->GetLayout()) != seen.end())
                 return;
             seen.push_back(page->GetLayout());
             // The lines by place: the order of the grid's list is not kept in a file.
             std::vector<std::string> lines;
-            std::string all = LinesText(page->GetLayout()->Grid()) + "; ";
+            const std::string all = LinesText(page->GetLayout()->Grid()) + "; ";
             for (size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
                 lines.push_back(all.substr(at, end - at));
             std::sort(lines.begin(), lines.end());
-            text += what;
+            std::string shown = what;
             for (const std::string& line : lines)
-                text += " | " + line;
-            text += "\n";
+                shown += " | " + line;
+            grids.push_back(shown + "\n");
         };
         add("paper", body->GetPaperPage());
         for (uint16_t index = 1; index <= body->CountPages(); ++index)
             add("page", body->PageAtIndex(index));
+        const size_t pages = grids.size();
         for (int n = 1; n <= body->CountObjects(); ++n)
             add("table", body->ObjectAt(n)->GetPage());
+        // The tables sorted too: a file need not list them in the same order.
+        std::sort(grids.begin() + pages, grids.end());
+        for (const std::string& grid : grids)
+            text += grid;
         return text;
     }
 
