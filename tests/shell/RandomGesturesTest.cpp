@@ -5,6 +5,7 @@
 // by hand: "N" for seeds 1 to N, "A-B" for A to B.
 #include "tests/shell/MouseGestureSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -80,6 +81,8 @@ protected:
             HWND box = shelltest::TopDialog();
             if (box == nullptr || !IsWindowVisible(box))
                 return false;
+            // The hand lets go of Shift, Ctrl and Alt before it answers.
+            SetKeys(false, false, false);
             if (box == lastBox_)
                 pn::testing::PressKey(VK_ESCAPE);
             else
@@ -307,6 +310,9 @@ TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
         }
         Route(0x2119);
         pn::testing::RunUntilIdle();
+        // Runs by hand say how far they got.
+        if (std::getenv("PN_RANDOM_SEEDS"))
+            std::fprintf(stderr, "seed %u done\n", seed);
         if (faults >= 5)
             break;
     }
