@@ -150,8 +150,16 @@ protected:
         const int along = line->Orientation();
         const int from = line->First()->PositionOf(1 - along);
         const int to = line->Last()->PositionOf(1 - along);
-        const int at = from + Pick(std::max(1, to - from));
-        const int jitter = Pick(41) - 20;
+        int at = from + Pick(std::max(1, to - from));
+        // Often at a crossing or an end, where lines meet and coincide.
+        if (Chance(35))
+        {
+            std::vector<int> crossings;
+            for (GridNode* node = line->First(); node; node = node == line->Last() ? nullptr : node->NextOn(along))
+                crossings.push_back(node->PositionOf(1 - along));
+            at = crossings[Pick(int(crossings.size()))];
+        }
+        const int jitter = Chance(30) ? 0 : Pick(41) - 20;
         return along == GridLine::kHorizontal ? GridPoint{at, line->Position() + jitter}
                                               : GridPoint{line->Position() + jitter, at};
     }
