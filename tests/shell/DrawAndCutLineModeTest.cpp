@@ -171,6 +171,7 @@ TEST_F(DrawLineModeTest, ALineDrawnOverAParallelLineAddsOnlyThePartThatDividesAC
               LinesText(grid));
     EXPECT_TRUE(document_->GetBody()->IsModified());
     ExpectNothingLeftOnScreen();
+    SaveClient(window_, "draw-line-over-parallel");
     ExpectSoundGrids();
     ExpectTheFileGivesBackTheGrids("drawn.pn");
 }

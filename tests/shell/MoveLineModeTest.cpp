@@ -553,6 +553,7 @@ TEST_F(MoveLineModeTest, TheBodyKeepsItsLeastWidthWhicheverLineLiesNearestAndReo
     EXPECT_EQ(bodyLeft, PageSetup()->GetBodyLeft());
     EXPECT_EQ(MoveLineMode::PageBodyMinExtent, BodyGrid()->Extent().x);
     EXPECT_EQ(bodyLeft + MoveLineMode::PageBodyMinExtent, right->Position());
+    SaveClient(window_, "move-line-least-width");
     ExpectSoundGrids();
     ExpectTheFileGivesBackTheGrids("narrow.pn");
 

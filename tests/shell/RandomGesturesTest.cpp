@@ -2,7 +2,7 @@
 // commands on selected cells, over the body page, the page setup's paper and inline tables.
 // After every step each grid is checked, no gesture is left open, and the document saved and
 // opened again gives back the same grids. A few seeds run always; PN_RANDOM_SEEDS runs others
-// by hand: "N" for seeds 1 to N, "A-B" for A to B.
+// by hand: "N" for seeds 1 to N, "A-B" for A to B (PN_RANDOM_STEPS steps each, 40 unless set).
 #include "tests/shell/MouseGestureSupport.h"
 
 #include <cstdio>
@@ -284,7 +284,9 @@ protected:
 
 TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
 {
-    constexpr int Steps = 40;
+    // PN_RANDOM_STEPS makes each seed's run longer by hand.
+    const char* asked = std::getenv("PN_RANDOM_STEPS");
+    const int Steps = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 40;
     int faults = 0;
     bool first = true;
     for (unsigned seed : SeedsToRun())
