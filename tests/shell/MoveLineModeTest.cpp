@@ -566,18 +566,19 @@ TEST_F(MoveLineModeTest, TheBodyKeepsItsLeastWidthWhicheverLineLiesNearestAndReo
 }
 
 // A drag that comes back to its press point and is let go there moves nothing: the pointer's
-// pixel does not stand for a new place of the line, the piece, the table's border or the
-// grown line.
+// pixel does not stand for a new place of the line, the piece, the table's border or corner or
+// the grown line. The moves count as none (a beep, the document unmodified); a table's border
+// or corner takes again the size it has.
 TEST_F(MoveLineModeTest, AGestureThatEndsWhereItBeganMovesNothing)
 {
-    ASSERT_NE(201, PageY(page_, 201));
-    AddCross(1200, 201);
+    ASSERT_NE(2001, PageY(page_, 2001));
+    // The table stands in the text of the upper left cell, which is wide enough for it.
+    AddCross(2000, 2001);
     AnchoredLayout* table = AddTable(1500, 400);
     Page* inner = table->GetPage();
     FrameGrid* cells = inner->GetLayout()->Grid();
     const std::string body = LinesText(BodyGrid());
     const std::string lines = LinesText(cells);
-    document_->GetBody()->SetModified(false);
     struct Case
     {
         const char* what;
@@ -585,21 +586,27 @@ TEST_F(MoveLineModeTest, AGestureThatEndsWhereItBeganMovesNothing)
         POINT from;
         POINT away;
         WORD key;
+        bool refused;
     } cases[] = {
-        {"a whole line", page_, {600, 201}, {600, 900}, 0},
-        {"a piece", page_, {1800, 201}, {1800, 900}, VK_SHIFT},
-        {"a table's right border", inner, {1500 - Pixel, 200}, {1900, 200}, 0},
-        {"a table's corner", inner, {1500 - Pixel, 400 - Pixel}, {1900, 700}, 0},
-        {"a grown inner line", inner, {750, 200}, {1100, 200}, VK_MENU},
+        {"a whole line", page_, {600, 2001}, {600, 2700}, 0, true},
+        {"a piece", page_, {2200, 2001}, {2200, 2700}, VK_SHIFT, true},
+        {"a table's right border", inner, {1500 - Pixel, 200}, {1900, 200}, 0, false},
+        {"a table's corner", inner, {1500 - Pixel, 400 - Pixel}, {1900, 700}, 0, false},
+        {"a grown inner line", inner, {750, 200}, {1100, 200}, VK_MENU, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        document_->GetBody()->SetModified(false);
+        const int beeps = pn::testing::BeepCount();
         if (c.key)
             pn::testing::SetKeyState(c.key, true);
         DragAwayAndBack(OnPage(c.page, c.from.x, c.from.y), OnPage(c.page, c.away.x, c.away.y));
         if (c.key)
             pn::testing::SetKeyState(c.key, false);
+        EXPECT_EQ(c.refused ? beeps + 1 : beeps, pn::testing::BeepCount());
+        if (c.refused)
+            EXPECT_FALSE(document_->GetBody()->IsModified());
         EXPECT_EQ(body, LinesText(BodyGrid()));
         EXPECT_EQ(lines, LinesText(cells));
         EXPECT_EQ(1500, SizeOf(table).x);
@@ -607,7 +614,6 @@ TEST_F(MoveLineModeTest, AGestureThatEndsWhereItBeganMovesNothing)
         EXPECT_EQ(MoveLineMode::Idle, context_->moveLine.state);
         ExpectNothingLeftOnScreen();
     }
-    EXPECT_FALSE(document_->GetBody()->IsModified());
     ExpectSoundGrids();
 }
 
