@@ -2,7 +2,8 @@
 // commands on selected cells, over the body page, the page setup's paper and inline tables.
 // After every step each grid is checked, no gesture is left open, and the document saved and
 // opened again gives back the same grids. A few seeds run always; PN_RANDOM_SEEDS runs others
-// by hand: "N" for seeds 1 to N, "A-B" for A to B (PN_RANDOM_STEPS steps each, 40 unless set).
+// by hand: "N" for seeds 1 to N, "A-B" for A to B (PN_RANDOM_STEPS steps each, 40 unless set;
+// PN_RANDOM_TRAIL tells each step as it runs).
 #include "tests/shell/MouseGestureSupport.h"
 
 #include <cstdio>
@@ -208,8 +209,11 @@ protected:
         pn::testing::MouseUp(b);
         pn::testing::RunUntilIdle();
         SetKeys(false, false, false);
-        // The pointer moves on, as a hand does: the hover feedback follows.
-        pn::testing::MouseMove(Screen(target, PointNear(target, false)));
+        // The pointer moves on, as a hand does: the hover feedback follows. The gesture may have
+        // taken the table away (the text that held it went with a cell), so the grids are found anew.
+        std::vector<Target> now = Targets();
+        const Target& over = now[Pick(int(now.size()))];
+        pn::testing::MouseMove(Screen(over, PointNear(over, false)));
         pn::testing::RunUntilIdle();
     }
 
@@ -308,8 +312,12 @@ TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
         const std::string file = "random" + std::to_string(seed) + ".pn";
         for (int step = 0; step < Steps; ++step)
         {
+            const size_t before = trail_.size();
             trail_ += "step " + std::to_string(step) + "\n";
             Step();
+            // With PN_RANDOM_TRAIL set the steps are told as they run, for a run that crashes.
+            if (std::getenv("PN_RANDOM_TRAIL"))
+                std::fprintf(stderr, "%s", trail_.substr(before).c_str());
             const std::string fault = Fault(file);
             if (!fault.empty())
             {
