@@ -1,7 +1,7 @@
 // Seeded runs of mouse gestures in every mode that works on frame grids, and of the frame
 // commands on selected cells, over the body page, the page setup's paper and inline tables.
-// After every step each grid is checked, no gesture is left open, and the document saved and
-// opened again gives back the same grids. A few seeds run always; PN_RANDOM_SEEDS runs others
+// After every step each grid is checked, no gesture is left open, the main text is as it was,
+// and the document saved and opened again gives back the same grids. A few seeds run always; PN_RANDOM_SEEDS runs others
 // by hand: "N" for seeds 1 to N, "A-B" for A to B (PN_RANDOM_STEPS steps each, 40 unless set;
 // PN_RANDOM_TRAIL tells each step as it runs).
 #include "tests/shell/MouseGestureSupport.h"
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editing/MoveLineMode.h"
+#include "foundation/CharCode.h"
 #include "foundation/Paragraph.h"
 #include "shell/NumberEntryDialog.h"
 #include "tests/shell/DialogTestSupport.h"
@@ -252,10 +253,27 @@ protected:
             Gesture();
     }
 
+    // The main text's characters, the objects standing in it left out: no gesture and no frame
+    // command changes them.
+    std::string MainCharacters() const
+    {
+        std::string text;
+        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+        {
+            for (int n = 0; n < p->Length(); ++n)
+                if (!IsObjectCode(p->CodeAt(n)))
+                    text += std::to_string(p->CodeAt(n)) + " ";
+            text += "|";
+        }
+        return text;
+    }
+
     // The first fault after a step, or an empty text.
     std::string Fault(const std::string& file)
     {
         DocumentBody* body = document_->GetBody();
+        if (MainCharacters() != mainText_)
+            return "the main text changed";
         if (context_->moveLine.state != MoveLineMode::Idle && context_->moveLine.state != MoveLineMode::SelectingLine &&
             context_->moveLine.state != MoveLineMode::SelectingSegment)
             return "a move-line gesture stayed open in state " + std::to_string(context_->moveLine.state);
@@ -282,6 +300,7 @@ protected:
 
     std::mt19937 random_;
     std::string trail_;
+    std::string mainText_;
     std::shared_ptr<bool> answering_;
     HWND lastBox_ = nullptr;
 };
@@ -308,6 +327,7 @@ TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
         ResetMouseMode();
         Open("abc def ghi jkl\nmno pqr\nstu", ModeCommands[Pick(int(std::size(ModeCommands)))], 700, 560, 25);
         AddTable(1500, 400, "left", "right");
+        mainText_ = MainCharacters();
         AnswerDialogs();
         const std::string file = "random" + std::to_string(seed) + ".pn";
         for (int step = 0; step < Steps; ++step)
