@@ -77,6 +77,26 @@ bool SelectFrameMode::AllDeletable() const
         if (Frame* frame = CellAt(n)->GetFrame())
             if (!frame->CanDelete())
                 return false;
+    // Each frame may go while another frame of its flow stays; when the selection holds every
+    // frame of a flow, the flow's text has nowhere else to go.
+    PointerList* selection = context_->FrameSelection();
+    for (int n = 1; n <= Count(); ++n)
+    {
+        Frame* frame = CellAt(n)->GetFrame();
+        if (!frame || frame->ContentType() != ContentText)
+            continue;
+        TextFrame* text = static_cast<TextFrame*>(frame);
+        Layout* layout = text->GetLayout();
+        const int number = layout ? layout->FlowNumberOf(text) : 0;
+        TextFrame* head = number != 0 ? layout->FlowHead(number) : nullptr;
+        if (!head)
+            continue;
+        bool everyFrameGoes = true;
+        for (TextFrame* walk = head; walk && everyFrameGoes; walk = walk->NextInFlow())
+            everyFrameGoes = selection->IndexOf(walk->Cell()) > 0;
+        if (everyFrameGoes && !head->FlowMayGo())
+            return false;
+    }
     return true;
 }
 

@@ -897,6 +897,39 @@ TEST_F(SettledPagesTest, AFrameOfAFlowCutOrGivenANewFlowLeavesItsTextToTheOthers
         }
 }
 
+// Every frame of the body's text selected at once: each alone could go, but together they would
+// take the text with them, so neither a new flow nor a fill replaces them.
+TEST_F(SettledPagesTest, AllTheFramesOfAFlowWithTextAreKeptTogether)
+{
+    OpenLongText();
+    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+    Route(SelectFrameModeCommand);
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    ASSERT_EQ(2u, Cells(grid).size());
+    auto paragraphsOf = [this] {
+        int count = 0;
+        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+            ++count;
+        return count;
+    };
+    const int paragraphs = paragraphsOf();
+    for (const int command : {FrameNewFlowCommand, FrameFillCommand})
+    {
+        SCOPED_TRACE(command);
+        SelectCellsAt(grid, {0, 1});
+        ClearMessages();
+        Route(command);
+        ASSERT_EQ(1u, ShownMessages().size());
+        EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
+                  ShownMessages()[0].text);
+        EXPECT_EQ(paragraphs, paragraphsOf());
+        GridCellIterator cells(grid);
+        while (GridNode* cell = cells.Next())
+            EXPECT_EQ(ContentText, cell->GetFrame()->ContentType());
+    }
+}
+
 // A section added on a layout that continues the main flow, which ends before it: its page
 // shows nothing and goes, as it does when the file is opened again.
 TEST_F(SettledPagesTest, ASectionThatOnlyShowsAFlowPastItsEndGoes)
