@@ -351,7 +351,8 @@ TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
         // Runs by hand say how far they got.
         if (std::getenv("PN_RANDOM_SEEDS"))
             std::fprintf(stderr, "seed %u done\n", seed);
-        if (faults >= 5)
+        // A run by hand goes through all its seeds; the fixed seeds stop after a few faults.
+        if (faults >= 5 && !std::getenv("PN_RANDOM_SEEDS"))
             break;
     }
 }
