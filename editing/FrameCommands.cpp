@@ -149,11 +149,18 @@ int LayoutCommands::FrameQuery(int id)
     }
 }
 
+namespace {
+
+constexpr char NoDestinationMessage[] =
+    "この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。";
+
+} // namespace
+
 bool LayoutCommands::CheckFlowDestination()
 {
     if (SelectFrameMode(Context()).AllDeletable())
         return true;
-    ShowMessage("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。", 48);
+    ShowMessage(NoDestinationMessage, 48);
     return false;
 }
 
@@ -284,6 +291,12 @@ void LayoutCommands::DeleteStrips()
     if (dialog.RunModal() != 1)
     {
         CancelAgainRecord();
+        return;
+    }
+    // The strip's frames all go: the text of a flow they alone show would go with them.
+    if (!frames.StripMayGo(dialog.RowsChosen()))
+    {
+        ShowMessage(NoDestinationMessage, 48);
         return;
     }
     frames.DeleteStrips(!dialog.Shrink(), dialog.RowsChosen());

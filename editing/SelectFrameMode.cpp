@@ -1,5 +1,6 @@
 #include "editing/SelectFrameMode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/AnchoredLayout.h"
@@ -71,18 +72,20 @@ bool SelectFrameMode::IsSingleCell() const
     return IsRectangular() && context_->topLeftCell == context_->bottomRightCell;
 }
 
-bool SelectFrameMode::AllDeletable() const
+namespace {
+
+// Whether the frames of the cells may all go at once: each frame may go on its own, and no flow
+// whose text has nowhere else to go loses every frame it has (each frame alone may go while
+// another frame of its flow stays).
+bool FramesMayGo(const std::vector<GridNode*>& cells)
 {
-    for (int n = 1; n <= Count(); ++n)
-        if (Frame* frame = CellAt(n)->GetFrame())
+    for (GridNode* cell : cells)
+        if (Frame* frame = cell->GetFrame())
             if (!frame->CanDelete())
                 return false;
-    // Each frame may go while another frame of its flow stays; when the selection holds every
-    // frame of a flow, the flow's text has nowhere else to go.
-    PointerList* selection = context_->FrameSelection();
-    for (int n = 1; n <= Count(); ++n)
+    for (GridNode* cell : cells)
     {
-        Frame* frame = CellAt(n)->GetFrame();
+        Frame* frame = cell->GetFrame();
         if (!frame || frame->ContentType() != ContentText)
             continue;
         TextFrame* text = static_cast<TextFrame*>(frame);
@@ -93,11 +96,38 @@ bool SelectFrameMode::AllDeletable() const
             continue;
         bool everyFrameGoes = true;
         for (TextFrame* walk = head; walk && everyFrameGoes; walk = walk->NextInFlow())
-            everyFrameGoes = selection->IndexOf(walk->Cell()) > 0;
+            everyFrameGoes = std::find(cells.begin(), cells.end(), walk->Cell()) != cells.end();
         if (everyFrameGoes && !head->FlowMayGo())
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool SelectFrameMode::AllDeletable() const
+{
+    std::vector<GridNode*> cells;
+    for (int n = 1; n <= Count(); ++n)
+        cells.push_back(CellAt(n));
+    return FramesMayGo(cells);
+}
+
+bool SelectFrameMode::StripMayGo(bool rows) const
+{
+    CellRange range;
+    if (!GetStrip(rows, &range))
+        return true;
+    // Every cell of the strip goes with it.
+    std::vector<GridNode*> cells;
+    GridCellIterator walk(SelectionGrid());
+    while (GridNode* cell = walk.Next())
+    {
+        const IntRect r = cell->CellOuterRect();
+        if (r.left >= range.LeftX() && r.right <= range.RightX() && r.top >= range.TopY() && r.bottom <= range.BottomY())
+            cells.push_back(cell);
+    }
+    return FramesMayGo(cells);
 }
 
 FrameGrid* SelectFrameMode::SelectionGrid() const

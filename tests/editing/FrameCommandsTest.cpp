@@ -930,6 +930,37 @@ TEST_F(SettledPagesTest, AllTheFramesOfAFlowWithTextAreKeptTogether)
     }
 }
 
+// A strip whose cells hold the only frame of the body's text is not deleted: the text would go
+// with it. The body split in two rows, the lower one filled, the upper row asked to go.
+TEST_F(SettledPagesTest, AStripHoldingTheOnlyFrameOfAFlowWithTextIsKept)
+{
+    OpenLongText();
+    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+    Route(SelectFrameModeCommand);
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    ASSERT_EQ(2u, Cells(grid).size());
+    SelectCellsAt(grid, {1});
+    InBox("塗りつぶし", {Click(IDOK)});
+    Route(FrameFillCommand);
+    int paragraphs = 0;
+    for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+        ++paragraphs;
+    SelectCellsAt(grid, {0});
+    ClearMessages();
+    InBox("領域削除", {Click(RemoveRowsRadio), Click(IDOK)});
+    Route(FrameDeleteCommand);
+    ASSERT_EQ(1u, ShownMessages().size());
+    EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
+              ShownMessages()[0].text);
+    EXPECT_EQ(2u, Cells(grid).size());
+    EXPECT_EQ(ContentText, grid->TopBorder()->First()->GetFrame()->ContentType());
+    int after = 0;
+    for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+        ++after;
+    EXPECT_EQ(paragraphs, after);
+}
+
 // A section added on a layout that continues the main flow, which ends before it: its page
 // shows nothing and goes, as it does when the file is opened again.
 TEST_F(SettledPagesTest, ASectionThatOnlyShowsAFlowPastItsEndGoes)
