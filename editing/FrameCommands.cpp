@@ -319,6 +319,8 @@ void LayoutCommands::CombineOrAlign(bool align)
         if (!frames.Equalize(dialog->GetFirst(), dialog->GetSecond()))
             MessageBeep(MB_OK);
     }
+    else if (!frames.CombineMayGo(dialog->GetFirst(), dialog->GetSecond()))
+        ShowMessage(NoDestinationMessage, 48);
     else
         frames.Combine(dialog->GetFirst(), dialog->GetSecond());
 }

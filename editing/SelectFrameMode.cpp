@@ -130,6 +130,28 @@ bool SelectFrameMode::StripMayGo(bool rows) const
     return FramesMayGo(cells);
 }
 
+bool SelectFrameMode::CombineMayGo(bool first, bool second) const
+{
+    CellRange range;
+    if (!GetRectRange(&range) || (!first && !second))
+        return true;
+    // The cells that keep their frames: the top one of each column when only the inner horizontal
+    // lines go, the left one of each row when only the vertical ones go, else the top-left one.
+    std::vector<GridNode*> cells;
+    GridCellIterator walk(SelectionGrid());
+    while (GridNode* cell = walk.Next())
+    {
+        const IntRect r = cell->CellOuterRect();
+        if (r.left < range.LeftX() || r.right > range.RightX() || r.top < range.TopY() || r.bottom > range.BottomY())
+            continue;
+        const bool kept = first && second ? r.left == range.LeftX() && r.top == range.TopY()
+                                          : (first ? r.top == range.TopY() : r.left == range.LeftX());
+        if (!kept)
+            cells.push_back(cell);
+    }
+    return FramesMayGo(cells);
+}
+
 FrameGrid* SelectFrameMode::SelectionGrid() const
 {
     return Count() > 0 ? CellAt(1)->Grid() : nullptr;

@@ -40,6 +40,8 @@ public:
     // Whether deleting the strip of the selection (rows or columns) leaves every flow with text a
     // frame.
     bool StripMayGo(bool rows) const;
+    // The same for a combine of the selection's rectangle (the flags as for Combine).
+    bool CombineMayGo(bool first, bool second) const;
     FrameGrid* SelectionGrid() const;
     Layout* SelectionLayout() const;
     bool IsInlineGrid() const;

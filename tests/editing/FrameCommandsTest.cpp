@@ -961,6 +961,30 @@ TEST_F(SettledPagesTest, AStripHoldingTheOnlyFrameOfAFlowWithTextIsKept)
     EXPECT_EQ(paragraphs, after);
 }
 
+// A combine that would keep a filled cell's frame and drop the only frame of the body's text is
+// refused in the same way.
+TEST_F(SettledPagesTest, ACombineThatWouldDropTheOnlyFrameOfAFlowWithTextIsRefused)
+{
+    OpenLongText();
+    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+    Route(SelectFrameModeCommand);
+    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+    Route(FrameSplitCommand);
+    ASSERT_EQ(2u, Cells(grid).size());
+    SelectCellsAt(grid, {0});
+    InBox("塗りつぶし", {Click(IDOK)});
+    Route(FrameFillCommand);
+    SelectCellsAt(grid, {0, 1});
+    ClearMessages();
+    InBox("領域合併", {Click(CombineBothRadio), Click(IDOK)});
+    Route(FrameCombineCommand);
+    ASSERT_EQ(1u, ShownMessages().size());
+    EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
+              ShownMessages()[0].text);
+    EXPECT_EQ(2u, Cells(grid).size());
+    EXPECT_GT(document_->GetBody()->FirstMainFlow()->FirstParagraph()->Length(), 0);
+}
+
 // A section added on a layout that continues the main flow, which ends before it: its page
 // shows nothing and goes, as it does when the file is opened again.
 TEST_F(SettledPagesTest, ASectionThatOnlyShowsAFlowPastItsEndGoes)
