@@ -897,92 +897,64 @@ TEST_F(SettledPagesTest, AFrameOfAFlowCutOrGivenANewFlowLeavesItsTextToTheOthers
         }
 }
 
-// Every frame of the body's text selected at once: each alone could go, but together they would
-// take the text with them, so neither a new flow nor a fill replaces them.
-TEST_F(SettledPagesTest, AllTheFramesOfAFlowWithTextAreKeptTogether)
+// Frames that each could go alone but together would take a flow's text with them are kept:
+// a new flow or a fill on every frame of the body's text, the deletion of the row that holds
+// its only frame, and a combine that would keep a filled cell and drop that frame. The body is
+// split in two rows first, one of them filled where a case asks.
+TEST_F(SettledPagesTest, FramesThatWouldTakeAFlowsTextAwayAreKept)
 {
-    OpenLongText();
-    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
-    Route(SelectFrameModeCommand);
-    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
-    Route(FrameSplitCommand);
-    ASSERT_EQ(2u, Cells(grid).size());
+    struct Case
+    {
+        const char* what;
+        int filled;
+        std::vector<int> selected;
+        int command;
+        const char* box;
+        int choice;
+    } cases[] = {
+        {"a new flow on both cells", -1, {0, 1}, FrameNewFlowCommand, nullptr, 0},
+        {"a fill of both cells", -1, {0, 1}, FrameFillCommand, nullptr, 0},
+        {"the upper row deleted, the lower filled", 1, {0}, FrameDeleteCommand, "領域削除", RemoveRowsRadio},
+        {"both combined, the upper filled", 0, {0, 1}, FrameCombineCommand, "領域合併", CombineBothRadio},
+    };
     auto paragraphsOf = [this] {
         int count = 0;
         for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
             ++count;
         return count;
     };
-    const int paragraphs = paragraphsOf();
-    for (const int command : {FrameNewFlowCommand, FrameFillCommand})
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(command);
-        SelectCellsAt(grid, {0, 1});
+        SCOPED_TRACE(c.what);
+        OpenLongText();
+        FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+        Route(SelectFrameModeCommand);
+        InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+        Route(FrameSplitCommand);
+        ASSERT_EQ(2u, Cells(grid).size());
+        if (c.filled >= 0)
+        {
+            SelectCellsAt(grid, {c.filled});
+            InBox("塗りつぶし", {Click(IDOK)});
+            Route(FrameFillCommand);
+        }
+        const int paragraphs = paragraphsOf();
+        SelectCellsAt(grid, c.selected);
         ClearMessages();
-        Route(command);
+        if (c.box)
+            InBox(c.box, {Click(c.choice), Click(IDOK)});
+        Route(c.command);
         ASSERT_EQ(1u, ShownMessages().size());
         EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
                   ShownMessages()[0].text);
+        EXPECT_EQ(2u, Cells(grid).size());
         EXPECT_EQ(paragraphs, paragraphsOf());
+        int textFrames = 0;
         GridCellIterator cells(grid);
         while (GridNode* cell = cells.Next())
-            EXPECT_EQ(ContentText, cell->GetFrame()->ContentType());
+            textFrames += cell->GetFrame()->ContentType() == ContentText;
+        EXPECT_EQ(c.filled >= 0 ? 1 : 2, textFrames);
     }
-}
-
-// A strip whose cells hold the only frame of the body's text is not deleted: the text would go
-// with it. The body split in two rows, the lower one filled, the upper row asked to go.
-TEST_F(SettledPagesTest, AStripHoldingTheOnlyFrameOfAFlowWithTextIsKept)
-{
-    OpenLongText();
-    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
-    Route(SelectFrameModeCommand);
-    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
-    Route(FrameSplitCommand);
-    ASSERT_EQ(2u, Cells(grid).size());
-    SelectCellsAt(grid, {1});
-    InBox("塗りつぶし", {Click(IDOK)});
-    Route(FrameFillCommand);
-    int paragraphs = 0;
-    for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
-        ++paragraphs;
-    SelectCellsAt(grid, {0});
-    ClearMessages();
-    InBox("領域削除", {Click(RemoveRowsRadio), Click(IDOK)});
-    Route(FrameDeleteCommand);
-    ASSERT_EQ(1u, ShownMessages().size());
-    EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
-              ShownMessages()[0].text);
-    EXPECT_EQ(2u, Cells(grid).size());
-    EXPECT_EQ(ContentText, grid->TopBorder()->First()->GetFrame()->ContentType());
-    int after = 0;
-    for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
-        ++after;
-    EXPECT_EQ(paragraphs, after);
-}
-
-// A combine that would keep a filled cell's frame and drop the only frame of the body's text is
-// refused in the same way.
-TEST_F(SettledPagesTest, ACombineThatWouldDropTheOnlyFrameOfAFlowWithTextIsRefused)
-{
-    OpenLongText();
-    FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
-    Route(SelectFrameModeCommand);
-    InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
-    Route(FrameSplitCommand);
-    ASSERT_EQ(2u, Cells(grid).size());
-    SelectCellsAt(grid, {0});
-    InBox("塗りつぶし", {Click(IDOK)});
-    Route(FrameFillCommand);
-    SelectCellsAt(grid, {0, 1});
-    ClearMessages();
-    InBox("領域合併", {Click(CombineBothRadio), Click(IDOK)});
-    Route(FrameCombineCommand);
-    ASSERT_EQ(1u, ShownMessages().size());
-    EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
-              ShownMessages()[0].text);
-    EXPECT_EQ(2u, Cells(grid).size());
-    EXPECT_GT(document_->GetBody()->FirstMainFlow()->FirstParagraph()->Length(), 0);
 }
 
 // A section added on a layout that continues the main flow, which ends before it: its page
