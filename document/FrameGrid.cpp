@@ -172,6 +172,63 @@ GridLine* FrameGrid::AddLine(GridLine* startLine, GridLine* endLine, int32_t pos
     return line;
 }
 
+GridLine* FrameGrid::AddLineWhereFree(GridLine* startLine, GridLine* endLine, int32_t position, uint16_t kind)
+{
+    if (!startLine || !endLine || startLine->Orientation() != endLine->Orientation())
+        return nullptr;
+    if (startLine->Position() > endLine->Position())
+        std::swap(startLine, endLine);
+    const int orientation = 1 - startLine->Orientation();
+    // The parallel lines already at the position, by where they start.
+    std::vector<GridLine*> taken;
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (line->Orientation() == orientation && line->Position() == position && line->First() && line->Last())
+            taken.push_back(line);
+    }
+    std::sort(taken.begin(), taken.end(), [](const GridLine* a, const GridLine* b) {
+        return a->StartLine()->Position() < b->StartLine()->Position();
+    });
+    struct Piece
+    {
+        GridLine* from;
+        GridLine* to;
+    };
+    std::vector<Piece> pieces;
+    GridLine* from = startLine;
+    for (GridLine* line : taken) {
+        if (line->EndLine()->Position() <= from->Position())
+            continue;
+        if (line->StartLine()->Position() >= endLine->Position())
+            break;
+        if (line->StartLine()->Position() > from->Position())
+            pieces.push_back(Piece{from, line->StartLine()});
+        from = line->EndLine();
+        if (from->Position() >= endLine->Position())
+            break;
+    }
+    if (from->Position() < endLine->Position())
+        pieces.push_back(Piece{from, endLine});
+    if (pieces.empty())
+        return nullptr;
+    for (const Piece& piece : pieces) {
+        if (piece.from->Position() >= piece.to->Position() || !StrictlyInside(piece.from, position) ||
+            !StrictlyInside(piece.to, position))
+            return nullptr;
+    }
+    GridNode* tail = nullptr;
+    for (const Piece& piece : pieces) {
+        GridLine* added = AddLine(piece.from, piece.to, position, kind);
+        if (!added)
+            break;
+        tail = added->Last();
+    }
+    if (!tail)
+        return nullptr;
+    // A piece's last node survives the joins.
+    MergeCollinearLines();
+    return tail->LineOf(orientation);
+}
+
 GridLine* FrameGrid::AddVerticalLine(GridLine* startLine, GridLine* endLine, int32_t x, uint16_t kind)
 {
     if (!startLine || !startLine->IsHorizontal())
@@ -207,10 +264,14 @@ void FrameGrid::DeleteLine(GridLine* line)
     line->Delete();
 }
 
-void FrameGrid::MoveLine(GridLine* line, int32_t position)
+GridLine* FrameGrid::MoveLine(GridLine* line, int32_t position)
 {
     line->MoveTo(position);
+    // A join frees the line that starts at the meeting point; a line's last node always survives.
+    const int along = line->Orientation();
+    GridNode* tail = line->Last();
     MergeCollinearLines();
+    return tail->LineOf(along);
 }
 
 namespace {
@@ -313,10 +374,8 @@ void FrameGrid::LineMoveRange(GridLine* line, int32_t* low, int32_t* high) const
 
 GridLine* FrameGrid::MoveLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine, int32_t position)
 {
-    if (startLine == line->StartLine() && endLine == line->EndLine()) {
-        MoveLine(line, position);
-        return line;
-    }
+    if (startLine == line->StartLine() && endLine == line->EndLine())
+        return MoveLine(line, position);
     GridNode* end = line->CrossingWith(endLine);
     GridNode* start = line->CrossingWith(startLine);
     if (!end || !start || !InOrder(line, start, end))

@@ -54,10 +54,17 @@ public:
     // lines are not both perpendicular to the new line or the position is not strictly inside
     // the span of both.
     GridLine* AddLine(GridLine* startLine, GridLine* endLine, int32_t position, uint16_t kind);
+    // A line drawn over the grid: only the stretches where no parallel line lies yet at the
+    // position are added, and they join the lines they meet end to end. Returns the line that
+    // carries the drawn stretch, or null, with the grid unchanged, when nothing would divide a
+    // cell.
+    GridLine* AddLineWhereFree(GridLine* startLine, GridLine* endLine, int32_t position, uint16_t kind);
     GridLine* AddVerticalLine(GridLine* startLine, GridLine* endLine, int32_t x, uint16_t kind);
     GridLine* AddHorizontalLine(GridLine* startLine, GridLine* endLine, int32_t y, uint16_t kind);
     void DeleteLine(GridLine* line);
-    void MoveLine(GridLine* line, int32_t position);
+    // Returns the line that carries the moved line afterwards: joining collinear lines may fold
+    // it into another one and free it.
+    GridLine* MoveLine(GridLine* line, int32_t position);
     GridLine* CutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine);
     GridLine* MoveLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine, int32_t position);
     bool CanDeleteLine(GridLine* line) const;

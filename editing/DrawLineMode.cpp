@@ -242,7 +242,8 @@ void DrawLineMode::Release(MouseModeContext* context, POINT point)
     GridLine* high = first ? state.end : state.start;
     Layout* layout = context->GetLayout();
     const int kind = layout && layout->IsInline() ? CentredLineKind : PlainLineKind;
-    GridLine* added = context->GetGrid()->AddLine(low, high, state.position, uint16_t(kind));
+    // Where the new line would run over a parallel one, only the rest of it is drawn.
+    GridLine* added = context->GetGrid()->AddLineWhereFree(low, high, state.position, uint16_t(kind));
     state = DrawLineState();
     if (!added)
     {

@@ -149,11 +149,18 @@ int LayoutCommands::FrameQuery(int id)
     }
 }
 
+namespace {
+
+constexpr char NoDestinationMessage[] =
+    "この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。";
+
+} // namespace
+
 bool LayoutCommands::CheckFlowDestination()
 {
     if (SelectFrameMode(Context()).AllDeletable())
         return true;
-    ShowMessage("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。", 48);
+    ShowMessage(NoDestinationMessage, 48);
     return false;
 }
 
@@ -286,6 +293,12 @@ void LayoutCommands::DeleteStrips()
         CancelAgainRecord();
         return;
     }
+    // The strip's frames all go: the text of a flow they alone show would go with them.
+    if (!frames.StripMayGo(dialog.RowsChosen()))
+    {
+        ShowMessage(NoDestinationMessage, 48);
+        return;
+    }
     frames.DeleteStrips(!dialog.Shrink(), dialog.RowsChosen());
     RefreshCurrentCaret();
 }
@@ -306,6 +319,8 @@ void LayoutCommands::CombineOrAlign(bool align)
         if (!frames.Equalize(dialog->GetFirst(), dialog->GetSecond()))
             MessageBeep(MB_OK);
     }
+    else if (!frames.CombineMayGo(dialog->GetFirst(), dialog->GetSecond()))
+        ShowMessage(NoDestinationMessage, 48);
     else
         frames.Combine(dialog->GetFirst(), dialog->GetSecond());
 }

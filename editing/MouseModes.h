@@ -56,6 +56,9 @@ struct MoveLineState
     Point point;
     GridNode* corner = nullptr;
     Page* page = nullptr;
+    // The device point of the press: a pointer back there stands for the grabbed line or corner
+    // exactly where it lies, not for the page point its pixel rounds to.
+    Point pressPoint;
 };
 
 // Select-frame mode: the rubber band of cells from the anchor to the current cell. With Shift

@@ -1,5 +1,6 @@
 #include "editing/MoveLineMode.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "document/AnchoredLayout.h"
@@ -180,6 +181,10 @@ int MoveLineMode::Mouse(MouseModeContext* context, DocumentWindow* window, UINT 
 
 void MoveLineMode::Press(MouseModeContext* context, WPARAM keys, POINT point)
 {
+    // A drag whose release never came (the button let go while another window held the mouse)
+    // ends here, its feedback erased.
+    if (context->moveLine.drawn)
+        Cancel(context, false);
     int state = (keys & MK_CONTROL) ? ((keys & MK_SHIFT) ? SelectingSegment : SelectingLine)
                                     : ((keys & MK_SHIFT) ? MovingSegment : MovingLine);
     // A selection kept at rest (after a refused or cancelled Ctrl gesture) goes too: the move
@@ -188,7 +193,10 @@ void MoveLineMode::Press(MouseModeContext* context, WPARAM keys, POINT point)
         ClearLineSelection(context);
     if (AltHeld())
         state = Expanding;
+    // Nothing an earlier gesture left behind carries over.
+    context->moveLine = MoveLineState();
     context->moveLine.state = state;
+    context->moveLine.pressPoint.Set(point.x, point.y);
     context->grabOffset = Point();
     switch (state)
     {
@@ -241,14 +249,19 @@ void MoveLineMode::MoveLimits(MouseModeContext* context, GridLine* line)
     GridLine *top, *bottom, *left, *right;
     if (!context->IsBodyCellLine(line) || !context->GetBodyCellLines(&top, &bottom, &left, &right))
         return;
-    if (line == top && bottom->Position() == s.high)
-        s.high -= PageBodyMinExtent;
-    else if (line == bottom && top->Position() == s.low)
-        s.low += PageBodyMinExtent;
-    else if (line == left && right->Position() == s.high)
-        s.high -= PageBodyMinExtent;
-    else if (line == right && left->Position() == s.low)
-        s.low += PageBodyMinExtent;
+    // The body keeps its least height and width whichever line bounds the move nearest.
+    if (line == top)
+        s.high = std::min(s.high, bottom->Position() - PageBodyMinExtent);
+    else if (line == bottom)
+        s.low = std::max(s.low, top->Position() + PageBodyMinExtent);
+    else if (line == left)
+        s.high = std::min(s.high, right->Position() - PageBodyMinExtent);
+    else if (line == right)
+        s.low = std::max(s.low, left->Position() + PageBodyMinExtent);
+    // A body already narrower than that stays where it is.
+    const int position = line->Position();
+    s.low = std::min(s.low, position);
+    s.high = std::max(s.high, position);
 }
 
 void MoveLineMode::SetLineGrabOffset(MouseModeContext* context, GridLine* line, POINT point)
@@ -265,7 +278,16 @@ Point MoveLineMode::PointerPage(MouseModeContext* context, POINT point)
     Point device;
     device.Set(point.x, point.y);
     const Point shifted = context->RemoveGrabOffset(device);
-    return context->ToPagePoint(POINT{shifted.x, shifted.y});
+    Point page = context->ToPagePoint(POINT{shifted.x, shifted.y});
+    const MoveLineState& s = context->moveLine;
+    if (point.x != s.pressPoint.x || point.y != s.pressPoint.y)
+        return page;
+    // Back at the press: what was grabbed lies where it was.
+    if (s.corner)
+        page.Set(s.corner->X(), s.corner->Y());
+    else if (s.line)
+        (s.line->IsHorizontal() ? page.y : page.x) = s.line->Position();
+    return page;
 }
 
 int MoveLineMode::Snap(MouseModeContext* context, POINT point, int position)
@@ -536,14 +558,23 @@ void MoveLineMode::ReleaseLine(MouseModeContext* context, POINT point)
     }
     DrawFeedback(context, nullptr);
     s.position = DraggedPosition(context, point);
+    if (s.position == s.line->Position())
+    {
+        // Back where it began: nothing moves.
+        s.drawn = false;
+        Cancel(context, true);
+        return;
+    }
     if (ClosesACell(s.line, s.line->First(), s.line->Last(), s.position, true, true))
     {
         RefuseMove(context);
         return;
     }
-    context->GetGrid()->MoveLine(s.line, s.position);
+    const bool bodyLine = context->IsBodyCellLine(s.line);
+    // The move may join the line into a collinear one and free it.
+    s.line = context->GetGrid()->MoveLine(s.line, s.position);
     context->ShowSelectedLinePosition();
-    if (context->IsBodyCellLine(s.line))
+    if (bodyLine)
         if (PageSetupSection* pageSetup = context->GetDocument()->GetBody()->GetPageSetupSection())
             pageSetup->MarginsFromBodyFrame();
     Finish(context);
@@ -559,9 +590,20 @@ void MoveLineMode::ReleaseSegment(MouseModeContext* context, POINT point)
     }
     DrawFeedback(context, nullptr);
     s.position = DraggedPosition(context, point);
-    if (ClosesACell(s.line, s.firstCrossing, s.endCrossing, s.position, true, true) ||
-        !context->GetGrid()->MoveLineSegment(s.line, PerpendicularAt(s.line, s.firstCrossing),
-                                             PerpendicularAt(s.line, s.endCrossing), s.position))
+    if (s.position == s.line->Position())
+    {
+        s.drawn = false;
+        Cancel(context, true);
+        return;
+    }
+    GridLine* moved = nullptr;
+    if (!ClosesACell(s.line, s.firstCrossing, s.endCrossing, s.position, true, true))
+        moved = context->GetGrid()->MoveLineSegment(s.line, PerpendicularAt(s.line, s.firstCrossing),
+                                                    PerpendicularAt(s.line, s.endCrossing), s.position);
+    // The old line and the crossings may be gone now: only what the move answers is read.
+    s.firstCrossing = s.endCrossing = nullptr;
+    s.line = moved;
+    if (!moved)
     {
         RefuseMove(context);
         return;
@@ -706,6 +748,12 @@ void MoveLineMode::ReleaseExpand(MouseModeContext* context, POINT point)
     DrawFeedback(context, nullptr);
     const int old = s.line->Position();
     const int position = DraggedPosition(context, point);
+    if (position == old)
+    {
+        s.drawn = false;
+        Cancel(context, true);
+        return;
+    }
     FrameGrid* grid = context->GetGrid();
     const GridPoint extent = grid->Extent();
     const bool horizontal = s.line->IsHorizontal();
@@ -755,7 +803,7 @@ void MoveLineMode::DrawFeedback(MouseModeContext* context, PageDrawContext* pain
     const int right = grid->RightBorder()->Position();
     const int bottom = grid->BottomBorder()->Position();
     auto lineAt = [&](GridNode* from, GridNode* to) {
-        if (!from || !to)
+        if (!s.line || !from || !to)
             return;
         if (s.line->IsHorizontal())
             lines[count++] = {POINT{from->X(), s.position}, POINT{to->X(), s.position}};
@@ -765,7 +813,7 @@ void MoveLineMode::DrawFeedback(MouseModeContext* context, PageDrawContext* pain
     switch (s.state)
     {
     case MovingLine:
-        if (s.drawn)
+        if (s.drawn && s.line)
             lineAt(s.line->First(), s.line->Last());
         break;
     case MovingSegment:
@@ -785,7 +833,7 @@ void MoveLineMode::DrawFeedback(MouseModeContext* context, PageDrawContext* pain
     }
     case ResizingByBorder:
     case MovingEdge:
-        if (!s.drawn)
+        if (!s.drawn || !s.line)
             break;
         count = Outline(s.line == grid->LeftBorder() ? s.position : left, s.line == grid->TopBorder() ? s.position : top,
                         s.line == grid->RightBorder() ? s.position : right,
@@ -793,6 +841,8 @@ void MoveLineMode::DrawFeedback(MouseModeContext* context, PageDrawContext* pain
         break;
     case Expanding:
     {
+        if (!s.line)
+            break;
         const int delta = s.position - s.line->Position();
         count = Outline(left, top, s.line->IsHorizontal() ? right : right + delta,
                         s.line->IsHorizontal() ? bottom + delta : bottom, lines);

@@ -1,5 +1,6 @@
 #include "editing/SelectFrameMode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/AnchoredLayout.h"
@@ -71,13 +72,84 @@ bool SelectFrameMode::IsSingleCell() const
     return IsRectangular() && context_->topLeftCell == context_->bottomRightCell;
 }
 
-bool SelectFrameMode::AllDeletable() const
+namespace {
+
+// Whether the frames of the cells may all go at once: each frame may go on its own, and no flow
+// whose text has nowhere else to go loses every frame it has (each frame alone may go while
+// another frame of its flow stays).
+bool FramesMayGo(const std::vector<GridNode*>& cells)
 {
-    for (int n = 1; n <= Count(); ++n)
-        if (Frame* frame = CellAt(n)->GetFrame())
+    for (GridNode* cell : cells)
+        if (Frame* frame = cell->GetFrame())
             if (!frame->CanDelete())
                 return false;
+    for (GridNode* cell : cells)
+    {
+        Frame* frame = cell->GetFrame();
+        if (!frame || frame->ContentType() != ContentText)
+            continue;
+        TextFrame* text = static_cast<TextFrame*>(frame);
+        Layout* layout = text->GetLayout();
+        const int number = layout ? layout->FlowNumberOf(text) : 0;
+        TextFrame* head = number != 0 ? layout->FlowHead(number) : nullptr;
+        if (!head)
+            continue;
+        bool everyFrameGoes = true;
+        for (TextFrame* walk = head; walk && everyFrameGoes; walk = walk->NextInFlow())
+            everyFrameGoes = std::find(cells.begin(), cells.end(), walk->Cell()) != cells.end();
+        if (everyFrameGoes && !head->FlowMayGo())
+            return false;
+    }
     return true;
+}
+
+} // namespace
+
+bool SelectFrameMode::AllDeletable() const
+{
+    std::vector<GridNode*> cells;
+    for (int n = 1; n <= Count(); ++n)
+        cells.push_back(CellAt(n));
+    return FramesMayGo(cells);
+}
+
+bool SelectFrameMode::StripMayGo(bool rows) const
+{
+    CellRange range;
+    if (!GetStrip(rows, &range))
+        return true;
+    // Every cell of the strip goes with it.
+    std::vector<GridNode*> cells;
+    GridCellIterator walk(SelectionGrid());
+    while (GridNode* cell = walk.Next())
+    {
+        const IntRect r = cell->CellOuterRect();
+        if (r.left >= range.LeftX() && r.right <= range.RightX() && r.top >= range.TopY() && r.bottom <= range.BottomY())
+            cells.push_back(cell);
+    }
+    return FramesMayGo(cells);
+}
+
+bool SelectFrameMode::CombineMayGo(bool first, bool second) const
+{
+    CellRange range;
+    if (!GetRectRange(&range) || (!first && !second))
+        return true;
+    // The cells that keep their frames: the top one of each column when only the inner horizontal
+    // lines go, the left one of each row when only the vertical ones go, else the top-left one.
+    std::vector<GridNode*> cells;
+    GridCellIterator walk(SelectionGrid());
+    while (GridNode* cell = walk.Next())
+    {
+        const IntRect r = cell->CellOuterRect();
+        if (r.left < range.LeftX() || r.right > range.RightX() || r.top < range.TopY() || r.bottom > range.BottomY())
+            continue;
+        const bool kept = first && second ? r.left == range.LeftX() && r.top == range.TopY()
+                                          : (first ? r.top == range.TopY() : r.left == range.LeftX());
+        if (!kept)
+            cells.push_back(cell);
+    }
+    return FramesMayGo(cells);
 }
 
 FrameGrid* SelectFrameMode::SelectionGrid() const

@@ -37,6 +37,11 @@ public:
     bool IsSingleCell() const;
     // Every selected frame may go (its text has somewhere else to flow); an empty list may.
     bool AllDeletable() const;
+    // Whether deleting the strip of the selection (rows or columns) leaves every flow with text a
+    // frame.
+    bool StripMayGo(bool rows) const;
+    // The same for a combine of the selection's rectangle (the flags as for Combine).
+    bool CombineMayGo(bool first, bool second) const;
     FrameGrid* SelectionGrid() const;
     Layout* SelectionLayout() const;
     bool IsInlineGrid() const;

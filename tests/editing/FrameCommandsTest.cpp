@@ -897,6 +897,66 @@ TEST_F(SettledPagesTest, AFrameOfAFlowCutOrGivenANewFlowLeavesItsTextToTheOthers
         }
 }
 
+// Frames that each could go alone but together would take a flow's text with them are kept:
+// a new flow or a fill on every frame of the body's text, the deletion of the row that holds
+// its only frame, and a combine that would keep a filled cell and drop that frame. The body is
+// split in two rows first, one of them filled where a case asks.
+TEST_F(SettledPagesTest, FramesThatWouldTakeAFlowsTextAwayAreKept)
+{
+    struct Case
+    {
+        const char* what;
+        int filled;
+        std::vector<int> selected;
+        int command;
+        const char* box;
+        int choice;
+    } cases[] = {
+        {"a new flow on both cells", -1, {0, 1}, FrameNewFlowCommand, nullptr, 0},
+        {"a fill of both cells", -1, {0, 1}, FrameFillCommand, nullptr, 0},
+        {"the upper row deleted, the lower filled", 1, {0}, FrameDeleteCommand, "領域削除", RemoveRowsRadio},
+        {"both combined, the upper filled", 0, {0, 1}, FrameCombineCommand, "領域合併", CombineBothRadio},
+    };
+    auto paragraphsOf = [this] {
+        int count = 0;
+        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+            ++count;
+        return count;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenLongText();
+        FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+        Route(SelectFrameModeCommand);
+        InBox("フレーム分割", {TypeInto(FirstNumberEdit, "1"), TypeInto(SecondNumberEdit, "2"), Key(VK_RETURN)});
+        Route(FrameSplitCommand);
+        ASSERT_EQ(2u, Cells(grid).size());
+        if (c.filled >= 0)
+        {
+            SelectCellsAt(grid, {c.filled});
+            InBox("塗りつぶし", {Click(IDOK)});
+            Route(FrameFillCommand);
+        }
+        const int paragraphs = paragraphsOf();
+        SelectCellsAt(grid, c.selected);
+        ClearMessages();
+        if (c.box)
+            InBox(c.box, {Click(c.choice), Click(IDOK)});
+        Route(c.command);
+        ASSERT_EQ(1u, ShownMessages().size());
+        EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
+                  ShownMessages()[0].text);
+        EXPECT_EQ(2u, Cells(grid).size());
+        EXPECT_EQ(paragraphs, paragraphsOf());
+        int textFrames = 0;
+        GridCellIterator cells(grid);
+        while (GridNode* cell = cells.Next())
+            textFrames += cell->GetFrame()->ContentType() == ContentText;
+        EXPECT_EQ(c.filled >= 0 ? 1 : 2, textFrames);
+    }
+}
+
 // A section added on a layout that continues the main flow, which ends before it: its page
 // shows nothing and goes, as it does when the file is opened again.
 TEST_F(SettledPagesTest, ASectionThatOnlyShowsAFlowPastItsEndGoes)

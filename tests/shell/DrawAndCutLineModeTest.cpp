@@ -126,6 +126,56 @@ TEST_F(DrawLineModeTest, ALineTheGridRefusesBeepsAndLeavesTheDocumentUnmodified)
     ExpectSoundGrids();
 }
 
+// A line drawn where a parallel line already runs is drawn only where it divides a cell, and
+// joins the line it meets; drawn wholly along one it is refused. No cell closes, and the file
+// gives back what the screen showed.
+TEST_F(DrawLineModeTest, ALineDrawnOverAParallelLineAddsOnlyThePartThatDividesACell)
+{
+    FrameGrid* grid = BodyGrid();
+    const int x = PageX(page_, 1200);
+    const int y = PageY(page_, 1600);
+    GridLine* horizontal = grid->AddLine(grid->LeftBorder(), grid->RightBorder(), y, uint16_t(PlainLineKind));
+    ASSERT_NE(nullptr, horizontal);
+    ASSERT_NE(nullptr, grid->AddLine(horizontal, grid->BottomBorder(), x, uint16_t(PlainLineKind)));
+    Repaint(window_);
+    const std::string lower = std::string(BodyBorders) + "; H 0-2407 at " + std::to_string(y) + "; V " +
+                              std::to_string(y) + "-3358 at " + std::to_string(x);
+    ASSERT_EQ(lower, LinesText(grid));
+    struct Case
+    {
+        const char* what;
+        POINT from;
+        POINT to;
+    } cases[] = {
+        {"from the horizontal line down along it", {1200, 1600}, {1200, 2800}},
+        {"from the bottom border up along it", {1200, 3358}, {1200, 2000}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int beeps = pn::testing::BeepCount();
+        Drag(OnBody(c.from.x, c.from.y), OnBody(c.to.x, c.to.y));
+        EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+        EXPECT_EQ(lower, LinesText(grid));
+        EXPECT_EQ(0, context_->drawLine.active);
+        ExpectNothingLeftOnScreen();
+        ExpectSoundGrids();
+    }
+    EXPECT_FALSE(document_->GetBody()->IsModified());
+
+    // From the top border down into the lower cell: the upper half is added and joins the lower.
+    const int beeps = pn::testing::BeepCount();
+    Drag(OnBody(1200, 0), OnBody(1200, 2400));
+    EXPECT_EQ(beeps, pn::testing::BeepCount());
+    EXPECT_EQ(std::string(BodyBorders) + "; H 0-2407 at " + std::to_string(y) + "; V 0-3358 at " + std::to_string(x),
+              LinesText(grid));
+    EXPECT_TRUE(document_->GetBody()->IsModified());
+    ExpectNothingLeftOnScreen();
+    SaveClient(window_, "draw-line-over-parallel");
+    ExpectSoundGrids();
+    ExpectTheFileGivesBackTheGrids("drawn.pn");
+}
+
 class CutLineModeTest : public MouseGestureTest
 {
 protected:

@@ -222,6 +222,64 @@ protected:
         return text;
     }
 
+    // Every grid of a document, each as its lines sorted: the page setup's paper, each page's
+    // layout once in page order, then each table's; with the body's place on the sheet.
+    static std::string DocumentGrids(Document* document)
+    {
+        DocumentBody* body = document->GetBody();
+        std::string text;
+        if (PageSetupSection* setup = body->GetPageSetupSection())
+            text += "body at " + std::to_string(setup->GetBodyLeft()) + "," + std::to_string(setup->GetBodyTop()) + "\n";
+        std::vector<Layout*> seen;
+        std::vector<std::string> grids;
+        auto add = [&](const char* what, Page* page) {
+            if (!page || !page->GetLayout() || std::find(seen.begin(), seen.end(), page->GetLayout()) != seen.end())
+                return;
+            seen.push_back(page->GetLayout());
+            // The lines by place: the order of the grid's list is not kept in a file.
+            std::vector<std::string> lines;
+            const std::string all = LinesText(page->GetLayout()->Grid()) + "; ";
+            for (size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
+                lines.push_back(all.substr(at, end - at));
+            std::sort(lines.begin(), lines.end());
+            std::string shown = what;
+            for (const std::string& line : lines)
+                shown += " | " + line;
+            grids.push_back(shown + "\n");
+        };
+        add("paper", body->GetPaperPage());
+        for (uint16_t index = 1; index <= body->CountPages(); ++index)
+            add("page", body->PageAtIndex(index));
+        const size_t pages = grids.size();
+        for (int n = 1; n <= body->CountObjects(); ++n)
+            add("table", body->ObjectAt(n)->GetPage());
+        // The tables sorted too: a file need not list them in the same order.
+        std::sort(grids.begin() + pages, grids.end());
+        for (const std::string& grid : grids)
+            text += grid;
+        return text;
+    }
+
+    // The document saved under the name and opened again beside it.
+    Document* SaveAndReopen(const std::string& name)
+    {
+        EXPECT_TRUE(document_->SetPath(folder.Program(name).c_str()));
+        document_->SaveBusy();
+        EXPECT_FALSE(document_->GetError()) << LastMessage();
+        return AddDocument(Document::Open(folder.Program(name).c_str()));
+    }
+
+    // What the file gives back is what the document holds.
+    void ExpectTheFileGivesBackTheGrids(const std::string& name)
+    {
+        const std::string grids = DocumentGrids(document_);
+        Document* reopened = SaveAndReopen(name);
+        ASSERT_NE(nullptr, reopened) << LastMessage();
+        EXPECT_EQ(grids, DocumentGrids(reopened));
+        delete reopened;
+        pn::testing::RunUntilIdle();
+    }
+
     // The body grid and the page-setup grid are sound.
     void ExpectSoundGrids() const
     {

@@ -39,6 +39,27 @@ protected:
         Repaint(window_);
     }
 
+    // A press, a drag away and back to the press point, and the release there.
+    static void DragAwayAndBack(POINT from, POINT away)
+    {
+        pn::testing::AdvanceClock(1000);
+        pn::testing::MouseMove(from);
+        pn::testing::MouseDown(from);
+        for (int n = 1; n <= 3; ++n)
+            pn::testing::MouseMove(POINT{from.x + (away.x - from.x) * n / 3, from.y + (away.y - from.y) * n / 3});
+        for (int n = 2; n >= 0; --n)
+            pn::testing::MouseMove(POINT{from.x + (away.x - from.x) * n / 3, from.y + (away.y - from.y) * n / 3});
+        pn::testing::MouseUp(from);
+        pn::testing::RunUntilIdle();
+    }
+    // The window's client point over a page point, packed as a mouse message carries it.
+    LPARAM ClientParam(Page* page, int x, int y) const
+    {
+        ViewMapping* view = window_->GetView();
+        const POINT origin = page->GetOrigin();
+        return MAKELPARAM(WORD(short(view->DocToDeviceX(origin.x + x))), WORD(short(view->DocToDeviceY(origin.y + y))));
+    }
+
     // One device pixel at the zoom of these tests, in document units, rounded up.
     static constexpr int Pixel = 8;
     static GridPoint SizeOf(AnchoredLayout* table) { return table->GetPage()->GetLayout()->Grid()->Extent(); }
@@ -475,6 +496,155 @@ TEST_F(MoveLineModeTest, NoTableMoveOrResizeClosesACell)
         EXPECT_EQ(narrowLines, LinesText(cells));
         EXPECT_EQ(std::string(), CheckGrid(cells));
     }
+    ExpectSoundGrids();
+}
+
+// A piece moved back onto the rest of its line joins it into one line, which frees the piece;
+// the mode reads nothing of it afterwards. Whole and with Shift (the piece is a whole line).
+TEST_F(MoveLineModeTest, APieceMovedBackOntoItsLineJoinsItAndTheModeHoldsTheLineThatSurvives)
+{
+    const int y = PageY(page_, 1600);
+    const int x = PageX(page_, 1200);
+    AddCross(x, y);
+    const std::string joined = "H 0-2407 at 0; H 0-2407 at 3358; V 0-3358 at 0; V 0-3358 at 2407; H 0-2407 at " +
+                               std::to_string(y) + "; V 0-3358 at " + std::to_string(x);
+    ASSERT_EQ(joined, LinesText(BodyGrid()));
+    for (bool shift : {false, true})
+    {
+        SCOPED_TRACE(shift ? "with Shift" : "whole");
+        // The right piece up with Shift: a line of its own.
+        pn::testing::SetKeyState(VK_SHIFT, true);
+        Drag(OnBody(1800, y), OnBody(1800, 1000));
+        pn::testing::SetKeyState(VK_SHIFT, false);
+        const int up = PageY(page_, 1000);
+        const std::string lines = LinesText(BodyGrid());
+        ASSERT_NE(std::string::npos, lines.find("H " + std::to_string(x) + "-2407 at " + std::to_string(up))) << lines;
+        // Back down onto the left piece.
+        pn::testing::SetKeyState(VK_SHIFT, shift);
+        Drag(OnBody(1800, up), OnBody(1800, y));
+        pn::testing::SetKeyState(VK_SHIFT, false);
+        EXPECT_EQ(joined, LinesText(BodyGrid()));
+        EXPECT_EQ(MoveLineMode::Idle, context_->moveLine.state);
+        EXPECT_EQ(nullptr, context_->moveLine.line);
+        ExpectSoundGrids();
+        ExpectNothingLeftOnScreen();
+    }
+    ExpectTheFileGivesBackTheGrids("joined.pn");
+}
+
+// The body's right edge dragged far to the left stops at the least width of the body, also when
+// a line of the header row lies nearer than the body's left edge; the file gives the margins back.
+TEST_F(MoveLineModeTest, TheBodyKeepsItsLeastWidthWhicheverLineLiesNearestAndReopensAsItWas)
+{
+    GridLine *top, *bottom, *left, *right;
+    ASSERT_TRUE(PaperPage()->GetLayout()->PageBodyLines(&top, &bottom, &left, &right));
+    FrameGrid* paper = PaperGrid();
+    GridLine* header = LineAt(paper, 1, 283);
+    ASSERT_NE(nullptr, header) << LinesText(paper);
+    const int bodyLeft = PageSetup()->GetBodyLeft();
+    ASSERT_NE(nullptr, paper->AddLine(header, top, bodyLeft + 30, uint16_t(PlainLineKind)));
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    const int beeps = pn::testing::BeepCount();
+    Drag(OnBody(2407, 1600), OnBody(50, 1600));
+    page_ = document_->GetBody()->FirstPage();
+    Repaint(window_);
+    EXPECT_EQ(beeps, pn::testing::BeepCount());
+    EXPECT_EQ(bodyLeft, PageSetup()->GetBodyLeft());
+    EXPECT_EQ(MoveLineMode::PageBodyMinExtent, BodyGrid()->Extent().x);
+    EXPECT_EQ(bodyLeft + MoveLineMode::PageBodyMinExtent, right->Position());
+    SaveClient(window_, "move-line-least-width");
+    ExpectSoundGrids();
+    ExpectTheFileGivesBackTheGrids("narrow.pn");
+
+    // The top edge pushed down past the bottom: the least height holds too.
+    Drag(OnBody(30, 0), OnBody(30, 3500));
+    page_ = document_->GetBody()->FirstPage();
+    EXPECT_EQ(MoveLineMode::PageBodyMinExtent, BodyGrid()->Extent().y);
+    ExpectSoundGrids();
+    ExpectTheFileGivesBackTheGrids("low.pn");
+}
+
+// A drag that comes back to its press point and is let go there moves nothing: the pointer's
+// pixel does not stand for a new place of the line, the piece, the table's border or corner or
+// the grown line. The moves count as none (a beep, the document unmodified); a table's border
+// or corner takes again the size it has.
+TEST_F(MoveLineModeTest, AGestureThatEndsWhereItBeganMovesNothing)
+{
+    ASSERT_NE(2001, PageY(page_, 2001));
+    // The table stands in the text of the upper left cell, which is wide enough for it.
+    AddCross(2000, 2001);
+    AnchoredLayout* table = AddTable(1500, 400);
+    Page* inner = table->GetPage();
+    FrameGrid* cells = inner->GetLayout()->Grid();
+    const std::string body = LinesText(BodyGrid());
+    const std::string lines = LinesText(cells);
+    struct Case
+    {
+        const char* what;
+        Page* page;
+        POINT from;
+        POINT away;
+        WORD key;
+        bool refused;
+    } cases[] = {
+        {"a whole line", page_, {600, 2001}, {600, 2700}, 0, true},
+        {"a piece", page_, {2200, 2001}, {2200, 2700}, VK_SHIFT, true},
+        {"a table's right border", inner, {1500 - Pixel, 200}, {1900, 200}, 0, false},
+        {"a table's corner", inner, {1500 - Pixel, 400 - Pixel}, {1900, 700}, 0, false},
+        {"a grown inner line", inner, {750, 200}, {1100, 200}, VK_MENU, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        document_->GetBody()->SetModified(false);
+        const int beeps = pn::testing::BeepCount();
+        if (c.key)
+            pn::testing::SetKeyState(c.key, true);
+        DragAwayAndBack(OnPage(c.page, c.from.x, c.from.y), OnPage(c.page, c.away.x, c.away.y));
+        if (c.key)
+            pn::testing::SetKeyState(c.key, false);
+        EXPECT_EQ(c.refused ? beeps + 1 : beeps, pn::testing::BeepCount());
+        if (c.refused)
+            EXPECT_FALSE(document_->GetBody()->IsModified());
+        EXPECT_EQ(body, LinesText(BodyGrid()));
+        EXPECT_EQ(lines, LinesText(cells));
+        EXPECT_EQ(1500, SizeOf(table).x);
+        EXPECT_EQ(400, SizeOf(table).y);
+        EXPECT_EQ(MoveLineMode::Idle, context_->moveLine.state);
+        ExpectNothingLeftOnScreen();
+    }
+    ExpectSoundGrids();
+}
+
+// A drag whose release never reached the mode (let go while the mouse was held elsewhere) leaves
+// nothing for the next press: an Alt press away from every line is refused as any other, with
+// the old feedback erased, and draws nothing of a line it does not have.
+TEST_F(MoveLineModeTest, AGestureWithoutItsReleaseLeavesNothingForTheNextPress)
+{
+    AnchoredLayout* table = AddTable(1500, 400);
+    Page* inner = table->GetPage();
+    inner->LocateInView(window_);
+    pn::testing::SetKeyState(VK_CONTROL, true);
+    pn::testing::SetKeyState(VK_SHIFT, true);
+    pn::testing::SetKeyState(VK_MENU, true);
+    const WPARAM keys = MK_LBUTTON | MK_CONTROL | MK_SHIFT;
+    context_->Mouse(6, window_, WM_LBUTTONDOWN, keys, ClientParam(inner, 1500 - Pixel, 400 - Pixel));
+    ASSERT_EQ(MoveLineMode::MovingEdgesByCorner, context_->moveLine.state);
+    context_->Mouse(6, window_, WM_MOUSEMOVE, keys, ClientParam(inner, 1700, 500));
+    pn::testing::SetKeyState(VK_CONTROL, false);
+    pn::testing::SetKeyState(VK_SHIFT, false);
+    const int beeps = pn::testing::BeepCount();
+    context_->Mouse(6, window_, WM_LBUTTONDOWN, MK_LBUTTON, ClientParam(page_, 1200, 2400));
+    context_->Mouse(6, window_, WM_LBUTTONUP, 0, ClientParam(page_, 1200, 2400));
+    pn::testing::SetKeyState(VK_MENU, false);
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    EXPECT_EQ(MoveLineMode::Idle, context_->moveLine.state);
+    EXPECT_FALSE(context_->moveLine.drawn);
+    EXPECT_EQ(1500, SizeOf(table).x);
+    EXPECT_EQ(400, SizeOf(table).y);
+    pn::testing::RunUntilIdle();
+    ExpectNothingLeftOnScreen();
     ExpectSoundGrids();
 }
 
