@@ -314,15 +314,16 @@ GridLine* FrameGrid::CutLineSegment(GridLine* line, GridLine* startLine, GridLin
     return line->CutMiddle(start, end);
 }
 
-bool FrameGrid::CanDeleteLine(GridLine* line) const
+bool FrameGrid::CanDeleteLine(GridLine* line, std::vector<const GridNode*>* going) const
 {
-    return line->CanDelete();
+    return line->CanDelete(going);
 }
 
-bool FrameGrid::CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine) const
+bool FrameGrid::CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine,
+                                  std::vector<const GridNode*>* going) const
 {
     if (startLine == line->StartLine() && endLine == line->EndLine())
-        return CanDeleteLine(line);
+        return CanDeleteLine(line, going);
     GridNode* end = line->CrossingWith(endLine);
     GridNode* start = line->CrossingWith(startLine);
     if (!end || !start || !InOrder(line, start, end) || TakesItsOwnAnchors(line, start, end, startLine, endLine))
@@ -330,20 +331,20 @@ bool FrameGrid::CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine*
     const int along = line->Orientation();
     if (startLine == line->StartLine()) {
         for (GridNode* node = line->First()->NextOn(along); node && node != end; node = node->NextOn(along)) {
-            if (!line->CanDeleteNode(node))
+            if (!line->CanDeleteNode(node, going))
                 return false;
         }
-        return line->CanDeleteFirstNode();
+        return line->CanDeleteFirstNode(going);
     }
     if (endLine == line->EndLine()) {
         for (GridNode* node = start; node && node != line->Last(); node = node->NextOn(along)) {
-            if (!line->CanDeleteNode(node))
+            if (!line->CanDeleteNode(node, going))
                 return false;
         }
-        return line->CanDeleteLastNode();
+        return line->CanDeleteLastNode(going);
     }
     for (GridNode* node = start; node && node != end; node = node->NextOn(along)) {
-        if (!line->CanDeleteNode(node))
+        if (!line->CanDeleteNode(node, going))
             return false;
     }
     return true;

@@ -67,8 +67,11 @@ public:
     GridLine* MoveLine(GridLine* line, int32_t position);
     GridLine* CutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine);
     GridLine* MoveLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine, int32_t position);
-    bool CanDeleteLine(GridLine* line) const;
-    bool CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine) const;
+    // Whether each frame the deletion (cut) takes away may go on its own; the cells of those
+    // frames are added to going when it is given.
+    bool CanDeleteLine(GridLine* line, std::vector<const GridNode*>* going = nullptr) const;
+    bool CanCutLineSegment(GridLine* line, GridLine* startLine, GridLine* endLine,
+                           std::vector<const GridNode*>* going = nullptr) const;
     void LineMoveRange(GridLine* line, int32_t* low, int32_t* high) const;
     void SetLineKind(GridLine* line, uint16_t kind);
     void SetSegmentKind(GridLine* line, GridNode* from, GridNode* to, uint16_t kind);

@@ -134,35 +134,48 @@ void GridLine::Delete()
     delete this;
 }
 
-bool GridLine::CanDeleteNode(const GridNode* node) const
+namespace {
+
+// A frame the deletion takes away: whether it may go on its own, noted for the caller's check of
+// the frames that go together.
+bool FrameMayGo(const GridNode* node, std::vector<const GridNode*>* going)
+{
+    if (going && node->GetFrame())
+        going->push_back(node);
+    return node->CanDeleteFrame();
+}
+
+} // namespace
+
+bool GridLine::CanDeleteNode(const GridNode* node, std::vector<const GridNode*>* going) const
 {
     const int across = 1 - orientation_;
     GridLine* perpendicular = node->LineOf(across);
     if (node->ArmsOn(across) == 1 || !perpendicular)
-        return node->CanDeleteFrame();
+        return FrameMayGo(node, going);
     // A line whose check is running already answers for its own nodes.
     if (perpendicular->checking_)
         return true;
-    return perpendicular->CanDelete();
+    return perpendicular->CanDelete(going);
 }
 
-bool GridLine::CanDeleteFirstNode() const
+bool GridLine::CanDeleteFirstNode(std::vector<const GridNode*>* going) const
 {
     const int across = 1 - orientation_;
     if (first_->ArmsOn(across) == 1 || !first_->LineOf(across))
-        return first_->CanDeleteFrame();
+        return FrameMayGo(first_, going);
     return true;
 }
 
-bool GridLine::CanDeleteLastNode() const
+bool GridLine::CanDeleteLastNode(std::vector<const GridNode*>* going) const
 {
     const int across = 1 - orientation_;
     if (last_->ArmsOn(across) != 1 && last_->LineOf(across))
         return true;
-    return last_->CanDeleteFrame();
+    return FrameMayGo(last_, going);
 }
 
-bool GridLine::CanDelete() const
+bool GridLine::CanDelete(std::vector<const GridNode*>* going) const
 {
     if (!first_ || !last_)
         return true;
@@ -170,8 +183,8 @@ bool GridLine::CanDelete() const
     bool allowed = true;
     for (GridNode* node = first_->NextOn(orientation_); allowed && node && node != last_;
          node = node->NextOn(orientation_))
-        allowed = CanDeleteNode(node);
-    allowed = allowed && CanDeleteFirstNode() && CanDeleteLastNode();
+        allowed = CanDeleteNode(node, going);
+    allowed = allowed && CanDeleteFirstNode(going) && CanDeleteLastNode(going);
     checking_ = false;
     return allowed;
 }

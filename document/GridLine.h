@@ -3,6 +3,7 @@
 // perpendicular line to another through a sorted chain of nodes.
 
 #include <cstdint>
+#include <vector>
 
 class FrameGrid;
 class GridNode;
@@ -34,11 +35,13 @@ public:
     // Deletes the line with every line that starts or ends on it; the cells above (left of) it
     // keep their frames.
     void Delete();
-    bool CanDelete() const;
+    // Whether each frame the deletion takes away may go on its own; the cells of those frames are
+    // added to going when it is given (all of them when the answer is yes).
+    bool CanDelete(std::vector<const GridNode*>* going = nullptr) const;
     // The check's rules for a node between the ends, and for the two ends.
-    bool CanDeleteNode(const GridNode* node) const;
-    bool CanDeleteFirstNode() const;
-    bool CanDeleteLastNode() const;
+    bool CanDeleteNode(const GridNode* node, std::vector<const GridNode*>* going = nullptr) const;
+    bool CanDeleteFirstNode(std::vector<const GridNode*>* going = nullptr) const;
+    bool CanDeleteLastNode(std::vector<const GridNode*>* going = nullptr) const;
     // Whether removing the nodes strictly between the two would, through the lines that start or
     // end on them and the lines on those in turn, delete one of the given lines too.
     bool DeletionReaches(const GridNode* from, const GridNode* to, const GridLine* const* lines, int count) const;

@@ -4,6 +4,7 @@
 #include "document/GridLine.h"
 #include "document/GridNode.h"
 #include "editing/MouseModeContext.h"
+#include "editing/SelectFrameMode.h"
 #include "editing/XorFeedback.h"
 #include "platform/win32/User.h"
 #include "shell/Cursors.h"
@@ -83,6 +84,9 @@ void CutLineMode::Press(MouseModeContext* context, WPARAM keys, POINT point)
         return;
     }
     FrameGrid* grid = context->GetGrid();
+    // Each frame the cut takes away may go alone, yet together they may be every frame of a flow
+    // whose text would then be lost.
+    std::vector<const GridNode*> going;
     if (keys & MK_SHIFT)
     {
         GridNode* first = nullptr;
@@ -90,7 +94,7 @@ void CutLineMode::Press(MouseModeContext* context, WPARAM keys, POINT point)
         context->FindSegmentAt(line, point, &first, &end);
         if (!first || !end)
             return;
-        if (!context->CanCutSegment(line, first, end))
+        if (!context->CanCutSegment(line, first, end, &going) || !SelectFrameMode::FramesMayGo(going))
         {
             MessageBeep(MB_OK);
             MessageBarPrintf("%s", CannotCutMessage);
@@ -100,7 +104,7 @@ void CutLineMode::Press(MouseModeContext* context, WPARAM keys, POINT point)
     }
     else
     {
-        if (!context->CanDeleteLine(line))
+        if (!context->CanDeleteLine(line, &going) || !SelectFrameMode::FramesMayGo(going))
         {
             MessageBeep(MB_OK);
             MessageBarPrintf("%s", CannotCutMessage);

@@ -532,7 +532,8 @@ bool MouseModeContext::NoHangingLineLeadsTo(GridLine* line, GridNode* from, Grid
     return true;
 }
 
-bool MouseModeContext::CanCutSegment(GridLine* line, GridNode* from, GridNode* to) const
+bool MouseModeContext::CanCutSegment(GridLine* line, GridNode* from, GridNode* to,
+                                     std::vector<const GridNode*>* going) const
 {
     if (!grid_ || !line || !from || !to || IsFixedLine(line))
         return false;
@@ -540,7 +541,7 @@ bool MouseModeContext::CanCutSegment(GridLine* line, GridNode* from, GridNode* t
         return false;
     GridLine* l1 = PerpendicularAt(line, from);
     GridLine* l2 = PerpendicularAt(line, to);
-    if (!grid_->CanCutLineSegment(line, l1, l2))
+    if (!grid_->CanCutLineSegment(line, l1, l2, going))
         return false;
     GridNode* first = line->First();
     GridNode* last = line->Last();
@@ -554,9 +555,9 @@ bool MouseModeContext::CanCutSegment(GridLine* line, GridNode* from, GridNode* t
            NoHangingLineLeadsTo(line, NextAlong(line, to), beforeLast, l1, l2);
 }
 
-bool MouseModeContext::CanDeleteLine(GridLine* line) const
+bool MouseModeContext::CanDeleteLine(GridLine* line, std::vector<const GridNode*>* going) const
 {
-    return grid_ && grid_->CanDeleteLine(line);
+    return grid_ && grid_->CanDeleteLine(line, going);
 }
 
 // ---- helpers of the modes

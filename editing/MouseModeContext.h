@@ -6,6 +6,7 @@
 // ruled line under the pointer within the mouse tolerance, draws the modes' XOR feedback lines,
 // and answers whether a line segment may be cut.
 #include <cstdint>
+#include <vector>
 
 #include "document/FrameMargins.h"
 #include "document/GridNode.h"
@@ -111,9 +112,11 @@ public:
     GridLine* FindMovableLine(POINT device) const;
     GridLine* FindCuttableLine(POINT device) const;
     bool IsSheetCrossing(Page* page) const;
-    // The segment of the line from crossing from to crossing to may be cut.
-    bool CanCutSegment(GridLine* line, GridNode* from, GridNode* to) const;
-    bool CanDeleteLine(GridLine* line) const;
+    // The segment of the line from crossing from to crossing to may be cut; the cells whose
+    // frames the cut (deletion) takes away are added to going when it is given.
+    bool CanCutSegment(GridLine* line, GridNode* from, GridNode* to,
+                       std::vector<const GridNode*>* going = nullptr) const;
+    bool CanDeleteLine(GridLine* line, std::vector<const GridNode*>* going = nullptr) const;
 
     // ---- helpers of the modes
     Point RemoveGrabOffset(Point point) const;

@@ -72,18 +72,13 @@ bool SelectFrameMode::IsSingleCell() const
     return IsRectangular() && context_->topLeftCell == context_->bottomRightCell;
 }
 
-namespace {
-
-// Whether the frames of the cells may all go at once: each frame may go on its own, and no flow
-// whose text has nowhere else to go loses every frame it has (each frame alone may go while
-// another frame of its flow stays).
-bool FramesMayGo(const std::vector<GridNode*>& cells)
+bool SelectFrameMode::FramesMayGo(const std::vector<const GridNode*>& cells)
 {
-    for (GridNode* cell : cells)
+    for (const GridNode* cell : cells)
         if (Frame* frame = cell->GetFrame())
             if (!frame->CanDelete())
                 return false;
-    for (GridNode* cell : cells)
+    for (const GridNode* cell : cells)
     {
         Frame* frame = cell->GetFrame();
         if (!frame || frame->ContentType() != ContentText)
@@ -103,11 +98,9 @@ bool FramesMayGo(const std::vector<GridNode*>& cells)
     return true;
 }
 
-} // namespace
-
 bool SelectFrameMode::AllDeletable() const
 {
-    std::vector<GridNode*> cells;
+    std::vector<const GridNode*> cells;
     for (int n = 1; n <= Count(); ++n)
         cells.push_back(CellAt(n));
     return FramesMayGo(cells);
@@ -119,7 +112,7 @@ bool SelectFrameMode::StripMayGo(bool rows) const
     if (!GetStrip(rows, &range))
         return true;
     // Every cell of the strip goes with it.
-    std::vector<GridNode*> cells;
+    std::vector<const GridNode*> cells;
     GridCellIterator walk(SelectionGrid());
     while (GridNode* cell = walk.Next())
     {
@@ -137,7 +130,7 @@ bool SelectFrameMode::CombineMayGo(bool first, bool second) const
         return true;
     // The cells that keep their frames: the top one of each column when only the inner horizontal
     // lines go, the left one of each row when only the vertical ones go, else the top-left one.
-    std::vector<GridNode*> cells;
+    std::vector<const GridNode*> cells;
     GridCellIterator walk(SelectionGrid());
     while (GridNode* cell = walk.Next())
     {

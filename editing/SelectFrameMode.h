@@ -3,6 +3,7 @@
 // (extreme and corner cells), the questions the frame commands ask of it, and the structural
 // changes they make to the selected cells' grid. None of these changes enters the undo history.
 #include <cstdint>
+#include <vector>
 
 #include "document/CellRange.h"
 #include "editing/MousePoint.h"
@@ -35,6 +36,10 @@ public:
     bool HasSelection() const;
     bool IsRectangular() const;
     bool IsSingleCell() const;
+    // Whether the frames of the cells may all go at once: each frame may go on its own, and no
+    // flow whose text has nowhere else to go loses every frame it has (each frame alone may go
+    // while another frame of its flow stays).
+    static bool FramesMayGo(const std::vector<const GridNode*>& cells);
     // Every selected frame may go (its text has somewhere else to flow); an empty list may.
     bool AllDeletable() const;
     // Whether deleting the strip of the selection (rows or columns) leaves every flow with text a

@@ -2,6 +2,9 @@
 // between parallel lines and on into the header, and lines or segments cut, with the refusals.
 #include "tests/shell/MouseGestureSupport.h"
 
+#include "document/FillFrame.h"
+#include "document/Frame.h"
+#include "document/GridIterator.h"
 #include "foundation/BorderTable.h"
 
 namespace {
@@ -244,6 +247,54 @@ TEST_F(CutLineModeTest, BordersAndLinesWhoseCellsHoldTheOnlyFrameOfTheirTextAreN
     EXPECT_EQ(lines, LinesText(cells));
     EXPECT_EQ(std::string(), CheckGrid(cells));
     ExpectSoundGrids();
+}
+
+// With the two upper cells filled, the lower ones hold every frame of the main text. Cutting the
+// line above them would take both away, though each may go alone: refused, and the text stays.
+// Cutting the segment between them takes one away, and the text flows on in the other.
+TEST_F(CutLineModeTest, ACutThatWouldTakeEveryFrameOfAFlowsTextIsRefused)
+{
+    FrameGrid* grid = BodyGrid();
+    GridCellIterator walk(grid);
+    int textFrames = 0;
+    while (GridNode* cell = walk.Next())
+    {
+        if (cell->CellOuterRect().top < 1600)
+        {
+            delete cell->GetFrame();
+            cell->SetFrame(new FillFrame(cell, 0));
+        }
+        else
+            textFrames += cell->GetFrame() && cell->GetFrame()->ContentType() == ContentText;
+    }
+    ASSERT_EQ(2, textFrames);
+    DocumentBody* body = document_->GetBody();
+    body->FormatAll();
+    Repaint(window_);
+    auto mainText = [body] {
+        std::string text;
+        for (Paragraph* p = body->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+            text += std::to_string(p->Length()) + "|";
+        return text;
+    };
+    const std::string text = mainText();
+    const std::string lines = LinesText(grid);
+    const int beeps = pn::testing::BeepCount();
+    Click(OnBody(1800, 1600));
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    EXPECT_STREQ("この線は切断できません。", MessageBarText());
+    EXPECT_EQ(lines, LinesText(grid));
+    EXPECT_EQ(text, mainText());
+    ExpectSoundGrids();
+
+    pn::testing::SetKeyState(VK_SHIFT, true);
+    Click(OnBody(1200, 2400));
+    pn::testing::SetKeyState(VK_SHIFT, false);
+    EXPECT_EQ(beeps + 1, pn::testing::BeepCount());
+    EXPECT_EQ(std::string(BodyBorders) + "; H 0-2407 at 1600; V 0-1600 at 1200", LinesText(grid));
+    EXPECT_EQ(text, mainText());
+    ExpectSoundGrids();
+    ExpectTheFileGivesBackTheGrids("cut-beside-text.pn");
 }
 
 } // namespace
