@@ -7,6 +7,7 @@
 //
 // A few fixed seeds run with the tests; PN_RANDOM_SEEDS=first-last (or a count) runs others.
 #include "tests/editing/EditingTestSupport.h"
+#include "tests/support/RandomSeeds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,24 +50,6 @@ std::vector<std::string>& InternalErrors()
 {
     static std::vector<std::string> errors;
     return errors;
-}
-
-// The seeds to run: PN_RANDOM_SEEDS as "first-last" or a count from 1, else the fixed few.
-std::vector<unsigned> Seeds()
-{
-    std::vector<unsigned> seeds;
-    unsigned first = 1, last = 6;
-    if (const char* asked = std::getenv("PN_RANDOM_SEEDS"))
-    {
-        if (std::sscanf(asked, "%u-%u", &first, &last) != 2)
-        {
-            first = 1;
-            last = unsigned(std::strtoul(asked, nullptr, 10));
-        }
-    }
-    for (unsigned seed = first; seed <= last; ++seed)
-        seeds.push_back(seed);
-    return seeds;
 }
 
 class RandomPageStepsTest : public EditingTest
@@ -497,7 +480,7 @@ protected:
 
 TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 {
-    for (unsigned seed : Seeds())
+    for (unsigned seed : RandomSeedsToRun())
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40);

@@ -5,6 +5,7 @@
 // by hand: "N" for seeds 1 to N, "A-B" for A to B (PN_RANDOM_STEPS steps each, 40 unless set;
 // PN_RANDOM_TRAIL tells each step as it runs).
 #include "tests/shell/MouseGestureSupport.h"
+#include "tests/support/RandomSeeds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,31 +28,6 @@ constexpr int SelectFrameCommand = 0x211C;
 // The frame menu's commands that change cells.
 constexpr int FrameCommands[] = {0x1500, 0x1501, 0x1502, 0x1503, 0x1504, 0x1505, 0x1508, 0x150B,
                                  0x150C, 0x150E, 0x150F, 0x1510, 0x1511, 0x1512};
-
-std::vector<unsigned> SeedsToRun()
-{
-    const char* asked = std::getenv("PN_RANDOM_SEEDS");
-    std::vector<unsigned> seeds;
-    if (!asked || !*asked)
-    {
-        for (unsigned seed = 1; seed <= 6; ++seed)
-            seeds.push_back(seed);
-        return seeds;
-    }
-    const std::string text = asked;
-    const size_t dash = text.find('-');
-    unsigned from = 1, to = 0;
-    if (dash == std::string::npos)
-        to = unsigned(std::strtoul(text.c_str(), nullptr, 10));
-    else
-    {
-        from = unsigned(std::strtoul(text.substr(0, dash).c_str(), nullptr, 10));
-        to = unsigned(std::strtoul(text.substr(dash + 1).c_str(), nullptr, 10));
-    }
-    for (unsigned seed = from; seed <= to; ++seed)
-        seeds.push_back(seed);
-    return seeds;
-}
 
 class RandomGesturesTest : public MouseGestureTest
 {
@@ -312,7 +288,7 @@ TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
     const int Steps = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 40;
     int faults = 0;
     bool first = true;
-    for (unsigned seed : SeedsToRun())
+    for (unsigned seed : RandomSeedsToRun())
     {
         // Each seed starts from a fresh window system, as a test of its own.
         if (!first)
