@@ -29,8 +29,6 @@
 #include "shell/PennMsg.h"
 #include "shell/Settings.h"
 
-const char DerivationsFullMessage[] = "文字や段落の属性の組み合わせが上限に達したため、この変更はできません。";
-
 const char* const UndoKindNames[UndoKindCount] = {
     "", "", "英文フォント", "和文フォント", "文字サイズ", "文字サイズ加減", "ボールド", "イタリック",
     "上付/下付文字", "文字間", "ラップ禁止", "隠し文字", "文字線種", "", "ストライクアウト", "タブ",
@@ -439,7 +437,7 @@ UndoHistory::~UndoHistory()
 
 UndoGroup* UndoHistory::GroupAt(int number) const
 {
-    if (number < start_ || number >= end_ + (open_ ? 1 : 0))
+    if (number < start_ || number >= end_ + (open_ && !openPrivately_ ? 1 : 0))
         return nullptr;
     return slots_[number % SlotCount];
 }
@@ -474,15 +472,16 @@ void UndoHistory::Push(UndoGroup* group)
 
 void UndoHistory::BeginGroup(const SelectionList* before, int kind)
 {
-    if (NoUndo)
-    {
-        derivRefusals_ = TheDerivTable.Refusals();
-        return;
-    }
-    failed_ = false;
     if (open_)
         EndGroup(nullptr);
+    failed_ = false;
     derivRefusals_ = TheDerivTable.Refusals();
+    openPrivately_ = NoUndo != 0;
+    if (openPrivately_)
+    {
+        open_ = new UndoGroup(this, kind, false, nullptr);
+        return;
+    }
     const bool recorded = kind >= 1 && kind < UndoKindCount;
     open_ = new UndoGroup(this, kind, recorded && breakFlag_, before);
     if (recorded)
@@ -492,7 +491,7 @@ void UndoHistory::BeginGroup(const SelectionList* before, int kind)
 
 void UndoHistory::RecordChange(const Selection* selection, int type, int value)
 {
-    if (NoUndo || !open_ || failed_)
+    if (!open_ || failed_)
         return;
     if (!open_->AddChange(selection, type, value))
         failed_ = true;
@@ -500,23 +499,28 @@ void UndoHistory::RecordChange(const Selection* selection, int type, int value)
 
 void UndoHistory::EndGroup(const SelectionList* after)
 {
-    if (!NoUndo && !open_)
+    if (!open_)
         return;
     // Text refers to its attributes through a derivation index of 14 bits: an edit that needed
     // a derivation beyond them could not be made, and none of it is kept.
     const bool refused = TheDerivTable.Refusals() != derivRefusals_;
     derivRefusals_ = TheDerivTable.Refusals();
     if (refused)
-        ShowMessage(DerivationsFullMessage, DerivationsFullStyle);
-    if (NoUndo)
-        return;
+        ShowMessage(DerivationsFullMessage, MB_ICONHAND);
     UndoGroup* group = open_;
     open_ = nullptr;
     if (refused && !failed_)
     {
         group->Undo();
-        slots_[end_ % SlotCount] = nullptr;
+        if (!openPrivately_)
+            slots_[end_ % SlotCount] = nullptr;
         delete group;
+        return;
+    }
+    if (openPrivately_)
+    {
+        delete group;
+        failed_ = false;
         return;
     }
     if (group->ChangeCount() == 0 || failed_)
@@ -696,7 +700,7 @@ void UndoHistory::Clear()
         slots_[n] = nullptr;
     }
     start_ = position_ = end_ = 0;
-    if (open_)
+    if (open_ && !openPrivately_)
         slots_[0] = open_;
 }
 
