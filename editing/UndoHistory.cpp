@@ -55,6 +55,24 @@ constexpr int CommandRedo = 0x2103;
 // The last undo or redo text put in the message bar; one bar serves every document.
 char ShownResult[256] = {};
 
+const char* KindName(int kind)
+{
+    return kind >= 0 && kind < UndoKindCount ? UndoKindNames[kind] : "";
+}
+
+// For a text that must name something even where the group's kind has no name.
+const char* KindNameOrOperation(int kind)
+{
+    return KindName(kind)[0] ? KindName(kind) : "この操作";
+}
+
+// A text about the history on the message bar; it goes once the history changes again.
+void ShowHistoryText(const char* format, const char* name)
+{
+    MessageBarPrintf(format, name);
+    CopyBoundedSjis(ShownResult, MessageBarText(), int(sizeof ShownResult));
+}
+
 int InverseType(int type)
 {
     switch (type)
@@ -526,13 +544,14 @@ void UndoHistory::EndGroup(const SelectionList* after)
     if (group->ChangeCount() == 0 || failed_)
     {
         slots_[end_ % SlotCount] = nullptr;
-        delete group;
         // No part of an operation that could not be recorded whole may be undone.
         if (failed_)
         {
             Clear();
             ForgetShownResult();
+            ShowHistoryText("%sを記録できないため、アンドゥできません。", KindNameOrOperation(group->Kind()));
         }
+        delete group;
         failed_ = false;
         return;
     }
@@ -569,12 +588,9 @@ bool UndoHistory::CanMerge(int later, int earlier) const
 
 void UndoHistory::ShowResult(UndoGroup* group, bool redo)
 {
-    const char* name = group->Kind() >= 0 && group->Kind() < UndoKindCount ? UndoKindNames[group->Kind()] : "";
+    const char* name = KindName(group->Kind());
     if (name[0])
-    {
-        MessageBarPrintf(redo ? "%sのリドゥ" : "%sをアンドゥ", name);
-        CopyBoundedSjis(ShownResult, MessageBarText(), int(sizeof ShownResult));
-    }
+        ShowHistoryText(redo ? "%sのリドゥ" : "%sをアンドゥ", name);
     const RangeList* ranges = redo ? group->RangesAfter() : group->RangesBefore();
     DocumentWindow* window = CurrentDocumentWindow;
     if (!ranges || !window || !window->GetDocument() || window->GetDocument()->GetBody() != owner_)
@@ -615,7 +631,9 @@ bool UndoHistory::Replay(bool redo, bool oneStep)
         if (!(redo ? group->Redo() : group->Undo()))
         {
             // The failed group is gone with the history: nothing of it may be read now.
+            const int kind = group->Kind();
             Clear();
+            ShowHistoryText(redo ? "%sをリドゥできませんでした。" : "%sをアンドゥできませんでした。", KindNameOrOperation(kind));
             if (busy)
                 EndBusy();
             return false;
@@ -642,7 +660,7 @@ int UndoHistory::UpdateMenuText(bool redoSide)
     const int number = redoSide ? StoredFrom(position_) : StoredBelow(position_);
     const UndoGroup* group = number >= 0 ? slots_[number % SlotCount] : nullptr;
     const int kind = group ? group->Kind() : 0;
-    UpdateUndoMenuItems(group && kind < UndoKindCount ? UndoKindNames[kind] : "", redoSide);
+    UpdateUndoMenuItems(KindName(kind), redoSide);
     return group ? CommandEnabled : CommandGrayed;
 }
 
