@@ -137,6 +137,8 @@ private:
     // Deletes lines inside the range until none is left; the orientation mask selects which
     // (1 vertical, 2 horizontal).
     void DeleteLinesInside(CellRange* range, int orientationMask);
+    // Joins collinear lines; the range's lines afterwards are the lines that carry its sides.
+    void MergeCollinearLinesKeeping(CellRange* range);
     void InsertStripOn(CellRange* range, int after, int orientation);
     void DeleteStripOn(CellRange* range, int orientation);
     void EqualizeMoves(CellRange* range, int orientation, std::vector<LineMove>* moves);
