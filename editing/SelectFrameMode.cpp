@@ -17,6 +17,7 @@
 #include "document/LayoutBlueprint.h"
 #include "document/MetafileFrame.h"
 #include "document/PictureFrame.h"
+#include "document/PageDefaults.h"
 #include "document/PageFrame.h"
 #include "document/TextFrame.h"
 #include "editing/EditController.h"
@@ -408,6 +409,10 @@ bool SelectFrameMode::Split(int columns, int rows)
     const IntRect r = cell->CellOuterRect();
     // More pieces than units would put lines on top of one another.
     if (r.right - r.left < columns || r.bottom - r.top < rows)
+        return false;
+    // The page body keeps the top-left piece of its cell, and its least width and height with it.
+    if (IsPageSetupGrid() && cell->GetFrame() && cell->GetFrame() == context_->GetDocument()->GetBody()->GetPageBodyFrame() &&
+        ((r.right - r.left) / columns < PageBodyMinExtent || (r.bottom - r.top) / rows < PageBodyMinExtent))
         return false;
     const uint16_t kind = uint16_t(IsInlineGrid() ? CentredLineKind : PlainLineKind);
     Clear();

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "editing/MoveLineMode.h"
+#include "editing/SelectFrameMode.h"
+#include "document/PageDefaults.h"
 #include "foundation/CharCode.h"
 #include "foundation/Paragraph.h"
 #include "shell/NumberEntryDialog.h"
@@ -255,6 +257,15 @@ protected:
             return "a move-line gesture stayed open in state " + std::to_string(context_->moveLine.state);
         if (context_->moveLine.drawn || context_->drawLine.active)
             return "a gesture's feedback stayed set";
+        GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+        if (static_cast<Layout*>(PaperGrid()->Owner())->PageBodyLines(&top, &bottom, &left, &right))
+        {
+            const int width = right->Position() - left->Position();
+            const int height = bottom->Position() - top->Position();
+            if (width < PageBodyMinExtent || height < PageBodyMinExtent)
+                return "the page body is " + std::to_string(width) + " by " + std::to_string(height) + ", below its least extent\n" +
+                       LinesText(PaperGrid());
+        }
         for (const Target& target : Targets())
         {
             const std::string fault = CheckGrid(target.grid, nullptr, true);
@@ -280,6 +291,53 @@ protected:
     std::shared_ptr<bool> answering_;
     HWND lastBox_ = nullptr;
 };
+
+// The shape seed 51215 reached: the page body's cell on the paper, 270 high, split into 23 rows,
+// which left the body 11 high and made the file give back other grids. A split that would leave
+// the body below its least width or height beeps and changes nothing; one that leaves it enough
+// is made, and the file gives the grids back.
+TEST_F(RandomGesturesTest, SplittingThePageBodysCellKeepsItsLeastExtent)
+{
+    Open("abc def ghi jkl\nmno pqr\nstu", SelectFrameCommand, 700, 560, 25);
+    FrameGrid* paper = PaperGrid();
+    GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+    ASSERT_TRUE(static_cast<Layout*>(paper->Owner())->PageBodyLines(&top, &bottom, &left, &right));
+    paper->MoveLine(bottom, top->Position() + 270);
+    PageSetup()->MarginsFromBodyFrame();
+    pn::testing::RunUntilIdle();
+    mainText_ = MainCharacters();
+    const std::string width = std::to_string((right->Position() - left->Position()) / PageBodyMinExtent + 1);
+    const struct
+    {
+        const char* columns;
+        const char* rows;
+        bool made;
+    } cases[] = {{"1", "23", false}, {"1", "5", false}, {width.c_str(), "1", false}, {"2", "4", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.columns) + " x " + c.rows);
+        Frame* body = PageSetup()->GetBodyFrame();
+        SelectFrameMode(context_).Clear();
+        context_->FrameSelection()->Append(body->Cell());
+        SelectFrameMode(context_).ComputeShape();
+        const std::string before = LinesText(paper);
+        dialogtest::InBox("フレーム分割", {dialogtest::TypeInto(FirstNumberEdit, c.columns),
+                                         dialogtest::TypeInto(SecondNumberEdit, c.rows), dialogtest::Key(VK_RETURN)});
+        const int beeps = pn::testing::BeepCount();
+        Route(0x1510);
+        pn::testing::RunUntilIdle();
+        EXPECT_EQ(c.made ? 0 : 1, pn::testing::BeepCount() - beeps);
+        if (c.made)
+        {
+            EXPECT_NE(before, LinesText(paper));
+        }
+        else
+        {
+            EXPECT_EQ(before, LinesText(paper));
+        }
+        EXPECT_EQ("", Fault("split.pn"));
+    }
+}
 
 TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
 {
