@@ -237,7 +237,9 @@ TEST_F(RunTimeFiles, AFileWithoutReadPermissionIsRefusedToReaders)
         fclose(written);
     pn::testing::ResetFileFaults();
     if (geteuid() == 0)
+    {
         EXPECT_EQ(_access(path.c_str(), 4), 0) << "without the switch the super-user reads it";
+    }
 }
 
 TEST_F(RunTimeFiles, DescriptorsAndKernelHandles)
@@ -599,7 +601,9 @@ TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNew
             pn::testing::ResetFileFaults();
             EXPECT_EQ(done, syncFails ? FALSE : TRUE);
             if (syncFails)
+            {
                 EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+            }
             EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
             EXPECT_FALSE(scratch.Exists("new"));
             std::filesystem::remove(scratch.Host("a.pn"));
