@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -469,6 +470,34 @@ TEST_F(SessionEndTest, ALostDisplayKeepsTheEditsAsACopyThatTheNextStartNames)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(home.Program("recovery") + "\n    "), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("    " + copy + "\n"), std::string::npos) << boxes[0].text;
+}
+
+// The person lets a log-out happen, discarding the edits so far; then the manager goes away and
+// no log-out follows. The answer does not stand for later: edits made afterwards are kept as a
+// copy when the display goes.
+TEST_F(SessionEndTest, AnAnswerToAManagerThatWentAwayDoesNotStandForALaterLostDisplay)
+{
+    auto manager = std::make_unique<SessionManager>();
+    ASSERT_TRUE(manager->Start());
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter(manager.get()));
+    ASSERT_TRUE(manager->StepUntil([&] { return manager->Logged("save-done 1"); }));
+    manager->ClearLog();
+    ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] {
+        manager->LogOut();
+        ASSERT_TRUE(manager->StepUntil([&] { return manager->Logged("interact-request"); }));
+    }, XK_n, "session-end-answer-then-manager-gone"));
+    ASSERT_TRUE(manager->StepUntil([&] { return manager->Logged("interact-done 0"); }));
+    manager.reset();
+    usleep(300000);
+    ASSERT_TRUE(program_.Running());
+    ASSERT_TRUE(program_.TypeAndSee("abc"));
+
+    program_.ForgetDisplay();
+    server_.Stop();
+    EXPECT_EQ(program_.WaitForEnd(), 1);
+    const std::string copy = OnlyCopy();
+    ASSERT_EQ(copy.rfind("letter ", 0), 0u) << program_.Errors();
+    EXPECT_EQ(TextAtNextStart("recovery\\" + copy), "xyzabcDear\n");
 }
 
 }  // namespace
