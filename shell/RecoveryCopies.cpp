@@ -31,8 +31,8 @@ const char UnwrittenKey[] = "unwritten";
 constexpr int UnwrittenCapacity = 4096;
 // Numbers tried after one title and minute: more than could ever be written in one minute.
 constexpr int NameTries = 100000;
-// The box lists this many copies, then how many more each folder has.
-constexpr int ListedCopies = 20;
+// The box lists this many copies, then how many more each folder has: it has to fit a small screen.
+constexpr int ListedCopies = 10;
 constexpr int NameTaken = 17;
 
 // The folders a copy may go to, in the order they are tried: beside the settings file, then in
@@ -165,24 +165,28 @@ void NoteUnwrittenDocuments(const SYSTEMTIME& now, const std::vector<std::string
 
 struct FoundCopy
 {
+    size_t place;
     std::string name;
     time_t written;
 };
 
-// The copies in the folder, newest first.
-std::vector<FoundCopy> CopiesIn(const std::string& folder)
+// The copies in the folders, newest first.
+std::vector<FoundCopy> FindCopies(const std::vector<std::string>& places)
 {
     std::vector<FoundCopy> copies;
-    _finddata_t found;
-    const intptr_t search = _findfirst((folder + "\\" + CopyPattern).c_str(), &found);
-    if (search == -1)
-        return copies;
-    do
+    for (size_t place = 0; place < places.size(); ++place)
     {
-        if (!(found.attrib & _A_SUBDIR))
-            copies.push_back({found.name, found.time_write});
-    } while (_findnext(search, &found) == 0);
-    _findclose(search);
+        _finddata_t found;
+        const intptr_t search = _findfirst((places[place] + "\\" + CopyPattern).c_str(), &found);
+        if (search == -1)
+            continue;
+        do
+        {
+            if (!(found.attrib & _A_SUBDIR))
+                copies.push_back({place, found.name, found.time_write});
+        } while (_findnext(search, &found) == 0);
+        _findclose(search);
+    }
     std::stable_sort(copies.begin(), copies.end(),
                      [](const FoundCopy& a, const FoundCopy& b) { return a.written > b.written; });
     return copies;
@@ -248,21 +252,31 @@ void WriteRecoveryCopies()
 void ReportRecoveryCopies()
 {
     const std::string note = UnwrittenNote();
+    const std::vector<std::string> places = Places();
+    const std::vector<FoundCopy> copies = FindCopies(places);
+    // The newest copies wherever they are, under their folders (the folder of the newest first);
+    // the rest are counted under theirs.
+    std::vector<size_t> folders;
+    for (const FoundCopy& copy : copies)
+        if (std::find(folders.begin(), folders.end(), copy.place) == folders.end())
+            folders.push_back(copy.place);
     std::string listed;
-    int left = ListedCopies;
-    for (const std::string& folder : Places())
+    for (size_t place : folders)
     {
-        const std::vector<FoundCopy> copies = CopiesIn(folder);
-        if (copies.empty())
-            continue;
-        listed += "\n" + folder;
-        const int shown = std::min(left, int(copies.size()));
-        for (int n = 0; n < shown; ++n)
-            listed += "\n    " + ShownTime(copies[size_t(n)].written) + "    " + copies[size_t(n)].name;
-        if (shown < int(copies.size()))
-            listed += "\n    ほか " + std::to_string(int(copies.size()) - shown) + " 個";
+        listed += "\n" + places[place];
+        int unlisted = 0;
+        for (size_t n = 0; n < copies.size(); ++n)
+        {
+            if (copies[n].place != place)
+                continue;
+            if (n < size_t(ListedCopies))
+                listed += "\n    " + ShownTime(copies[n].written) + "    " + copies[n].name;
+            else
+                ++unlisted;
+        }
+        if (unlisted > 0)
+            listed += "\n    ほか " + std::to_string(unlisted) + " 個";
         listed += "\n";
-        left -= shown;
     }
     if (note.empty() && listed.empty())
         return;

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -301,7 +302,7 @@ TEST_F(RecoveryCopiesTest, ThousandsOfEarlierCopiesLeaveANameForTheNextAndTheBox
                                   ShownTime(WriteTime(home.Host("recovery/" + added[0]))) + "    " + Cp932(added[0]) +
                                   "\n    2020/01/02 03:04    ";
     EXPECT_EQ(boxes[0].text.rfind(listStart, 0), 0u) << boxes[0].text.substr(0, 400);
-    EXPECT_NE(boxes[0].text.find("\n    ほか 2981 個\n" + std::string(CopiesAdvice)), std::string::npos)
+    EXPECT_NE(boxes[0].text.find("\n    ほか 2991 個\n" + std::string(CopiesAdvice)), std::string::npos)
         << boxes[0].text;
 }
 
@@ -332,6 +333,33 @@ TEST_F(RecoveryCopiesTest, CopiesTheFolderCannotTakeGoToTheTemporaryFolderAndThe
     EXPECT_EQ(boxes[0].text, std::string(CopiesHeading) + "\n" + TemporaryCopiesProgram() + "\n    " +
                                  ShownTime(WriteTime(TemporaryCopiesHost() + "/" + copies[0])) + "    " + copies[0] +
                                  "\n" + CopiesAdvice);
+}
+
+// The box shows the newest copies wherever they are, each folder's under it, the folder of the
+// newest first; the copies it has no room for are counted under their folder.
+TEST_F(RecoveryCopiesTest, TheBoxListsTheNewestCopiesOfEveryFolderFirst)
+{
+    ASSERT_TRUE(std::filesystem::create_directories(home.Host("recovery")));
+    ASSERT_TRUE(std::filesystem::create_directories(TemporaryCopiesHost()));
+    ASSERT_EQ(chmod(std::filesystem::path(TemporaryCopiesHost()).parent_path().c_str(), 0700), 0);
+    for (int n = 1; n <= 12; ++n)
+    {
+        const std::string name = "memo " + std::to_string(n) + ".pn";
+        home.WriteBytes("recovery/" + name, "older");
+        SetWriteTime(home.Host("recovery/" + name), LongAgo() + 60 * n);
+    }
+    const std::string newest = TemporaryCopiesHost() + "/letter.pn";
+    std::ofstream(newest) << "newest";
+    SetWriteTime(newest, LongAgo() + 86400);
+
+    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart();
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string older;
+    for (int n = 12; n >= 4; --n)
+        older += "\n    2020/01/02 03:" + Two(4 + n) + "    memo " + std::to_string(n) + ".pn";
+    EXPECT_EQ(boxes[0].text, std::string(CopiesHeading) + "\n" + TemporaryCopiesProgram() +
+                                 "\n    2020/01/03 03:04    letter.pn\n\n" + home.Program("recovery") + older +
+                                 "\n    ほか 3 個\n" + CopiesAdvice);
 }
 
 // When no place takes a copy, the next start says whose edits are lost, once; the earlier copies
