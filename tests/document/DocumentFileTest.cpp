@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
-#include <iostream>
 #include <memory>
 
 #include "document/BuiltinBlueprints.h"
@@ -69,6 +68,21 @@ protected:
         end->Insert(&code, 1, GetEmptyDeriv(true));
         delete end;
         document->GetBody()->SetModified(true);
+    }
+
+    // A saved document whose text is under its name, and whose next save asks nothing: the file
+    // it wrote is its own, no other program's.
+    void ExpectSavedAsItsOwn(Document* document, const std::string& name)
+    {
+        EXPECT_FALSE(document->GetBody()->IsModified());
+        Document* loaded = AddDocument(Document::Open(folder.Program(name).c_str()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+        RemoveDocument(loaded);
+        ClearMessages();
+        Edit(document);
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+        EXPECT_TRUE(ShownMessages().empty()) << "its own last save is no other program's: " << LastMessage();
     }
 
     // Names a save left behind under a temporary name.
@@ -845,16 +859,7 @@ TEST_F(DocumentFileTest, AFileWrittenByAnotherProgramSinceItWasReadIsWrittenOver
 
         EXPECT_EQ(SaveAnsweringTheBox(document, IDYES, &asked), 1);
         EXPECT_EQ(asked, (std::vector<std::string>{question, question}));
-        EXPECT_FALSE(document->GetBody()->IsModified());
-        Document* loaded = AddDocument(Document::Open(folder.Program(name).c_str()));
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
-        RemoveDocument(loaded);
-
-        ClearMessages();
-        Edit(document);
-        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
-        EXPECT_TRUE(ShownMessages().empty()) << "its own last save is no other program's: " << LastMessage();
+        ExpectSavedAsItsOwn(document, name);
 
         // The question is a Yes/No one with the question icon.
         each.writeIt();
@@ -996,15 +1001,7 @@ TEST_F(DocumentFileTest, AFileRewrittenWhileTheSaveWritesIsAskedAboutAgainBefore
         else
         {
             EXPECT_EQ(saved, 1);
-            EXPECT_FALSE(document->GetBody()->IsModified());
-            Document* loaded = AddDocument(Document::Open(folder.Program(name).c_str()));
-            ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(MainText(loaded), "あいう\nabcz");
-            RemoveDocument(loaded);
-            ClearMessages();
-            Edit(document);
-            EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
-            EXPECT_TRUE(ShownMessages().empty()) << "its own save is no other program's: " << LastMessage();
+            ExpectSavedAsItsOwn(document, name);
         }
         RemoveDocument(document);
         for (const std::string& left : FolderNames())
@@ -1021,12 +1018,8 @@ TEST_F(DocumentFileTest, ASaveOntoAPipeASocketOrADeviceFailsAndLeavesTheNode)
     {
         SCOPED_TRACE(row.what);
         const std::string host = folder.Host("node.pn");
-        const std::string why = specialnodes::Make(row.kind, host);
-        if (!why.empty())
-        {
-            std::cout << "[  SKIPPED ] a save onto " << row.what << ": " << why << "\n";
+        if (!specialnodes::MakeOrSkip(row, host))
             continue;
-        }
         const std::vector<std::string> names = FolderNames();
         const specialnodes::Node before = specialnodes::Look(host);
         Document* document = NewDocumentWith("x");

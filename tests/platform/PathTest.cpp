@@ -17,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -265,12 +264,8 @@ TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
         {
             SCOPED_TRACE(row.what);
             const std::string host = scratch.Host("node");
-            const std::string why = specialnodes::Make(row.kind, host);
-            if (!why.empty())
-            {
-                std::cout << "[  SKIPPED ] " << call.what << " onto " << row.what << ": " << why << "\n";
+            if (!specialnodes::MakeOrSkip(row, host))
                 continue;
-            }
             scratch.WriteBytes("new", "new");
             const specialnodes::Node before = specialnodes::Look(host);
             errno = 0;

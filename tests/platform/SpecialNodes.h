@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,17 @@ inline std::string Make(Kind kind, const std::string& path)
     }
     }
     return "an unknown kind";
+}
+
+// Makes the row's node under the path; when it cannot be made, says on standard output that the
+// row is skipped, and why, and answers false.
+inline bool MakeOrSkip(const Row& row, const std::string& path)
+{
+    const std::string why = Make(row.kind, path);
+    if (why.empty())
+        return true;
+    std::cout << "[  SKIPPED ] the row with " << row.what << ": " << why << "\n";
+    return false;
 }
 
 // What a name is, without following it: its type and number, and where a link leads.

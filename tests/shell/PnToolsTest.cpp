@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,12 +120,8 @@ TEST(PnTools, AnOutputThatIsNoFileIsRefusedAndLeftAsItWas)
         {
             SCOPED_TRACE(tool.command + " onto " + row.what);
             const std::string host = scratch.Host(tool.output);
-            const std::string why = specialnodes::Make(row.kind, host);
-            if (!why.empty())
-            {
-                std::cout << "[  SKIPPED ] " << tool.output << " as " << row.what << ": " << why << "\n";
+            if (!specialnodes::MakeOrSkip(row, host))
                 continue;
-            }
             const std::vector<std::string> names = SortedNames(scratch);
             const specialnodes::Node before = specialnodes::Look(host);
             std::string complaints;

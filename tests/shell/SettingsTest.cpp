@@ -5,7 +5,6 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "shell/CallList.h"
@@ -160,12 +159,8 @@ TEST_F(SettingsTest, ASettingsFileThatIsNoFileIsLeftAndTheFailureIsTold)
     {
         SCOPED_TRACE(row.what);
         const std::string host = scratch.Host("pn.ini");
-        const std::string why = specialnodes::Make(row.kind, host);
-        if (!why.empty())
-        {
-            std::cout << "[  SKIPPED ] pn.ini as " << row.what << ": " << why << "\n";
+        if (!specialnodes::MakeOrSkip(row, host))
             continue;
-        }
         const specialnodes::Node before = specialnodes::Look(host);
         StartupNew = StartupNew != 0 ? 0 : 1;
         const MessageResponder previous = SetMessageResponder(RespondToMessage);
