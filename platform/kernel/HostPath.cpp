@@ -216,6 +216,8 @@ bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath)
 
 bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, bool durable)
 {
+    if (IsOtherThanRegularFile(hostPath))
+        return false;
     std::string temporary = hostPath + ".XXXXXX";
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
@@ -244,6 +246,12 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
         return false;
     }
     return true;
+}
+
+bool IsOtherThanRegularFile(const std::string& hostPath)
+{
+    struct stat info;
+    return stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 int OpenRegularFile(const std::string& hostPath, int hostFlags, mode_t permission)
