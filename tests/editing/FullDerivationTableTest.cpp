@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<std::string>& InternalErrors()
-{
-    static std::vector<std::string> errors;
-    return errors;
-}
-
 class FullDerivationTableTest : public AttributeCommandsTest
 {
 protected:
