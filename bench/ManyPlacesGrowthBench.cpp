@@ -47,7 +47,7 @@ class ManualPageDocument
 public:
     explicit ManualPageDocument(int kb)
     {
-        bench::PrepareEntriesAndDevice();
+        bench::UseFixedMetrics();
         document_ = AddDocument(Document::CreateNew());
         if (FILE* file = std::fopen(bench::ManualPageFile(kb).c_str(), "rb"))
         {
