@@ -323,7 +323,8 @@ void SelectionList::Write(ContentStream* stream) const
     stream->BeginChunkTagged(ChunkTag);
     if (stream->Error())
         return;
-    stream->WriteUInt16(uint32_t(Count()));
+    // Read back as 32 bits: every selection of a long list is pasted.
+    stream->WriteUInt32(uint32_t(Count()));
     for (Selection* each = First(); each && !stream->Error(); each = NextOf(each))
         each->Write(stream);
     if (stream->Error())

@@ -5,17 +5,22 @@
 #include "foundation/RecordStream.h"
 #include "foundation/TextFlow.h"
 
+#include <algorithm>
+
 ObjListItem* RangeList::CloneItem(const ObjListItem& item) const {
   return StoredRange::FromSelection(static_cast<const Selection*>(&item));
 }
 
 void RangeList::Write(RecordStream* stream) const {
   stream->BeginChunkTagged(ChunkTag);
-  stream->WriteUInt16(WORD(Count()));
+  // The count is 16 bits wide: a longer list keeps its head (a window's current selection
+  // comes first) and drops the rest, so that the count always says what follows.
+  const int count = std::min(Count(), MaxWritten);
+  stream->WriteUInt16(uint32_t(count));
   ObjListIterator ranges(this);
-  while (ObjListItem* item = ranges.Next()) {
+  for (int written = 0; written < count; ++written) {
     if (stream->Error()) return;
-    static_cast<StoredRange*>(item)->Write(stream);
+    static_cast<StoredRange*>(ranges.Next())->Write(stream);
   }
   if (stream->Error()) return;
   stream->EndChunk();

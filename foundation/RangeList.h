@@ -8,6 +8,8 @@ class SelectionList;
 class RangeList : public ObjList {
  public:
   static constexpr WORD ChunkTag = 0x696C;  // 'il'
+  // The most ranges the chunk can count.
+  static constexpr int MaxWritten = 0xFFFF;
 
   // Copying a selection list into a range list stores each selection.
   ObjListItem* CloneItem(const ObjListItem& item) const override;
