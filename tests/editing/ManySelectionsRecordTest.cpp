@@ -2,12 +2,7 @@
 // copied and pasted, typed over and undone, and the window's selection stored and read back.
 #include "tests/editing/EditorTestSupport.h"
 
-#include "editing/SelectionKeeper.h"
-#include "foundation/MemoryBlock.h"
-#include "foundation/MemoryStream.h"
-#include "foundation/RecordStream.h"
-#include "tests/foundation/StreamTestSupport.h"
-
+#include "tests/editing/KeeperRecordSupport.h"
 
 namespace {
 
@@ -92,7 +87,7 @@ TEST_F(ManySelectionsRecordTest, TypingOverEveryMatchIsUndoneAndRedoneExactly)
     EXPECT_TRUE(after == Text());
 }
 
-// What a document file keeps of its window: the selection keeper's record, read back by a new one.
+// What a document file keeps of its window: the selection keeper's record, stored and read back.
 TEST_F(ManySelectionsRecordTest, TheStoredWindowSelectionKeepsTheCurrentOneAndAllTheCountCanSay)
 {
     OpenAndFindAll();
@@ -104,22 +99,10 @@ TEST_F(ManySelectionsRecordTest, TheStoredWindowSelectionKeepsTheCurrentOneAndAl
     DWORD number = 0;
     for (TextFlow* flow = document_->GetBody()->FirstFlow(); flow; flow = flow->NextFlow())
         flow->SetNumber(++number);
-    MemoryBlock* block = nullptr;
-    ByteList bytes;
-    {
-        MemoryStream memory(&block);
-        RecordStream stream(&memory);
-        keeper->Save(&stream);
-        stream.Flush();
-        ASSERT_EQ(StreamOk, stream.Error());
-        bytes = WrittenBytes(block, memory);
-    }
-    delete block;
+    const ByteList bytes = KeeperRecord(keeper);
 
     Select({{0, 0, 0, 0}});
-    BytesSource source(bytes);
-    RecordStream reader(&source);
-    ASSERT_TRUE(keeper->Load(&reader));
+    ASSERT_TRUE(LoadKeeperRecord(keeper, bytes));
     const std::vector<std::string> loaded = Spans();
     ASSERT_EQ(65535u, loaded.size());
     EXPECT_TRUE(std::vector<std::string>(spans.begin(), spans.begin() + 65535) == loaded);

@@ -1,6 +1,7 @@
 // The selection keeper through the router: the go-to commands, the selection history, rotation
 // of a multiple selection, the stored 'ds' chunk and flows that go away.
 #include "tests/editing/EditingTestSupport.h"
+#include "tests/editing/KeeperRecordSupport.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/InlineSection.h"
@@ -47,29 +48,6 @@ protected:
         for (Selection* each = list ? list->First() : nullptr; each; each = static_cast<Selection*>(each->Next()))
             spans += (spans.empty() ? "" : " ") + Span(each);
         return spans;
-    }
-
-    static ByteList Saved(SelectionKeeper* keeper)
-    {
-        MemoryBlock* block = nullptr;
-        ByteList bytes;
-        {
-            MemoryStream memory(&block);
-            RecordStream stream(&memory);
-            keeper->Save(&stream);
-            stream.Flush();
-            EXPECT_EQ(StreamOk, stream.Error());
-            bytes = WrittenBytes(block, memory);
-        }
-        delete block;
-        return bytes;
-    }
-
-    static bool Load(SelectionKeeper* keeper, const ByteList& bytes)
-    {
-        BytesSource source(bytes);
-        RecordStream stream(&source);
-        return keeper->Load(&stream);
     }
 };
 
@@ -202,9 +180,9 @@ TEST_F(SelectionKeeperTest, TheStoredSelectionComesBackWithoutItsHistory)
     DWORD number = 0;
     for (TextFlow* flow = document->GetBody()->FirstFlow(); flow; flow = flow->NextFlow())
         flow->SetNumber(++number);
-    const ByteList bytes = Saved(Keeper(window));
+    const ByteList bytes = KeeperRecord(Keeper(window));
     DocumentWindow* reopened = OpenWindow(document);
-    ASSERT_TRUE(Load(Keeper(reopened), bytes));
+    ASSERT_TRUE(LoadKeeperRecord(Keeper(reopened), bytes));
     EXPECT_EQ("0:2-0:6 0:7-0:8", Spans(Selections(reopened)));
     EXPECT_EQ(-1, Selections(reopened)->First()->Direction());
     EXPECT_EQ(nullptr, Keeper(reopened)->GetPrevious());
@@ -244,15 +222,15 @@ TEST_F(SelectionKeeperTest, AStoredSelectionThatDoesNotResolveGivesACaretAtTheSt
             bytes = WrittenBytes(block, memory);
         }
         delete block;
-        ASSERT_TRUE(Load(Keeper(window), bytes)) << c.flow << " " << c.paragraph;
+        ASSERT_TRUE(LoadKeeperRecord(Keeper(window), bytes)) << c.flow << " " << c.paragraph;
         ASSERT_EQ(1, Selections(window)->Count());
         EXPECT_EQ(document->GetBody()->FirstMainFlow(), Selections(window)->First()->GetFlow());
         EXPECT_EQ("0:0-0:0", Spans(Selections(window)));
     }
     // A damaged chunk is an error.
-    ByteList bytes = Saved(Keeper(window));
+    ByteList bytes = KeeperRecord(Keeper(window));
     bytes.resize(bytes.size() - 3);
-    EXPECT_FALSE(Load(Keeper(window), bytes));
+    EXPECT_FALSE(LoadKeeperRecord(Keeper(window), bytes));
 }
 
 // Each window of the document loses its ranges in a flow that goes; one left with none gets a
