@@ -141,8 +141,10 @@ public:
     void Save();
     void SaveBusy();
     // The document in the document format as a new file that no other file had the name of: its
-    // own file, path and modified state stay as they are, and nothing is drawn or asked. False
-    // when the name is taken or the copy could not be written whole (nothing is left then).
+    // own file, path and modified state stay as they are, and nothing is drawn or asked. The name
+    // leads only to the whole copy, on the disk. False when the name is taken (errno 17) or the
+    // copy could not be written whole or put under the name (nothing is left then but, when the
+    // disk did not take the folder's new entry, the copy under the name).
     bool WriteCopy(const char* path);
     void WriteContents(ContentStream* stream);
     void ReadContents(ContentStream* stream);

@@ -18,6 +18,7 @@
 #include "shell/TextIn.h"
 #include "shell/WindowList.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,9 @@ constexpr UINT StyleHand = MB_ICONHAND;
 const char BackupExtension[] = ".pn$";
 const char ReadOnlyText[] = "「%s」は読込み専用のため保存できません。";
 const char ChangedOnDiskText[] = "「%s」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+// The run-time's numbers (EEXIST, EIO) for a copy whose name was taken or that did not reach it.
+constexpr int CopyNameTaken = 17;
+constexpr int CopyNotPlaced = 5;
 const char WriteFailureText[] = "ファイル「%s」の書き込みに失敗しました。";
 // The run-time's errno numbers that the writability check tells apart.
 constexpr int NoSuchFile = 2;
@@ -612,20 +616,26 @@ void Document::SaveBusy()
 
 bool Document::WriteCopy(const char* path)
 {
-    const int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0)
+    // Written whole under a name no copy has, then given its own name: a process killed midway
+    // leaves nothing under that name.
+    char folder[PathCapacity];
+    char temporary[PathCapacity + 16];
+    if (!CopyDirectoryPart(folder, int(sizeof folder), path))
         return false;
-    FILE* file = _fdopen(descriptor, "wb");
+    FILE* file = OpenTemporaryFor(path, folder, temporary, int(sizeof temporary));
     if (!file)
-    {
-        _close(descriptor);
-        _remove(path);
         return false;
-    }
     if (WriteDocumentFile(this, file, false) != StreamOk)
     {
-        _remove(path);
+        _remove(temporary);
         return false;
     }
-    return true;
+    if (MoveFileA(temporary, path))
+        return true;
+    const DWORD error = GetLastError();
+    // A copy under the name whose folder entry the disk did not take stays, for what it is worth.
+    if (error != ERROR_WRITE_FAULT)
+        _remove(temporary);
+    errno = error == ERROR_ALREADY_EXISTS ? CopyNameTaken : CopyNotPlaced;
+    return false;
 }

@@ -309,6 +309,32 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
     return TRUE;
 }
 
+BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
+{
+    std::string existingHost;
+    std::string newHost;
+    if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    pn::kernel::BeforeFileStep();
+    if (pn::kernel::RenameFaultDue())
+        return Fail(ERROR_ACCESS_DENIED);
+    if (renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return FailWithHostErrno();
+        // A file system without the exclusive rename: the new name is made as a second name,
+        // which fails when it is taken, and the old one goes.
+        if (link(existingHost.c_str(), newHost.c_str()) != 0)
+            return errno == EPERM ? Fail(ERROR_NOT_SUPPORTED) : FailWithHostErrno();
+        if (unlink(existingHost.c_str()) != 0) {
+            unlink(newHost.c_str());
+            return FailWithHostErrno();
+        }
+    }
+    if (!SyncFolderOf(newHost))
+        return Fail(ERROR_WRITE_FAULT);
+    return TRUE;
+}
+
 BOOL PnIsSameFile(LPCSTR first, LPCSTR second)
 {
     std::string firstHost, secondHost;

@@ -171,6 +171,13 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 // does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 
+// The file takes the new name in one step, within one volume, only when nothing has that name:
+// ERROR_ALREADY_EXISTS otherwise, and nothing changed. ERROR_NOT_SUPPORTED where the file system
+// can do neither an exclusive rename nor hard links. The folder's entry is on the disk when the
+// call returns; when the disk does not take it, the error is ERROR_WRITE_FAULT and the file has
+// the new name all the same.
+BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
+
 // Whether both paths name one existing file: symbolic links are followed, and the hard links of
 // one file are that file. False when either cannot be found.
 BOOL PnIsSameFile(LPCSTR first, LPCSTR second);

@@ -531,7 +531,9 @@ TEST_F(DocumentFileTest, ASaveKeepsTheFilesPermissionsOwnerAndGroupAndItsBackupI
         ASSERT_EQ(chmod(host.c_str(), 0640), 0);
         // An owner and group that only a privileged process can give.
         if (privileged)
+        {
             ASSERT_EQ(chown(host.c_str(), 65534, 65534), 0);
+        }
         struct stat old = {};
         ASSERT_EQ(stat(host.c_str(), &old), 0);
         const std::string first = folder.ReadBytes(name);
@@ -760,7 +762,9 @@ TEST_F(DocumentFileTest, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewFileU
                 EXPECT_EQ(name.substr(0, 6), "~a.pn.") << name;
             }
             if (finished)
+            {
                 EXPECT_EQ(folder.Exists("a.pn$"), each.makeBackup == 1);
+            }
         }
         EXPECT_TRUE(finished);
         EXPECT_GE(kills, 3) << "made, handed to the disk and renamed at the least";

@@ -315,7 +315,9 @@ TEST_F(RunTimeFiles, AFileWithoutReadPermissionIsRefusedToReaders)
         fclose(written);
     pn::testing::ResetFileFaults();
     if (geteuid() == 0)
+    {
         EXPECT_EQ(_access(path.c_str(), 4), 0) << "without the switch the super-user reads it";
+    }
 }
 
 TEST_F(RunTimeFiles, DescriptorsAndKernelHandles)
@@ -690,7 +692,9 @@ TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNew
             pn::testing::ResetFileFaults();
             EXPECT_EQ(done, fault.fails ? FALSE : TRUE);
             if (fault.fails)
+            {
                 EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+            }
             EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
             EXPECT_FALSE(scratch.Exists("new"));
             std::filesystem::remove(scratch.Host("a.pn"));
@@ -701,6 +705,49 @@ TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNew
     EXPECT_FALSE(MoveFileExA(scratch.Program("new").c_str(), scratch.Program("a.pn").c_str(), MOVEFILE_WRITE_THROUGH));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
     EXPECT_TRUE(scratch.Exists("new"));
+}
+
+// A move that may not replace gives the file a free name in one step, with the folder's entry on
+// the disk, and leaves a taken name and the file both as they were.
+TEST_F(RunTimeFiles, AMoveThatMayNotReplaceLeavesATakenNameAlone)
+{
+    const std::string moved = scratch.Program("moved.pn");
+    const std::string copy = scratch.Program("copy");
+    scratch.WriteBytes("copy", "new");
+    ASSERT_TRUE(MoveFileA(copy.c_str(), moved.c_str()));
+    EXPECT_EQ(scratch.ReadBytes("moved.pn"), "new");
+    EXPECT_FALSE(scratch.Exists("copy"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a file", [&] { scratch.WriteBytes("taken", "old"); }},
+        {"a folder", [&] { ASSERT_EQ(mkdir(scratch.Host("taken").c_str(), 0755), 0); }},
+        {"a link to nothing", [&] { ASSERT_EQ(symlink("none", scratch.Host("taken").c_str()), 0); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::filesystem::remove_all(scratch.Host("taken"));
+        each.make();
+        scratch.WriteBytes("copy", "new");
+        SetLastError(0);
+        EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("taken").c_str()));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+        EXPECT_EQ(scratch.ReadBytes("copy"), "new");
+        EXPECT_FALSE(scratch.Exists("none"));
+    }
+    EXPECT_EQ(scratch.ReadBytes("taken"), "") << "the link is still a link to nothing";
+
+    EXPECT_FALSE(MoveFileA(scratch.Program("none").c_str(), scratch.Program("free").c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+    pn::testing::FailFolderSync(1);
+    EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
+    pn::testing::ResetFileFaults();
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+    EXPECT_EQ(scratch.ReadBytes("free"), "new") << "the name is taken all the same";
 }
 
 // A file's identity stays while nothing writes it, is the same through a link, and changes with
