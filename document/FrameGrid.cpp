@@ -910,6 +910,11 @@ bool FrameGrid::ScaleKeepsCellsOpen(int32_t width, int32_t height) const
     return CellsStayOpen(ScalePlacement(this, width, height));
 }
 
+bool FrameGrid::ScaleLeavesCellsOpen(int32_t width, int32_t height) const
+{
+    return CellsStayOpen(OpenCellsPlacement(this, ScalePlacement(this, width, height)));
+}
+
 void FrameGrid::Scale(int32_t width, int32_t height)
 {
     const GridPoint extent = Extent();

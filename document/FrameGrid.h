@@ -115,6 +115,8 @@ public:
     bool CellsStayOpen(const LinePlacement& placement) const;
     bool MoveEdgesKeepsCellsOpen(int32_t top, int32_t bottom, int32_t left, int32_t right) const;
     bool ScaleKeepsCellsOpen(int32_t width, int32_t height) const;
+    // Whether Scale leaves every cell open, moving lines apart where the scaling would close one.
+    bool ScaleLeavesCellsOpen(int32_t width, int32_t height) const;
 
     // Range operations of the frame menu.
     void IsolateRange(CellRange* range);
