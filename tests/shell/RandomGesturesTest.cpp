@@ -270,6 +270,9 @@ protected:
         trail_ += "  frame command " + std::to_string(id) + "\n";
         Route(id);
         pn::testing::RunUntilIdle();
+        // A new table takes the place of the selected text, as typing does.
+        if (id == 0x1513)
+            mainText_ = MainCharacters();
     }
 
     void Step()
