@@ -143,6 +143,29 @@ FrameGrid* FrameGrid::CopyLines(LayoutBase* owner, CopyMap* map) const
     return copy;
 }
 
+bool FrameGrid::LinesBuildInOrder() const
+{
+    std::unordered_map<const GridLine*, bool> made = {{top_, true}, {bottom_, true}, {left_, true}, {right_, true}};
+    std::vector<const GridLine*> waiting;
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (!IsBorder(line))
+            waiting.push_back(line);
+    }
+    for (bool progress = true; progress && !waiting.empty();) {
+        progress = false;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (made.count((*it)->StartLine()) && made.count((*it)->EndLine())) {
+                made[*it] = true;
+                it = waiting.erase(it);
+                progress = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return waiting.empty();
+}
+
 GridPoint FrameGrid::Extent() const
 {
     return GridPoint{top_->Last()->X(), right_->Last()->Y()};

@@ -57,6 +57,9 @@ public:
     GridLine* LastLine() const { return lastLine_; }
     GridPoint Extent() const;
     bool IsBorder(const GridLine* line) const;
+    // Whether every line can be made after the two lines it starts and ends on, the order in which
+    // a stored grid is built again: lines that start and end on one another in a ring cannot.
+    bool LinesBuildInOrder() const;
     // A copy of the lines and nodes, in the same order and with the same kinds, for the owner;
     // the copy's cells hold no frames.
     FrameGrid* CopyLines(LayoutBase* owner, CopyMap* map) const;
