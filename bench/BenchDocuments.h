@@ -28,8 +28,8 @@ inline int InternFont(const char* face, BYTE charset)
     return TheFontTable.Intern(FontEntry::FromLogFont(font, TRUETYPE_FONTTYPE));
 }
 
-// One new document whose main flow holds 12000 paragraphs of 250 characters, Japanese and Latin: some 500 pages.
-inline Document* BigDocument()
+// The standard entries and the fixed-metrics device text is measured on, once a run.
+inline void UseFixedMetrics()
 {
     static bool ready = false;
     if (!ready)
@@ -38,6 +38,12 @@ inline Document* BigDocument()
         MeasuringMapping.AttachDC(PnCreateFixedMetricsIC());
         ready = true;
     }
+}
+
+// One new document whose main flow holds 12000 paragraphs of 250 characters, Japanese and Latin: some 500 pages.
+inline Document* BigDocument()
+{
+    UseFixedMetrics();
     std::vector<AttrPair> pairs = {{CharAttr::LatinFont, InternFont("Fixed Latin", ANSI_CHARSET)},
                                    {CharAttr::JapaneseFont, InternFont("Fixed Mincho", SHIFTJIS_CHARSET)},
                                    {CharAttr::Size, 12},

@@ -987,6 +987,27 @@ void DocumentBody::FormatAll()
     needsFormatting_ = false;
 }
 
+namespace {
+
+// With no frame of the body pending, the frame where the flow's text ends, found from the flow's
+// front back over the frames after the end; null when the front does not show it.
+PageFrame* KnownEndFrame(TextFlow* flow)
+{
+    PageFrame* end = flow->ResumeFrame();
+    if (!end || !(end->Flags() & PageFrame::FlagFlowEnds))
+        return nullptr;
+    while (end->Flags() & PageFrame::FlagPreviousEnded)
+    {
+        end = end->PreviousInFlow();
+        if (!end || !(end->Flags() & PageFrame::FlagFlowEnds))
+            return nullptr;
+    }
+    PageFrame* previous = end->PreviousInFlow();
+    return previous && (previous->Flags() & PageFrame::FlagFlowEnds) ? nullptr : end;
+}
+
+} // namespace
+
 bool DocumentBody::DropPagesPastFlowEnds()
 {
     const int pagesBefore = CountPages();
@@ -996,14 +1017,15 @@ bool DocumentBody::DropPagesPastFlowEnds()
         dropped = false;
         for (TextFlow* flow = firstFlow_; flow && !dropped; flow = flow->NextFlow())
         {
-            PageFrame* end = nullptr;
+            PageFrame* end = pendingFrames_ == 0 ? KnownEndFrame(flow) : nullptr;
             bool dirty = false;
-            for (PageFrame* frame = flow->FirstPageFrame(); frame && !dirty; frame = frame->NextInFlow())
-            {
-                dirty = (frame->Flags() & PageFrame::FlagDirty) != 0;
-                if (!end && (frame->Flags() & PageFrame::FlagFlowEnds))
-                    end = frame;
-            }
+            if (!end)
+                for (PageFrame* frame = flow->FirstPageFrame(); frame && !dirty; frame = frame->NextInFlow())
+                {
+                    dirty = (frame->Flags() & PageFrame::FlagDirty) != 0;
+                    if (!end && (frame->Flags() & PageFrame::FlagFlowEnds))
+                        end = frame;
+                }
             // A frame made dirty by a change that did not mark its flow (a slot given another
             // flow) is laid out first.
             if (dirty)
@@ -1038,4 +1060,35 @@ void DocumentBody::LayOutPages()
     }
     documentWidth_ = pageSetup_->GetPaperWidth();
     documentHeight_ = count * step;
+    pagesInPlace_ = true;
+    laidOutStep_ = step;
+    laidOutX_ = x;
+    laidOutTop_ = y0;
+}
+
+void DocumentBody::LayOutPagesFrom(Page* first)
+{
+    if (!first || !pageSetup_ || !FirstPage())
+        return;
+    const int32_t step = pageSetup_->GetPaperHeight() + PageGap;
+    const int32_t x = pageSetup_->GetBodyLeft();
+    const int32_t y0 = pageSetup_->GetBodyTop();
+    if (!pagesInPlace_ || step != laidOutStep_ || x != laidOutX_ || y0 != laidOutTop_ ||
+        first->GetSection()->GetBody() != this || first->GetLayout()->Kind() != LayoutOrdinary)
+    {
+        LayOutPages();
+        return;
+    }
+    // The k-th page of the document stands k steps below the top, as the whole layout places it.
+    Page* before = first->PreviousInDocument();
+    int32_t y = before ? before->GetOrigin().y + step : y0;
+    int32_t bottom = before ? y - y0 : 0;
+    for (Page* page = first; page; page = page->NextInDocument())
+    {
+        page->SetOrigin(x, y);
+        y += step;
+        bottom += step;
+    }
+    documentWidth_ = pageSetup_->GetPaperWidth();
+    documentHeight_ = bottom;
 }

@@ -185,6 +185,13 @@ public:
     // another, such a page could still seem used by a flow not laid out yet.)
     bool DropPagesPastFlowEnds();
     void LayOutPages();
+    // Pages appended at `first` and after it get their places; the pages before keep theirs when
+    // nothing has moved them since they were laid out, else every page is laid out again.
+    void LayOutPagesFrom(Page* first);
+    // Page frames of the body that are dirty or laid out since their paragraphs last recorded
+    // them (PageFrame flags Dirty and BehindFront); none means every flow's formatting is final.
+    int PendingFrames() const { return pendingFrames_; }
+    void CountPendingFrame(int delta) { pendingFrames_ += delta; }
     int32_t GetDocumentWidth() const { return documentWidth_; }
     int32_t GetDocumentHeight() const { return documentHeight_; }
 
@@ -196,7 +203,11 @@ private:
     void FinishLoadingPages();
     void NumberFlows();
     uint16_t CountFlowsOutsideObjects() const;
-    void RecountSections() { sectionCount_ = uint16_t(sections_.Count()); }
+    void RecountSections()
+    {
+        sectionCount_ = uint16_t(sections_.Count());
+        pagesInPlace_ = false;
+    }
     void DeleteSectionList();
 
     Document* owner_;
@@ -213,6 +224,12 @@ private:
     BitSet* objectIds_;
     PageSetupSection* pageSetup_ = nullptr;
     bool destroying_ = false;
+    // Every page stands where the last whole layout put it, with the step and corner kept here.
+    bool pagesInPlace_ = false;
+    int32_t laidOutStep_ = 0;
+    int32_t laidOutX_ = 0;
+    int32_t laidOutTop_ = 0;
+    int pendingFrames_ = 0;
     bool needsFormatting_ = true;
     bool warnedParagraphFull_ = false;
     bool warnedObjectsFull_ = false;

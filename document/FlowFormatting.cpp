@@ -550,6 +550,29 @@ void TextFlow::MarkNeedsFormat()
         body_->SetNeedsFormatting(true);
 }
 
+namespace {
+
+// Where a walk over the flow's frames for the next dirty one can go on after `frame` was laid out:
+// the flow's front when it passed the frame (every frame up to it is final), but not past the
+// frame where the text ends; else the frame itself.
+PageFrame* FrontAfter(PageFrame* frame)
+{
+    TextFlow* flow = frame->FlowFromSection();
+    PageFrame* front = flow ? flow->ResumeFrame() : nullptr;
+    if (!front || front == frame || (frame->Flags() & PageFrame::FlagFlowEnds) || !frame->FrontHasPassed())
+        return frame;
+    while (front != frame && (front->Flags() & PageFrame::FlagPreviousEnded))
+    {
+        PageFrame* previous = front->PreviousInFlow();
+        if (!previous)
+            break;
+        front = previous;
+    }
+    return front;
+}
+
+} // namespace
+
 PageFrame* TextFlow::FormatStartFrame()
 {
     return resumeFrame_ ? resumeFrame_ : FirstPageFrame();
@@ -569,6 +592,12 @@ void TextFlow::Format(bool step)
             FormatFrameAndFollowing(frame, true);
             if (step && !(frame->Flags() & PageFrame::FlagFlowEnds))
                 return;
+            // The front went on over the clean frames after this one: the walk goes on from there.
+            if (PageFrame* front = FrontAfter(frame); front != frame)
+            {
+                frame = front;
+                continue;
+            }
         }
         if (frame->Flags() & PageFrame::FlagFlowEnds)
         {
@@ -617,8 +646,16 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
     if (!frame)
         return;
     if (frame->StartPos() && TextPosBefore(&lo, frame->StartPos()))
+    {
         if (PageFrame* holder = lo.Paragraph()->StartFrame())
             frame = holder;
+    }
+    else if (PageFrame* marked = flow->MarkedFrame())
+    {
+        // From where the last marking began: edits at many places at once walk only the frames
+        // between one place and the next.
+        frame = marked;
+    }
     while (frame->LaidOutEnd() && !TextPosBefore(frame->LaidOutEnd(), &lo))
     {
         PageFrame* previous = frame->PreviousInFlow();
@@ -638,6 +675,7 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
             last->NextInFlowOrNewPage();
         return;
     }
+    flow->SetMarkedFrame(frame);
 
     for (; frame && !(frame->StartPos() && TextPosBefore(&hi, frame->StartPos())); frame = frame->NextInFlow())
     {

@@ -14,6 +14,9 @@
 
 PageFrame::~PageFrame()
 {
+    if (IsPending() && body_)
+        body_->CountPendingFrame(-1);
+    body_ = nullptr;
     ForgetParagraphHolders();
     FreeLines();
     if (TextFlow* flow = FlowFromSection())
@@ -47,7 +50,12 @@ void PageFrame::Init(TextFrame* frame, Page* page)
     laidOutEnd_ = nullptr;
     frame_ = frame;
     page_ = page;
+    if (IsPending() && body_)
+        body_->CountPendingFrame(-1);
+    body_ = page->GetBody();
     flags_ = (flags_ & ~FlagInitCleared) | FlagDirty;
+    if (body_)
+        body_->CountPendingFrame(1);
     if (PageFrame* last = page->GetLastPageFrame())
         last->nextOnPage_ = this;
     else
@@ -331,37 +339,118 @@ TextLine* PageFrame::LastLine()
     return last;
 }
 
+void PageFrame::ChangeFlags(uint32_t flags)
+{
+    const bool was = IsPending();
+    flags_ = flags;
+    if (body_ && was != IsPending())
+        body_->CountPendingFrame(was ? -1 : 1);
+}
+
+bool PageFrame::FrontHasPassed() const
+{
+    if (IsPending())
+        return false;
+    if (body_ && body_->PendingFrames() == 0)
+        return true;
+    // No frame before this one is pending when the walk back meets the front (everything up to it
+    // is final) or the flow's start first, or when the front lies ahead. Both ways are walked in
+    // step, so the answer costs the distance to the nearer of the front and a pending frame.
+    TextFlow* flow = FlowFromSection();
+    const PageFrame* front = flow ? flow->ResumeFrame() : nullptr;
+    if (this == front)
+        return true;
+    const PageFrame* back = PreviousInFlow();
+    const PageFrame* ahead = NextInFlow();
+    while (back || ahead)
+    {
+        if (back)
+        {
+            if (back == front)
+                return true;
+            if (back->IsPending())
+                return false;
+            back = back->PreviousInFlow();
+        }
+        if (ahead)
+        {
+            if (front && ahead == front)
+                return true;
+            ahead = ahead->NextInFlow();
+        }
+    }
+    return true;
+}
+
+PageFrame* PageFrame::LastInFlow() const
+{
+    PageFrame* last = const_cast<PageFrame*>(this);
+    TextFlow* flow = FlowFromSection();
+    if (flow && frame_->GetLayout()->Kind() == LayoutOrdinary && body_)
+    {
+        // The flow's frames on later pages and sections follow each other; the last section
+        // that shows the flow holds its last frame.
+        for (Section* section = body_->LastSection(); section && section != page_->GetSection();
+             section = body_->PreviousSection(section))
+            if (PageFrame* found = section->LastPageFrameOfFlow(flow))
+            {
+                last = found;
+                break;
+            }
+        if (last == this)
+            if (PageFrame* found = page_->GetSection()->LastPageFrameOfFlow(flow))
+                last = found;
+    }
+    while (PageFrame* next = last->NextInFlow())
+        last = next;
+    return last;
+}
+
 void PageFrame::MarkDirty(int on)
 {
     TextFlow* flow = FlowFromSection();
+    PageFrame* previous = flow ? PreviousInFlow() : nullptr;
     if (on)
-        flags_ |= FlagDirty;
-    else
-        flags_ &= ~FlagDirty;
+    {
+        const bool passed = !previous || previous->FrontHasPassed();
+        ChangeFlags(flags_ | FlagDirty);
+        if (!flow)
+            return;
+        flow->SetOverflow(false);
+        flow->MarkNeedsFormat();
+        if (passed)
+            flow->SetResumeFrame(previous);
+        // Only this frame waits: the frames after it keep their lines and their paragraphs'
+        // records until they are laid out again.
+        ChangeFlags(flags_ | FlagBehindFront);
+        return;
+    }
+    ChangeFlags(flags_ & ~FlagDirty);
     if (!flow)
         return;
     flow->SetOverflow(false);
-    PageFrame* previous = PreviousInFlow();
-    if (on)
+    if (previous && !previous->FrontHasPassed())
     {
-        flow->MarkNeedsFormat();
-        if (!previous || !(previous->flags_ & FlagBehindFront))
-            flow->SetResumeFrame(previous);
-        MarkBehindFrontFromHere();
+        ChangeFlags(flags_ | FlagBehindFront);
         return;
     }
-    if (previous && (previous->flags_ & FlagBehindFront))
-    {
-        MarkBehindFrontFromHere();
-        return;
-    }
-    // The front advances over this frame and the clean frames after it; their paragraphs now
-    // know where they start.
+    // The front advances over this frame and the clean frames after it. This frame was just laid
+    // out and the frames marked BehindFront were laid out since their paragraphs recorded them:
+    // their paragraphs now know where they start. The other frames still hold their records, so
+    // where no frame of the body is pending any more, the front goes to the flow's end at once.
     PageFrame* last = this;
     for (PageFrame* frame = this; frame;)
     {
-        frame->flags_ &= ~FlagBehindFront;
-        frame->RecordParagraphHolders();
+        if (frame == this || (frame->flags_ & FlagBehindFront))
+        {
+            frame->RecordParagraphHolders();
+            frame->ChangeFlags(frame->flags_ & ~FlagBehindFront);
+        }
+        else if (body_ && body_->PendingFrames() == 0)
+        {
+            last = frame->LastInFlow();
+            break;
+        }
         last = frame;
         PageFrame* next = frame->NextInFlow();
         if (!next || (next->flags_ & FlagDirty))
@@ -372,12 +461,6 @@ void PageFrame::MarkDirty(int on)
     if (DocumentBody* body = flow->Body())
         if (Document* document = body->GetDocument())
             document->GetWindowList()->DeferCaretUpdates();
-}
-
-void PageFrame::MarkBehindFrontFromHere()
-{
-    for (PageFrame* frame = this; frame && !(frame->flags_ & FlagBehindFront); frame = frame->NextInFlow())
-        frame->flags_ |= FlagBehindFront;
 }
 
 void PageFrame::RecordParagraphHolders()

@@ -7,6 +7,7 @@
 #include "foundation/IntRect.h"
 #include "platform/win32/Types.h"
 
+class DocumentBody;
 class Page;
 class TextFlow;
 class TextFrame;
@@ -19,6 +20,8 @@ public:
     static constexpr uint32_t FlagBeingDeleted = 0x01;
     static constexpr uint32_t FlagRepaintWhole = 0x02;
     static constexpr uint32_t FlagDirty = 0x04;
+    // Laid out (or to be laid out) since the paragraphs starting on its lines last recorded it as
+    // their holder; the flow's formatting front records them when it passes the frame.
     static constexpr uint32_t FlagBehindFront = 0x08;
     static constexpr uint32_t FlagPreviousEnded = 0x10;
     static constexpr uint32_t FlagFlowEnds = 0x20;
@@ -59,7 +62,7 @@ public:
     PageFrame* OutermostFirstFrame() const;
 
     uint32_t Flags() const { return flags_; }
-    void SetFlags(uint32_t set, uint32_t clear) { flags_ = (flags_ & ~clear) | set; }
+    void SetFlags(uint32_t set, uint32_t clear) { ChangeFlags((flags_ & ~clear) | set); }
     bool IsFormattedEmpty() const;
 
     // Geometry in document units.
@@ -101,6 +104,11 @@ public:
 
     // Dirty or clean, moving the flow's formatting front.
     void MarkDirty(int on);
+    // The flow's formatting front has passed the frame: neither it nor a frame before it in the
+    // flow is dirty or waits for its paragraphs to record it.
+    bool FrontHasPassed() const;
+    // The last page frame of its flow.
+    PageFrame* LastInFlow() const;
     // Formats the frame when it is dirty, and again when it shows page-number text of a page-setup
     // or inline layout.
     void EnsureFormatted();
@@ -118,7 +126,9 @@ private:
     void SetUpLines();
     void FreeLines();
     void DestroyLineRing();
-    void MarkBehindFrontFromHere();
+    // Dirty, or laid out since its paragraphs last recorded it (BehindFront).
+    bool IsPending() const { return (flags_ & (FlagDirty | FlagBehindFront)) != 0; }
+    void ChangeFlags(uint32_t flags);
     void RecordParagraphHolders();
     void ForgetParagraphHolders();
 
@@ -127,6 +137,8 @@ private:
     PageFrame* nextOnPage_ = nullptr;
     TextFrame* frame_ = nullptr;
     Page* page_ = nullptr;
+    // The body whose count of pending frames holds this one while it is pending.
+    DocumentBody* body_ = nullptr;
     TextLine* lineRing_ = nullptr;
     TextPos* start_ = nullptr;
     TextPos* end_ = nullptr;

@@ -155,6 +155,8 @@ Page* Section::AppendPages(uint16_t n)
     if (n == 0)
         return nullptr;
     Page* first = nullptr;
+    // The count kept is the pages' own, so the new ones add to it.
+    uint16_t count = firstPage_ ? pageCount_ : 0;
     for (uint16_t i = 0; i < n; ++i)
     {
         Page* page = new Page(this, lastPage_);
@@ -163,11 +165,12 @@ Page* Section::AppendPages(uint16_t n)
         lastPage_ = page;
         if (!first)
             first = page;
+        ++count;
     }
-    RecountPages();
+    pageCount_ = count;
     if (!layout_->IsInline())
     {
-        body_->LayOutPages();
+        body_->LayOutPagesFrom(first);
         body_->UpdateVisiblePages();
     }
     for (Page* page = first; page; page = page->GetNext())

@@ -7,6 +7,12 @@
 #include "document/FlowFormatting.h"
 #include "document/TextFrame.h"
 #include "shell/Invalidation.h"
+#include "tests/support/RandomSeeds.h"
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -358,5 +364,304 @@ TEST_F(FlowFormattingTest, AnEditCoveringAFrameRepaintsItWhole)
     EXPECT_EQ(recorded.front().bottom, whole.bottom);
     EXPECT_EQ(recorded.front().left, whole.left);
 }
+
+} // namespace
+
+// ---- incremental formatting against a fresh format
+
+namespace {
+
+// Everything formatting decides, as text: the pages and their places, each frame of the flow
+// with its page, flags, positions and visible lines, and each paragraph's frame holder.
+std::string FormattedState(DocumentBody* body, TextFlow* text)
+{
+    std::map<const Paragraph*, int> paragraphs;
+    int number = 0;
+    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+        paragraphs[p] = ++number;
+    std::map<const PageFrame*, int> frames;
+    std::map<const Page*, int> pages;
+    int pageIndex = 0;
+    std::ostringstream out;
+    for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
+    {
+        pages[page] = ++pageIndex;
+        out << "page " << pageIndex << " at " << page->GetOrigin().x << "," << page->GetOrigin().y << "\n";
+    }
+    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+    {
+        int walked = 0;
+        for (Page* page = section->GetFirstPage(); page; page = page->GetNext())
+            ++walked;
+        out << "section pages " << section->GetPageCount() << " of " << walked << "\n";
+    }
+    out << "document height " << body->GetDocumentHeight() << "\n";
+    auto position = [&](const TextPos* pos) {
+        std::ostringstream text;
+        if (pos)
+            text << paragraphs[pos->Paragraph()] << ":" << pos->Offset();
+        return text.str();
+    };
+    const uint32_t shown = PageFrame::FlagDirty | PageFrame::FlagPreviousEnded | PageFrame::FlagFlowEnds |
+                           PageFrame::FlagHasPageNumber;
+    int frameIndex = 0;
+    for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
+    {
+        frames[frame] = ++frameIndex;
+        out << "frame " << frameIndex << " page " << pages[frame->GetPage()] << " flags "
+            << (frame->Flags() & shown) << " from " << position(frame->StartPos()) << " to "
+            << position(frame->EndPos()) << " laid out to " << position(frame->LaidOutEnd()) << "\n";
+        if (!frame->LineRing())
+            continue;
+        for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
+             line = line->RingNext())
+            out << "  line " << position(line->StartPos()) << " +" << line->length << " top " << line->top
+                << " height " << line->GetHeight() << "\n";
+    }
+    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+        out << "paragraph " << paragraphs[p] << " holder " << (p->StartFrame() ? frames[p->StartFrame()] : 0)
+            << "\n";
+    TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
+    out << "end formatted " << IsPositionInFormattedPart(&end) << " pending "
+        << (text->Flags() & TextFlow::FlagNeedsFormatting) << "\n";
+    return out.str();
+}
+
+class IncrementalFormattingTest : public FlowFormattingTest
+{
+protected:
+    // The state formatting left, and the state a fresh format of the same text gives.
+    void ExpectSameAsFreshFormat(const std::string& context)
+    {
+        const std::string incremental = FormattedState(body(), text);
+        EXPECT_EQ(body()->PendingFrames(), 0) << context << ": every frame is final";
+        ReformatWholeFlow(text);
+        body()->FormatAll();
+        body()->LayOutPages();
+        EXPECT_EQ(incremental, FormattedState(body(), text)) << context;
+    }
+
+    // A paragraph by number and an offset in it, the offset kept within the paragraph.
+    struct Spot
+    {
+        int paragraph;
+        int offset;
+    };
+
+    void Place(TextPos* pos, Spot spot)
+    {
+        Paragraph* p = ParagraphAt(spot.paragraph);
+        pos->SetToParagraphEnd(p);
+        pos->SetOffset(std::min(spot.offset, p->Length()));
+    }
+
+    void InsertAt(Spot spot, int count)
+    {
+        std::string sjis;
+        for (int c = 0; c < count; ++c)
+            sjis += c % 7 == 6 ? "a" : "い";
+        std::vector<CharCode> codes = Codes(sjis.c_str());
+        TextPos at(text->FirstParagraph(), 0);
+        Place(&at, spot);
+        TextPos from(at);
+        at.Insert(codes.data(), int(codes.size()), plain);
+        MarkFramesDirtyBetween(text, &from, &at);
+    }
+
+    void SplitAt(Spot spot)
+    {
+        TextPos at(text->FirstParagraph(), 0);
+        Place(&at, spot);
+        Paragraph* paragraph = at.Paragraph();
+        at.SplitParagraph();
+        TextPos from(paragraph, 0);
+        Paragraph* next = paragraph->Next() ? paragraph->Next() : paragraph;
+        TextPos to(next, next->EndIndex());
+        MarkFramesDirtyBetween(text, &from, &to);
+    }
+
+    void DeleteFrom(Spot spot, int count)
+    {
+        TextPos from(text->FirstParagraph(), 0);
+        Place(&from, spot);
+        TextPos to(from);
+        for (int n = 0; n < count && to.Forward(); ++n)
+        {
+        }
+        DeleteRange(&from, &to);
+        MarkFramesDirtyBetween(text, &from, &from);
+    }
+
+    void MarkAt(Spot spot)
+    {
+        TextPos at(text->FirstParagraph(), 0);
+        Place(&at, spot);
+        MarkFramesDirtyBetween(text, &at, &at);
+    }
+
+    // The frames up to the flow's formatting front are formatted: lookups trust what they hold.
+    void ExpectFrontOverFinalFrames(const std::string& context)
+    {
+        PageFrame* front = text->ResumeFrame();
+        if (!front)
+            return;
+        int index = 0;
+        for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
+        {
+            ++index;
+            EXPECT_FALSE(frame->Flags() & PageFrame::FlagDirty) << context << ": frame " << index;
+            if (frame == front)
+                break;
+        }
+    }
+
+    // A second section after the first, on a layout of one frame, its own flow holding text.
+    void AddFollowingSection(int paragraphs)
+    {
+        Section* first = section;
+        TextFlow* firstText = text;
+        MakeSection(1);
+        std::vector<int> counts(size_t(paragraphs), 2 * C);
+        Fill(counts);
+        section = first;
+        text = firstText;
+    }
+
+    int ParagraphCount()
+    {
+        int count = 0;
+        for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+            ++count;
+        return count;
+    }
+};
+
+enum EditKind { OneCharacter, Lines, Split, Delete, DeleteAcross };
+
+struct EditCase
+{
+    int frames;
+    EditKind kind;
+    const char* where;
+};
+
+std::string EditCaseName(const ::testing::TestParamInfo<EditCase>& info)
+{
+    static const char* const kinds[] = {"OneCharacter", "ThreeLines", "Split", "Delete", "DeleteAcross"};
+    return std::to_string(info.param.frames) + "Frames" + kinds[info.param.kind] + "At" + info.param.where;
+}
+
+std::vector<EditCase> EditCases()
+{
+    std::vector<EditCase> cases;
+    for (int frames : {1, 2})
+        for (EditKind kind : {OneCharacter, Lines, Split, Delete, DeleteAcross})
+            for (const char* where : {"Start", "Middle", "End"})
+                cases.push_back({frames, kind, where});
+    return cases;
+}
+
+class IncrementalEditTest : public IncrementalFormattingTest, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(IncrementalEditTest, EditsNearTheStartMiddleAndEndFormatAsAFreshFormatDoes)
+{
+    const EditCase& edit = GetParam();
+    MakeSection(edit.frames);
+    std::vector<int> counts;
+    for (int n = 0; n < 30; ++n)
+        counts.push_back((n * 7) % (3 * C));
+    Fill(counts);
+    body()->FormatAll();
+    const int paragraph = edit.where[0] == 'S' ? 1 : edit.where[0] == 'M' ? 15 : 30;
+    const Spot at = {paragraph, edit.where[0] == 'E' ? 1000 : C / 2};
+    switch (edit.kind)
+    {
+    case OneCharacter: InsertAt(at, 1); break;
+    case Lines: InsertAt(at, 3 * C); break;
+    case Split: SplitAt(at); break;
+    case Delete: DeleteFrom(at, C + 1); break;
+    case DeleteAcross: DeleteFrom({std::max(1, paragraph - 2), 1}, 4 * C); break;
+    }
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("by idle steps");
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, IncrementalEditTest, ::testing::ValuesIn(EditCases()), EditCaseName);
+
+class IncrementalRandomEditTest : public IncrementalFormattingTest, public ::testing::WithParamInterface<unsigned>
+{
+};
+
+TEST_P(IncrementalRandomEditTest, SeededRandomEditsFormatAsAFreshFormatDoesAfterEveryStep)
+{
+    const unsigned seed = GetParam();
+    std::mt19937 random(seed);
+    auto below = [&random](int n) { return n > 0 ? int(random() % unsigned(n)) : 0; };
+    MakeSection(1 + below(2));
+    std::vector<int> counts;
+    for (int n = 0; n < 20 + below(20); ++n)
+        counts.push_back(below(3 * C));
+    Fill(counts);
+    // Every other run has the pages of another flow after the edited one's.
+    if (seed % 2 == 0)
+        AddFollowingSection(5 + below(10));
+    body()->FormatAll();
+    for (int step = 0; step < 40 && !HasFailure(); ++step)
+    {
+        std::ostringstream done;
+        done << "step " << step << ":";
+        // A few edits, with some formatting and lookups between them, as typing and moving the
+        // caret leave it.
+        for (int edit = 1 + below(3); edit > 0; --edit)
+        {
+            const int paragraphs = ParagraphCount();
+            const int band = below(3);
+            const int paragraph = band == 0   ? 1 + below(std::min(3, paragraphs))
+                                  : band == 1 ? 1 + below(paragraphs)
+                                              : std::max(1, paragraphs - below(3));
+            const Spot at = {paragraph, below(ParagraphAt(paragraph)->Length() + 1)};
+            switch (below(6))
+            {
+            case 0: InsertAt(at, 1); done << " key"; break;
+            case 1: InsertAt(at, 1 + below(4 * C)); done << " insert"; break;
+            case 2: SplitAt(at); done << " split"; break;
+            case 3: DeleteFrom(at, 1 + below(3 * C)); done << " delete"; break;
+            case 4:
+            {
+                Paragraph* p = ParagraphAt(paragraph);
+                const int choice = below(3);
+                SetParagraphValues(p, {{ParaAttr::DontSplit, choice == 0 ? 1 : 0},
+                                       {ParaAttr::Placement, choice == 1 ? PlacementFrameStart : 0}});
+                TextPos from(p, 0);
+                TextPos to(p, p->EndIndex());
+                MarkFramesDirtyBetween(text, &from, &to);
+                done << " attribute";
+                break;
+            }
+            default: MarkAt(at); done << " marked"; break;
+            }
+            done << "@" << paragraph;
+            for (int n = below(4); n > 0; --n)
+                body()->FormatIdleStep();
+            ExpectFrontOverFinalFrames(done.str());
+            if (below(2))
+            {
+                const int p = 1 + below(ParagraphCount());
+                TextPos look(text->FirstParagraph(), 0);
+                Place(&look, {p, below(ParagraphAt(p)->Length() + 1)});
+                FindFrameOfPosition(&look);
+            }
+        }
+        if (below(2))
+            IdleStepsUntilDone();
+        else
+            body()->FormatAll();
+        ExpectSameAsFreshFormat(done.str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IncrementalRandomEditTest, ::testing::ValuesIn(RandomSeedsToRun()));
 
 } // namespace

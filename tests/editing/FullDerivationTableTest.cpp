@@ -111,6 +111,18 @@ TEST_F(FullDerivationTableTest, APartlyPossibleChangeLeavesEveryCharacterAsItWas
     InChild([&] { return Refused([&] { Route(0x1302); }); });
 }
 
+TEST_F(FullDerivationTableTest, WithNoUndoAPartlyPossibleChangeLeavesEveryCharacterAsItWas)
+{
+    OpenUnique("abcd");
+    SetDerivValue(DerivAt(0, 0), CharAttr::Italic, 1);
+    SetCharValue(0, 2, 4, CharAttr::Bold, 1);
+    SelectRanges({{0, 0, 0, 4}});
+    InChild([&] {
+        NoUndo = 1;
+        return Refused([&] { Route(0x1302); });
+    });
+}
+
 TEST_F(FullDerivationTableTest, StylesAppliedToTextThatWouldNeedNewDerivationsAreRefused)
 {
     OpenUnique("abc\ndef");

@@ -1,9 +1,11 @@
 // MessageBoxA as a dialog of the layer: the buttons of each type, the default, Escape, and how
 // the box looks on the headless screen.
 #include "tests/platform/DialogTestSupport.h"
+#include "tests/platform/TextInControl.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 using namespace dialogtest;
@@ -28,6 +30,27 @@ protected:
         std::vector<int> ids;
         for (auto& p : placed) ids.push_back(p.second);
         return ids;
+    }
+
+    static std::string PicturePath(const std::string& name)
+    {
+        if (const char* root = std::getenv("PENNARIL_TEST_ROOT")) {
+            std::filesystem::create_directories(root);
+            return std::string(root) + "/" + name;
+        }
+        return (std::filesystem::temp_directory_path() / ("pn-" + name)).string();
+    }
+
+    // The static that shows the message.
+    static HWND MessageText(HWND box)
+    {
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[16];
+            GetClassNameA(child, name, sizeof name);
+            if (std::string(name) == "static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+                return child;
+        }
+        return nullptr;
     }
 };
 
@@ -158,6 +181,51 @@ TEST_F(MessageBoxTest, DrawnOnTheHeadlessScreen)
     EXPECT_NEAR((rect.left + rect.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), face);
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// A message without blanks (a long path, a Japanese sentence) wraps at the character where the
+// line is full, and the box grows down for it, up to the screen: the whole text lies inside the
+// box, nothing cut.
+TEST_F(MessageBoxTest, LongTextWithoutBlanksWrapsAndIsDrawnWholeInsideTheBox)
+{
+    const std::string path = PathOf250Bytes(), sentence = SentenceOf200Characters();
+    ASSERT_EQ(250u, path.size());
+    ASSERT_EQ(400u, sentence.size());
+    std::string tall;
+    for (int i = 0; i < 12; ++i) tall += sentence;
+    struct Case {
+        std::string text;
+        UINT type;
+        const char* picture;
+    } cases[] = {
+        {"「" + path + "」の保存に失敗しました。", MB_OK | MB_ICONEXCLAMATION, "messagebox-path.png"},
+        {sentence, MB_YESNOCANCEL | MB_ICONQUESTION, "messagebox-sentence.png"},
+        // Too tall for the screen at two thirds of its width: the box takes the screen's width.
+        {tall, MB_OK | MB_ICONHAND, "messagebox-tall.png"},
+    };
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (const Case& c : cases) {
+        RECT box{}, client{};
+        TextInControl look;
+        pn::testing::WhenIdle([&] {
+            HWND window = GetActiveWindow();
+            GetWindowRect(window, &box);
+            GetClientRect(window, &client);
+            MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            if (HWND text = MessageText(window))
+                look = TextInControl::Of(text, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS,
+                                         GetSysColor(COLOR_BTNFACE));
+            EXPECT_TRUE(pn::testing::SaveScreen(PicturePath(c.picture).c_str()));
+            Press(VK_ESCAPE);
+            return true;
+        });
+        MessageBoxA(nullptr, c.text.c_str(), "Pennaril", c.type);
+        EXPECT_EQ(c.text, look.text) << c.picture;
+        EXPECT_TRUE(box.left >= screen.left && box.top >= screen.top && box.right <= screen.right &&
+                    box.bottom <= screen.bottom)
+            << c.picture;
+        look.ExpectWholeInside(client, c.picture);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+// Growth benchmarks on long documents: the manual-page texts of 0.3 to 10 MB opened as the program
+// opens a text, and the jobs whose cost should grow with their own work only, each reported per
+// unit: a key typed at the first paragraph until its frame is final (per key), formatting the whole document, pasting the
+// text, saving, importing the text and printing to PDF (per MB). bench/run-all sets the sizes side
+// by side and checks the targets.
+#include "bench/BenchDocuments.h"
+#include "bench/ManualPageText.h"
+
+#include "document/PageFrame.h"
+#include "editing/CommandRouter.h"
+#include "editing/EditController.h"
+#include "editing/SelectionList.h"
+#include "platform/kernel/HostPath.h"
+#include "platform/win32/Clipboard.h"
+#include "platform/win32/GlobalMemory.h"
+#include "platform/win32/Win32.h"
+#include "shell/DocumentWindow.h"
+#include "shell/MainFrame.h"
+#include "shell/PrinterDescription.h"
+#include "tests/tools/ToolSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int CommandPaste = 0x2106;
+// Keys typed within the one timed pass of the key benchmark, for a stable figure.
+constexpr int KeysTyped = 200;
+
+double Seconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double Megabytes(int kb)
+{
+    return double(kb) / 1000.0;
+}
+
+// The text of `kb` kilobytes opened as a document, as the program opens a text file; not yet
+// formatted.
+Document* OpenManualPage(int kb)
+{
+    bench::UseFixedMetrics();
+    return AddDocument(tools::ImportText(bench::ManualPageFile(kb)));
+}
+
+// Idle formatting until nothing is left to format.
+void FormatUntilIdle(DocumentBody* body)
+{
+    while (body->FormatIdleStep())
+    {
+    }
+}
+
+// Formats until the frame holding the caret is final, as the idle loop does before the caret
+// shows.
+void FormatCaretFrame(EditController* editor)
+{
+    DocumentBody* body = editor->GetBody();
+    PageFrame* frame = FindFrameOfPosition(editor->GetFirstSelection()->GetEnd());
+    while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
+    {
+    }
+}
+
+// A window on the document, current as the one the user works in, for as long as it lives.
+class CurrentWindow
+{
+public:
+    explicit CurrentWindow(Document* document) : window_(document)
+    {
+        CurrentDocumentWindow = &window_;
+        CurrentDocument = document;
+    }
+    ~CurrentWindow()
+    {
+        CurrentDocumentWindow = nullptr;
+        CurrentDocument = nullptr;
+    }
+    DocumentWindow* operator->() { return &window_; }
+
+private:
+    DocumentWindow window_;
+};
+
+void GrowthKeyAtFirstParagraph(benchmark::State& state)
+{
+    Document* document = OpenManualPage(int(state.range(0)));
+    DocumentBody* body = document->GetBody();
+    body->FormatAll();
+    {
+        CurrentWindow window(document);
+        EditController* editor = window->GetEditController();
+        TextPos at(body->FirstMainFlow()->FirstParagraph(), 0);
+        Selection* caret = new Selection();
+        caret->InitAt(&at);
+        SelectionList* list = new SelectionList();
+        list->InitWithOne(caret);
+        editor->SetSelection(list);
+        for (auto _ : state)
+        {
+            for (int key = 0; key < KeysTyped; ++key)
+            {
+                window->WndProc(WM_CHAR, 'a', 0);
+                FormatCaretFrame(editor);
+                // What the key moved further on is laid out in idle time, and each key starts
+                // from the formatted document.
+                state.PauseTiming();
+                FormatUntilIdle(body);
+                state.ResumeTiming();
+            }
+        }
+    }
+    bench::ReportPerUnit(state, KeysTyped, "key");
+    delete document;
+}
+BENCHMARK(GrowthKeyAtFirstParagraph)->Apply(bench::GrowthSizes);
+
+// The best of a few passes, each on the text opened afresh: a pass takes the whole document, so
+// one preempted pass on a busy machine would count in full otherwise.
+void GrowthFormatWholeDocument(benchmark::State& state)
+{
+    const int kb = int(state.range(0));
+    int pages = 0;
+    for (auto _ : state)
+    {
+        double best = 0;
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            Document* document = OpenManualPage(kb);
+            const double start = Seconds();
+            document->GetBody()->FormatAll();
+            const double seconds = Seconds() - start;
+            best = pass == 0 ? seconds : std::min(best, seconds);
+            pages = document->GetBody()->CountPages();
+            delete document;
+        }
+        state.SetIterationTime(best);
+    }
+    state.counters["pages"] = pages;
+    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+}
+// The growth sizes with the time the benchmark measures itself.
+void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
+{
+    for (int kb : bench::GrowthSizesKb)
+        b->Arg(kb);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+}
+BENCHMARK(GrowthFormatWholeDocument)->Apply(GrowthSizesTimedByHand);
+
+void PutTextOnClipboard(const std::string& text)
+{
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    char* bytes = static_cast<char*>(GlobalLock(handle));
+    memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(handle);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, handle);
+    CloseClipboard();
+}
+
+// The text pasted into a new document, with the formatting up to the caret after it.
+void GrowthPasteText(benchmark::State& state)
+{
+    const int kb = int(state.range(0));
+    bench::UseFixedMetrics();
+    PutTextOnClipboard(bench::ManualPageText(size_t(kb) * 1000));
+    Document* document = AddDocument(Document::CreateNew());
+    document->GetBody()->FormatAll();
+    {
+        CurrentWindow window(document);
+        for (auto _ : state)
+        {
+            TheMainFrame()->RouteCommand(CommandPaste, 0, 0);
+            FormatCaretFrame(window->GetEditController());
+        }
+    }
+    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+    delete document;
+}
+BENCHMARK(GrowthPasteText)->Apply(bench::GrowthSizes);
+
+// The formatted document saved as a ".pn" file.
+void GrowthSave(benchmark::State& state)
+{
+    const int kb = int(state.range(0));
+    Document* document = OpenManualPage(kb);
+    document->GetBody()->FormatAll();
+    const std::string path = "/tmp/pn-bench-save-" + std::to_string(getpid()) + ".pn";
+    document->SetPath(path.c_str());
+    for (auto _ : state)
+    {
+        document->GetBody()->SetModified(true);
+        document->SaveBusy();
+    }
+    unlink(path.c_str());
+    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+    delete document;
+}
+BENCHMARK(GrowthSave)->Apply(bench::GrowthSizes);
+
+// The Shift-JIS text read into a new document, as opening a text file does.
+void GrowthTextImport(benchmark::State& state)
+{
+    const int kb = int(state.range(0));
+    bench::UseFixedMetrics();
+    const std::string path = bench::ManualPageFile(kb);
+    for (auto _ : state)
+    {
+        Document* document = AddDocument(tools::ImportText(path));
+        state.PauseTiming();
+        if (!document)
+            state.SkipWithError("the text cannot be read");
+        delete document;
+        state.ResumeTiming();
+    }
+    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+}
+BENCHMARK(GrowthTextImport)->Apply(bench::GrowthSizes);
+
+// "NAME,driver,port" of a printer from the printers list, its first port.
+bool PrinterText(const char* name, std::string* text)
+{
+    char value[554];
+    if (GetProfileStringA("devices", name, "", value, sizeof value) == 0)
+        return false;
+    std::string entry = value;
+    const size_t second = entry.find(',', entry.find(',') + 1);
+    if (second != std::string::npos)
+        entry.resize(second);
+    *text = std::string(name) + "," + entry;
+    return true;
+}
+
+// Every page of the formatted document printed to a PDF file through the program's print path.
+void GrowthPrintToPdf(benchmark::State& state)
+{
+    const int kb = int(state.range(0));
+    std::string printerText;
+    auto* printer = new PrinterDescription;
+    if (!PrinterText("Pennaril PDF", &printerText) ||
+        printer->Open(nullptr, nullptr, printerText.c_str()) != PrinterDescription::Opened)
+    {
+        delete printer;
+        state.SkipWithError("no PDF printer");
+        return;
+    }
+    ReplaceCurrentPrinter(printer);
+    Document* document = OpenManualPage(kb);
+    DocumentBody* body = document->GetBody();
+    body->FormatAll();
+    const std::string host = "/tmp/pn-bench-print-" + std::to_string(getpid()) + ".pdf";
+    const std::string output = tools::ProgramPath(host.c_str());
+    const int first = body->GetFirstPageNumber();
+    for (auto _ : state)
+        document->Print(false, first, first + body->CountPages() - 1, 1, false, output.c_str());
+    state.counters["pages"] = body->CountPages();
+    unlink(host.c_str());
+    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+    delete document;
+    ReplaceCurrentPrinter(nullptr);
+}
+BENCHMARK(GrowthPrintToPdf)->Apply(bench::GrowthSizes);
+
+} // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// The long documents the growth benchmarks share: Shift-JIS text in the manner of a program's
+// manual pages (headings, option lines, paragraphs of Japanese prose with Latin names), CR LF,
+// made the same for every run, at 0.3, 1, 3 and 10 MB. Each growth benchmark reports its cost
+// per unit of work, so that bench/run-all can set the sizes side by side.
+#include "platform/text/Codepage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+// Kilobytes of text (1,000 bytes each) the growth benchmarks run at.
+constexpr int GrowthSizesKb[] = {300, 1000, 3000, 10000};
+
+// Registers the sizes on a growth benchmark; one timed pass each, as the largest take seconds.
+inline void GrowthSizes(benchmark::internal::Benchmark* b)
+{
+    for (int kb : GrowthSizesKb)
+        b->Arg(kb);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
+// The cost of one unit of work ("match", "key", "MB"): counter "seconds_per_unit" and the unit as
+// the label, read by bench/run-all's growth table.
+inline void ReportPerUnit(benchmark::State& state, double units, const char* unit)
+{
+    state.counters["units"] = units;
+    state.counters["seconds_per_unit"] =
+        benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel(unit);
+}
+
+// The program is built with Shift-JIS as its execution character set: the Japanese of these
+// tables is kept as UTF-8 (u8 literals) and converted here.
+inline std::string ToShiftJis(const char8_t* utf8)
+{
+    std::string out;
+    pn::text::Utf8ToCp932(reinterpret_cast<const char*>(utf8), out);
+    return out;
+}
+
+// About `bytes` bytes of text; every line ends in CR LF.
+inline std::string ManualPageText(size_t bytes)
+{
+    static const char8_t* const nouns[] = {u8"ファイル", u8"オプション", u8"ディレクトリ", u8"プログラム",
+                                           u8"出力", u8"入力", u8"設定", u8"環境変数", u8"引数", u8"値",
+                                           u8"名前", u8"標準エラー", u8"行", u8"文字列", u8"プロセス",
+                                           u8"シグナル", u8"端末", u8"ユーザー", u8"権限", u8"形式"};
+    static const char8_t* const verbs[] = {u8"を指定する。", u8"が読み込まれる。", u8"を表示する。",
+                                           u8"は無視される。", u8"が使われる。", u8"を書き出す。",
+                                           u8"として扱われる。", u8"を変更しない。"};
+    static const char* const latin[] = {"--verbose", "-f", "stdin", "PATH", "LANG", "-n NUM", "--help", "EOF"};
+    static const char8_t* const headings[] = {u8"名前", u8"書式", u8"説明", u8"オプション",
+                                              u8"終了ステータス", u8"環境", u8"関連項目"};
+    std::vector<std::string> noun, verb, heading;
+    for (const char8_t* n : nouns) noun.push_back(ToShiftJis(n));
+    for (const char8_t* v : verbs) verb.push_back(ToShiftJis(v));
+    for (const char8_t* h : headings) heading.push_back(ToShiftJis(h));
+    const std::string no = ToShiftJis(u8"の"), ha = ToShiftJis(u8"は"), de = ToShiftJis(u8"で"), comma = ToShiftJis(u8"、");
+
+    std::string text;
+    text.reserve(bytes + 256);
+    uint32_t seed = 20261225u;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    int line = 0;
+    while (text.size() < bytes)
+    {
+        if (line % 40 == 0)
+            text += heading[next(uint32_t(heading.size()))];
+        else if (line % 40 == 1 || line % 9 == 0)
+            text += std::string("       ") + latin[next(8)];
+        else
+        {
+            // A sentence or two of prose, 60 to 160 bytes.
+            const size_t lineStart = text.size();
+            const size_t length = 60 + next(100);
+            while (text.size() - lineStart < length)
+            {
+                text += noun[next(uint32_t(noun.size()))];
+                switch (next(4))
+                {
+                case 0: text += no + noun[next(uint32_t(noun.size()))] + ha; break;
+                case 1: text += de + std::string(latin[next(8)]) + no; break;
+                case 2: text += comma; break;
+                default: text += ha; break;
+                }
+                text += noun[next(uint32_t(noun.size()))] + verb[next(uint32_t(verb.size()))];
+            }
+        }
+        text += "\r\n";
+        ++line;
+    }
+    return text;
+}
+
+// A host file holding the text of `kb` kilobytes, written once a run under /tmp and removed at
+// the run's end.
+inline std::string ManualPageFile(int kb)
+{
+    struct Files : std::map<int, std::string> {
+        ~Files()
+        {
+            for (const auto& file : *this)
+                unlink(file.second.c_str());
+        }
+    };
+    static Files written;
+    auto found = written.find(kb);
+    if (found != written.end())
+        return found->second;
+    const std::string path = "/tmp/pn-bench-manual-" + std::to_string(getpid()) + "-" + std::to_string(kb) + ".txt";
+    const std::string text = ManualPageText(size_t(kb) * 1000);
+    if (FILE* file = std::fopen(path.c_str(), "wb"))
+    {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    written[kb] = path;
+    return path;
+}
+
+} // namespace bench
