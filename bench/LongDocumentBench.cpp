@@ -4,6 +4,7 @@
 // text, saving, importing the text and printing to PDF (per MB). bench/run-all sets the sizes side
 // by side and checks the targets.
 #include "bench/BenchDocuments.h"
+#include "bench/EditorBench.h"
 #include "bench/ManualPageText.h"
 
 #include "document/PageFrame.h"
@@ -11,8 +12,6 @@
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
 #include "platform/kernel/HostPath.h"
-#include "platform/win32/Clipboard.h"
-#include "platform/win32/GlobalMemory.h"
 #include "platform/win32/Win32.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -63,17 +62,6 @@ void FormatUntilIdle(DocumentBody* body)
     }
 }
 
-// Formats until the frame holding the caret is final, as the idle loop does before the caret
-// shows.
-void FormatCaretFrame(EditController* editor)
-{
-    DocumentBody* body = editor->GetBody();
-    PageFrame* frame = FindFrameOfPosition(editor->GetFirstSelection()->GetEnd());
-    while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
-    {
-    }
-}
-
 // A window on the document, current as the one the user works in, for as long as it lives.
 class CurrentWindow
 {
@@ -113,7 +101,7 @@ void GrowthKeyAtFirstParagraph(benchmark::State& state)
             for (int key = 0; key < KeysTyped; ++key)
             {
                 window->WndProc(WM_CHAR, 'a', 0);
-                FormatCaretFrame(editor);
+                bench::FormatCaretFrame(editor);
                 // What the key moved further on is laid out in idle time, and each key starts
                 // from the formatted document.
                 state.PauseTiming();
@@ -160,24 +148,12 @@ void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(GrowthFormatWholeDocument)->Apply(GrowthSizesTimedByHand);
 
-void PutTextOnClipboard(const std::string& text)
-{
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    char* bytes = static_cast<char*>(GlobalLock(handle));
-    memcpy(bytes, text.c_str(), text.size() + 1);
-    GlobalUnlock(handle);
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, handle);
-    CloseClipboard();
-}
-
 // The text pasted into a new document, with the formatting up to the caret after it.
 void GrowthPasteText(benchmark::State& state)
 {
     const int kb = int(state.range(0));
     bench::UseFixedMetrics();
-    PutTextOnClipboard(bench::ManualPageText(size_t(kb) * 1000));
+    bench::PutTextOnClipboard(bench::ManualPageText(size_t(kb) * 1000));
     Document* document = AddDocument(Document::CreateNew());
     document->GetBody()->FormatAll();
     {
@@ -185,7 +161,7 @@ void GrowthPasteText(benchmark::State& state)
         for (auto _ : state)
         {
             TheMainFrame()->RouteCommand(CommandPaste, 0, 0);
-            FormatCaretFrame(window->GetEditController());
+            bench::FormatCaretFrame(window->GetEditController());
         }
     }
     bench::ReportPerUnit(state, Megabytes(kb), "MB");
@@ -231,27 +207,13 @@ void GrowthTextImport(benchmark::State& state)
 }
 BENCHMARK(GrowthTextImport)->Apply(bench::GrowthSizes);
 
-// "NAME,driver,port" of a printer from the printers list, its first port.
-bool PrinterText(const char* name, std::string* text)
-{
-    char value[554];
-    if (GetProfileStringA("devices", name, "", value, sizeof value) == 0)
-        return false;
-    std::string entry = value;
-    const size_t second = entry.find(',', entry.find(',') + 1);
-    if (second != std::string::npos)
-        entry.resize(second);
-    *text = std::string(name) + "," + entry;
-    return true;
-}
-
 // Every page of the formatted document printed to a PDF file through the program's print path.
 void GrowthPrintToPdf(benchmark::State& state)
 {
     const int kb = int(state.range(0));
     std::string printerText;
     auto* printer = new PrinterDescription;
-    if (!PrinterText("Pennaril PDF", &printerText) ||
+    if (!tools::PrinterText("Pennaril PDF", &printerText) ||
         printer->Open(nullptr, nullptr, printerText.c_str()) != PrinterDescription::Opened)
     {
         delete printer;
