@@ -148,6 +148,32 @@ void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(GrowthFormatWholeDocument)->Apply(GrowthSizesTimedByHand);
 
+// The same by idle steps, one frame a step, as the program formats an opened text while the
+// person works.
+void GrowthFormatByIdleSteps(benchmark::State& state)
+{
+    const int kb = int(state.range(0));
+    int pages = 0;
+    for (auto _ : state)
+    {
+        double best = 0;
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            Document* document = OpenManualPage(kb);
+            const double start = Seconds();
+            FormatUntilIdle(document->GetBody());
+            const double seconds = Seconds() - start;
+            best = pass == 0 ? seconds : std::min(best, seconds);
+            pages = document->GetBody()->CountPages();
+            delete document;
+        }
+        state.SetIterationTime(best);
+    }
+    state.counters["pages"] = pages;
+    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+}
+BENCHMARK(GrowthFormatByIdleSteps)->Apply(GrowthSizesTimedByHand);
+
 // The text pasted into a new document, with the formatting up to the caret after it.
 void GrowthPasteText(benchmark::State& state)
 {
