@@ -37,28 +37,33 @@ inline void ReportPerUnit(benchmark::State& state, double units, const char* uni
     state.SetLabel(unit);
 }
 
-inline std::string ToShiftJis(const char* utf8)
+// The program is built with Shift-JIS as its execution character set: the Japanese of these
+// tables is kept as UTF-8 (u8 literals) and converted here.
+inline std::string ToShiftJis(const char8_t* utf8)
 {
     std::string out;
-    pn::text::Utf8ToCp932(utf8, out);
+    pn::text::Utf8ToCp932(reinterpret_cast<const char*>(utf8), out);
     return out;
 }
 
 // About `bytes` bytes of text; every line ends in CR LF.
 inline std::string ManualPageText(size_t bytes)
 {
-    static const char* const nouns[] = {"ファイル", "オプション", "ディレクトリ", "プログラム", "出力", "入力",
-                                        "設定", "環境変数", "引数", "値", "名前", "標準エラー", "行", "文字列",
-                                        "プロセス", "シグナル", "端末", "ユーザー", "権限", "形式"};
-    static const char* const verbs[] = {"を指定する。", "が読み込まれる。", "を表示する。", "は無視される。",
-                                        "が使われる。", "を書き出す。", "として扱われる。", "を変更しない。"};
+    static const char8_t* const nouns[] = {u8"ファイル", u8"オプション", u8"ディレクトリ", u8"プログラム",
+                                           u8"出力", u8"入力", u8"設定", u8"環境変数", u8"引数", u8"値",
+                                           u8"名前", u8"標準エラー", u8"行", u8"文字列", u8"プロセス",
+                                           u8"シグナル", u8"端末", u8"ユーザー", u8"権限", u8"形式"};
+    static const char8_t* const verbs[] = {u8"を指定する。", u8"が読み込まれる。", u8"を表示する。",
+                                           u8"は無視される。", u8"が使われる。", u8"を書き出す。",
+                                           u8"として扱われる。", u8"を変更しない。"};
     static const char* const latin[] = {"--verbose", "-f", "stdin", "PATH", "LANG", "-n NUM", "--help", "EOF"};
-    static const char* const headings[] = {"名前", "書式", "説明", "オプション", "終了ステータス", "環境", "関連項目"};
+    static const char8_t* const headings[] = {u8"名前", u8"書式", u8"説明", u8"オプション",
+                                              u8"終了ステータス", u8"環境", u8"関連項目"};
     std::vector<std::string> noun, verb, heading;
-    for (const char* n : nouns) noun.push_back(ToShiftJis(n));
-    for (const char* v : verbs) verb.push_back(ToShiftJis(v));
-    for (const char* h : headings) heading.push_back(ToShiftJis(h));
-    const std::string no = ToShiftJis("の"), ha = ToShiftJis("は"), de = ToShiftJis("で"), comma = ToShiftJis("、");
+    for (const char8_t* n : nouns) noun.push_back(ToShiftJis(n));
+    for (const char8_t* v : verbs) verb.push_back(ToShiftJis(v));
+    for (const char8_t* h : headings) heading.push_back(ToShiftJis(h));
+    const std::string no = ToShiftJis(u8"の"), ha = ToShiftJis(u8"は"), de = ToShiftJis(u8"で"), comma = ToShiftJis(u8"、");
 
     std::string text;
     text.reserve(bytes + 256);

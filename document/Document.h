@@ -95,6 +95,15 @@ public:
     int GetLineBreakMode() const { return lineBreakMode_; }
     void SetLineBreakMode(int mode) { lineBreakMode_ = mode; }
     bool IsSaving() const { return saving_; }
+    // Whether a save that meets a file another program wrote since asks the person before it
+    // writes over it (on, the person's own saves) or is not done, asking nobody (off, the
+    // auto-save). Then PassedOverForOtherWrite tells that this was why.
+    void SetAskBeforeWritingOver(bool ask)
+    {
+        askBeforeWritingOver_ = ask;
+        passedOverForOtherWrite_ = false;
+    }
+    bool PassedOverForOtherWrite() const { return passedOverForOtherWrite_; }
     const int32_t* GetSaveVersion() const { return saveVersion_; }
 
     // What the save prompt of a modified document came to.
@@ -132,8 +141,10 @@ public:
     void Save();
     void SaveBusy();
     // The document in the document format as a new file that no other file had the name of: its
-    // own file, path and modified state stay as they are, and nothing is drawn or asked. False
-    // when the name is taken or the copy could not be written whole (nothing is left then).
+    // own file, path and modified state stay as they are, and nothing is drawn or asked. The name
+    // leads only to the whole copy, on the disk. False when the name is taken (errno 17) or the
+    // copy could not be written whole or put under the name (nothing is left then but, when the
+    // disk did not take the folder's new entry, the copy under the name).
     bool WriteCopy(const char* path);
     void WriteContents(ContentStream* stream);
     void ReadContents(ContentStream* stream);
@@ -149,6 +160,9 @@ public:
     bool FileChangedOnDisk() const;
 
 private:
+    // Asked when a save is to write over a file another program wrote: Yes to write over it.
+    // Without a person to ask, no, and the document is marked as passed over.
+    bool MayWriteOverOtherVersion();
     // The document, or null once a failed one is discarded and deleted.
     static Document* KeepUnlessFailed(Document* document);
     // False when the user cancelled.
@@ -195,4 +209,6 @@ private:
     // and forgotten when the path names another file.
     PN_FILE_IDENTITY fileIdentity_ = {};
     bool fileIdentityKnown_ = false;
+    bool askBeforeWritingOver_ = true;
+    bool passedOverForOtherWrite_ = false;
 };

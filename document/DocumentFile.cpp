@@ -18,6 +18,7 @@
 #include "shell/TextIn.h"
 #include "shell/WindowList.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -28,7 +29,14 @@ constexpr UINT StyleHand = MB_ICONHAND;
 const char BackupExtension[] = ".pn$";
 const char ReadOnlyText[] = "「%s」は読込み専用のため保存できません。";
 const char ChangedOnDiskText[] = "「%s」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+// The run-time's numbers (EEXIST, EIO) for a copy whose name was taken or that did not reach it.
+constexpr int CopyNameTaken = 17;
+constexpr int CopyNotPlaced = 5;
 const char WriteFailureText[] = "ファイル「%s」の書き込みに失敗しました。";
+// The run-time's errno numbers that the writability check tells apart.
+constexpr int NoSuchFile = 2;
+constexpr int AccessDenied = 13;
+constexpr int ReadOnlyFileSystem = 30;
 
 uint32_t Little32(const uint8_t* bytes)
 {
@@ -71,14 +79,28 @@ void ReportTextImportLoss(const char* file, const TextImportLoss& loss)
 
 bool CheckWritable(const char* path, bool opening)
 {
-    if (path[0] == 0 || _access(path, 0) != 0 || _access(path, 2) == 0)
+    if (path[0] == 0)
+        return true;
+    // No file yet is a new one. Only a refused write is a read-only file: any other failure of
+    // the check (a disk that cannot be read) fails the save as such, and leaves the opening to
+    // report what it meets.
+    const bool failed = _access(path, 0) != 0;
+    if (failed && (opening || errno == NoSuchFile))
+        return true;
+    if (!failed && _access(path, 2) == 0)
+        return true;
+    const bool readOnly = !failed && (errno == AccessDenied || errno == ReadOnlyFileSystem);
+    if (opening && !readOnly)
         return true;
     // A file that cannot be read at all is no question of saving: the opening reports it.
     if (opening && _access(path, 4) != 0)
         return true;
     if (opening)
         return ShowMessageF(ReadOnlyText, MB_OKCANCEL | MB_ICONEXCLAMATION, FindFileNamePart(path)) == IDOK;
-    ShowMessageF(ReadOnlyText, MB_OK | MB_ICONEXCLAMATION, FindFileNamePart(path));
+    if (readOnly)
+        ShowMessageF(ReadOnlyText, MB_OK | MB_ICONEXCLAMATION, FindFileNamePart(path));
+    else
+        ReportOpenOrSaveFailure(path, true);
     return false;
 }
 
@@ -285,6 +307,16 @@ bool Document::FileChangedOnDisk() const
     return PnGetFileIdentity(path_, &now) && !(now == fileIdentity_);
 }
 
+bool Document::MayWriteOverOtherVersion()
+{
+    if (!askBeforeWritingOver_)
+    {
+        passedOverForOtherWrite_ = true;
+        return false;
+    }
+    return ShowMessageF(ChangedOnDiskText, MB_YESNO | MB_ICONQUESTION, FindFileNamePart(path_)) == IDYES;
+}
+
 void Document::LoadBusy(bool revert)
 {
     BeginBusy();
@@ -401,6 +433,23 @@ bool FindSavedFile(const char* path, char* target, int capacity)
     return false;
 }
 
+// What is under a name at one moment: nothing, or a file of this identity.
+struct FileVersion
+{
+    bool present = false;
+    PN_FILE_IDENTITY identity = {};
+    friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+
+FileVersion VersionUnder(const char* path)
+{
+    FileVersion version;
+    version.present = PnGetFileIdentity(path, &version.identity) != FALSE;
+    if (!version.present)
+        version.identity = PN_FILE_IDENTITY{};
+    return version;
+}
+
 // How far the new file got: under the document's name with the folder's entry on the disk,
 // under the name but with an entry the disk did not take, or still under its temporary name.
 enum class Placing
@@ -426,6 +475,7 @@ Placing PutInPlace(const char* temporary, const char* path)
 void Document::Save()
 {
     error_ = false;
+    passedOverForOtherWrite_ = false;
     if (!CheckWritable(path_, false))
     {
         error_ = true;
@@ -441,8 +491,9 @@ void Document::Save()
     char temporary[PathCapacity + 16];
     const bool found = FindSavedFile(path_, target, int(sizeof target));
     lstrcpynA(backup, target, int(sizeof backup));
-    // A folder passes the writable test, and the renames below would move it aside.
-    if (!found || IsFolder(path_) || !CopyDirectoryPart(directory, int(sizeof directory), target) ||
+    // Only a file is saved onto. A folder passes the writable test, and the renames below would
+    // move it aside; a pipe, a socket or a device would be replaced by the file.
+    if (!found || IsOtherThanFile(target) || !CopyDirectoryPart(directory, int(sizeof directory), target) ||
         !ReplaceExtension(backup, int(sizeof backup), BackupExtension))
     {
         ReportOpenOrSaveFailure(path_, true);
@@ -451,10 +502,12 @@ void Document::Save()
         return;
     }
 
-    // What another program wrote since is never replaced unasked; No leaves it and the document
-    // as they are.
-    if (FileChangedOnDisk() &&
-        ShowMessageF(ChangedOnDiskText, MB_YESNO | MB_ICONQUESTION, FindFileNamePart(path_)) != IDYES)
+    // What is under the name now is what this save may write over. What another program wrote
+    // since the document read or wrote it is never replaced unasked; No leaves it and the
+    // document as they are.
+    FileVersion accepted = VersionUnder(target);
+    if (fileIdentityKnown_ && accepted.present && !(accepted.identity == fileIdentity_) &&
+        !MayWriteOverOtherVersion())
     {
         error_ = true;
         return;
@@ -492,10 +545,23 @@ void Document::Save()
     }
     else
     {
-        // The new file keeps what it has now when it takes the name, and the next save compares
-        // with it: a change after the rename is another program's.
-        PN_FILE_IDENTITY written;
-        const bool writtenKnown = PnGetFileIdentity(temporary, &written) != FALSE;
+        // Another program may have written the file while the new one was being written, or
+        // while the question was open: the person is asked again, about the version now there,
+        // right before the name changes hands. A file gone meanwhile has nothing to lose.
+        bool mayPlace = true;
+        for (FileVersion now = VersionUnder(target); mayPlace && now.present && !(now == accepted);
+             now = VersionUnder(target))
+        {
+            mayPlace = MayWriteOverOtherVersion();
+            accepted = now;
+        }
+        if (!mayPlace)
+        {
+            _remove(temporary);
+            error_ = true;
+            MessageBarPrintf("");
+            return;
+        }
         // Without make-backup an earlier backup is left alone. With it, a backup that could not
         // be made is told, but the new file is saved all the same. A document opened from its
         // own backup has the backup's name: it is replaced directly.
@@ -504,11 +570,11 @@ void Document::Save()
         // Whatever became of the backup, the name keeps opening the old file or the new one; a
         // refused rename leaves the saved data in the temporary file.
         const Placing placing = PutInPlace(temporary, target);
+        // Taken of the new file as it stands after this save's own rename and permissions, which
+        // change its change time: the next save compares with it, so that only a later write
+        // counts as another program's.
         if (placing != Placing::NotMoved)
-        {
-            fileIdentity_ = written;
-            fileIdentityKnown_ = writtenKnown;
-        }
+            fileIdentityKnown_ = PnGetFileIdentity(target, &fileIdentity_) != FALSE;
         if (placing == Placing::NotMoved)
         {
             message = "「%s」の名前変更中にエラーが発生しました。";
@@ -550,20 +616,26 @@ void Document::SaveBusy()
 
 bool Document::WriteCopy(const char* path)
 {
-    const int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0)
+    // Written whole under a name no copy has, then given its own name: a process killed midway
+    // leaves nothing under that name.
+    char folder[PathCapacity];
+    char temporary[PathCapacity + 16];
+    if (!CopyDirectoryPart(folder, int(sizeof folder), path))
         return false;
-    FILE* file = _fdopen(descriptor, "wb");
+    FILE* file = OpenTemporaryFor(path, folder, temporary, int(sizeof temporary));
     if (!file)
-    {
-        _close(descriptor);
-        _remove(path);
         return false;
-    }
     if (WriteDocumentFile(this, file, false) != StreamOk)
     {
-        _remove(path);
+        _remove(temporary);
         return false;
     }
-    return true;
+    if (MoveFileA(temporary, path))
+        return true;
+    const DWORD error = GetLastError();
+    // A copy under the name whose folder entry the disk did not take stays, for what it is worth.
+    if (error != ERROR_WRITE_FAULT)
+        _remove(temporary);
+    errno = error == ERROR_ALREADY_EXISTS ? CopyNameTaken : CopyNotPlaced;
+    return false;
 }

@@ -13,6 +13,7 @@ void ShowPathOnMessageBar(Document* document, const char* format);
 // A text file kept as text that would not be written back as it was read: on the message bar,
 // how many bytes were left out and how many line ends change, and that the text has no name.
 void ReportTextImportLoss(const char* file, const TextImportLoss& loss);
-// A file that exists but is read-only: opening asks whether to go on, saving refuses. True to go
-// on.
+// A file that exists but is read-only: opening asks whether to go on, saving refuses. A check
+// that fails otherwise (an I/O error) fails a save with the save failure; an opening goes on and
+// meets what there is. True to go on.
 bool CheckWritable(const char* path, bool opening);

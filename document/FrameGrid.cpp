@@ -99,6 +99,50 @@ void FrameGrid::UnlinkLine(GridLine* line)
     }
 }
 
+FrameGrid* FrameGrid::CopyLines(LayoutBase* owner, CopyMap* map) const
+{
+    FrameGrid* copy = new FrameGrid(owner);
+    for (GridLine* line = firstLine_; line; line = line->Next())
+        map->lines[line] = copy->NewLine(line->orientation_, line->position_);
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        const int along = line->Orientation();
+        for (GridNode* node = line->First(); node; node = node->NextOn(along)) {
+            if (!map->nodes.count(node))
+                map->nodes[node] = new GridNode(node->arms_);
+            if (node == line->Last())
+                break;
+        }
+    }
+    auto lineOf = [map](const GridLine* line) -> GridLine* {
+        auto found = map->lines.find(line);
+        return found == map->lines.end() ? nullptr : found->second;
+    };
+    auto nodeOf = [map](const GridNode* node) -> GridNode* {
+        auto found = map->nodes.find(node);
+        return found == map->nodes.end() ? nullptr : found->second;
+    };
+    for (const auto& [node, twin] : map->nodes) {
+        twin->verticalLine_ = lineOf(node->verticalLine_);
+        twin->horizontalLine_ = lineOf(node->horizontalLine_);
+        twin->verticalKind_ = node->verticalKind_;
+        twin->horizontalKind_ = node->horizontalKind_;
+        twin->up_ = nodeOf(node->up_);
+        twin->down_ = nodeOf(node->down_);
+        twin->left_ = nodeOf(node->left_);
+        twin->right_ = nodeOf(node->right_);
+        twin->marks_ = node->marks_;
+    }
+    for (const auto& [line, twin] : map->lines) {
+        twin->first_ = nodeOf(line->first_);
+        twin->last_ = nodeOf(line->last_);
+    }
+    copy->top_ = lineOf(top_);
+    copy->bottom_ = lineOf(bottom_);
+    copy->left_ = lineOf(left_);
+    copy->right_ = lineOf(right_);
+    return copy;
+}
+
 GridPoint FrameGrid::Extent() const
 {
     return GridPoint{top_->Last()->X(), right_->Last()->Y()};

@@ -3,6 +3,7 @@
 // copies and deletes the frames of the cells; the grid never knows what a frame shows.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "document/GridLine.h"
@@ -35,6 +36,13 @@ public:
         int32_t position;
     };
 
+    // Each line and node of a grid and its counterpart in a copy.
+    struct CopyMap
+    {
+        std::unordered_map<const GridLine*, GridLine*> lines;
+        std::unordered_map<const GridNode*, GridNode*> nodes;
+    };
+
     FrameGrid(int32_t width, int32_t height, LayoutBase* owner);
     FrameGrid(const FrameGrid&) = delete;
     FrameGrid& operator=(const FrameGrid&) = delete;
@@ -49,6 +57,9 @@ public:
     GridLine* LastLine() const { return lastLine_; }
     GridPoint Extent() const;
     bool IsBorder(const GridLine* line) const;
+    // A copy of the lines and nodes, in the same order and with the same kinds, for the owner;
+    // the copy's cells hold no frames.
+    FrameGrid* CopyLines(LayoutBase* owner, CopyMap* map) const;
 
     // Lines. A line is vertical when its start line is horizontal. Null when the start and end
     // lines are not both perpendicular to the new line or the position is not strictly inside
@@ -121,6 +132,9 @@ private:
     friend class GridLine;
     friend class GridNode;
 
+    // A grid without lines, which a copy fills.
+    explicit FrameGrid(LayoutBase* owner) : owner_(owner) {}
+
     void AppendLine(GridLine* line);
     void UnlinkLine(GridLine* line);
     GridLine* NewLine(int32_t orientation, int32_t position);
@@ -137,6 +151,8 @@ private:
     // Deletes lines inside the range until none is left; the orientation mask selects which
     // (1 vertical, 2 horizontal).
     void DeleteLinesInside(CellRange* range, int orientationMask);
+    // Joins collinear lines; the range's lines afterwards are the lines that carry its sides.
+    void MergeCollinearLinesKeeping(CellRange* range);
     void InsertStripOn(CellRange* range, int after, int orientation);
     void DeleteStripOn(CellRange* range, int orientation);
     void EqualizeMoves(CellRange* range, int orientation, std::vector<LineMove>* moves);

@@ -97,24 +97,47 @@ void FrameGrid::DeleteLinesInside(CellRange* range, int orientationMask)
     }
 }
 
+// A join frees the line that starts at the meeting point and keeps every other node, so a line's
+// last node outlives it: the range's lines are found again through their last nodes.
+void FrameGrid::MergeCollinearLinesKeeping(CellRange* range)
+{
+    struct Side
+    {
+        GridLine** line;
+        int orientation;
+        GridNode* end;
+    };
+    Side sides[4] = {{&range->top, kHorizontal, nullptr},
+                     {&range->bottom, kHorizontal, nullptr},
+                     {&range->left, kVertical, nullptr},
+                     {&range->right, kVertical, nullptr}};
+    for (Side& side : sides)
+        side.end = *side.line ? (*side.line)->Last() : nullptr;
+    MergeCollinearLines();
+    for (const Side& side : sides) {
+        if (side.end)
+            *side.line = side.end->LineOf(side.orientation);
+    }
+}
+
 void FrameGrid::ClearRange(CellRange* range)
 {
     if (!range->IsValid())
         return;
     IsolateRange(range);
     DeleteLinesInside(range, (1 << kVertical) | (1 << kHorizontal));
-    MergeCollinearLines();
+    MergeCollinearLinesKeeping(range);
 }
 
+// Clearing first and then deleting the lines of the chosen orientations leaves nothing more to
+// delete; so the range is isolated and its lines deleted once, and lines are joined at the end.
 void FrameGrid::CombineRange(CellRange* range, int horizontal, int vertical)
 {
     if (!range->IsValid())
         return;
-    if (horizontal && vertical)
-        ClearRange(range);
     IsolateRange(range);
     DeleteLinesInside(range, (horizontal ? 1 << kHorizontal : 0) | (vertical ? 1 << kVertical : 0));
-    MergeCollinearLines();
+    MergeCollinearLinesKeeping(range);
 }
 
 GridLine* FrameGrid::InsertTopStrip(int32_t height, uint16_t kind)
@@ -207,6 +230,9 @@ void FrameGrid::DeleteStripOn(CellRange* range, int orientation)
     const int32_t oldFar = farLine->Position();
 
     ClearRange(range);
+    // Joining lines while clearing may have folded the range's lines into others.
+    nearLine = NearLine(range, orientation);
+    farLine = FarLine(range, orientation);
     if (farLine != FarBorder(orientation)) {
         farLine->First()->SwapFrames(nearLine->First());
         for (GridNode* node = farLine->First()->NextOn(orientation); node && node != farLine->Last();
@@ -365,12 +391,12 @@ bool FrameGrid::EqualizeRange(CellRange* range, int columns, int rows)
     all.insert(all.end(), rowMoves.begin(), rowMoves.end());
     // Narrow cells of a strip that shrinks would be rounded away.
     if (!CellsStayOpen(MovesPlacement(all))) {
-        MergeCollinearLines();
+        MergeCollinearLinesKeeping(range);
         return false;
     }
     ApplyMoves(&columnMoves);
     ApplyMoves(&rowMoves);
-    MergeCollinearLines();
+    MergeCollinearLinesKeeping(range);
     GridResized();
     RefreshAllFrames();
     return true;

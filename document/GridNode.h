@@ -178,6 +178,8 @@ public:
     GridNode* CellAfterLine(int orientation) const;
 
 private:
+    friend class FrameGrid;
+
     explicit GridNode(int32_t arms);
     ~GridNode() = default;
 

@@ -19,13 +19,17 @@
 #include "foundation/Paragraph.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/GlobalMemory.h"
 #include "platform/win32/User.h"
 #include "shell/Application.h"
 #include "shell/Cursors.h"
 #include "shell/MainFrame.h"
+#include "shell/PennMsg.h"
 #include "shell/ViewMapping.h"
 
 UINT PrivateClipboardFormat = 0;
+
+const char CopyTooLargeMessage[] = "選択範囲が大きすぎるため、コピーできません。";
 
 PasteFormatRow PasteFormatTable[PasteFormatCount] = {
     {0, &ClipboardCommands::PasteRuns},
@@ -210,21 +214,33 @@ bool ClipboardCommands::Copy(bool isQuery, int* answer)
     }
     if (isQuery)
         return false;
-    PClipboard clipboard;
-    clipboard.OpenAndEmpty(MainFrameHandle);
-    if (clipboard.State() == PClipboard::StateFailed)
-        return false;
+    // Both images are written before the clipboard is emptied: a copy that cannot be made
+    // leaves what the clipboard held.
     const bool busy = list->IsLarge();
     if (busy)
         BeginBusy();
     HGLOBAL image = WritePrivateImage(list);
-    HGLOBAL text = WriteTextImage(list);
+    HGLOBAL text = image ? WriteTextImage(list) : nullptr;
+    if (busy)
+        EndBusy();
+    if (!image || !text)
+    {
+        GlobalFree(image);
+        ShowMessage(CopyTooLargeMessage, MB_ICONEXCLAMATION);
+        return false;
+    }
+    PClipboard clipboard;
+    clipboard.OpenAndEmpty(MainFrameHandle);
+    if (clipboard.State() == PClipboard::StateFailed)
+    {
+        GlobalFree(image);
+        GlobalFree(text);
+        return false;
+    }
     clipboard.SetData(RegisterPrivateClipboardFormat(), image);
     clipboard.SetData(CF_TEXT, text);
     clipboard.Close();
-    if (busy)
-        EndBusy();
-    return image && text;
+    return true;
 }
 
 int ClipboardCommands::Paste(bool isQuery)

@@ -11,6 +11,9 @@ class EditController;
 extern UINT PrivateClipboardFormat;
 UINT RegisterPrivateClipboardFormat();
 
+// Shown when the selection's images do not fit in memory.
+extern const char CopyTooLargeMessage[];
+
 class ClipboardCommands
 {
 public:
@@ -19,7 +22,8 @@ public:
     ClipboardCommands& operator=(const ClipboardCommands&) = delete;
 
     int Command(bool isQuery, int id);
-    // A query answers the menu state. Otherwise true when both formats reached the clipboard.
+    // A query answers the menu state. Otherwise true when both formats reached the clipboard;
+    // a selection whose images cannot be written is said to be too large, and the clipboard kept.
     bool Copy(bool isQuery, int* answer);
     int Paste(bool isQuery);
 

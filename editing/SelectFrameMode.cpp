@@ -9,6 +9,7 @@
 #include "document/FlowFormatting.h"
 #include "document/Frame.h"
 #include "document/FrameGrid.h"
+#include "document/FrameGridTrial.h"
 #include "document/GridIterator.h"
 #include "document/GridLine.h"
 #include "document/GridNode.h"
@@ -16,6 +17,7 @@
 #include "document/LayoutBlueprint.h"
 #include "document/MetafileFrame.h"
 #include "document/PictureFrame.h"
+#include "document/PageDefaults.h"
 #include "document/PageFrame.h"
 #include "document/TextFrame.h"
 #include "editing/EditController.h"
@@ -111,16 +113,10 @@ bool SelectFrameMode::StripMayGo(bool rows) const
     CellRange range;
     if (!GetStrip(rows, &range))
         return true;
-    // Every cell of the strip goes with it.
-    std::vector<const GridNode*> cells;
-    GridCellIterator walk(SelectionGrid());
-    while (GridNode* cell = walk.Next())
-    {
-        const IntRect r = cell->CellOuterRect();
-        if (r.left >= range.LeftX() && r.right <= range.RightX() && r.top >= range.TopY() && r.bottom <= range.BottomY())
-            cells.push_back(cell);
-    }
-    return FramesMayGo(cells);
+    FrameGridTrial trial(SelectionGrid());
+    CellRange copied = trial.Copied(range);
+    trial.Grid()->DeleteStrip(&copied, rows ? 1 : 0);
+    return FramesMayGo(trial.CellsOfGoneFrames());
 }
 
 bool SelectFrameMode::CombineMayGo(bool first, bool second) const
@@ -128,21 +124,12 @@ bool SelectFrameMode::CombineMayGo(bool first, bool second) const
     CellRange range;
     if (!GetRectRange(&range) || (!first && !second))
         return true;
-    // The cells that keep their frames: the top one of each column when only the inner horizontal
-    // lines go, the left one of each row when only the vertical ones go, else the top-left one.
-    std::vector<const GridNode*> cells;
-    GridCellIterator walk(SelectionGrid());
-    while (GridNode* cell = walk.Next())
-    {
-        const IntRect r = cell->CellOuterRect();
-        if (r.left < range.LeftX() || r.right > range.RightX() || r.top < range.TopY() || r.bottom > range.BottomY())
-            continue;
-        const bool kept = first && second ? r.left == range.LeftX() && r.top == range.TopY()
-                                          : (first ? r.top == range.TopY() : r.left == range.LeftX());
-        if (!kept)
-            cells.push_back(cell);
-    }
-    return FramesMayGo(cells);
+    // Which cells keep their frames depends on how the lines inside end: a line that ends on one
+    // that goes goes too. So the combine is tried on a copy of the grid first.
+    FrameGridTrial trial(SelectionGrid());
+    CellRange copied = trial.Copied(range);
+    trial.Grid()->CombineRange(&copied, first ? 1 : 0, second ? 1 : 0);
+    return FramesMayGo(trial.CellsOfGoneFrames());
 }
 
 FrameGrid* SelectFrameMode::SelectionGrid() const
@@ -422,6 +409,10 @@ bool SelectFrameMode::Split(int columns, int rows)
     const IntRect r = cell->CellOuterRect();
     // More pieces than units would put lines on top of one another.
     if (r.right - r.left < columns || r.bottom - r.top < rows)
+        return false;
+    // The page body keeps the top-left piece of its cell, and its least width and height with it.
+    if (IsPageSetupGrid() && cell->GetFrame() && cell->GetFrame() == context_->GetDocument()->GetBody()->GetPageBodyFrame() &&
+        ((r.right - r.left) / columns < PageBodyMinExtent || (r.bottom - r.top) / rows < PageBodyMinExtent))
         return false;
     const uint16_t kind = uint16_t(IsInlineGrid() ? CentredLineKind : PlainLineKind);
     Clear();

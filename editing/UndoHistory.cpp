@@ -29,8 +29,6 @@
 #include "shell/PennMsg.h"
 #include "shell/Settings.h"
 
-const char DerivationsFullMessage[] = "文字や段落の属性の組み合わせが上限に達したため、この変更はできません。";
-
 const char* const UndoKindNames[UndoKindCount] = {
     "", "", "英文フォント", "和文フォント", "文字サイズ", "文字サイズ加減", "ボールド", "イタリック",
     "上付/下付文字", "文字間", "ラップ禁止", "隠し文字", "文字線種", "", "ストライクアウト", "タブ",
@@ -56,6 +54,24 @@ constexpr int CommandRedoOneStep = 0x2102;
 constexpr int CommandRedo = 0x2103;
 // The last undo or redo text put in the message bar; one bar serves every document.
 char ShownResult[256] = {};
+
+const char* KindName(int kind)
+{
+    return kind >= 0 && kind < UndoKindCount ? UndoKindNames[kind] : "";
+}
+
+// For a text that must name something even where the group's kind has no name.
+const char* KindNameOrOperation(int kind)
+{
+    return KindName(kind)[0] ? KindName(kind) : "この操作";
+}
+
+// A text about the history on the message bar; it goes once the history changes again.
+void ShowHistoryText(const char* format, const char* name)
+{
+    MessageBarPrintf(format, name);
+    CopyBoundedSjis(ShownResult, MessageBarText(), int(sizeof ShownResult));
+}
 
 int InverseType(int type)
 {
@@ -439,7 +455,7 @@ UndoHistory::~UndoHistory()
 
 UndoGroup* UndoHistory::GroupAt(int number) const
 {
-    if (number < start_ || number >= end_ + (open_ ? 1 : 0))
+    if (number < start_ || number >= end_ + (open_ && !openPrivately_ ? 1 : 0))
         return nullptr;
     return slots_[number % SlotCount];
 }
@@ -474,15 +490,16 @@ void UndoHistory::Push(UndoGroup* group)
 
 void UndoHistory::BeginGroup(const SelectionList* before, int kind)
 {
-    if (NoUndo)
-    {
-        derivRefusals_ = TheDerivTable.Refusals();
-        return;
-    }
-    failed_ = false;
     if (open_)
         EndGroup(nullptr);
+    failed_ = false;
     derivRefusals_ = TheDerivTable.Refusals();
+    openPrivately_ = NoUndo != 0;
+    if (openPrivately_)
+    {
+        open_ = new UndoGroup(this, kind, false, nullptr);
+        return;
+    }
     const bool recorded = kind >= 1 && kind < UndoKindCount;
     open_ = new UndoGroup(this, kind, recorded && breakFlag_, before);
     if (recorded)
@@ -492,7 +509,7 @@ void UndoHistory::BeginGroup(const SelectionList* before, int kind)
 
 void UndoHistory::RecordChange(const Selection* selection, int type, int value)
 {
-    if (NoUndo || !open_ || failed_)
+    if (!open_ || failed_)
         return;
     if (!open_->AddChange(selection, type, value))
         failed_ = true;
@@ -500,35 +517,41 @@ void UndoHistory::RecordChange(const Selection* selection, int type, int value)
 
 void UndoHistory::EndGroup(const SelectionList* after)
 {
-    if (!NoUndo && !open_)
+    if (!open_)
         return;
     // Text refers to its attributes through a derivation index of 14 bits: an edit that needed
     // a derivation beyond them could not be made, and none of it is kept.
     const bool refused = TheDerivTable.Refusals() != derivRefusals_;
     derivRefusals_ = TheDerivTable.Refusals();
     if (refused)
-        ShowMessage(DerivationsFullMessage, DerivationsFullStyle);
-    if (NoUndo)
-        return;
+        ShowMessage(DerivationsFullMessage, MB_ICONHAND);
     UndoGroup* group = open_;
     open_ = nullptr;
     if (refused && !failed_)
     {
         group->Undo();
-        slots_[end_ % SlotCount] = nullptr;
+        if (!openPrivately_)
+            slots_[end_ % SlotCount] = nullptr;
         delete group;
+        return;
+    }
+    if (openPrivately_)
+    {
+        delete group;
+        failed_ = false;
         return;
     }
     if (group->ChangeCount() == 0 || failed_)
     {
         slots_[end_ % SlotCount] = nullptr;
-        delete group;
         // No part of an operation that could not be recorded whole may be undone.
         if (failed_)
         {
             Clear();
             ForgetShownResult();
+            ShowHistoryText("%sを記録できないため、アンドゥできません。", KindNameOrOperation(group->Kind()));
         }
+        delete group;
         failed_ = false;
         return;
     }
@@ -565,12 +588,9 @@ bool UndoHistory::CanMerge(int later, int earlier) const
 
 void UndoHistory::ShowResult(UndoGroup* group, bool redo)
 {
-    const char* name = group->Kind() >= 0 && group->Kind() < UndoKindCount ? UndoKindNames[group->Kind()] : "";
+    const char* name = KindName(group->Kind());
     if (name[0])
-    {
-        MessageBarPrintf(redo ? "%sのリドゥ" : "%sをアンドゥ", name);
-        CopyBoundedSjis(ShownResult, MessageBarText(), int(sizeof ShownResult));
-    }
+        ShowHistoryText(redo ? "%sのリドゥ" : "%sをアンドゥ", name);
     const RangeList* ranges = redo ? group->RangesAfter() : group->RangesBefore();
     DocumentWindow* window = CurrentDocumentWindow;
     if (!ranges || !window || !window->GetDocument() || window->GetDocument()->GetBody() != owner_)
@@ -611,7 +631,9 @@ bool UndoHistory::Replay(bool redo, bool oneStep)
         if (!(redo ? group->Redo() : group->Undo()))
         {
             // The failed group is gone with the history: nothing of it may be read now.
+            const int kind = group->Kind();
             Clear();
+            ShowHistoryText(redo ? "%sをリドゥできませんでした。" : "%sをアンドゥできませんでした。", KindNameOrOperation(kind));
             if (busy)
                 EndBusy();
             return false;
@@ -638,7 +660,7 @@ int UndoHistory::UpdateMenuText(bool redoSide)
     const int number = redoSide ? StoredFrom(position_) : StoredBelow(position_);
     const UndoGroup* group = number >= 0 ? slots_[number % SlotCount] : nullptr;
     const int kind = group ? group->Kind() : 0;
-    UpdateUndoMenuItems(group && kind < UndoKindCount ? UndoKindNames[kind] : "", redoSide);
+    UpdateUndoMenuItems(KindName(kind), redoSide);
     return group ? CommandEnabled : CommandGrayed;
 }
 
@@ -696,7 +718,7 @@ void UndoHistory::Clear()
         slots_[n] = nullptr;
     }
     start_ = position_ = end_ = 0;
-    if (open_)
+    if (open_ && !openPrivately_)
         slots_[0] = open_;
 }
 

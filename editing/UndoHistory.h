@@ -26,10 +26,6 @@ enum UndoChangeType : int
     ChangeStyleDefinition = 6,
 };
 
-// Shown when an edit needed more attribute combinations than text can refer to.
-extern const char DerivationsFullMessage[];
-constexpr unsigned DerivationsFullStyle = 16; // MB_ICONHAND
-
 constexpr int UndoKindCount = 61;
 // The group names by kind, for the message bar and the menu; empty names show nothing.
 extern const char* const UndoKindNames[UndoKindCount];
@@ -124,7 +120,8 @@ public:
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
-    // Recording; all three do nothing while no-undo is on. Groups never nest.
+    // Recording. Groups never nest. With no-undo on, the group is kept only while it is open,
+    // so that a refused edit can still be taken back, and never enters the history.
     void BeginGroup(const SelectionList* before, int kind);
     void RecordChange(const Selection* selection, int type, int value = 0);
     void EndGroup(const SelectionList* after);
@@ -167,6 +164,8 @@ private:
     int start_ = 0;
     DocumentBody* owner_;
     UndoGroup* open_ = nullptr;
+    // The open group lives outside the ring (no-undo was on when it began).
+    bool openPrivately_ = false;
     bool breakFlag_ = false;
     bool failed_ = false;
     // The derivation table's refusals when the group began.

@@ -2,6 +2,8 @@
 
 DerivTable TheDerivTable;
 
+const char DerivationsFullMessage[] = "文字や段落の属性の組み合わせが上限に達したため、この変更はできません。";
+
 void DerivTable::RederiveStyle(int style)
 {
     ForEach(

@@ -27,3 +27,6 @@ public:
 };
 
 extern DerivTable TheDerivTable;
+
+// Shown when an edit needed more attribute combinations than text can refer to.
+extern const char DerivationsFullMessage[];

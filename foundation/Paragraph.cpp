@@ -99,17 +99,26 @@ LONG Paragraph::Number() {
   Paragraph* mark = flow_->staleMark_;
   if (!mark || orderKey_ < mark->orderKey_) return number_;
   LONG n = mark->previous_ ? mark->previous_->number_ : 0;
+  // When the flow's numbered paragraphs reach the mark, those numbered now join them.
+  std::vector<Paragraph*>& byNumber = flow_->byNumber_;
+  const bool extend = byNumber.size() == size_t(n);
   for (Paragraph* p = mark; p; p = p->next_) {
     p->number_ = ++n;
+    if (extend) byNumber.push_back(p);
     if (p == this) break;
   }
-  flow_->staleMark_ = nullptr;
-  flow_->MarkNumbersStale(next_);
+  flow_->staleMark_ = next_;
   return number_;
 }
 
 Paragraph::~Paragraph() {
-  if (previous_) flow_->MarkNumbersStale(previous_);
+  if (previous_) {
+    flow_->MarkNumbersStale(previous_);
+  } else {
+    // Every paragraph after the first moves up one place.
+    flow_->byNumber_.clear();
+    if (next_) flow_->MarkNumbersStale(next_);
+  }
   ReleaseObjects(0, capacity_);
   if (codes_) {
     GiveBackBufferBlock(sizeClass_, codes_);

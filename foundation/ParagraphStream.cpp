@@ -179,14 +179,15 @@ void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
     stream->SetError(StreamWrongTag);
     return;
   }
-  WORD count = stream->ReadUInt16();
+  // The writer gives the count 32 bits: a run of a whole long text has more than 65535 paragraphs.
+  const DWORD count = stream->ReadUInt32();
   if (stream->Error()) return;
   if (count == 0) {
     stream->SetError(StreamOutOfRange);
     return;
   }
   pos->Paragraph()->Read(stream, pos);
-  for (WORD i = 1; i < count && !stream->Error(); ++i) {
+  for (DWORD i = 1; i < count && !stream->Error(); ++i) {
     if ((stream->Flags() & ContentStream::ContentCharacters) || !pos->Paragraph()->Next()) pos->SplitParagraph();
     else pos->SetToParagraphStart(pos->Paragraph()->Next());
     pos->Paragraph()->Read(stream, pos);

@@ -83,6 +83,18 @@ int RootLength(const char* path, bool* rooted)
     return length;
 }
 
+// The attributes of what the path names; false when nothing is there.
+bool FindAttributes(const char* path, DWORD* attributes)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    *attributes = found.dwFileAttributes;
+    return true;
+}
+
 } // namespace
 
 const char* FindFileNamePart(const char* path)
@@ -164,22 +176,20 @@ bool FileExists(const char* path)
 
 bool IsRegularFile(const char* path)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+    DWORD attributes = 0;
+    return FindAttributes(path, &attributes) && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+bool IsOtherThanFile(const char* path)
+{
+    DWORD attributes = 0;
+    return FindAttributes(path, &attributes) && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
 }
 
 bool IsFolder(const char* path)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    DWORD attributes = 0;
+    return FindAttributes(path, &attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool ChangeDriveAndDirectory(const char* path)

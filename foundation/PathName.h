@@ -24,6 +24,9 @@ bool FileExists(const char* path);
 bool IsFolder(const char* path);
 // Whether the path names an existing file that is neither a folder nor a pipe or device.
 bool IsRegularFile(const char* path);
+// Whether the path names something other than a regular file: a folder, a pipe, a socket or a
+// device. False when nothing is there.
+bool IsOtherThanFile(const char* path);
 
 // A leading drive letter changes the current drive, the rest (when any) the current directory.
 bool ChangeDriveAndDirectory(const char* path);

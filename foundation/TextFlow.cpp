@@ -38,13 +38,26 @@ void TextFlow::MarkNumbersStale(Paragraph* paragraph) {
     staleMark_ = nullptr;
     return;
   }
-  if (!staleMark_ || paragraph->OrderKey() < staleMark_->OrderKey()) staleMark_ = paragraph;
+  if (!staleMark_ || paragraph->OrderKey() < staleMark_->OrderKey()) {
+    staleMark_ = paragraph;
+    // It stood before the old mark, so its number still tells the place it had before the change.
+    DropNumberedFrom(paragraph->number_);
+  }
 }
 
 Paragraph* TextFlow::ParagraphByNumber(LONG n) {
-  for (Paragraph* paragraph = first_; paragraph; paragraph = paragraph->Next())
-    if (paragraph->Number() == n) return paragraph;
-  return nullptr;
+  if (n < 1) return nullptr;
+  while (byNumber_.size() < size_t(n)) {
+    Paragraph* next = byNumber_.empty() ? first_ : byNumber_.back()->next_;
+    if (!next) return nullptr;
+    // Up to the mark the numbers are right; the mark's is repaired and the mark moves on.
+    if (next == staleMark_) {
+      next->number_ = LONG(byNumber_.size()) + 1;
+      staleMark_ = next->next_;
+    }
+    byNumber_.push_back(next);
+  }
+  return byNumber_[size_t(n - 1)];
 }
 
 PageFrame* TextFlow::FirstPageFrame() {

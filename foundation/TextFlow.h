@@ -2,6 +2,8 @@
 // One continuous text of a document: a chain of paragraphs shown by a chain of frames.
 #include "foundation/Paragraph.h"
 
+#include <vector>
+
 class TextFlow {
  public:
   static constexpr DWORD FlagNeedsFormatting = 0x01;
@@ -36,6 +38,8 @@ class TextFlow {
   TextPos* CreateEndPos();
   bool IsEmpty() const;
   void MarkNumbersStale(Paragraph* paragraph);
+  // The paragraph of a 1-based number, or null; constant time while the flow keeps its
+  // paragraphs, and after a change it numbers onwards from the first changed place only.
   Paragraph* ParagraphByNumber(LONG n);
   bool IsVertical() const { return (flags_ & FlagVertical) != 0; }
   void SetVertical(bool vertical) { SetFlags(vertical ? FlagVertical : 0, vertical ? 0 : FlagVertical); }
@@ -63,6 +67,10 @@ class TextFlow {
 
  private:
   friend class Paragraph;
+  // Forgets the paragraphs numbered from n on.
+  void DropNumberedFrom(LONG n) {
+    if (n >= 1 && size_t(n) <= byNumber_.size()) byNumber_.resize(size_t(n - 1));
+  }
 
   DocumentBody* body_;
   PageFrame* resumeFrame_;
@@ -73,5 +81,7 @@ class TextFlow {
   DWORD flags_;
   DWORD number_;
   Paragraph* staleMark_;
+  // byNumber_[n - 1] is paragraph n: the paragraphs numbered so far, all before the stale mark.
+  std::vector<Paragraph*> byNumber_;
   PageFrame* firstFrame_;
 };

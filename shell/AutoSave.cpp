@@ -34,8 +34,9 @@ bool IsOpen(const Document* document)
 // Every modified document from the newest, asking first when `auto-save-confirm` is on. A
 // document whose save fails, or whose save dialog is cancelled, waits for the next round while
 // the others are saved all the same; only Cancel at the question ends the round. A document
-// whose file another program wrote meanwhile is not written over without the person: it waits,
-// and the message bar says so once the round is over (each save clears the bar).
+// whose file another program wrote meanwhile, before its save or while it was being written, is
+// not written over without the person: it waits, and the message bar says so once the round is
+// over (each save clears the bar).
 void SaveModifiedDocuments()
 {
     // The questions and dialogs run the message loop, in which a document may go away.
@@ -54,7 +55,15 @@ void SaveModifiedDocuments()
         }
         char caption[Document::PathCapacity + 16];
         wnsprintfA(caption, int(sizeof caption), "自動保存: %s", document->GetTitle());
-        if (document->AskToSave(1, AutoSaveConfirm, caption) == Document::SaveCancelled)
+        document->SetAskBeforeWritingOver(false);
+        const Document::SaveOutcome outcome = document->AskToSave(1, AutoSaveConfirm, caption);
+        if (IsOpen(document))
+        {
+            if (document->PassedOverForOtherWrite())
+                changedOnDisk += std::string("「") + document->GetTitle() + "」";
+            document->SetAskBeforeWritingOver(true);
+        }
+        if (outcome == Document::SaveCancelled)
             break;
     }
     if (!changedOnDisk.empty())

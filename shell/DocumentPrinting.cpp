@@ -5,6 +5,7 @@
 #include "document/AnchoredObject.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/DocumentFile.h"
 #include "document/FlowFormatting.h"
 #include "document/Page.h"
 #include "document/PageDefaults.h"
@@ -12,6 +13,7 @@
 #include "editing/EditController.h"
 #include "editing/Selection.h"
 #include "editing/SelectionList.h"
+#include "foundation/PathName.h"
 #include "foundation/TextFlow.h"
 #include "platform/win32/Win32.h"
 #include "shell/AbortPrint.h"
@@ -120,6 +122,13 @@ bool PrintWhole(HDC dc, Page* page, ViewMapping* mapping, HRGN sheet, AbortPrint
 
 void Document::Print(bool selectionPages, int from, int to, int copies, bool reverse, const char* output)
 {
+    // A print to a file goes only over a file: a pipe, a socket or a device under the name stays.
+    if (output && IsOtherThanFile(output))
+    {
+        ReportOpenOrSaveFailure(output, true);
+        MessageBarPrintf("%s", JobCancelledText);
+        return;
+    }
     DocumentBody* body = body_;
     body->FormatAll();
     PrinterDescription* printer = CurrentPrinterInfo;

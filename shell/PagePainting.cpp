@@ -33,14 +33,6 @@ bool Meets(const RECT& a, const RECT& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom)
-        r = RECT{0, 0, 0, 0};
-    return r;
-}
-
 // rect ∩ region as a new region; NULLREGION in *kind when nothing is left.
 HRGN IntersectRegion(HRGN region, const RECT& rect, int* kind)
 {

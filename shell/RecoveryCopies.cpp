@@ -1,7 +1,9 @@
 #include "shell/RecoveryCopies.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -10,28 +12,43 @@
 #include "foundation/SjisText.h"
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Kernel.h"
+#include "platform/win32/Profile.h"
 #include "platform/win32/Strings.h"
 #include "platform/win32/User.h"
 #include "shell/DocumentList.h"
 #include "shell/Application.h"
+#include "shell/SettingsFile.h"
 
 namespace {
 
 const char FolderName[] = "recovery";
 const char CopyExtension[] = ".pn";
 const char CopyPattern[] = "*.pn";
-constexpr int NameTries = 1000;
-// The box lists this many names, then how many more there are.
-constexpr int ListedNames = 20;
+// The documents no copy could be made of, noted in the settings file for the next start: the time
+// and their titles, separated by tabs.
+const char UnwrittenSection[] = "recovery";
+const char UnwrittenKey[] = "unwritten";
+constexpr int UnwrittenCapacity = 4096;
+// Numbers tried after one title and minute: more than could ever be written in one minute.
+constexpr int NameTries = 100000;
+// The box lists this many copies, then how many more each folder has: it has to fit a small screen.
+constexpr int ListedCopies = 10;
 constexpr int NameTaken = 17;
 
-std::string Folder()
+// The folders a copy may go to, in the order they are tried: beside the settings file, then in
+// the user's temporary folder, for when the first cannot take it (a file in its place, a
+// read-only or full disk).
+std::vector<std::string> Places()
 {
-    char settings[Document::PathCapacity];
-    const UINT length = GetWindowsDirectoryA(settings, UINT(sizeof settings));
-    if (length == 0 || length >= sizeof settings)
-        return std::string();
-    return std::string(settings) + "\\" + FolderName;
+    std::vector<std::string> places;
+    char folder[Document::PathCapacity];
+    const UINT settings = GetWindowsDirectoryA(folder, UINT(sizeof folder));
+    if (settings > 0 && settings < sizeof folder)
+        places.push_back(std::string(folder) + "\\" + FolderName);
+    const DWORD temporary = GetTempPathA(DWORD(sizeof folder), folder);
+    if (temporary > 0 && temporary < sizeof folder)
+        places.push_back(std::string(folder) + FolderName);
+    return places;
 }
 
 // The part of the title the copies are named by: without the "<2>" that tells open documents of
@@ -49,27 +66,53 @@ std::string CopyStem(const char* title)
     return stem;
 }
 
-// The n-th name a copy may take in the folder, its path short enough to be opened as a document.
-std::string CopyPath(const std::string& folder, const std::string& stem, int n)
+std::string TwoDigits(int number)
 {
-    const std::string number = n > 1 ? "(" + std::to_string(n) + ")" : std::string();
-    const int room = Document::PathCapacity - 2 - int(folder.size() + 1 + number.size() + sizeof CopyExtension - 1);
+    return std::string(1, char('0' + number / 10 % 10)) + char('0' + number % 10);
+}
+
+// "2026-12-25 0947": the minute the copies were made, as their names carry it.
+std::string NameStamp(const SYSTEMTIME& time)
+{
+    return std::to_string(time.wYear) + "-" + TwoDigits(time.wMonth) + "-" + TwoDigits(time.wDay) + " " +
+           TwoDigits(time.wHour) + TwoDigits(time.wMinute);
+}
+
+// "2026/12/25 09:47": a time as the boxes show it.
+std::string ShownTime(int year, int month, int day, int hour, int minute)
+{
+    return std::to_string(year) + "/" + TwoDigits(month) + "/" + TwoDigits(day) + " " + TwoDigits(hour) + ":" +
+           TwoDigits(minute);
+}
+
+// The n-th name a copy may take in the folder ("letter 2026-12-25 0947.pn", then with "(2)"), its
+// path short enough to be opened as a document: a long title is cut.
+std::string CopyPath(const std::string& folder, const std::string& stem, const std::string& stamp, int n)
+{
+    const std::string tail = " " + stamp + (n > 1 ? "(" + std::to_string(n) + ")" : std::string()) + CopyExtension;
+    const int room = Document::PathCapacity - 2 - int(folder.size() + 1 + tail.size());
     if (room < 1)
         return std::string();
     std::vector<char> cut(size_t(room) + 1);
     CopyBoundedSjis(cut.data(), stem.c_str(), room + 1);
-    return folder + "\\" + cut.data() + number + CopyExtension;
+    return folder + "\\" + cut.data() + tail;
 }
 
-// The path of the copy written, or empty when none could be.
-std::string WriteCopy(Document* document, const std::string& folder)
+// Tries the names of the document's copy in the folder until one is free and the copy is written
+// under it; the path of the copy, or empty when the folder cannot take it.
+std::string WriteCopyUnderFreeName(Document* document, const std::string& folder, const std::string& stamp)
 {
+    if (_mkdir(folder.c_str()) != 0 && errno != NameTaken)
+        return std::string();
     const std::string stem = CopyStem(document->GetTitle());
     for (int n = 1; n <= NameTries; ++n)
     {
-        const std::string path = CopyPath(folder, stem, n);
+        const std::string path = CopyPath(folder, stem, stamp, n);
         if (path.empty())
             break;
+        // A name seen taken costs no writing of the document.
+        if (_access(path.c_str(), 0) == 0)
+            continue;
         if (document->WriteCopy(path.c_str()))
             return path;
         if (errno != NameTaken)
@@ -85,22 +128,108 @@ std::string HostPath(const std::string& path)
     return length > 0 && length < sizeof host ? std::string(host) : path;
 }
 
+std::vector<std::string> SplitAtTabs(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t tab = std::min(text.find('\t', start), text.size());
+        parts.push_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return parts;
+}
+
+std::string UnwrittenNote()
+{
+    std::vector<char> note(UnwrittenCapacity);
+    GetPrivateProfileStringA(UnwrittenSection, UnwrittenKey, "", note.data(), DWORD(note.size()), SettingsFileName);
+    return note.data();
+}
+
+// Noted at once, while the program still can: at the next start the box says so, since nobody
+// reads standard error at a log-out or a lost display. Titles noted earlier and not yet reported
+// stay.
+void NoteUnwrittenDocuments(const SYSTEMTIME& now, const std::vector<std::string>& titles)
+{
+    std::string note = ShownTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
+    const std::vector<std::string> earlier = SplitAtTabs(UnwrittenNote());
+    for (size_t n = 1; n < earlier.size(); ++n)
+        note += "\t" + earlier[n];
+    for (const std::string& title : titles)
+        if (note.size() + 1 + title.size() < size_t(UnwrittenCapacity))
+            note += "\t" + title;
+    WritePrivateProfileStringA(UnwrittenSection, UnwrittenKey, note.c_str(), SettingsFileName);
+}
+
+struct FoundCopy
+{
+    size_t place;
+    std::string name;
+    time_t written;
+};
+
+// The copies in the folders, newest first.
+std::vector<FoundCopy> FindCopies(const std::vector<std::string>& places)
+{
+    std::vector<FoundCopy> copies;
+    for (size_t place = 0; place < places.size(); ++place)
+    {
+        _finddata_t found;
+        const intptr_t search = _findfirst((places[place] + "\\" + CopyPattern).c_str(), &found);
+        if (search == -1)
+            continue;
+        do
+        {
+            if (!(found.attrib & _A_SUBDIR))
+                copies.push_back({place, found.name, found.time_write});
+        } while (_findnext(search, &found) == 0);
+        _findclose(search);
+    }
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const FoundCopy& a, const FoundCopy& b) { return a.written > b.written; });
+    return copies;
+}
+
+std::string ShownTime(time_t time)
+{
+    std::tm local{};
+    localtime_r(&time, &local);
+    return ShownTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+}
+
+// The lines of the box on the documents no copy could be made of; empty when there were none.
+std::string UnwrittenText(const std::string& note)
+{
+    const std::vector<std::string> parts = SplitAtTabs(note);
+    std::string text = "前回 " + parts[0] + " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n" +
+                       "保存されていなかった変更内容は失われています。\n";
+    for (size_t n = 1; n < parts.size(); ++n)
+        if (!parts[n].empty())
+            text += "\n    " + parts[n];
+    return text;
+}
+
 } // namespace
 
 void WriteRecoveryCopies()
 {
-    const std::string folder = Folder();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::string stamp = NameStamp(now);
+    const std::vector<std::string> places = Places();
     std::vector<std::string> written;
-    int failed = 0;
+    std::vector<std::string> unwritten;
     for (Document* document = GetFirstDocument(); document; document = document->NextLink())
     {
         if (!document->GetBody()->IsModified())
             continue;
         std::string path;
-        if (!folder.empty() && (_mkdir(folder.c_str()) == 0 || errno == NameTaken))
-            path = WriteCopy(document, folder);
+        for (size_t place = 0; place < places.size() && path.empty(); ++place)
+            path = WriteCopyUnderFreeName(document, places[place], stamp);
         if (path.empty())
-            ++failed;
+            unwritten.push_back(document->GetTitle());
         else
             written.push_back(path);
     }
@@ -110,36 +239,59 @@ void WriteRecoveryCopies()
         for (const std::string& path : written)
             std::fprintf(stderr, "  %s\n", HostPath(path).c_str());
     }
-    if (failed > 0)
-        std::fprintf(stderr, "Pennaril could not write a recovery copy of %d unsaved document%s; %s lost.\n", failed,
+    if (!unwritten.empty())
+    {
+        const size_t failed = unwritten.size();
+        std::fprintf(stderr, "Pennaril could not write a recovery copy of %zu unsaved document%s; %s lost.\n", failed,
                      failed == 1 ? "" : "s", failed == 1 ? "its edits are" : "their edits are");
+        NoteUnwrittenDocuments(now, unwritten);
+    }
     std::fflush(stderr);
 }
 
 void ReportRecoveryCopies()
 {
-    const std::string folder = Folder();
-    if (folder.empty())
-        return;
-    _finddata_t found;
-    const intptr_t search = _findfirst((folder + "\\" + CopyPattern).c_str(), &found);
-    if (search == -1)
-        return;
-    std::string names;
-    int count = 0;
-    do
+    const std::string note = UnwrittenNote();
+    const std::vector<std::string> places = Places();
+    const std::vector<FoundCopy> copies = FindCopies(places);
+    // The newest copies wherever they are, under their folders (the folder of the newest first);
+    // the rest are counted under theirs.
+    std::vector<size_t> folders;
+    for (const FoundCopy& copy : copies)
+        if (std::find(folders.begin(), folders.end(), copy.place) == folders.end())
+            folders.push_back(copy.place);
+    std::string listed;
+    for (size_t place : folders)
     {
-        if (found.attrib & _A_SUBDIR)
-            continue;
-        if (++count <= ListedNames)
-            names += std::string("\n    ") + found.name;
-    } while (_findnext(search, &found) == 0);
-    _findclose(search);
-    if (count == 0)
+        listed += "\n" + places[place];
+        int unlisted = 0;
+        for (size_t n = 0; n < copies.size(); ++n)
+        {
+            if (copies[n].place != place)
+                continue;
+            if (n < size_t(ListedCopies))
+                listed += "\n    " + ShownTime(copies[n].written) + "    " + copies[n].name;
+            else
+                ++unlisted;
+        }
+        if (unlisted > 0)
+            listed += "\n    ほか " + std::to_string(unlisted) + " 個";
+        listed += "\n";
+    }
+    if (note.empty() && listed.empty())
         return;
-    if (count > ListedNames)
-        names += "\n    ほか " + std::to_string(count - ListedNames) + " 個";
-    const std::string text = "保存されないまま終わった文書の復旧用ファイルがあります。\n\n" + folder + names +
-                             "\n\nファイルを開いて内容を確かめてください。要らなくなったファイルは削除してください。";
-    MessageBoxA(MainFrameHandle, text.c_str(), "Pennaril", MB_OK | MB_ICONINFORMATION);
+    std::string text;
+    if (!note.empty())
+        text = UnwrittenText(note);
+    if (!listed.empty())
+    {
+        if (!text.empty())
+            text += "\n\n";
+        text += "保存されないまま終わった文書の復旧用ファイルがあります (新しい順):\n" + listed +
+                "\nファイルを開いて内容を確かめてください。要らなくなったファイルは削除してください。";
+    }
+    MessageBoxA(MainFrameHandle, text.c_str(), "Pennaril", MB_OK | (note.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    // Said once: the next start tells only of what happens meanwhile.
+    if (!note.empty())
+        WritePrivateProfileStringA(UnwrittenSection, nullptr, nullptr, SettingsFileName);
 }

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "document/DocumentFile.h"
 #include "document/PageDefaults.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/NumberText.h"
+#include "foundation/PathName.h"
 #include "foundation/SjisText.h"
 #include "platform/win32/GlobalMemory.h"
+#include "platform/win32/Kernel.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Strings.h"
 #include "shell/Application.h"
@@ -327,6 +330,14 @@ void LoadSettingValues()
 
 void SaveSettings()
 {
+    // The settings go only into a file: a pipe, a socket or a device under the name stays.
+    char path[MAX_PATH];
+    const UINT length = GetWindowsDirectoryA(path, UINT(sizeof path));
+    if (length > 0 && length < sizeof path && JoinPath(path, int(sizeof path), SettingsFileName) && IsOtherThanFile(path))
+    {
+        ReportOpenOrSaveFailure(path, true);
+        return;
+    }
     if (!AllocSettingsBuffer())
         return;
     SaveBars();

@@ -67,7 +67,7 @@ void X11SessionClient::Attach(X11Backend& backend)
     if (!connection_) return;
     fcntl(IceConnectionNumber(SmcGetIceConnection(connection_)), F_SETFD, FD_CLOEXEC);
     steps_.clear();
-    asking_ = cancelledWhileAsking_ = false;
+    asking_ = cancelledWhileAsking_ = agreed_ = false;
     SetProperties();
     // The manager finds the program's window by the id it gave.
     if (clientId && backend.XWindow()) {
@@ -90,6 +90,15 @@ void X11SessionClient::Leave()
     SmcCloseConnection(connection_, 0, nullptr);
     connection_ = nullptr;
     steps_.clear();
+}
+
+// A session end the program agreed to that no longer comes: the program is told the session goes
+// on, so that what it answered does not stand for a later end nobody asks about.
+void X11SessionClient::ForgetAnswer()
+{
+    if (!agreed_) return;
+    agreed_ = false;
+    SessionEnd::Notify(false);
 }
 
 void X11SessionClient::SetProperties()
@@ -127,6 +136,7 @@ bool X11SessionClient::Serve(bool readable)
     if (readable && IceProcessMessages(SmcGetIceConnection(connection_), nullptr, nullptr) == IceProcessMessagesIOError) {
         // The manager went away; the program goes on without one.
         Leave();
+        ForgetAnswer();
         return false;
     }
     if (steps_.empty() || running_) return false;
@@ -144,7 +154,10 @@ void X11SessionClient::RunSteps()
         steps_.pop_front();
         switch (step) {
         case Step::Ask: Ask(); break;
-        case Step::Cancelled: SessionEnd::Notify(false); break;
+        case Step::Cancelled:
+            agreed_ = false;
+            SessionEnd::Notify(false);
+            break;
         case Step::Die:
             SessionEnd::Notify(true);
             Leave();
@@ -160,7 +173,12 @@ void X11SessionClient::Ask()
     cancelledWhileAsking_ = false;
     bool mayEnd = SessionEnd::Query();
     asking_ = false;
-    if (!connection_) return;
+    agreed_ = mayEnd;
+    // The manager went away while the person answered: no session end follows the answer.
+    if (!connection_) {
+        ForgetAnswer();
+        return;
+    }
     // A log-out the manager cancelled meanwhile wants no answer of the interaction.
     if (!cancelledWhileAsking_) SmcInteractDone(connection_, mayEnd ? False : True);
     SmcSaveYourselfDone(connection_, True);

@@ -3,7 +3,8 @@
 // SESSION_MANAGER names one. A log-out that lets clients ask the user becomes WM_QUERYENDSESSION
 // to the main window, and its answer goes back to the manager (false cancels the log-out); the
 // manager's Die becomes WM_ENDSESSION and ends the process, as the end of a Windows session does;
-// a cancelled log-out becomes WM_ENDSESSION with false. Saves that end nothing are answered at once.
+// a cancelled log-out, or a manager that goes away after the program agreed to end, becomes
+// WM_ENDSESSION with false. Saves that end nothing are answered at once.
 
 #include "platform/backend/X11Backend.h"
 
@@ -30,6 +31,7 @@ private:
 
     X11SessionClient() = default;
     void Leave();
+    void ForgetAnswer();
     void SetProperties();
     void RunSteps();
     void Ask();
@@ -45,6 +47,8 @@ private:
     bool running_ = false;
     bool asking_ = false;
     bool cancelledWhileAsking_ = false;
+    // The person's last answer let the session end, and no end or cancel has come since.
+    bool agreed_ = false;
 };
 
 }  // namespace pn::backend

@@ -24,6 +24,7 @@ struct ComboState {
     bool focused = false;
     int droppedHeight = 0;
     int selectionAtDrop = -1;
+    int toldSelection = -1;  // the selection the parent last heard of while dropped
     int settingText = 0;  // the combo box itself is changing the edit text
 };
 
@@ -91,6 +92,7 @@ void Select(HWND hwnd, ComboState* state, int index)
     index = std::clamp(index, 0, count - 1);
     if (index == int(SendMessageA(state->list, LB_GETCURSEL, 0, 0))) return;
     SendMessageA(state->list, LB_SETCURSEL, WPARAM(index), 0);
+    state->toldSelection = index;
     ShowSelectionText(hwnd, state);
     Notify(hwnd, CBN_SELCHANGE);
 }
@@ -102,19 +104,29 @@ void CloseUp(HWND hwnd, bool accept)
     state->dropped = false;
     ShowWindow(state->list, SW_HIDE);
     if (GetCapture() == state->list) ReleaseCapture();
-    if (accept) {
-        int selection = int(SendMessageA(state->list, LB_GETCURSEL, 0, 0));
-        if (selection != state->selectionAtDrop) {
-            ShowSelectionText(hwnd, state);
-            Notify(hwnd, CBN_SELCHANGE);
-        }
-        Notify(hwnd, CBN_SELENDOK);
-    } else {
-        SendMessageA(state->list, LB_SETCURSEL, WPARAM(state->selectionAtDrop), 0);
-        Notify(hwnd, CBN_SELENDCANCEL);
+    // The mouse moves the list's selection without a word to the parent, keys tell it at each
+    // move; the parent hears once of a selection it has not heard of yet, kept or given back.
+    if (!accept) SendMessageA(state->list, LB_SETCURSEL, WPARAM(state->selectionAtDrop), 0);
+    int selection = int(SendMessageA(state->list, LB_GETCURSEL, 0, 0));
+    if (selection != state->toldSelection) {
+        ShowSelectionText(hwnd, state);
+        Notify(hwnd, CBN_SELCHANGE);
+        if (!(state = State(hwnd))) return;
     }
+    Notify(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (IsWindow(hwnd)) Notify(hwnd, CBN_CLOSEUP);
     if (IsWindow(hwnd)) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// How many items the dropped list shows: as many as its height holds, at least one.
+int DroppedItems(HWND hwnd, ComboState* state)
+{
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    int count = int(SendMessageA(state->list, LB_GETCOUNT, 0, 0));
+    int itemHeight = int(SendMessageA(state->list, LB_GETITEMHEIGHT, 0, 0));
+    int room = std::max(1, (state->droppedHeight - (rect.bottom - rect.top)) / std::max(1, itemHeight));
+    return std::clamp(count, 1, room);
 }
 
 void DropDown(HWND hwnd)
@@ -125,11 +137,9 @@ void DropDown(HWND hwnd)
     if (!(state = State(hwnd))) return;
     RECT rect;
     GetWindowRect(hwnd, &rect);
-    int count = int(SendMessageA(state->list, LB_GETCOUNT, 0, 0));
     int itemHeight = int(SendMessageA(state->list, LB_GETITEMHEIGHT, 0, 0));
-    int room = std::max(1, (state->droppedHeight - (rect.bottom - rect.top)) / std::max(1, itemHeight));
-    int shown = std::clamp(count, 1, room);
-    state->selectionAtDrop = int(SendMessageA(state->list, LB_GETCURSEL, 0, 0));
+    int shown = DroppedItems(hwnd, state);
+    state->selectionAtDrop = state->toldSelection = int(SendMessageA(state->list, LB_GETCURSEL, 0, 0));
     state->dropped = true;
     SetWindowPos(state->list, HWND_TOP, rect.left, rect.bottom, rect.right - rect.left, shown * itemHeight + 2,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -375,12 +385,15 @@ LRESULT ComboBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         }
         return 0;
     case WM_KEYDOWN: {
-        int selection = int(SendMessageA(state->list, LB_GETCURSEL, 0, 0));
+        // The list's keys move through its items, a page being what the dropped list shows.
+        if (auto* list = ControlSupport::StateOf<ListBoxState>(state->list)) {
+            int target = list->items.KeyTarget(UINT(wParam), DroppedItems(hwnd, state));
+            if (target >= 0) {
+                Select(hwnd, state, target);
+                return 0;
+            }
+        }
         switch (wParam) {
-        case VK_UP: Select(hwnd, state, selection - 1); return 0;
-        case VK_DOWN: Select(hwnd, state, selection + 1); return 0;
-        case VK_PRIOR: Select(hwnd, state, selection - 8); return 0;
-        case VK_NEXT: Select(hwnd, state, selection + 8); return 0;
         case VK_F4:
             if (state->dropped)
                 CloseUp(hwnd, true);

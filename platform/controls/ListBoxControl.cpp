@@ -429,18 +429,10 @@ LRESULT ListBoxControl::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_KEYDOWN: {
-        int visible = VisibleCount(hwnd, state);
-        int at = items.selection >= 0 ? items.selection : items.caret;
-        switch (wParam) {
-        case VK_UP: Choose(hwnd, state, at - 1); return 0;
-        case VK_DOWN: Choose(hwnd, state, items.selection < 0 ? 0 : at + 1); return 0;
-        case VK_PRIOR: Choose(hwnd, state, at - (visible - 1)); return 0;
-        case VK_NEXT: Choose(hwnd, state, at + (visible - 1)); return 0;
-        case VK_HOME: Choose(hwnd, state, 0); return 0;
-        case VK_END: Choose(hwnd, state, items.Count() - 1); return 0;
-        default: break;
-        }
-        break;
+        int target = items.KeyTarget(UINT(wParam), VisibleCount(hwnd, state));
+        if (target < 0) break;
+        Choose(hwnd, state, target);
+        return 0;
     }
     case WM_CHAR: {
         if (wParam <= ' ') return 0;

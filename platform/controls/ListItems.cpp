@@ -1,6 +1,9 @@
 #include "platform/controls/ListItems.h"
 
 #include "platform/win32/Strings.h"
+#include "platform/win32/User.h"
+
+#include <algorithm>
 
 namespace pn::controls {
 
@@ -97,6 +100,26 @@ int ListItems::Find(const std::string& prefix, int after, bool exact) const
         if (exact ? Compare(text, prefix) == 0 : StartsWith(text, prefix)) return i;
     }
     return -1;
+}
+
+int ListItems::KeyTarget(UINT key, int pageItems) const
+{
+    int count = Count();
+    if (count == 0) return -1;
+    int at = selection >= 0 ? selection : caret;
+    // A page keeps one item of the last view in sight.
+    int page = std::max(1, pageItems - 1);
+    int target;
+    switch (key) {
+    case VK_UP: target = at - 1; break;
+    case VK_DOWN: target = selection < 0 ? 0 : at + 1; break;
+    case VK_PRIOR: target = at - page; break;
+    case VK_NEXT: target = at + page; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = count - 1; break;
+    default: return -1;
+    }
+    return std::clamp(target, 0, count - 1);
 }
 
 }  // namespace pn::controls

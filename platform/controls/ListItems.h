@@ -33,6 +33,11 @@ public:
     // From the item after `after` round to it; -1 for none found.
     int Find(const std::string& prefix, int after, bool exact) const;
 
+    // The item a list's navigation key moves the selection to (from the selection, else the
+    // caret), Page Up and Page Down a page of `pageItems` visible items; -1 for another key or
+    // an empty list.
+    int KeyTarget(UINT key, int pageItems) const;
+
     int selection = -1;
     int top = 0;
     int caret = 0;

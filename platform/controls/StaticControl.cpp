@@ -105,6 +105,7 @@ void Paint(HWND hwnd, HDC hdc, StaticState* state)
     else
         format |= DT_SINGLELINE;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
     if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
     SetBkMode(hdc, TRANSPARENT);
     pn::user::look::LabelText(hdc, text.data(), length, client, format, IsWindowEnabled(hwnd) != FALSE);

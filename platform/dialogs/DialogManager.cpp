@@ -7,6 +7,7 @@
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Strings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 #include <memory>
@@ -206,6 +207,9 @@ HWND DialogManager::Create(const PnDialogTemplate& t, HINSTANCE instance, HWND o
         if (owner) GetWindowRect(owner, &area);
         x = area.left + (area.right - area.left - width) / 2;
         y = area.top + (area.bottom - area.top - height) / 2;
+        // Centred on a small or half-hidden owner, the dialog still stands wholly on the screen.
+        x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - width));
+        y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - height));
     } else if (owner && !child && !(t.style & DS_ABSALIGN)) {
         POINT origin{0, 0};
         ClientToScreen(owner, &origin);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kIconId = 20;
 constexpr int kTextId = 0xFFFF;
+// How the message's static lays its text out.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
 
 struct ButtonChoice {
     int id;
@@ -99,22 +101,29 @@ INT_PTR BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The message's size in pixels, wrapped in `width`: at blanks, between Japanese characters, and
+// inside a word wider than the line (a path) where the line is full.
+SIZE MeasureMessage(const DialogFont* font, LPCSTR text, int width)
+{
+    RECT measure{0, 0, width, 0};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font->font);
+    DrawTextA(dc, text, -1, &measure, kTextFormat | DT_CALCRECT);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return SIZE{measure.right, measure.bottom};
+}
+
 }  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (owner && !IsWindow(owner)) owner = nullptr;
+    if (!text) text = "";
     const DialogFont* font = DialogFont::System();
     auto toUnitsX = [&](int pixels) { return (pixels * 4 + font->baseX - 1) / font->baseX; };
     auto toUnitsY = [&](int pixels) { return (pixels * 8 + font->baseY - 1) / font->baseY; };
-
-    // The message's own size, wrapped at two thirds of the screen.
-    RECT measure{0, 0, GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 0};
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font->font);
-    DrawTextA(dc, text ? text : "", -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
 
     std::vector<ButtonChoice> buttons = ButtonsFor(type);
     bool icon = IconFor(type) != nullptr;
@@ -122,8 +131,24 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     short iconUnitsX = short(icon ? toUnitsX(GetSystemMetrics(SM_CXICON)) : 0);
     short iconUnitsY = short(icon ? toUnitsY(GetSystemMetrics(SM_CYICON)) : 0);
     short textX = short(margin + (icon ? iconUnitsX + margin : 0));
-    short textWidth = short(toUnitsX(measure.right) + 1);
-    short textHeight = short(std::max(toUnitsY(measure.bottom), 8));
+
+    // The message wraps at two thirds of the screen; a message too tall for the screen so
+    // wrapped takes the screen's whole width, and the box is never taller than the screen.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, boxStyle, FALSE, WS_EX_DLGMODALFRAME);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+    // Client pixels around the text: the margins and the icon beside it, the buttons below it.
+    const int besideText = font->ToPixelsX(textX + margin + 1);
+    const int belowAndAbove = font->ToPixelsY(3 * margin + buttonHeight);
+    const int roomForText = std::max(1, screenHeight - frameHeight - belowAndAbove);
+    SIZE measured = MeasureMessage(font, text, screenWidth * 2 / 3);
+    if (measured.cy > roomForText)
+        measured = MeasureMessage(font, text, std::max(1, screenWidth - frameWidth - besideText));
+    measured.cy = std::min<LONG>(measured.cy, roomForText);
+
+    short textWidth = short(toUnitsX(measured.cx) + 1);
+    short textHeight = short(std::max(toUnitsY(measured.cy), 8));
     short bodyHeight = std::max(textHeight, iconUnitsY);
     short buttonsWidth = short(int(buttons.size()) * buttonWidth + (int(buttons.size()) - 1) * gap);
     short width = short(std::max(textX + textWidth + margin, buttonsWidth + 2 * margin));
@@ -132,7 +157,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     std::vector<PnDialogItem> items;
     if (icon) items.push_back({"static", kIconId, "", SS_ICON, margin, margin, iconUnitsX, iconUnitsY, 0});
     short textTop = short(margin + (bodyHeight - textHeight) / 2);
-    items.push_back({"static", kTextId, text ? text : "", SS_LEFT | SS_NOPREFIX, textX, textTop, textWidth, textHeight, 0});
+    items.push_back({"static", kTextId, text, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, textX, textTop, textWidth, textHeight, 0});
     short x = short((width - buttonsWidth) / 2), y = short(height - margin - buttonHeight);
     for (size_t i = 0; i < buttons.size(); ++i) {
         DWORD style = WS_TABSTOP | WS_VISIBLE | (i == 0 ? WS_GROUP : 0) | BS_PUSHBUTTON;
@@ -142,7 +167,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     PnDialogTemplate box{};
     box.name = "";
     box.caption = caption ? caption : "エラー";
-    box.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+    box.style = boxStyle;
     box.cx = width;
     box.cy = height;
     box.items = items.data();

@@ -291,15 +291,38 @@ int ExtentOf(RealisedFont* font, const std::vector<BYTE>& text, int start, int l
     return font->Extent(text.data() + start, length, extra);
 }
 
+// The width of the word at `from` (after any blanks): up to a blank, or to a place between two
+// characters of which one is double-byte.
+int WordWidth(RealisedFont* font, const std::vector<BYTE>& text, int from, int end, int extra)
+{
+    while (from < end && text[from] == ' ')
+        ++from;
+    int width = 0;
+    bool previousDouble = false;
+    for (int i = from; i < end; ) {
+        int length = 1;
+        int advance = font->GlyphAt(text.data() + i, end - i, &length).advance + extra;
+        bool isDouble = length == 2;
+        if (text[i] == ' ' || (i > from && (isDouble || previousDouble)))
+            break;
+        width += advance;
+        previousDouble = isDouble;
+        i += length;
+    }
+    return width;
+}
+
 // Splits at line ends, and with word breaks also where a line would pass the width: after a blank, or
 // between two characters of which one is double-byte (Japanese text breaks between any two characters).
-// A word wider than the line is not cut.
+// A word wider than the line is not cut, unless the text is laid out as a multi-line edit lays it
+// out (DT_EDITCONTROL): then such a word (a path, say) goes on at the character where the line is full.
 std::vector<TextLine> BreakLines(RealisedFont* font, const std::vector<BYTE>& text, UINT format, int width, int extra)
 {
     std::vector<TextLine> lines;
     int count = (int)text.size();
     bool single = (format & DT_SINGLELINE) != 0;
     bool wrap = (format & DT_WORDBREAK) && !single;
+    bool cutWords = (format & DT_EDITCONTROL) != 0;
     int position = 0;
     while (true) {
         int end = position;
@@ -317,8 +340,15 @@ std::vector<TextLine> BreakLines(RealisedFont* font, const std::vector<BYTE>& te
                 bool isDouble = length == 2;
                 if (i > lineStart && text[i] != ' ' && (isDouble || previousDouble))
                     lastBreak = resume = i;
-                if (text[i] != ' ' && used + advance > width && i > lineStart && lastBreak > lineStart)
-                    break;
+                if (text[i] != ' ' && used + advance > width && i > lineStart) {
+                    // A word no line can hold is cut where it stands rather than moved down whole.
+                    if (lastBreak > lineStart && !(cutWords && WordWidth(font, text, resume, end, extra) > width))
+                        break;
+                    if (cutWords) {
+                        lastBreak = resume = i;
+                        break;
+                    }
+                }
                 if (text[i] == ' ') {
                     lastBreak = i;
                     resume = i + 1;

@@ -53,24 +53,30 @@ bool MapPath(const char* path, std::string& host)
     return path != nullptr && ToHostPath(path, host);
 }
 
-bool IsDirectory(int descriptor)
+bool IsRegularFile(int descriptor)
 {
     struct stat info;
-    return fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+    return fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Windows refuses to open a folder as a file. What is read has to be a regular file: a pipe or
-// a device would keep the reader waiting or never come to an end.
+// a device would keep the reader waiting or never come to an end. What is written has to be one
+// too: a file's bytes sent into a device or a pipe are gone, and the program would take them for
+// saved. A new name made exclusively (O_EXCL) needs no look first: nothing under it is touched.
 int OpenHostFile(const std::string& host, int hostFlags, mode_t permission)
 {
     if ((hostFlags & O_ACCMODE) != O_WRONLY) {
         int descriptor = pn::kernel::OpenRegularFile(host, hostFlags, permission);
         return descriptor < 0 ? FailWithHostErrno(-1) : descriptor;
     }
-    int descriptor = open(host.c_str(), hostFlags | O_CLOEXEC, permission);
+    if ((hostFlags & O_EXCL) == 0 && pn::kernel::IsOtherThanRegularFile(host))
+        return FailWith(kWinEACCES, -1);
+    // Should a pipe or a terminal come under the name meanwhile, the open neither waits for a
+    // reader nor makes the terminal the controlling one.
+    int descriptor = open(host.c_str(), hostFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, permission);
     if (descriptor < 0)
         return FailWithHostErrno(-1);
-    if (IsDirectory(descriptor)) {
+    if (!IsRegularFile(descriptor) || fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(descriptor);
         return FailWith(kWinEACCES, -1);
     }
@@ -246,6 +252,9 @@ int _rename(const char* oldPath, const char* newPath)
     std::string newHost;
     if (!MapPath(oldPath, oldHost) || !MapPath(newPath, newHost))
         return FailWith(kWinENOENT, -1);
+    // A pipe, a socket or a device under the new name stays where it is.
+    if (pn::kernel::IsOtherThanRegularFile(newHost))
+        return FailWith(kWinEACCES, -1);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return FailWith(kWinEACCES, -1);
@@ -281,6 +290,10 @@ int _access(const char* path, int mode)
     std::string host;
     if (!MapPath(path, host))
         return FailWith(kWinENOENT, -1);
+    if (const int fault = pn::kernel::AccessFaultDue()) {
+        errno = fault;
+        return FailWithHostErrno(-1);
+    }
     struct stat info;
     if (stat(host.c_str(), &info) != 0)
         return FailWithHostErrno(-1);

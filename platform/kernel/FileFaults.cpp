@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -14,7 +15,13 @@ long writeBudget = -1;
 int renameCountdown = 0;
 int removeCountdown = 0;
 int folderSyncCountdown = 0;
+int folderOpenCountdown = 0;
+int folderOpenError = 0;
+int accessCountdown = 0;
+int accessError = 0;
 int killCountdown = 0;
+int actionCountdown = 0;
+std::function<void()> stepAction;
 bool hardLinksRefused = false;
 bool readPermissionHonoured = false;
 
@@ -69,8 +76,23 @@ void FailFileWritesAfter(long bytes) { writeBudget = bytes; }
 void FailRename(int nth) { renameCountdown = nth; }
 void FailRemove(int nth) { removeCountdown = nth; }
 void FailFolderSync(int nth) { folderSyncCountdown = nth; }
+void FailFolderOpen(int nth, int hostErrno)
+{
+    folderOpenCountdown = nth;
+    folderOpenError = hostErrno;
+}
+void FailAccess(int nth, int hostErrno)
+{
+    accessCountdown = nth;
+    accessError = hostErrno;
+}
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 void KillBeforeFileStep(int nth) { killCountdown = nth; }
+void WhenFileStep(int nth, std::function<void()> action)
+{
+    actionCountdown = nth;
+    stepAction = std::move(action);
+}
 void HonourReadPermission(bool honour) { readPermissionHonoured = honour; }
 
 void ResetFileFaults()
@@ -79,7 +101,11 @@ void ResetFileFaults()
     renameCountdown = 0;
     removeCountdown = 0;
     folderSyncCountdown = 0;
+    folderOpenCountdown = 0;
+    accessCountdown = 0;
     killCountdown = 0;
+    actionCountdown = 0;
+    stepAction = nullptr;
     hardLinksRefused = false;
     readPermissionHonoured = false;
 }
@@ -109,6 +135,8 @@ FILE* ApplyWriteFault(FILE* stream)
 bool RenameFaultDue() { return CountDown(renameCountdown); }
 bool RemoveFaultDue() { return CountDown(removeCountdown); }
 bool FolderSyncFaultDue() { return CountDown(folderSyncCountdown); }
+int AccessFaultDue() { return CountDown(accessCountdown) ? accessError : 0; }
+int FolderOpenFaultDue() { return CountDown(folderOpenCountdown) ? folderOpenError : 0; }
 bool HardLinksRefused() { return hardLinksRefused; }
 bool ReadingRefused(unsigned mode) { return readPermissionHonoured && (mode & S_IRUSR) == 0; }
 
@@ -116,6 +144,12 @@ void BeforeFileStep()
 {
     if (CountDown(killCountdown))
         raise(SIGKILL);
+    if (CountDown(actionCountdown)) {
+        std::function<void()> action = std::move(stepAction);
+        stepAction = nullptr;
+        if (action)
+            action();
+    }
 }
 
 FILE* InnerStream(FILE* stream)

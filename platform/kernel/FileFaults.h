@@ -11,6 +11,9 @@ FILE* ApplyWriteFault(FILE* stream);
 bool RenameFaultDue();
 bool RemoveFaultDue();
 bool FolderSyncFaultDue();
+// The host error this call is to fail with, or 0 when it is not the one a test asked to fail.
+int AccessFaultDue();
+int FolderOpenFaultDue();
 bool HardLinksRefused();
 // True when a test has the owner's read permission honoured and a file of this mode lacks it.
 bool ReadingRefused(unsigned mode);

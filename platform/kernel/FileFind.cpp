@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -75,39 +74,5 @@ BOOL FindClose(HANDLE findFile)
     if (findFile == nullptr || findFile == INVALID_HANDLE_VALUE)
         return FALSE;
     delete static_cast<FindSearch*>(findFile);
-    return TRUE;
-}
-
-BOOL PnIsSameFile(LPCSTR first, LPCSTR second)
-{
-    std::string firstHost, secondHost;
-    struct stat firstInfo, secondInfo;
-    if (first == nullptr || second == nullptr || !pn::kernel::ToHostPath(first, firstHost) ||
-        !pn::kernel::ToHostPath(second, secondHost) || stat(firstHost.c_str(), &firstInfo) != 0 ||
-        stat(secondHost.c_str(), &secondInfo) != 0)
-        return FALSE;
-    return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
-}
-
-BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity)
-{
-    std::string host;
-    struct stat info;
-    if (fileName == nullptr || identity == nullptr || !pn::kernel::ToHostPath(fileName, host)) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    if (stat(host.c_str(), &info) != 0) {
-        SetLastError(errno == ENOENT   ? ERROR_FILE_NOT_FOUND
-                     : errno == EACCES ? ERROR_ACCESS_DENIED
-                                       : ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    *identity = PN_FILE_IDENTITY{};
-    identity->volume = static_cast<uint64_t>(info.st_dev);
-    identity->fileIndex = static_cast<uint64_t>(info.st_ino);
-    identity->size = static_cast<uint64_t>(info.st_size);
-    identity->lastWriteSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
-    identity->lastWriteNanoseconds = static_cast<uint32_t>(info.st_mtim.tv_nsec);
     return TRUE;
 }

@@ -95,13 +95,17 @@ std::string HostFolderOf(const std::string& host)
 }
 
 // A rename that survives a crash once the call returns: the folder's entry goes to the disk.
-// False when the disk did not take it. A folder the process may not read cannot be synced by it
-// at all; that is no failure of the rename.
+// False when the disk did not take it, or when the folder could not be opened to hand it over.
+// Only a folder the process may not read cannot be synced by it at all; that is no failure of
+// the rename.
 bool SyncFolderOf(const std::string& host)
 {
-    const int descriptor = open(HostFolderOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return true;
+    const int fault = pn::kernel::FolderOpenFaultDue();
+    const int descriptor = fault != 0 ? -1 : open(HostFolderOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = fault != 0 ? fault : errno;
+        return error == EACCES || error == EPERM;
+    }
     const bool synced = fsync(descriptor) == 0 && !pn::kernel::FolderSyncFaultDue();
     close(descriptor);
     return synced;
@@ -224,7 +228,11 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
         return Fail(ERROR_ACCESS_DENIED);
     }
     // An old file under the new name goes first rather than being written over: it may be
-    // another name of the very file being copied.
+    // another name of the very file being copied. Anything else under it stays.
+    if (!failIfExists && pn::kernel::IsOtherThanRegularFile(newHost)) {
+        close(from);
+        return Fail(ERROR_ACCESS_DENIED);
+    }
     if (!failIfExists && unlink(newHost.c_str()) != 0 && errno != ENOENT) {
         close(from);
         return FailWithHostErrno();
@@ -259,7 +267,7 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
     struct stat replaced;
     if (stat(replacedHost.c_str(), &replaced) != 0)
         return FailWithHostErrno();
-    if (S_ISDIR(replaced.st_mode))
+    if (!S_ISREG(replaced.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
 
     pn::kernel::BeforeFileStep();
@@ -289,6 +297,8 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
     std::string newHost;
     if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
         return Fail(ERROR_PATH_NOT_FOUND);
+    if (pn::kernel::IsOtherThanRegularFile(newHost))
+        return Fail(ERROR_ACCESS_DENIED);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return Fail(ERROR_ACCESS_DENIED);
@@ -296,5 +306,60 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
         return FailWithHostErrno();
     if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncFolderOf(newHost))
         return Fail(ERROR_WRITE_FAULT);
+    return TRUE;
+}
+
+BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
+{
+    std::string existingHost;
+    std::string newHost;
+    if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    pn::kernel::BeforeFileStep();
+    if (pn::kernel::RenameFaultDue())
+        return Fail(ERROR_ACCESS_DENIED);
+    if (renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return FailWithHostErrno();
+        // A file system without the exclusive rename: the new name is made as a second name,
+        // which fails when it is taken, and the old one goes.
+        if (link(existingHost.c_str(), newHost.c_str()) != 0)
+            return errno == EPERM ? Fail(ERROR_NOT_SUPPORTED) : FailWithHostErrno();
+        if (unlink(existingHost.c_str()) != 0) {
+            unlink(newHost.c_str());
+            return FailWithHostErrno();
+        }
+    }
+    if (!SyncFolderOf(newHost))
+        return Fail(ERROR_WRITE_FAULT);
+    return TRUE;
+}
+
+BOOL PnIsSameFile(LPCSTR first, LPCSTR second)
+{
+    std::string firstHost, secondHost;
+    struct stat firstInfo, secondInfo;
+    if (!MapPath(first, firstHost) || !MapPath(second, secondHost) || stat(firstHost.c_str(), &firstInfo) != 0 ||
+        stat(secondHost.c_str(), &secondInfo) != 0)
+        return FALSE;
+    return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+}
+
+BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity)
+{
+    std::string host;
+    struct stat info;
+    if (identity == nullptr || !MapPath(fileName, host))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    if (stat(host.c_str(), &info) != 0)
+        return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
+    *identity = PN_FILE_IDENTITY{};
+    identity->volume = static_cast<uint64_t>(info.st_dev);
+    identity->fileIndex = static_cast<uint64_t>(info.st_ino);
+    identity->size = static_cast<uint64_t>(info.st_size);
+    identity->lastWriteSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+    identity->lastWriteNanoseconds = static_cast<uint32_t>(info.st_mtim.tv_nsec);
+    identity->changeSeconds = static_cast<int64_t>(info.st_ctim.tv_sec);
+    identity->changeNanoseconds = static_cast<uint32_t>(info.st_ctim.tv_nsec);
     return TRUE;
 }

@@ -180,6 +180,24 @@ std::string CacheDirectoryHost()
     return UserDirectory("XDG_CACHE_HOME", "/.cache");
 }
 
+std::string TemporaryDirectoryHost()
+{
+    const char* base = NonEmptyVariable("TMPDIR");
+    std::string directory = base != nullptr && base[0] == '/' ? base : "/tmp";
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    directory += "/pennaril-" + std::to_string(getuid());
+    if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string();
+    // The folder above is shared: a name someone else made first (a link, a folder of theirs or
+    // one others may enter) is not taken.
+    struct stat info;
+    if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0)
+        return std::string();
+    return directory;
+}
+
 bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath)
 {
     hostPath.clear();
@@ -198,6 +216,8 @@ bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath)
 
 bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, bool durable)
 {
+    if (IsOtherThanRegularFile(hostPath))
+        return false;
     std::string temporary = hostPath + ".XXXXXX";
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
@@ -226,6 +246,12 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
         return false;
     }
     return true;
+}
+
+bool IsOtherThanRegularFile(const std::string& hostPath)
+{
+    struct stat info;
+    return stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 int OpenRegularFile(const std::string& hostPath, int hostFlags, mode_t permission)

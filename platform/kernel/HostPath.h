@@ -28,12 +28,18 @@ std::string WindowsDirectoryHost();
 // ~/.cache/pennaril; created when missing. Empty when it cannot be made.
 std::string CacheDirectoryHost();
 
+// The user's own folder for files that need not outlast the machine's next start: "pennaril-<uid>"
+// in $TMPDIR, else in /tmp, created owner-only when missing. Empty when it cannot be made, or when
+// what has the name is not a folder of the user's own that only the user may enter.
+std::string TemporaryDirectoryHost();
+
 // The host path of a settings file: a bare file name lives in the Windows directory, any other
 // name is mapped like a program path.
 bool SettingsFileHostPath(std::string_view fileName, std::string& hostPath);
 
 // Replaces the whole file or leaves the old one untouched: the bytes go to a new file beside it,
-// which is then renamed over the old name. Durable: the bytes are on the disk before the rename;
+// which is then renamed over the old name. A name that leads to something other than a regular
+// file is left as it is, and the call fails. Durable: the bytes are on the disk before the rename;
 // a cache, which is only ever read as far as it makes sense, need not wait for that.
 bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, bool durable = true);
 
@@ -49,6 +55,10 @@ void GiveUsualPermissions(int descriptor);
 // writer at the other end or ever reading what a device makes up. The descriptor returned blocks
 // as usual; -1 with errno set when the file cannot be opened or is refused.
 int OpenRegularFile(const std::string& hostPath, int hostFlags, mode_t permission = 0);
+
+// True when something other than a regular file is under the name, where its links lead: a folder,
+// a pipe, a socket or a device. Such a node is never written into as a file nor replaced by one.
+bool IsOtherThanRegularFile(const std::string& hostPath);
 
 // The whole file into `content`; false when it cannot be read (content is then empty).
 bool ReadFileWhole(const std::string& hostPath, std::string& content);

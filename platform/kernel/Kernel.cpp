@@ -86,6 +86,19 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
     return static_cast<UINT>(program.size());
 }
 
+DWORD GetTempPathA(DWORD size, LPSTR buffer)
+{
+    std::string program;
+    std::string host = pn::kernel::TemporaryDirectoryHost();
+    if (host.empty() || !pn::kernel::ToProgramPath(host, program))
+        return 0;
+    program += '\\';
+    if (buffer == nullptr || program.size() + 1 > size)
+        return static_cast<DWORD>(program.size() + 1);
+    std::memcpy(buffer, program.c_str(), program.size() + 1);
+    return static_cast<DWORD>(program.size());
+}
+
 void GetLocalTime(LPSYSTEMTIME time)
 {
     if (time == nullptr)

@@ -30,7 +30,10 @@ struct Session {
     bool done = false;
     bool chose = false;
     UINT chosen = 0;
+    // Alt or F10 pressed in the loop with no other key since: its release ends the loop.
     bool altInLoop = false;
+    // An Alt pressed in the loop is held: the letters typed with it name the bar's menus.
+    bool altHeldInLoop = false;
     int pressedButton = -1;
     POINT lastPoint{0, 0};
     DWORD lastPressTime = 0;
@@ -342,9 +345,11 @@ void MoveOnBar(Session& s, int step)
     if (wasOpen) OpenBarPopup(s, true);
 }
 
-void KeyDown(Session& s, UINT key)
+void KeyDown(Session& s, UINT key, bool repeat)
 {
     size_t depth = s.popups.size();
+    // Alt with another key (Alt+E, Alt+Shift) is no toggle of the menu bar.
+    if (key != VK_MENU && key != VK_F10) s.altInLoop = false;
     switch (key) {
     case VK_ESCAPE:
         if (depth == 0) {
@@ -394,7 +399,13 @@ void KeyDown(Session& s, UINT key)
         }
         break;
     case VK_MENU:
-    case VK_F10: s.altInLoop = true; break;
+        // An Alt held since before the loop (Alt+F, then S with Alt still down) repeats here:
+        // that one names the open menu's items.
+        if (!repeat) s.altInLoop = s.altHeldInLoop = true;
+        break;
+    case VK_F10:
+        if (!repeat) s.altInLoop = true;
+        break;
     default: break;
     }
 }
@@ -414,7 +425,10 @@ int FindMnemonic(const Menu* menu, char c, int after = -1)
 void Character(Session& s, WORD c)
 {
     if (c < 0x20 || c > 0xFF) return;
-    Menu* menu = s.popups.empty() ? s.bar : s.popups.back()->menu;
+    // From the bar, and with an Alt pressed in the loop, a letter names a menu of the bar, as
+    // Alt+letter does outside the loop; else it names an item of the deepest popup.
+    const bool onBar = s.bar && (s.popups.empty() || s.altHeldInLoop);
+    Menu* menu = onBar ? s.bar : s.popups.empty() ? nullptr : s.popups.back()->menu;
     if (!menu) return;
     int index = FindMnemonic(menu, char(c));
     // Items sharing a mnemonic: the key only moves the highlight on to the next of them, and
@@ -434,12 +448,16 @@ void Character(Session& s, WORD c)
             return;
         }
         if (action == MNC_SELECT) {
-            if (s.popups.empty()) SelectOnBar(s, index, false);
-            else SelectInPopup(s, s.popups.size() - 1, index, false);
+            if (onBar) {
+                CloseFrom(s, 0);
+                SelectOnBar(s, index, false);
+            } else {
+                SelectInPopup(s, s.popups.size() - 1, index, false);
+            }
             return;
         }
     }
-    if (s.popups.empty()) {
+    if (onBar) {
         SelectOnBar(s, index, false);
         OpenBarPopup(s, true);
         return;
@@ -500,11 +518,13 @@ void Loop(Session& s)
             default: break;
             }
         } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-            KeyDown(s, UINT(msg.wParam));
+            KeyDown(s, UINT(msg.wParam), (msg.lParam & (LPARAM(1) << 30)) != 0);
             // A key that ended the menu (Enter, Escape) leaves no character behind for the
             // window the menu belonged to.
             if (!s.done) TranslateMessage(&msg);
         } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+            if (msg.wParam == VK_MENU) s.altHeldInLoop = false;
+            // Alt (or F10) pressed and released alone leaves the menu bar.
             if ((msg.wParam == VK_MENU || msg.wParam == VK_F10) && s.altInLoop) s.done = true;
         } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
             Character(s, WORD(msg.wParam));

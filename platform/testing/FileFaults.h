@@ -2,6 +2,8 @@
 // Failure switches of the run-time file calls, for tests of the program's save paths: a disk
 // that fills up, a rename that is refused. Only tests call these; the program never does.
 
+#include <functional>
+
 namespace pn::testing {
 
 // Files opened for writing from now on (_fopen with "w" or "a", _tempfopen) accept this many
@@ -17,6 +19,12 @@ void FailRemove(int nth);
 // MOVEFILE_WRITE_THROUGH, make after their rename) fails, the rename being done: a disk that did
 // not take the folder's new entry.
 void FailFolderSync(int nth);
+// The nth opening of a folder to sync it from now on fails with the host error given (EIO, EACCES,
+// ...), as it does on a disk that cannot be read or in a folder the process may not read.
+void FailFolderOpen(int nth, int hostErrno);
+// The nth call of _access from now on fails with the host error given, whatever the file is: an
+// I/O error (EIO) of a disk that cannot be read, a file system that is read-only (EROFS).
+void FailAccess(int nth, int hostErrno);
 // CreateHardLinkA fails with ERROR_NOT_SUPPORTED, as on a file system without hard links.
 void RefuseHardLinks(bool refuse);
 // The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,
@@ -24,6 +32,9 @@ void RefuseHardLinks(bool refuse);
 // permissions and the rename) kills the process with SIGKILL before it acts: what the files look
 // like when the process dies there. Meant for a child process of the test.
 void KillBeforeFileStep(int nth);
+// Before the nth of those steps from now on, the action runs, once: what another program does at
+// that moment of a save (the step before _commit has the temporary file written, for one).
+void WhenFileStep(int nth, std::function<void()> action);
 // A file whose owner has no read permission is refused to every reader (_access asking for
 // reading, the opening of a file to read) with EACCES, as it is to a process without privilege:
 // a test that runs as the super-user then meets it as a person does.

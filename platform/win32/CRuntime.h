@@ -4,6 +4,9 @@
 // the underscore form here. On failure errno holds the Windows run-time's number (2 ENOENT,
 // 13 EACCES, 22 EINVAL, 36 EDEADLOCK, 38 ENAMETOOLONG, ...), never the host's.
 // Files are always untranslated: "t" in a mode is accepted and means the same as "b".
+// Only a regular file is opened, to read or to write: a folder, a pipe, a socket or a device
+// (also through a link) is refused at once with EACCES, and a file is never put in the place of
+// one (_rename, and the kernel calls below).
 
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Types.h"
@@ -127,7 +130,8 @@ BOOL FindClose(HANDLE findFile);
 BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATTRIBUTES security);
 // A copy of the bytes with the permissions, owner and group of the file (the owner and group
 // where the process may give them). With failIfExists an existing new name is left alone
-// (ERROR_FILE_EXISTS); otherwise it is replaced. A copy that fails midway is removed.
+// (ERROR_FILE_EXISTS); otherwise a file under it is replaced, and anything else under it stays
+// (ERROR_ACCESS_DENIED). A copy that fails midway is removed.
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 
 // The file that a name leads to when the name is a symbolic link: the end of the chain of links,
@@ -146,6 +150,8 @@ DWORD GetLinkTargetPathA(LPCSTR fileName, LPSTR buffer, DWORD bufferLength);
 // where the process may give them. A permission that cannot be given fails the call unless
 // REPLACEFILE_IGNORE_MERGE_ERRORS. The folder's entry is on the disk when the call returns.
 // Errors: ERROR_FILE_NOT_FOUND when there is no replaced file (nothing changed);
+// ERROR_ACCESS_DENIED when the replaced name leads to a folder, a pipe, a socket or a device
+// (nothing changed);
 // ERROR_UNABLE_TO_REMOVE_REPLACED when the permissions could not be given and
 // ERROR_UNABLE_TO_MOVE_REPLACEMENT when the rename failed, both files keeping their names;
 // ERROR_WRITE_FAULT when the replacement took the name but the folder's entry could not be
@@ -159,23 +165,36 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 #define MOVEFILE_WRITE_THROUGH 0x00000008
 
 // The file takes the new name in one step, within one volume. MOVEFILE_REPLACE_EXISTING is
-// required (ERROR_INVALID_PARAMETER without it): a file under the new name is replaced. With
+// required (ERROR_INVALID_PARAMETER without it): a file under the new name is replaced; a folder,
+// a pipe, a socket or a device under it (also through a link) stays, with ERROR_ACCESS_DENIED. With
 // MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
 // does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+
+// The file takes the new name in one step, within one volume, only when nothing has that name:
+// ERROR_ALREADY_EXISTS otherwise, and nothing changed. ERROR_NOT_SUPPORTED where the file system
+// can do neither an exclusive rename nor hard links. The folder's entry is on the disk when the
+// call returns; when the disk does not take it, the error is ERROR_WRITE_FAULT and the file has
+// the new name all the same.
+BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
 
 // Whether both paths name one existing file: symbolic links are followed, and the hard links of
 // one file are that file. False when either cannot be found.
 BOOL PnIsSameFile(LPCSTR first, LPCSTR second);
 
 // What tells one version of a file from another: the volume and the file's number on it, its
-// size, and its last write to the nanosecond (a file time counts only 100 ns).
+// size, its last write to the nanosecond (a file time counts only 100 ns), and the last change of
+// the file or its attributes, which no ordinary program can set back: a rewrite that puts the old
+// write time back, or that falls within the file system's time resolution, still changes it.
+// Giving a file its name or its permissions changes it as well.
 struct PN_FILE_IDENTITY {
     uint64_t volume;
     uint64_t fileIndex;
     uint64_t size;
     int64_t lastWriteSeconds;
     uint32_t lastWriteNanoseconds;
+    int64_t changeSeconds;
+    uint32_t changeNanoseconds;
     friend bool operator==(const PN_FILE_IDENTITY&, const PN_FILE_IDENTITY&) = default;
 };
 

@@ -110,6 +110,7 @@ typedef int (*FONTENUMPROCA)(const LOGFONTA* logFont, const TEXTMETRICA* metrics
 #define DT_NOCLIP 0x00000100
 #define DT_CALCRECT 0x00000400
 #define DT_NOPREFIX 0x00000800
+#define DT_EDITCONTROL 0x00002000
 
 // Fonts: creating, enumerating, asking.
 HFONT CreateFontIndirectA(const LOGFONTA* logFont);

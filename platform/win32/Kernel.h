@@ -67,6 +67,11 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 // missing. Returns the length, or the size needed (with the NUL) when the buffer is too small.
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 
+// The user's own folder for temporary files, in Windows form with a final "\\", created when
+// missing; it need not outlast the machine's next start. Returns the length, or the size needed
+// (with the NUL) when the buffer is too small; 0 when there is none the user may have alone.
+DWORD GetTempPathA(DWORD size, LPSTR buffer);
+
 void GetLocalTime(LPSYSTEMTIME time);
 
 // Milliseconds, wrapping at 2^32 like Win32.

@@ -1,13 +1,26 @@
 // Edits nobody could be asked about when the session ended: each modified document is written as a
-// new file in the folder "recovery" beside the settings, and the next start names those files in
-// one box; they open as ordinary documents.
+// new file in the folder "recovery" beside the settings (in the user's temporary folder when that
+// one cannot take it), and the next start names those files in one box, newest first, together
+// with the documents no copy could be made of; the copies open as ordinary documents.
 #include "tests/app/AppTestSupport.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <utime.h>
+
+#include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <vector>
 
 #include "foundation/TextPos.h"
+#include "platform/testing/FileFaults.h"
+#include "platform/text/Codepage.h"
+#include "shell/RecoveryCopies.h"
 
 using namespace apptest;
 
@@ -32,6 +45,80 @@ Document* ModifiedDocument(const std::string& path, const char* text, bool asTex
     return document;
 }
 
+// A host name (UTF-8) as the program spells it.
+std::string Cp932(const std::string& utf8)
+{
+    std::string cp932;
+    EXPECT_TRUE(pn::text::Utf8ToCp932(utf8, cp932)) << utf8;
+    return cp932;
+}
+
+std::string Two(int number)
+{
+    return std::string(1, char('0' + number / 10)) + char('0' + number % 10);
+}
+
+std::tm Local(time_t time)
+{
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local;
+}
+
+// The minute as copies made then carry it in their names: "2026-12-25 0947".
+std::string NameStamp(time_t time)
+{
+    const std::tm t = Local(time);
+    return std::to_string(t.tm_year + 1900) + "-" + Two(t.tm_mon + 1) + "-" + Two(t.tm_mday) + " " + Two(t.tm_hour) +
+           Two(t.tm_min);
+}
+
+// The time as the box shows it: "2026/12/25 09:47".
+std::string ShownTime(time_t time)
+{
+    const std::tm t = Local(time);
+    return std::to_string(t.tm_year + 1900) + "/" + Two(t.tm_mon + 1) + "/" + Two(t.tm_mday) + " " + Two(t.tm_hour) +
+           ":" + Two(t.tm_min);
+}
+
+// 2020-01-02 03:04 local time: long before any copy a test makes.
+time_t LongAgo()
+{
+    std::tm t{};
+    t.tm_year = 120;
+    t.tm_mon = 0;
+    t.tm_mday = 2;
+    t.tm_hour = 3;
+    t.tm_min = 4;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+void SetWriteTime(const std::string& host, time_t time)
+{
+    const utimbuf times = {time, time};
+    ASSERT_EQ(utime(host.c_str(), &times), 0) << host;
+}
+
+time_t WriteTime(const std::string& host)
+{
+    struct stat info = {};
+    EXPECT_EQ(stat(host.c_str(), &info), 0) << host;
+    return info.st_mtime;
+}
+
+// The title's stem of a copy's name ("letter 2026-12-25 0947(2).pn": "letter"), or "?" for a name
+// no copy gets.
+std::string StemOf(const std::string& name)
+{
+    static const std::regex copyName(R"((.+) \d{4}-\d\d-\d\d \d{4}(\(\d+\))?\.pn)");
+    std::smatch match;
+    return std::regex_match(name, match, copyName) ? match[1].str() : "?";
+}
+
+const char CopiesHeading[] = "保存されないまま終わった文書の復旧用ファイルがあります (新しい順):\n";
+const char CopiesAdvice[] = "\nファイルを開いて内容を確かめてください。要らなくなったファイルは削除してください。";
+
 class RecoveryCopiesTest : public ApplicationTest
 {
 protected:
@@ -40,14 +127,63 @@ protected:
         ApplicationTest::SetUp();
         home.WriteBytes("pn.ini", "[pn3]\r\nstartup-about=No\r\n");
     }
+    void TearDown() override
+    {
+        pn::testing::ResetFileFaults();
+        ApplicationTest::TearDown();
+    }
 
-    std::vector<std::string> CopyNames() const
+    // The second place of the copies, in the user's temporary folder.
+    std::string TemporaryCopiesHost() const
+    {
+        return home.Temporary() + "/pennaril-" + std::to_string(getuid()) + "/recovery";
+    }
+    std::string TemporaryCopiesProgram() const
+    {
+        std::string program = "Z:" + TemporaryCopiesHost();
+        for (char& c : program)
+            if (c == '/')
+                c = '\\';
+        return program;
+    }
+
+    // The names in a host folder, in byte order; none when it is missing.
+    static std::vector<std::string> NamesIn(const std::string& folder)
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(home.Host("recovery")))
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+    std::vector<std::string> CopyNames() const { return NamesIn(home.Host("recovery")); }
+
+    // The session ends with the modified documents unasked about.
+    static void EndSessionUnasked()
+    {
+        SendMessageA(MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+            document->GetBody()->SetModified(false);
+    }
+
+    // The boxes of the next start, with the main text of each copy opened then (program paths).
+    std::vector<pn::testing::MessageBoxCall> NextStart(const std::vector<std::string>& copies = {},
+                                                       std::vector<std::string>* texts = nullptr)
+    {
+        ApplicationTest::SetUp();
+        Then([&] {
+            for (const std::string& path : copies)
+            {
+                Document* copy = AddDocument(Document::Open(path.c_str()));
+                ASSERT_NE(copy, nullptr) << path;
+                if (texts)
+                    texts->push_back(FlowText(copy->GetBody()->FirstMainFlow()));
+            }
+            pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+        });
+        EXPECT_EQ(Run(), 0);
+        return pn::testing::MessageBoxCalls();
     }
 };
 
@@ -55,6 +191,7 @@ TEST_F(RecoveryCopiesTest, ASessionEndedWithoutQuestionsKeepsEachModifiedDocumen
 {
     ASSERT_TRUE(std::filesystem::create_directory(home.Host("recovery")));
     home.WriteBytes("recovery/letter.pn", "an earlier copy");
+    SetWriteTime(home.Host("recovery/letter.pn"), LongAgo());
     home.WriteBytes("letter.pn", "the letter as saved");
     Then([&] {
         std::vector<Document*> modified = {
@@ -86,34 +223,246 @@ TEST_F(RecoveryCopiesTest, ASessionEndedWithoutQuestionsKeepsEachModifiedDocumen
     EXPECT_EQ(home.ReadBytes("recovery/letter.pn"), "an earlier copy") << "a copy is never written over";
     EXPECT_FALSE(home.Exists("memo.txt"));
     EXPECT_FALSE(home.Exists("same.pn"));
-    EXPECT_EQ(CopyNames(), (std::vector<std::string>{"letter(2).pn", "letter(3).pn", "letter.pn", "memo.txt.pn",
-                                                     Utf8(u8"無名.pn")}));
-
-    // The next start names them; each opens as an ordinary document with its edits.
-    ApplicationTest::SetUp();
-    std::map<std::string, std::string> texts;
-    Then([&] {
-        for (const char* name : {"letter(2).pn", "letter(3).pn", "memo.txt.pn", "無名.pn"})
+    std::vector<std::string> copies;
+    std::multiset<std::string> stems;
+    for (const std::string& name : CopyNames())
+        if (name != "letter.pn")
         {
-            Document* copy = AddDocument(Document::Open(home.Program(std::string("recovery\\") + name).c_str()));
-            ASSERT_NE(copy, nullptr) << name;
-            texts[name] = FlowText(copy->GetBody()->FirstMainFlow());
+            copies.push_back(name);
+            stems.insert(StemOf(name));
         }
-        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
-    });
-    ASSERT_EQ(Run(), 0);
-    const std::vector<pn::testing::MessageBoxCall> boxes = pn::testing::MessageBoxCalls();
+    EXPECT_EQ(stems, (std::multiset<std::string>{"letter", "letter", "memo.txt", Utf8(u8"無名")}));
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_TRUE(NamesIn(TemporaryCopiesHost()).empty());
+
+    // The next start names them, the earlier copy last; each opens as an ordinary document.
+    std::vector<std::string> paths;
+    for (const std::string& name : copies)
+        paths.push_back(home.Program("recovery\\" + Cp932(name)));
+    std::vector<std::string> texts;
+    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart(paths, &texts);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Pennaril");
     EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONINFORMATION));
-    EXPECT_EQ(boxes[0].text, "保存されないまま終わった文書の復旧用ファイルがあります。\n\n" + home.Program("recovery") +
-                                 "\n    letter(2).pn\n    letter(3).pn\n    letter.pn\n    memo.txt.pn\n    無名.pn"
-                                 "\n\nファイルを開いて内容を確かめてください。要らなくなったファイルは削除してください。");
-    // Newest first: the second letter took the first free number.
-    EXPECT_EQ(texts["letter(2).pn"], "second\n");
-    EXPECT_EQ(texts["letter(3).pn"], "first\n");
-    EXPECT_EQ(texts["memo.txt.pn"], "memo\n");
-    EXPECT_EQ(texts["無名.pn"], "untitled\n");
+    const std::string earlier = "\n    2020/01/02 03:04    letter.pn\n";
+    EXPECT_EQ(boxes[0].text.rfind(std::string(CopiesHeading) + "\n" + home.Program("recovery") + "\n", 0), 0u)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(earlier + CopiesAdvice), std::string::npos) << boxes[0].text;
+    for (const std::string& name : copies)
+        EXPECT_NE(boxes[0].text.find("    " + ShownTime(WriteTime(home.Host("recovery/" + name))) + "    " + Cp932(name) +
+                                     "\n"),
+                  std::string::npos)
+            << name;
+    std::map<std::string, std::multiset<std::string>> textsByStem;
+    for (size_t n = 0; n < copies.size() && n < texts.size(); ++n)
+        textsByStem[StemOf(copies[n])].insert(texts[n]);
+    EXPECT_EQ(textsByStem["letter"], (std::multiset<std::string>{"first\n", "second\n"}));
+    EXPECT_EQ(textsByStem["memo.txt"], std::multiset<std::string>{"memo\n"});
+    EXPECT_EQ(textsByStem[Utf8(u8"無名")], std::multiset<std::string>{"untitled\n"});
+}
+
+// Every untitled document has the same stem: thousands of earlier copies, also under the very
+// names this minute and the next give, leave the next copy a name, and the box shows it first.
+TEST_F(RecoveryCopiesTest, ThousandsOfEarlierCopiesLeaveANameForTheNextAndTheBoxShowsTheNewestFirst)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(home.Host("recovery")));
+    const std::string untitled = Utf8(u8"無名");
+    const time_t now = time(nullptr);
+    std::vector<std::string> earlier;
+    for (const std::string& stem : {untitled, untitled + " " + NameStamp(now), untitled + " " + NameStamp(now + 60)})
+        for (int n = 1; n <= 1000; ++n)
+            earlier.push_back(stem + (n > 1 ? "(" + std::to_string(n) + ")" : std::string()) + ".pn");
+    for (const std::string& name : earlier)
+    {
+        home.WriteBytes("recovery/" + name, "an earlier copy");
+        SetWriteTime(home.Host("recovery/" + name), LongAgo());
+    }
+    Then([&] {
+        ModifiedDocument("", "the newest");
+        EndSessionUnasked();
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    std::vector<std::string> added;
+    const std::set<std::string> before(earlier.begin(), earlier.end());
+    for (const std::string& name : CopyNames())
+        if (!before.count(name))
+            added.push_back(name);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].substr(added[0].size() - 9), "(1001).pn") << added[0];
+    EXPECT_EQ(StemOf(added[0]), untitled);
+    for (const std::string& name : earlier)
+        ASSERT_EQ(home.ReadBytes("recovery/" + name), "an earlier copy") << name;
+
+    std::vector<std::string> texts;
+    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart({home.Program("recovery\\" + Cp932(added[0]))}, &texts);
+    EXPECT_EQ(texts, std::vector<std::string>{"the newest\n"});
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string listStart = std::string(CopiesHeading) + "\n" + home.Program("recovery") + "\n    " +
+                                  ShownTime(WriteTime(home.Host("recovery/" + added[0]))) + "    " + Cp932(added[0]) +
+                                  "\n    2020/01/02 03:04    ";
+    EXPECT_EQ(boxes[0].text.rfind(listStart, 0), 0u) << boxes[0].text.substr(0, 400);
+    EXPECT_NE(boxes[0].text.find("\n    ほか 2991 個\n" + std::string(CopiesAdvice)), std::string::npos)
+        << boxes[0].text;
+}
+
+// A folder that cannot take the copies (here a file in its place) sends them to the user's
+// temporary folder, which the next start looks in as well.
+TEST_F(RecoveryCopiesTest, CopiesTheFolderCannotTakeGoToTheTemporaryFolderAndTheNextStartNamesThem)
+{
+    home.WriteBytes("recovery", "a file in the folder's place");
+    Then([&] {
+        ModifiedDocument(home.Program("letter.pn"), "kept");
+        EndSessionUnasked();
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(home.ReadBytes("recovery"), "a file in the folder's place");
+    const std::vector<std::string> copies = NamesIn(TemporaryCopiesHost());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(StemOf(copies[0]), "letter");
+    struct stat folder = {};
+    ASSERT_EQ(stat((home.Temporary() + "/pennaril-" + std::to_string(getuid())).c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 077, 0u) << "nobody else may look into the user's temporary folder";
+
+    std::vector<std::string> texts;
+    const std::vector<pn::testing::MessageBoxCall> boxes =
+        NextStart({TemporaryCopiesProgram() + "\\" + copies[0]}, &texts);
+    EXPECT_EQ(texts, std::vector<std::string>{"kept\n"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, std::string(CopiesHeading) + "\n" + TemporaryCopiesProgram() + "\n    " +
+                                 ShownTime(WriteTime(TemporaryCopiesHost() + "/" + copies[0])) + "    " + copies[0] +
+                                 "\n" + CopiesAdvice);
+}
+
+// The box shows the newest copies wherever they are, each folder's under it, the folder of the
+// newest first; the copies it has no room for are counted under their folder.
+TEST_F(RecoveryCopiesTest, TheBoxListsTheNewestCopiesOfEveryFolderFirst)
+{
+    ASSERT_TRUE(std::filesystem::create_directories(home.Host("recovery")));
+    ASSERT_TRUE(std::filesystem::create_directories(TemporaryCopiesHost()));
+    ASSERT_EQ(chmod(std::filesystem::path(TemporaryCopiesHost()).parent_path().c_str(), 0700), 0);
+    for (int n = 1; n <= 12; ++n)
+    {
+        const std::string name = "memo " + std::to_string(n) + ".pn";
+        home.WriteBytes("recovery/" + name, "older");
+        SetWriteTime(home.Host("recovery/" + name), LongAgo() + 60 * n);
+    }
+    const std::string newest = TemporaryCopiesHost() + "/letter.pn";
+    std::ofstream(newest) << "newest";
+    SetWriteTime(newest, LongAgo() + 86400);
+
+    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart();
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string older;
+    for (int n = 12; n >= 4; --n)
+        older += "\n    2020/01/02 03:" + Two(4 + n) + "    memo " + std::to_string(n) + ".pn";
+    EXPECT_EQ(boxes[0].text, std::string(CopiesHeading) + "\n" + TemporaryCopiesProgram() +
+                                 "\n    2020/01/03 03:04    letter.pn\n\n" + home.Program("recovery") + older +
+                                 "\n    ほか 3 個\n" + CopiesAdvice);
+}
+
+// When no place takes a copy, the next start says whose edits are lost, once; the earlier copies
+// are listed below.
+TEST_F(RecoveryCopiesTest, CopiesThatCannotBeWrittenAnywhereAreReportedAtTheNextStartOnce)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(home.Host("recovery")));
+    home.WriteBytes("recovery/memo.pn", "an earlier copy");
+    SetWriteTime(home.Host("recovery/memo.pn"), LongAgo());
+    time_t before = 0;
+    time_t after = 0;
+    Then([&] {
+        ModifiedDocument(home.Program("letter.pn"), "lost");
+        ModifiedDocument("", "lost too");
+        // A full disk, beside the settings and in the temporary folder.
+        pn::testing::FailFileWritesAfter(10);
+        before = time(nullptr);
+        EndSessionUnasked();
+        after = time(nullptr);
+        pn::testing::ResetFileFaults();
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(CopyNames(), std::vector<std::string>{"memo.pn"}) << "nothing half written is left";
+    EXPECT_TRUE(NamesIn(TemporaryCopiesHost()).empty());
+
+    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    std::string expected;
+    for (time_t at : {before, after})
+    {
+        expected = "前回 " + ShownTime(at) +
+                   " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n"
+                   "保存されていなかった変更内容は失われています。\n\n    " +
+                   "無名<2>\n    letter.pn\n\n" + CopiesHeading + "\n" + home.Program("recovery") +
+                   "\n    2020/01/02 03:04    memo.pn\n" + CopiesAdvice;
+        if (boxes[0].text == expected)
+            break;
+    }
+    EXPECT_EQ(boxes[0].text, expected);
+
+    // Told once: the start after that names only the copy.
+    const std::vector<pn::testing::MessageBoxCall> again = NextStart();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(again[0].text.find("前回"), std::string::npos) << again[0].text;
+    EXPECT_EQ(home.ReadBytes("pn.ini").find("[recovery]"), std::string::npos) << home.ReadBytes("pn.ini");
+}
+
+// A process killed at any step of writing a copy (by the session manager, or a second X error)
+// leaves nothing the next start takes for a copy: only a whole copy gets a copy's name.
+TEST_F(RecoveryCopiesTest, ACopyKilledHalfWrittenIsNeverListed)
+{
+    int kills = 0;
+    bool finished = false;
+    Then([&] {
+        ModifiedDocument(home.Program("letter.pn"), "whole");
+        for (int step = 1; !finished && step < 20; ++step)
+        {
+            SCOPED_TRACE(step);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                pn::testing::KillBeforeFileStep(step);
+                WriteRecoveryCopies();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (WIFSIGNALED(status))
+            {
+                ASSERT_EQ(WTERMSIG(status), SIGKILL);
+                ++kills;
+                for (const std::string& name : CopyNames())
+                    EXPECT_NE(name.substr(name.size() < 3 ? 0 : name.size() - 3), ".pn") << name;
+            }
+            else
+            {
+                ASSERT_TRUE(WIFEXITED(status));
+                finished = true;
+            }
+        }
+        GetFirstDocument()->GetBody()->SetModified(false);
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_GE(kills, 3) << "made, synced and named: a kill before each";
+    ASSERT_TRUE(finished);
+    std::vector<std::string> copies;
+    for (const std::string& name : CopyNames())
+        if (StemOf(name) == "letter")
+            copies.push_back(name);
+    ASSERT_EQ(copies.size(), 1u);
+
+    std::vector<std::string> texts;
+    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart({home.Program("recovery\\" + copies[0])}, &texts);
+    EXPECT_EQ(texts, std::vector<std::string>{"whole\n"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, std::string(CopiesHeading) + "\n" + home.Program("recovery") + "\n    " +
+                                 ShownTime(WriteTime(home.Host("recovery/" + copies[0]))) + "    " + copies[0] +
+                                 "\n" + CopiesAdvice);
 }
 
 TEST_F(RecoveryCopiesTest, AStartWithoutCopiesShowsNoBox)

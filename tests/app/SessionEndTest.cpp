@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -300,10 +301,20 @@ protected:
     }
     std::string LetterText() { return TextAtNextStart(); }
 
-    // What the program says on its way out about the copy of the letter it kept.
-    std::string CopyNote() const
+    // The name of the one copy in the folder "recovery", or empty.
+    std::string OnlyCopy() const
     {
-        return "Pennaril wrote the unsaved documents as recovery copies:\n  " + home.Host("recovery/letter.pn") + "\n";
+        std::vector<std::string> names;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(home.Host("recovery"), missing))
+            names.push_back(entry.path().filename().string());
+        return names.size() == 1 ? names[0] : std::string();
+    }
+
+    // What the program says on its way out about the copy of the letter it kept.
+    std::string CopyNote(const std::string& copy) const
+    {
+        return "Pennaril wrote the unsaved documents as recovery copies:\n  " + home.Host("recovery/" + copy) + "\n";
     }
 
     bool SettingsKeptTheRun()
@@ -430,10 +441,12 @@ TEST_F(SessionEndTest, ALogOutThatLetsNobodyAskAsksNothingAndTheManagersEndKeeps
     manager.Die();
     manager.StepUntil([&] { return manager.Logged("closed"); }, 5000);
     EXPECT_EQ(program_.WaitForEnd(), 0) << program_.Errors();
-    EXPECT_EQ(program_.Errors(), CopyNote());
+    const std::string copy = OnlyCopy();
+    ASSERT_EQ(copy.rfind("letter ", 0), 0u) << copy;
+    EXPECT_EQ(program_.Errors(), CopyNote(copy));
     EXPECT_TRUE(SettingsKeptTheRun()) << home.ReadBytes("pn.ini");
     EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
-    EXPECT_EQ(TextAtNextStart("recovery\\letter.pn"), "xyzDear\n");
+    EXPECT_EQ(TextAtNextStart("recovery\\" + copy), "xyzDear\n");
 }
 
 TEST_F(SessionEndTest, ALostDisplayKeepsTheEditsAsACopyThatTheNextStartNames)
@@ -444,16 +457,47 @@ TEST_F(SessionEndTest, ALostDisplayKeepsTheEditsAsACopyThatTheNextStartNames)
     program_.ForgetDisplay();
     server_.Stop();
     EXPECT_EQ(program_.WaitForEnd(), 1);
+    const std::string copy = OnlyCopy();
+    ASSERT_EQ(copy.rfind("letter ", 0), 0u) << copy;
     EXPECT_EQ(program_.Errors(),
-              "Pennaril lost its connection to the X display \"" + server_.Name() + "\" and ends.\n" + CopyNote());
+              "Pennaril lost its connection to the X display \"" + server_.Name() + "\" and ends.\n" + CopyNote(copy));
     EXPECT_TRUE(SettingsKeptTheRun()) << home.ReadBytes("pn.ini");
     EXPECT_EQ(home.ReadBytes("letter.pn"), saved_);
     EXPECT_EQ(FolderNames(), names);
 
     std::vector<pn::testing::MessageBoxCall> boxes;
-    EXPECT_EQ(TextAtNextStart("recovery\\letter.pn", &boxes), "xyzDear\n");
+    EXPECT_EQ(TextAtNextStart("recovery\\" + copy, &boxes), "xyzDear\n");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(home.Program("recovery") + "\n    letter.pn\n"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(home.Program("recovery") + "\n    "), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("    " + copy + "\n"), std::string::npos) << boxes[0].text;
+}
+
+// The person lets a log-out happen, discarding the edits so far; then the manager goes away and
+// no log-out follows. The answer does not stand for later: edits made afterwards are kept as a
+// copy when the display goes.
+TEST_F(SessionEndTest, AnAnswerToAManagerThatWentAwayDoesNotStandForALaterLostDisplay)
+{
+    auto manager = std::make_unique<SessionManager>();
+    ASSERT_TRUE(manager->Start());
+    ASSERT_NO_FATAL_FAILURE(StartWithEditedLetter(manager.get()));
+    ASSERT_TRUE(manager->StepUntil([&] { return manager->Logged("save-done 1"); }));
+    manager->ClearLog();
+    ASSERT_NO_FATAL_FAILURE(AnswerQuestion([&] {
+        manager->LogOut();
+        ASSERT_TRUE(manager->StepUntil([&] { return manager->Logged("interact-request"); }));
+    }, XK_n, "session-end-answer-then-manager-gone"));
+    ASSERT_TRUE(manager->StepUntil([&] { return manager->Logged("interact-done 0"); }));
+    manager.reset();
+    usleep(300000);
+    ASSERT_TRUE(program_.Running());
+    ASSERT_TRUE(program_.TypeAndSee("abc"));
+
+    program_.ForgetDisplay();
+    server_.Stop();
+    EXPECT_EQ(program_.WaitForEnd(), 1);
+    const std::string copy = OnlyCopy();
+    ASSERT_EQ(copy.rfind("letter ", 0), 0u) << program_.Errors();
+    EXPECT_EQ(TextAtNextStart("recovery\\" + copy), "xyzabcDear\n");
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
     ASSERT_TRUE(server.Start());
     IbusServer inputMethod;
     if (use != InputMethodUse::Without)
+    {
         ASSERT_TRUE(inputMethod.Start(server.Name(), home.Host()));
+    }
     const pid_t program = StartProgram(server.Name(), "",
                                        use == InputMethodUse::Without ? std::vector<std::string>{}
                                                                    : std::vector<std::string>{"XMODIFIERS=@im=ibus", "LC_ALL=C.UTF-8"});

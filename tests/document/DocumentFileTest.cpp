@@ -8,14 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
 #include "document/PageSetupSection.h"
 #include "document/PlainTextImport.h"
 #include "shell/MainFrame.h"
+#include "tests/platform/SpecialNodes.h"
 
 namespace {
 
@@ -66,7 +69,51 @@ protected:
         delete end;
         document->GetBody()->SetModified(true);
     }
+
+    // A saved document whose text is under its name, and whose next save asks nothing: the file
+    // it wrote is its own, no other program's.
+    void ExpectSavedAsItsOwn(Document* document, const std::string& name)
+    {
+        EXPECT_FALSE(document->GetBody()->IsModified());
+        Document* loaded = AddDocument(Document::Open(folder.Program(name).c_str()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+        RemoveDocument(loaded);
+        ClearMessages();
+        Edit(document);
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+        EXPECT_TRUE(ShownMessages().empty()) << "its own last save is no other program's: " << LastMessage();
+    }
+
+    // Names a save left behind under a temporary name.
+    std::vector<std::string> TemporaryNames() const
+    {
+        std::vector<std::string> left;
+        for (const std::string& name : FolderNames())
+            if (name[0] == '~')
+                left.push_back(name);
+        return left;
+    }
 };
+
+// What a tool that rewrites a file in place and keeps its times (touch -r, rsync -t --inplace)
+// leaves: other bytes of the same length, with the old modification time put back.
+void RewriteInPlaceKeepingTheTimes(const std::string& host)
+{
+    struct stat old = {};
+    if (stat(host.c_str(), &old) != 0)
+        return;
+    FILE* file = fopen(host.c_str(), "r+b");
+    if (file == nullptr)
+        return;
+    fseek(file, -2, SEEK_END);
+    const int last = fgetc(file);
+    fseek(file, -2, SEEK_END);
+    fputc(last ^ 1, file);
+    fclose(file);
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    utimensat(AT_FDCWD, host.c_str(), times, 0);
+}
 
 TEST_F(DocumentFileTest, AFileBeginsWithTheEnvelopeTheHeadAndTheMemo)
 {
@@ -484,7 +531,9 @@ TEST_F(DocumentFileTest, ASaveKeepsTheFilesPermissionsOwnerAndGroupAndItsBackupI
         ASSERT_EQ(chmod(host.c_str(), 0640), 0);
         // An owner and group that only a privileged process can give.
         if (privileged)
+        {
             ASSERT_EQ(chown(host.c_str(), 65534, 65534), 0);
+        }
         struct stat old = {};
         ASSERT_EQ(stat(host.c_str(), &old), 0);
         const std::string first = folder.ReadBytes(name);
@@ -713,7 +762,9 @@ TEST_F(DocumentFileTest, AProcessKilledAtAnyStepOfASaveLeavesTheOldOrTheNewFileU
                 EXPECT_EQ(name.substr(0, 6), "~a.pn.") << name;
             }
             if (finished)
+            {
                 EXPECT_EQ(folder.Exists("a.pn$"), each.makeBackup == 1);
+            }
         }
         EXPECT_TRUE(finished);
         EXPECT_GE(kills, 3) << "made, handed to the disk and renamed at the least";
@@ -759,6 +810,8 @@ TEST_F(DocumentFileTest, AFileWrittenByAnotherProgramSinceItWasReadIsWrittenOver
              fputs("another program's version of the file", file);
              fclose(file);
          }},
+        {"another program rewrote it in place with the same size and put the old times back",
+         [&] { RewriteInPlaceKeepingTheTimes(host); }},
         {"another program put a copy of the same size and times under the name",
          [&] {
              struct stat old = {};
@@ -810,16 +863,7 @@ TEST_F(DocumentFileTest, AFileWrittenByAnotherProgramSinceItWasReadIsWrittenOver
 
         EXPECT_EQ(SaveAnsweringTheBox(document, IDYES, &asked), 1);
         EXPECT_EQ(asked, (std::vector<std::string>{question, question}));
-        EXPECT_FALSE(document->GetBody()->IsModified());
-        Document* loaded = AddDocument(Document::Open(folder.Program(name).c_str()));
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(MainText(loaded), "あいう\nabcz");
-        RemoveDocument(loaded);
-
-        ClearMessages();
-        Edit(document);
-        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
-        EXPECT_TRUE(ShownMessages().empty()) << "its own last save is no other program's: " << LastMessage();
+        ExpectSavedAsItsOwn(document, name);
 
         // The question is a Yes/No one with the question icon.
         each.writeIt();
@@ -846,14 +890,216 @@ TEST_F(DocumentFileTest, AFileWrittenByAnotherProgramSinceItWasReadIsWrittenOver
     EXPECT_TRUE(folder.Exists(name));
 }
 
+// The save command with the person at each message box that comes up, in turn: its text is noted,
+// what the person's answer does meanwhile is done, and the button it gives is clicked.
+void AnswerBoxesInTurn(std::shared_ptr<std::vector<std::function<int()>>> answers, size_t next,
+                       std::vector<std::string>* asked)
+{
+    pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, [=](HWND box) {
+        asked->push_back(dialogtest::ItemText(box, MessageTextItem));
+        const int button = (*answers)[next]();
+        if (next + 1 < answers->size())
+            AnswerBoxesInTurn(answers, next + 1, asked);
+        dialogtest::ClickItem(box, button);
+    });
+}
+
+int SaveAnsweringBoxesInTurn(Document* document, std::vector<std::function<int()>> answers,
+                             std::vector<std::string>* asked)
+{
+    RegisterResources();
+    const MessageResponder scripted = SetMessageResponder(nullptr);
+    AnswerBoxesInTurn(std::make_shared<std::vector<std::function<int()>>>(std::move(answers)), 0, asked);
+    const int saved = document->HandleCommand(0, Document::CommandSave);
+    SetMessageResponder(scripted);
+    return saved;
+}
+
+// Another program, a second process here, waits for the save's temporary file to appear beside
+// the document, then rewrites the document in place keeping its times, and ends: 0 when it did.
+pid_t StartRewriterOnceTheTemporaryAppears(const ScratchFolder& folder, const std::string& name)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    const std::string prefix = "~" + name + ".";
+    for (int tries = 0; tries < 20000; ++tries)
+    {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Host(), ignored))
+            if (entry.path().filename().string().starts_with(prefix))
+            {
+                RewriteInPlaceKeepingTheTimes(folder.Host(name));
+                _exit(0);
+            }
+        usleep(500);
+    }
+    _exit(1);
+}
+
+// A file another program rewrites while the save writes the new one, or while the question
+// about an earlier change is open, is asked about again right before the new file takes the
+// name. No removes the new file and leaves the other version and the document modified; Yes
+// saves, and the next save asks nothing.
+TEST_F(DocumentFileTest, AFileRewrittenWhileTheSaveWritesIsAskedAboutAgainBeforeItIsReplaced)
+{
+    const std::string name = "a.pn";
+    const std::string host = folder.Host(name);
+    const std::string question = "「a.pn」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+    struct Case {
+        const char* what;
+        bool changedBeforeTheSave;  // then the second change comes while the question is open
+        int lastAnswer;
+    };
+    const Case cases[] = {
+        {"rewritten while the new file is written, No", false, IDNO},
+        {"rewritten while the new file is written, Yes", false, IDYES},
+        {"rewritten again while the question was open, No", true, IDNO},
+        {"rewritten again while the question was open, Yes", true, IDYES},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        RemoveDocument(SavedDocument(name));
+        Document* document = AddDocument(Document::Open(folder.Program(name).c_str()));
+        ASSERT_NE(document, nullptr) << LastMessage();
+        Edit(document);
+        std::vector<std::function<int()>> answers;
+        pid_t rewriter = -1;
+        if (each.changedBeforeTheSave)
+        {
+            RewriteInPlaceKeepingTheTimes(host);
+            answers.push_back([&] {
+                RewriteInPlaceKeepingTheTimes(host);
+                return IDYES;
+            });
+        }
+        else
+        {
+            rewriter = StartRewriterOnceTheTemporaryAppears(folder, name);
+            ASSERT_GE(rewriter, 0);
+            // The new file is written whole and about to go to the disk: the save waits there
+            // until the other program is done.
+            pn::testing::WhenFileStep(2, [rewriter] {
+                int status = 0;
+                waitpid(rewriter, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program saw no temporary file";
+            });
+        }
+        std::string theirs;
+        answers.push_back([&, each] {
+            theirs = folder.ReadBytes(name);
+            return each.lastAnswer;
+        });
+        std::vector<std::string> asked;
+        const int saved = SaveAnsweringBoxesInTurn(document, answers, &asked);
+        pn::testing::ResetFileFaults();
+        EXPECT_EQ(asked, std::vector<std::string>(answers.size(), question));
+        EXPECT_TRUE(TemporaryNames().empty());
+        if (each.lastAnswer == IDNO)
+        {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(folder.ReadBytes(name), theirs) << "No leaves the other version";
+            EXPECT_TRUE(document->GetBody()->IsModified());
+        }
+        else
+        {
+            EXPECT_EQ(saved, 1);
+            ExpectSavedAsItsOwn(document, name);
+        }
+        RemoveDocument(document);
+        for (const std::string& left : FolderNames())
+            std::filesystem::remove(folder.Host(left));
+    }
+}
+
+// A save goes only over a file: onto a pipe, a socket, a device or a link to one, it fails with
+// the save failure before anything is written, and the node, the folder and the document stay
+// as they were.
+TEST_F(DocumentFileTest, ASaveOntoAPipeASocketOrADeviceFailsAndLeavesTheNode)
+{
+    for (const specialnodes::Row& row : specialnodes::Rows())
+    {
+        SCOPED_TRACE(row.what);
+        const std::string host = folder.Host("node.pn");
+        if (!specialnodes::MakeOrSkip(row, host))
+            continue;
+        const std::vector<std::string> names = FolderNames();
+        const specialnodes::Node before = specialnodes::Look(host);
+        Document* document = NewDocumentWith("x");
+        ASSERT_TRUE(document->SetPath(folder.Program("node.pn").c_str()));
+        ClearMessages();
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
+        EXPECT_EQ(LastMessage(), Formatted("「%s」の保存に失敗しました。", folder.Program("node.pn")));
+        EXPECT_TRUE(document->GetBody()->IsModified());
+        EXPECT_TRUE(specialnodes::Look(host) == before) << "the node was replaced";
+        EXPECT_EQ(FolderNames(), names) << "nothing written beside it";
+        RemoveDocument(document);
+        specialnodes::Remove(host);
+    }
+}
+
+// Only a refused write makes a file read-only. Any other failure of the check, an I/O error of
+// a disk that cannot be read, fails a save with the save failure and leaves the file, and lets an
+// opening go on without the read-only question.
+TEST_F(DocumentFileTest, AWritabilityCheckThatFailsOtherwiseIsASaveFailureNotAReadOnlyFile)
+{
+    const std::string readOnly = "「a.pn」は読込み専用のため保存できません。";
+    const std::string saveFailure = Formatted("「%s」の保存に失敗しました。", folder.Program("a.pn"));
+    struct Case {
+        const char* what;
+        int nth;  // 1 asks whether the file is there, 2 whether it may be written
+        int error;
+        bool told;  // read-only rather than the save failure
+    };
+    const Case cases[] = {
+        {"an I/O error asking whether it may be written", 2, EIO, false},
+        {"no memory asking whether it may be written", 2, ENOMEM, false},
+        {"an I/O error asking whether it is there", 1, EIO, false},
+        {"a write refused", 2, EACCES, true},
+        {"a read-only file system", 2, EROFS, true},
+    };
+    Document* document = SavedDocument("a.pn");
+    const std::string saved = folder.ReadBytes("a.pn");
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        Edit(document);
+        ClearMessages();
+        pn::testing::FailAccess(each.nth, each.error);
+        EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
+        pn::testing::ResetFileFaults();
+        EXPECT_EQ(LastMessage(), each.told ? readOnly : saveFailure);
+        EXPECT_EQ(ShownMessages().size(), 1u);
+        EXPECT_EQ(folder.ReadBytes("a.pn"), saved);
+        EXPECT_TRUE(document->GetBody()->IsModified());
+        EXPECT_TRUE(TemporaryNames().empty());
+    }
+    ClearMessages();
+    pn::testing::FailAccess(2, EIO);
+    Document* opened = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+    pn::testing::ResetFileFaults();
+    EXPECT_NE(opened, nullptr);
+    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+}
+
 // The first save of a new file and a later one each hand the folder's new entry to the disk; a
-// disk that does not take it fails the save, though the new file has the name, and the next
-// save, once the disk takes it, asks nothing.
+// disk that does not take it, or a folder that cannot be opened to hand it over, fails the save,
+// though the new file has the name, and the next save, once the disk takes it, asks nothing.
 TEST_F(DocumentFileTest, EverySaveSyncsTheFolderAfterTheRenameAndAFailureThereFailsTheSave)
 {
+    struct Fault {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Fault faults[] = {
+        {"the sync fails", [] { pn::testing::FailFolderSync(1); }},
+        {"the folder cannot be opened to sync it", [] { pn::testing::FailFolderOpen(1, EIO); }},
+    };
+    for (const Fault& fault : faults)
     for (bool first : {true, false})
     {
-        SCOPED_TRACE(first ? "the first save" : "a later save");
+        SCOPED_TRACE(testing::Message() << fault.what << ", " << (first ? "the first save" : "a later save"));
         Document* document = nullptr;
         if (first)
         {
@@ -866,7 +1112,7 @@ TEST_F(DocumentFileTest, EverySaveSyncsTheFolderAfterTheRenameAndAFailureThereFa
             Edit(document);
         }
         ClearMessages();
-        pn::testing::FailFolderSync(1);
+        fault.set();
         EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
         pn::testing::ResetFileFaults();
         EXPECT_EQ(LastMessage(), Formatted(WriteFailure, folder.Program("a.pn")));

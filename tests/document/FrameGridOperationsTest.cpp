@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "document/RangeLineIterator.h"
@@ -135,6 +136,52 @@ TEST(FrameGridOperationsTest, CombiningByColumnsOrByRows)
         grid->CombineRange(&range, c.horizontal, c.vertical);
         EXPECT_EQ(CellText(grid), c.cells);
         EXPECT_EQ(CheckGrid(grid, &lined.layout), "") << DumpGrid(grid);
+    }
+}
+
+// A line added beside a collinear one (as a split adds it) stays apart until lines are joined,
+// which a range operation does at its end: the range's line that the join takes away is found
+// again in the line that carries it on.
+TEST(FrameGridOperationsTest, ARangeWhoseLineIsJoinedToACollinearOneKeepsLiveLines)
+{
+    const struct
+    {
+        const char* what;
+        int horizontal, vertical;
+        const char* cells;
+    } cases[] = {
+        {"combine both ways", 1, 1, "(0,0,600,500)#1 (600,0,1200,500)#2 (0,500,600,1200)#3 (600,500,1200,1200)#4"},
+        {"combine the rows of each column", 1, 0,
+         "(0,0,600,500)#1 (600,0,1200,500)#2 (0,500,600,1200)#3 (600,500,900,1200)#4 (900,500,1200,1200)#6"},
+        {"combine the columns of each row", 0, 1,
+         "(0,0,600,500)#1 (600,0,1200,500)#2 (0,500,600,1200)#3 (600,500,1200,800)#4 (600,800,1200,1200)#5"},
+        {"clear", -1, -1, "(0,0,600,500)#1 (600,0,1200,500)#2 (0,500,600,1200)#3 (600,500,1200,1200)#4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinedGrid lined(1200, 1200, {600}, {});
+        FrameGrid* grid = lined.grid();
+        grid->AddLine(grid->LeftBorder(), lined.columns[0], 500, 0);
+        GridLine* beside = grid->AddLine(lined.columns[0], grid->RightBorder(), 500, 0);
+        ASSERT_NE(beside, nullptr);
+        // The lower right cell, divided in four.
+        GridLine* row = grid->AddLine(lined.columns[0], grid->RightBorder(), 800, 0);
+        GridLine* column = grid->AddLine(beside, grid->BottomBorder(), 900, 0);
+        ASSERT_TRUE(row && column);
+        CellRange range = lined.Range(beside, grid->BottomBorder(), lined.columns[0], grid->RightBorder());
+        ASSERT_TRUE(range.IsValid());
+        if (c.horizontal < 0)
+            grid->ClearRange(&range);
+        else
+            grid->CombineRange(&range, c.horizontal, c.vertical);
+        EXPECT_EQ(CheckGrid(grid, &lined.layout), "") << DumpGrid(grid);
+        EXPECT_EQ(CellText(grid), c.cells);
+        const std::vector<GridLine*> live = Lines(grid);
+        for (GridLine* line : {range.top, range.bottom, range.left, range.right})
+            EXPECT_NE(std::find(live.begin(), live.end(), line), live.end());
+        EXPECT_TRUE(range.IsValid());
+        EXPECT_EQ(range.TopY(), 500);
+        EXPECT_EQ(range.LeftX(), 600);
     }
 }
 

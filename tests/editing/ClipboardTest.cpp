@@ -388,19 +388,29 @@ TEST_F(ClipboardTest, AClipboardThatCannotBeOpenedLeavesEverythingAsItWas)
     EXPECT_EQ("this", ClipboardText());
 }
 
-TEST_F(ClipboardTest, ACopyThatRunsOutOfMemoryHandsOverNoTruncatedImageAndCutDeletesNothing)
+// The person is told; what the clipboard held stays, and no truncated image replaces it.
+TEST_F(ClipboardTest, ACopyThatRunsOutOfMemorySaysSoKeepsTheClipboardAndCutDeletesNothing)
 {
     std::string text;
     for (int n = 0; n < 40; ++n)
         text += std::string(5000, 'x') + "\n";
-    Open(text.c_str());
-    Select({{0, 0, 40, 0}});
-    GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + 100000);
-    Route(CommandCut);
-    GlobalMemoryFaults::Reset();
-    EXPECT_EQ(text, Text());
-    EXPECT_FALSE(IsClipboardFormatAvailable(RegisterPrivateClipboardFormat()));
-    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    Open(("kept\n" + text).c_str());
+    Select({{0, 0, 0, 4}});
+    Route(CommandCopy);
+    const std::string kept = ClipboardBytes(RegisterPrivateClipboardFormat());
+    Select({{1, 0, 41, 0}});
+    for (int command : {CommandCopy, CommandCut})
+    {
+        ClearMessages();
+        GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + 100000);
+        Route(command);
+        GlobalMemoryFaults::Reset();
+        EXPECT_EQ("kept\n" + text, Text());
+        ASSERT_EQ(1u, ShownMessages().size());
+        EXPECT_EQ(CopyTooLargeMessage, ShownMessages()[0].text);
+        EXPECT_EQ(kept, ClipboardBytes(RegisterPrivateClipboardFormat()));
+        EXPECT_EQ("kept", ClipboardText());
+    }
 }
 
 TEST_F(ClipboardTest, DeleteIsGrayedWithNothingSelected)

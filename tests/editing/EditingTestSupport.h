@@ -6,6 +6,8 @@
 #include "tests/document/DocumentTestSupport.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editing/Again.h"
 #include "editing/CommandRouter.h"
@@ -21,6 +23,13 @@
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/ViewMapping.h"
+
+// What the internal-error hook of a test has collected; the test installs the hook and clears it.
+inline std::vector<std::string>& InternalErrors()
+{
+    static std::vector<std::string> errors;
+    return errors;
+}
 
 class EditingTest : public DocumentTest
 {

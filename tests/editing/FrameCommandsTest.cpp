@@ -957,6 +957,90 @@ TEST_F(SettledPagesTest, FramesThatWouldTakeAFlowsTextAwayAreKept)
     }
 }
 
+// A combine of one direction over lines that do not meet: a line that ends on one that goes
+// goes too, so the whole range may become its top-left cell. The body is split in two columns
+// (rows) and those in two and three rows (columns); with the top-left cell filled, the main text
+// would lose every frame it has, and the combine is refused with its text kept.
+TEST_F(SettledPagesTest, ACombineOverRaggedLinesThatWouldTakeTheTextAwayIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        bool columnsFirst;
+        int radio;
+        bool filled;
+    } cases[] = {
+        {"ragged rows, the cells of each row combined", true, CombineSecondRadio, true},
+        {"ragged columns, the cells of each column combined", false, CombineFirstRadio, true},
+        {"ragged rows, nothing filled", true, CombineSecondRadio, false},
+        {"ragged columns, nothing filled", false, CombineFirstRadio, false},
+    };
+    auto paragraphsOf = [this] {
+        int count = 0;
+        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+            ++count;
+        return count;
+    };
+    auto placeOf = [](FrameGrid* grid, GridPoint point) {
+        int place = 0;
+        GridCellIterator cells(grid);
+        while (GridNode* cell = cells.Next())
+        {
+            if (cell == grid->CellAt(point))
+                return place;
+            ++place;
+        }
+        return -1;
+    };
+    auto split = [this](const char* columns, const char* rows) {
+        InBox("フレーム分割", {TypeInto(FirstNumberEdit, columns), TypeInto(SecondNumberEdit, rows), Key(VK_RETURN)});
+        Route(FrameSplitCommand);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenLongText();
+        FrameGrid* grid = document_->GetBody()->FirstPage()->GetLayout()->Grid();
+        const GridPoint extent = grid->Extent();
+        Route(SelectFrameModeCommand);
+        // The two halves, then each divided the other way, at different places.
+        const GridPoint first = c.columnsFirst ? GridPoint{extent.x / 4, extent.y / 2} : GridPoint{extent.x / 2, extent.y / 4};
+        const GridPoint second =
+            c.columnsFirst ? GridPoint{extent.x * 3 / 4, extent.y / 2} : GridPoint{extent.x / 2, extent.y * 3 / 4};
+        split(c.columnsFirst ? "2" : "1", c.columnsFirst ? "1" : "2");
+        SelectCellsAt(grid, {placeOf(grid, first)});
+        split(c.columnsFirst ? "1" : "2", c.columnsFirst ? "2" : "1");
+        SelectCellsAt(grid, {placeOf(grid, second)});
+        split(c.columnsFirst ? "1" : "3", c.columnsFirst ? "3" : "1");
+        ASSERT_EQ(5u, Cells(grid).size()) << DumpGrid(grid);
+        if (c.filled)
+        {
+            SelectCellsAt(grid, {placeOf(grid, GridPoint{1, 1})});
+            InBox("塗りつぶし", {Click(IDOK)});
+            Route(FrameFillCommand);
+        }
+        const int paragraphs = paragraphsOf();
+        SelectCellsAt(grid, {0, 1, 2, 3, 4});
+        ClearMessages();
+        InBox("領域合併", {Click(c.radio), Click(IDOK)});
+        Route(FrameCombineCommand);
+        EXPECT_EQ(paragraphs, paragraphsOf());
+        if (c.filled)
+        {
+            ASSERT_EQ(1u, ShownMessages().size());
+            EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
+                      ShownMessages()[0].text);
+            EXPECT_EQ(5u, Cells(grid).size());
+        }
+        else
+        {
+            EXPECT_TRUE(ShownMessages().empty());
+            EXPECT_EQ(1u, Cells(grid).size()) << DumpGrid(grid);
+            EXPECT_EQ(ContentText, grid->TopBorder()->First()->GetFrame()->ContentType());
+        }
+    }
+}
+
 // A section added on a layout that continues the main flow, which ends before it: its page
 // shows nothing and goes, as it does when the file is opened again.
 TEST_F(SettledPagesTest, ASectionThatOnlyShowsAFlowPastItsEndGoes)

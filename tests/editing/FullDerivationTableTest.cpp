@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<std::string>& InternalErrors()
-{
-    static std::vector<std::string> errors;
-    return errors;
-}
-
 class FullDerivationTableTest : public AttributeCommandsTest
 {
 protected:
@@ -115,6 +109,18 @@ TEST_F(FullDerivationTableTest, APartlyPossibleChangeLeavesEveryCharacterAsItWas
     SetCharValue(0, 2, 4, CharAttr::Bold, 1);
     SelectRanges({{0, 0, 0, 4}});
     InChild([&] { return Refused([&] { Route(0x1302); }); });
+}
+
+TEST_F(FullDerivationTableTest, WithNoUndoAPartlyPossibleChangeLeavesEveryCharacterAsItWas)
+{
+    OpenUnique("abcd");
+    SetDerivValue(DerivAt(0, 0), CharAttr::Italic, 1);
+    SetCharValue(0, 2, 4, CharAttr::Bold, 1);
+    SelectRanges({{0, 0, 0, 4}});
+    InChild([&] {
+        NoUndo = 1;
+        return Refused([&] { Route(0x1302); });
+    });
 }
 
 TEST_F(FullDerivationTableTest, StylesAppliedToTextThatWouldNeedNewDerivationsAreRefused)

@@ -9,6 +9,8 @@
 #include "tests/editing/EditingTestSupport.h"
 #include "tests/support/RandomSeeds.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,12 +47,6 @@
 using namespace dialogsteps;
 
 namespace {
-
-std::vector<std::string>& InternalErrors()
-{
-    static std::vector<std::string> errors;
-    return errors;
-}
 
 class RandomPageStepsTest : public EditingTest
 {
@@ -477,6 +473,38 @@ protected:
     int lastStart_ = -1;
     std::string lastText_;
 };
+
+// A seed list asked for by hand that names no seeds fails the run instead of passing it empty.
+TEST(RandomSeedsTest, AValueThatCannotBeReadFailsNamingTheVariable)
+{
+    const char* before = std::getenv("PN_RANDOM_SEEDS");
+    const std::string kept = before ? before : "";
+    for (const char* value : {"abc", "0", "5-", "-5", "7-3", "0-4", "12x", "3-4-5"})
+    {
+        SCOPED_TRACE(value);
+        setenv("PN_RANDOM_SEEDS", value, 1);
+        EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(RandomSeedsToRun().empty()), "PN_RANDOM_SEEDS");
+    }
+    const struct
+    {
+        const char* value;
+        unsigned first, last;
+        size_t count;
+    } readable[] = {{"3", 1, 3, 3}, {"5-7", 5, 7, 3}, {"51215-51215", 51215, 51215, 1}, {"", 1, 6, 6}};
+    for (const auto& c : readable)
+    {
+        SCOPED_TRACE(c.value);
+        setenv("PN_RANDOM_SEEDS", c.value, 1);
+        const std::vector<unsigned> seeds = RandomSeedsToRun();
+        ASSERT_EQ(c.count, seeds.size());
+        EXPECT_EQ(c.first, seeds.front());
+        EXPECT_EQ(c.last, seeds.back());
+    }
+    if (before)
+        setenv("PN_RANDOM_SEEDS", kept.c_str(), 1);
+    else
+        unsetenv("PN_RANDOM_SEEDS");
+}
 
 TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 {

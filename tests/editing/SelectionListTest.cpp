@@ -192,8 +192,7 @@ TEST_F(SelectionListTest, ARangeInACellWhoseTableIsCoveredIsDroppedBeforeAnEdit)
     {
         int coverFrom, coverTo;  // in the table's paragraph, around its character at offset 2
         bool dropped;
-    } cases[] = {{1, 4}, {2, 3}, {0, 2}, {3, 4}};
-    cases[0].dropped = cases[1].dropped = true;
+    } cases[] = {{1, 4, true}, {2, 3, true}, {0, 2, false}, {3, 4, false}};
     for (const Case& c : cases)
     {
         SelectionList list;

@@ -325,7 +325,7 @@ TEST_F(UndoHistoryTest, NoUndoRecordsNothing)
     NoUndo = 0;
 }
 
-TEST_F(UndoHistoryTest, ARedoThatCannotSnapshotLeavesTheTextAndClearsTheHistory)
+TEST_F(UndoHistoryTest, ARedoThatCannotSnapshotSaysSoLeavesTheTextAndClearsTheHistory)
 {
     // Large snapshots live in global memory, which the failure switch refuses.
     std::string big;
@@ -363,6 +363,7 @@ TEST_F(UndoHistoryTest, ARedoThatCannotSnapshotLeavesTheTextAndClearsTheHistory)
     GlobalMemoryFaults::FailAfter(0);
     Route(Redo);
     GlobalMemoryFaults::Reset();
+    EXPECT_STREQ("削除をリドゥできませんでした。", MessageBarText());
     EXPECT_EQ(big, MainText(document));
     EXPECT_NE(bold, ParagraphAt(document, 3)->AttrAt(0));
     EXPECT_EQ(1, Query(Redo));
@@ -373,7 +374,29 @@ TEST_F(UndoHistoryTest, ARedoThatCannotSnapshotLeavesTheTextAndClearsTheHistory)
     EXPECT_EQ(big, MainText(document));
 }
 
-TEST_F(UndoHistoryTest, AFailedUndoShowsNothingAndKeepsTheSelection)
+// The edit is made; the message bar says it cannot be undone until the history changes again.
+TEST_F(UndoHistoryTest, AnEditThatCannotBeRecordedIsMadeAndSaysItCannotBeUndone)
+{
+    std::string big;
+    for (int n = 0; n < 3; ++n)
+        big += std::string(15000, 'q') + "\n";
+    Document* document = FormattedDocument(big.c_str());
+    DocumentWindow* window = OpenWindow(document);
+    Type(window, "z");
+    const WORD plain = ParagraphAt(document, 1)->AttrAt(5);
+    Route(0x2211);
+
+    GlobalMemoryFaults::FailAfter(0);
+    Route(0x1848);
+    GlobalMemoryFaults::Reset();
+    EXPECT_NE(plain, ParagraphAt(document, 1)->AttrAt(5));
+    EXPECT_STREQ("文字サイズを記録できないため、アンドゥできません。", MessageBarText());
+    EXPECT_EQ(1, Query(Undo)) << "the earlier typing could be undone";
+    Type(window, "y");
+    EXPECT_STREQ("", MessageBarText());
+}
+
+TEST_F(UndoHistoryTest, AFailedUndoSaysSoAndKeepsTheSelection)
 {
     std::string big;
     for (int n = 0; n < 3; ++n)
@@ -398,7 +421,7 @@ TEST_F(UndoHistoryTest, AFailedUndoShowsNothingAndKeepsTheSelection)
     GlobalMemoryFaults::FailAfter(0);
     Route(Undo);
     GlobalMemoryFaults::Reset();
-    EXPECT_STREQ("", MessageBarText());
+    EXPECT_STREQ("ボールドをアンドゥできませんでした。", MessageBarText());
     EXPECT_EQ(span, CurrentSpan(window));
     EXPECT_EQ(applied, ParagraphAt(document, 1)->AttrAt(5));
     EXPECT_EQ(1, Query(Undo));

@@ -127,9 +127,25 @@ TEST_F(ParagraphStreamTest, RunWithCountZeroFailsAndInsertsNothing) {
   ContentReader wrongTag(Hex("24 61 70 61"), 1);
   InsertParagraphRun(&pos, &wrongTag.stream);
   EXPECT_EQ(wrongTag.stream.Error(), StreamWrongTag);
-  ContentReader wide(Hex("24 6C 70 43 00 00 01 00"), 1);
-  InsertParagraphRun(&pos, &wide.stream);
-  EXPECT_EQ(wide.stream.Error(), StreamTooWide);
+}
+
+// The writer counts a run's pieces in 32 bits: a long text selected whole has more than 65535.
+TEST_F(ParagraphStreamTest, ARunOfMoreThan65535PiecesIsReadWhole) {
+  Build("ab");
+  const uint32_t pieces = 65536;
+  ByteList bytes = Hex("24 6C 70 43 00 00 01 00");
+  const ByteList emptyPiece = Hex("24 61 70 24 75 62 60 21 21");
+  for (uint32_t n = 0; n < pieces; ++n) bytes.insert(bytes.end(), emptyPiece.begin(), emptyPiece.end());
+  bytes.push_back(0x21);
+  TextPos pos(First(), 1);
+  ContentReader reader(bytes, 1);
+  InsertParagraphRun(&pos, &reader.stream);
+  EXPECT_EQ(reader.stream.Error(), StreamOk);
+  uint32_t paragraphs = 0;
+  for (Paragraph* p = First(); p; p = p->Next()) ++paragraphs;
+  EXPECT_EQ(paragraphs, pieces);
+  EXPECT_EQ(Text(First()), "a");
+  EXPECT_EQ(Text(pos.Paragraph()), "b");
 }
 
 TEST_F(ParagraphStreamTest, RunsInsertWithParagraphBreaks) {

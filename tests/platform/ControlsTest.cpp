@@ -686,6 +686,108 @@ TEST_F(ControlsTest, DropDownListChoosesByKeysAndShowsNoEdit)
     DestroyWindow(box);
 }
 
+// Home and End reach the ends, Page Up and Page Down move by the items in view less one, in a
+// list box, a drop-down list closed and the same list dropped; each move is told, a key that
+// stays where it is tells nothing.
+TEST_F(ControlsTest, ListKeysReachTheEndsAndMoveByAPage)
+{
+    static const PnDialogItem items[] = {
+        {"listbox", 1000, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 4, 4, 80, 60, 0},
+        {"combobox", 336, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 90, 4, 80, 120, 0}};
+    static const PnDialogTemplate page = {"ListKeysDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 180, 140,
+                                          "ＭＳ Ｐゴシック", 10, nullptr, nullptr, items, 2};
+    Register(&page);
+    HWND box = CreateDialogParamA(nullptr, "ListKeysDialog", nullptr, &TestProc, 0);
+    Pump(box);
+    HWND list = GetDlgItem(box, 1000), combo = GetDlgItem(box, 336);
+    const int count = 28;
+    char name[16];
+    for (int i = 0; i < count; ++i) {
+        wsprintfA(name, "用紙%02d", i);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    auto inView = [](HWND shown) {
+        RECT client;
+        GetClientRect(shown, &client);
+        return int(client.bottom / SendMessageA(shown, LB_GETITEMHEIGHT, 0, 0));
+    };
+    const int listPage = inView(list) - 1;
+    SetFocus(combo);
+    PressWith(VK_MENU, VK_DOWN);
+    Pump(box);
+    HWND dropped = pn::testing::FindWindowOf("ComboLBox");
+    ASSERT_NE(nullptr, dropped);
+    const int comboPage = inView(dropped) - 1;
+    Press(VK_ESCAPE);
+    Pump(box);
+    ASSERT_GT(listPage, 1);
+    ASSERT_GT(comboPage, 1);
+    ASSERT_LT(comboPage, count / 2);
+
+    enum Control { List, Closed, Dropped };
+    struct Case {
+        Control control;
+        UINT key;
+        int from;
+        int pages;  // the answer in pages from `from`, or...
+        int to;     // ...this item when pages is 0
+    } cases[] = {
+        {List, VK_HOME, 10, 0, 0},  {List, VK_END, 10, 0, count - 1},  {List, VK_NEXT, 0, 1, 0},
+        {List, VK_PRIOR, 20, -1, 0}, {List, VK_NEXT, 25, 0, count - 1}, {List, VK_PRIOR, 2, 0, 0},
+        {List, VK_HOME, 0, 0, 0},    {Closed, VK_HOME, 10, 0, 0},       {Closed, VK_END, 10, 0, count - 1},
+        {Closed, VK_NEXT, 0, 1, 0},  {Closed, VK_PRIOR, 20, -1, 0},     {Closed, VK_NEXT, 25, 0, count - 1},
+        {Closed, VK_END, count - 1, 0, count - 1},
+        {Dropped, VK_HOME, 10, 0, 0}, {Dropped, VK_END, 10, 0, count - 1}, {Dropped, VK_NEXT, 0, 1, 0},
+        {Dropped, VK_PRIOR, 20, -1, 0}, {Dropped, VK_PRIOR, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        bool isList = c.control == List;
+        HWND control = isList ? list : combo;
+        int page = isList ? listPage : comboPage;
+        int expected = c.pages ? c.from + c.pages * page : c.to;
+        SendMessageA(control, isList ? LB_SETCURSEL : CB_SETCURSEL, WPARAM(c.from), 0);
+        SetFocus(control);
+        if (c.control == Dropped) PressWith(VK_MENU, VK_DOWN);
+        Pump(box);
+        proc.heard.clear();
+        Press(c.key);
+        Pump(box);
+        std::string label = std::to_string(int(c.control)) + " key " + std::to_string(c.key) + " from " + std::to_string(c.from);
+        EXPECT_EQ(expected, SendMessageA(control, isList ? LB_GETCURSEL : CB_GETCURSEL, 0, 0)) << label;
+        if (c.control == Dropped) {
+            // The list stays open with the item in view, and the combo box shows it; Enter
+            // takes it without telling the move twice.
+            EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << label;
+            int top = int(SendMessageA(dropped, LB_GETTOPINDEX, 0, 0));
+            EXPECT_TRUE(expected >= top && expected <= top + comboPage) << label;
+            wsprintfA(name, "用紙%02d", expected);
+            EXPECT_EQ(name, Text(combo)) << label;
+            Press(VK_RETURN);
+            Pump(box);
+            EXPECT_EQ(expected, SendMessageA(combo, CB_GETCURSEL, 0, 0)) << label;
+        }
+        std::vector<int> codes;
+        for (int code : NoticeCodes(proc, GetDlgCtrlID(control)))
+            if (code == LBN_SELCHANGE || code == CBN_SELCHANGE) codes.push_back(code);
+        std::vector<int> told;
+        if (expected != c.from) told.push_back(isList ? LBN_SELCHANGE : CBN_SELCHANGE);
+        EXPECT_EQ(told, codes) << label;
+    }
+    // Escape gives the item of before the drop back, and the parent hears of that too.
+    SendMessageA(combo, CB_SETCURSEL, 3, 0);
+    PressWith(VK_MENU, VK_DOWN);
+    Pump(box);
+    proc.heard.clear();
+    Press(VK_END);
+    Press(VK_ESCAPE);
+    Pump(box);
+    EXPECT_EQ(3, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ("用紙03", Text(combo));
+    EXPECT_EQ((std::vector<int>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}), NoticeCodes(proc, 336));
+    DestroyWindow(box);
+}
+
 TEST_F(ControlsTest, ListTabStopsPlaceTheTextAfterATab)
 {
     static const PnDialogItem items[] = {

@@ -531,17 +531,26 @@ TEST(DrawText, WordBreakWrapsBetweenDoubleByteCharactersAndAtBlanks)
 {
     HDC printer = PrinterContext();
     SelectedFont selected(printer, FontRequest("IPAゴシック", -10));
-    struct Row { const char* text; int width; int lines; LONG widest; };
+    struct Row { const char* text; int width; int lines; LONG widest; UINT format = 0; };
     const Row rows[] = {
         {"あいうえおかきくけこ", 50, 2, 50},
         {"あいうえおかきくけこ", 49, 3, 40},
         {"ab cd ef", 25, 2, 25},   // "ab cd" is 25 wide at 5 per half-width character
-        {"abcdefgh", 20, 1, 40},   // a word is never cut
+        {"abcdefgh", 20, 1, 40},   // a word is never cut...
         {"ab\r\ncd", 100, 2, 10},
+        // ...unless laid out as an edit lays it out: a word no line holds goes on where the line
+        // is full, from where it stands; a word that a line holds still moves down whole.
+        {"abcdefgh", 20, 2, 20, DT_EDITCONTROL},
+        {"abcdefghi", 20, 3, 20, DT_EDITCONTROL},
+        {"ab cdefghijkl", 25, 3, 25, DT_EDITCONTROL},
+        {"ab cdef", 25, 2, 20, DT_EDITCONTROL},
+        {"「abcdefgh」", 30, 2, 30, DT_EDITCONTROL},
+        {"あいうえおかきくけこ", 49, 3, 40, DT_EDITCONTROL},
+        {"abc", 3, 3, 5, DT_EDITCONTROL},  // at least one character a line
     };
     for (const Row& row : rows) {
         RECT rect = {0, 0, row.width, 0};
-        int height = DrawTextA(printer, row.text, -1, &rect, DT_CALCRECT | DT_WORDBREAK);
+        int height = DrawTextA(printer, row.text, -1, &rect, DT_CALCRECT | DT_WORDBREAK | row.format);
         TEXTMETRICA tm = {};
         GetTextMetricsA(printer, &tm);
         EXPECT_EQ(height, row.lines * tm.tmHeight) << row.text;

@@ -35,7 +35,9 @@ TEST(FormattingCut, NeverEndsWithHalfACharacter)
         EXPECT_EQ(length, int(c.expected.size()));
         char small[4];
         wsprintfA(small, c.format, c.argument);
-        if (c.size == 4) EXPECT_EQ(std::string(small), c.expected) << c.format;
+        if (c.size == 4) {
+            EXPECT_EQ(std::string(small), c.expected) << c.format;
+        }
     }
 }
 

@@ -109,8 +109,10 @@ TEST(GlobalHandleCheck, LyingPackedDibInAGlobalBlockIsRefused)
         EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 4, 4, 0, 0, 4, 4, bits, info, DIB_RGB_COLORS, SRCCOPY), 0) << c.what;
         EXPECT_EQ(SetDIBitsToDevice(canvas.dc(), 0, 0, 4, 4, 0, 0, 0, 4, bits, info, DIB_RGB_COLORS), 0) << c.what;
         if (c.bytes.size() >= 40)
+        {
             EXPECT_EQ(CreateDIBitmap(canvas.dc(), &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS), nullptr)
                 << c.what;
+        }
         GlobalUnlock(handle);
         GlobalFree(handle);
     }

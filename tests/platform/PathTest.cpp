@@ -1,8 +1,10 @@
 #include "platform/kernel/HostPath.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/win32/CRuntime.h"
+#include "platform/win32/Profile.h"
 
 #include "ScratchFolder.h"
+#include "SpecialNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,7 +184,7 @@ TEST_F(RunTimeFiles, FailuresSetWindowsErrno)
 }
 
 // A pipe would keep a reader waiting for a writer, a device would never come to an end: only a
-// regular file is opened to read, and the refusal comes at once. Writing is left as it was.
+// regular file is opened to read, and the refusal comes at once.
 TEST_F(RunTimeFiles, OnlyARegularFileIsOpenedToRead)
 {
     ASSERT_EQ(mkfifo(scratch.Host("pipe.pn").c_str(), 0644), 0);
@@ -205,15 +208,90 @@ TEST_F(RunTimeFiles, OnlyARegularFileIsOpenedToRead)
     }
     EXPECT_FALSE(scratch.Exists("copy"));
 
-    FILE* device = _fopen("Z:\\dev\\null", "wb");
-    ASSERT_NE(device, nullptr) << "a device still takes what is written";
-    EXPECT_EQ(fputs("gone", device), 1);
-    EXPECT_EQ(fclose(device), 0);
     scratch.WriteBytes("plain.pn", "kept");
     FILE* plain = _fopen(scratch.Program("plain.pn").c_str(), "rb");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(fgetc(plain), 'k');
     EXPECT_EQ(fclose(plain), 0);
+}
+
+// What is written goes only into a regular file, and a file is put only in the place of a file:
+// a pipe, a socket, a device or a link to one under the name is refused at once (opening a pipe
+// no one reads would wait for ever), and the node stays as it was. A file, and a link to one, are
+// written as before.
+TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
+{
+    const std::string source = scratch.Program("new");
+    struct Call {
+        const char* what;
+        std::function<bool(const std::string&)> run;
+        int error;  // the errno of a run-time call, or the last error of a kernel call
+        bool kernel;
+    };
+    const auto openStream = [](const std::string& path, const char* mode) {
+        FILE* file = _fopen(path.c_str(), mode);
+        if (file != nullptr)
+            fclose(file);
+        return file != nullptr;
+    };
+    const Call calls[] = {
+        {"_fopen wb", [&](const std::string& path) { return openStream(path, "wb"); }, 13, false},
+        {"_fopen ab", [&](const std::string& path) { return openStream(path, "ab"); }, 13, false},
+        {"_open", [](const std::string& path) {
+             const int descriptor = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IWRITE);
+             if (descriptor >= 0)
+                 _close(descriptor);
+             return descriptor >= 0;
+         }, 13, false},
+        {"_rename", [&](const std::string& path) { return _rename(source.c_str(), path.c_str()) == 0; }, 13, false},
+        {"ReplaceFileA", [&](const std::string& path) {
+             return ReplaceFileA(path.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr) != FALSE;
+         }, ERROR_ACCESS_DENIED, true},
+        {"MoveFileExA", [&](const std::string& path) {
+             return MoveFileExA(source.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+         }, ERROR_ACCESS_DENIED, true},
+        {"CopyFileA", [&](const std::string& path) { return CopyFileA(source.c_str(), path.c_str(), FALSE) != FALSE; },
+         ERROR_ACCESS_DENIED, true},
+        {"a profile write", [](const std::string& path) {
+             return WritePrivateProfileStringA("section", "key", "value", path.c_str()) != FALSE;
+         }, 0, false},
+    };
+    std::vector<specialnodes::Row> rows = specialnodes::Rows();
+    for (const Call& call : calls)
+    {
+        SCOPED_TRACE(call.what);
+        for (const specialnodes::Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            const std::string host = scratch.Host("node");
+            if (!specialnodes::MakeOrSkip(row, host))
+                continue;
+            scratch.WriteBytes("new", "new");
+            const specialnodes::Node before = specialnodes::Look(host);
+            errno = 0;
+            SetLastError(0);
+            EXPECT_FALSE(call.run(scratch.Program("node")));
+            if (call.error != 0)
+            {
+                EXPECT_EQ(call.kernel ? int(GetLastError()) : errno, call.error);
+            }
+            EXPECT_TRUE(specialnodes::Look(host) == before) << "the node was replaced";
+            EXPECT_EQ(scratch.ReadBytes("new"), "new");
+            specialnodes::Remove(host);
+        }
+        for (bool throughLink : {false, true})
+        {
+            SCOPED_TRACE(throughLink ? "a link to a file" : "a file");
+            scratch.WriteBytes("file", "old");
+            if (throughLink)
+                std::filesystem::create_symlink("file", scratch.Host("node"));
+            scratch.WriteBytes("new", "new");
+            EXPECT_TRUE(call.run(scratch.Program(throughLink ? "node" : "file")));
+            std::filesystem::remove(scratch.Host("node"));
+            std::filesystem::remove(scratch.Host("file"));
+            std::filesystem::remove(scratch.Host("new"));
+        }
+    }
 }
 
 // Tests run as the super-user, whom permission bits do not stop; the switch makes a file its
@@ -237,7 +315,9 @@ TEST_F(RunTimeFiles, AFileWithoutReadPermissionIsRefusedToReaders)
         fclose(written);
     pn::testing::ResetFileFaults();
     if (geteuid() == 0)
+    {
         EXPECT_EQ(_access(path.c_str(), 4), 0) << "without the switch the super-user reads it";
+    }
 }
 
 TEST_F(RunTimeFiles, DescriptorsAndKernelHandles)
@@ -566,9 +646,23 @@ TEST_F(RunTimeFiles, ReplaceFileGivesTheNameToTheReplacementWithTheOldPermission
 }
 
 // Either call that gives a file its name in one step syncs the folder afterwards; a disk that
-// does not take the folder's entry fails the call although the file has the name.
+// does not take the folder's entry fails the call although the file has the name, and so does a
+// folder that cannot be opened to sync it. Only a folder the process may not read is passed over.
 TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNewName)
 {
+    struct Fault {
+        const char* what;
+        std::function<void()> set;
+        bool fails;
+    };
+    const Fault faults[] = {
+        {"no fault", [] {}, false},
+        {"the sync fails", [] { pn::testing::FailFolderSync(1); }, true},
+        {"an I/O error opening the folder", [] { pn::testing::FailFolderOpen(1, EIO); }, true},
+        {"no memory to open the folder", [] { pn::testing::FailFolderOpen(1, ENOMEM); }, true},
+        {"a folder that may not be read", [] { pn::testing::FailFolderOpen(1, EACCES); }, false},
+        {"a folder the process is not permitted to open", [] { pn::testing::FailFolderOpen(1, EPERM); }, false},
+    };
     struct Case {
         const char* what;
         bool replace;
@@ -582,24 +676,25 @@ TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNew
     for (const Case& each : cases)
     {
         SCOPED_TRACE(each.what);
-        for (bool syncFails : {false, true})
+        for (const Fault& fault : faults)
         {
-            SCOPED_TRACE(syncFails);
+            SCOPED_TRACE(fault.what);
             if (each.oldFile)
                 scratch.WriteBytes("a.pn", "old");
             scratch.WriteBytes("new", "new");
             const std::string a = scratch.Program("a.pn");
             const std::string replacement = scratch.Program("new");
-            if (syncFails)
-                pn::testing::FailFolderSync(1);
+            fault.set();
             SetLastError(0);
             const BOOL done =
                 each.replace ? ReplaceFileA(a.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)
                              : MoveFileExA(replacement.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
             pn::testing::ResetFileFaults();
-            EXPECT_EQ(done, syncFails ? FALSE : TRUE);
-            if (syncFails)
+            EXPECT_EQ(done, fault.fails ? FALSE : TRUE);
+            if (fault.fails)
+            {
                 EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+            }
             EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
             EXPECT_FALSE(scratch.Exists("new"));
             std::filesystem::remove(scratch.Host("a.pn"));
@@ -612,9 +707,53 @@ TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNew
     EXPECT_TRUE(scratch.Exists("new"));
 }
 
+// A move that may not replace gives the file a free name in one step, with the folder's entry on
+// the disk, and leaves a taken name and the file both as they were.
+TEST_F(RunTimeFiles, AMoveThatMayNotReplaceLeavesATakenNameAlone)
+{
+    const std::string moved = scratch.Program("moved.pn");
+    const std::string copy = scratch.Program("copy");
+    scratch.WriteBytes("copy", "new");
+    ASSERT_TRUE(MoveFileA(copy.c_str(), moved.c_str()));
+    EXPECT_EQ(scratch.ReadBytes("moved.pn"), "new");
+    EXPECT_FALSE(scratch.Exists("copy"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a file", [&] { scratch.WriteBytes("taken", "old"); }},
+        {"a folder", [&] { ASSERT_EQ(mkdir(scratch.Host("taken").c_str(), 0755), 0); }},
+        {"a link to nothing", [&] { ASSERT_EQ(symlink("none", scratch.Host("taken").c_str()), 0); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::filesystem::remove_all(scratch.Host("taken"));
+        each.make();
+        scratch.WriteBytes("copy", "new");
+        SetLastError(0);
+        EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("taken").c_str()));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+        EXPECT_EQ(scratch.ReadBytes("copy"), "new");
+        EXPECT_FALSE(scratch.Exists("none"));
+    }
+    EXPECT_EQ(scratch.ReadBytes("taken"), "") << "the link is still a link to nothing";
+
+    EXPECT_FALSE(MoveFileA(scratch.Program("none").c_str(), scratch.Program("free").c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+    pn::testing::FailFolderSync(1);
+    EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
+    pn::testing::ResetFileFaults();
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+    EXPECT_EQ(scratch.ReadBytes("free"), "new") << "the name is taken all the same";
+}
+
 // A file's identity stays while nothing writes it, is the same through a link, and changes with
 // each new version: bytes of another length, a later write of the same length (to the
-// nanosecond), another file under the name with the same bytes and times.
+// nanosecond), a write of the same length whose old times are put back, another file under the
+// name with the same bytes and times.
 TEST_F(RunTimeFiles, AFilesIdentityChangesWithEveryNewVersionUnderItsName)
 {
     struct Case {
@@ -626,6 +765,7 @@ TEST_F(RunTimeFiles, AFilesIdentityChangesWithEveryNewVersionUnderItsName)
     const Case cases[] = {
         {"rewritten longer", "version two", false, 0},
         {"rewritten a nanosecond later", "one", false, 1},
+        {"rewritten in place with the same size and its old times put back", "two", false, 0},
         {"replaced by a copy", "one", true, 0},
     };
     const std::string a = scratch.Program("a.pn");

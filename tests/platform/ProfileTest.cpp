@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,6 +243,50 @@ TEST_F(ProfileFiles, WinIniListsTheLayersPrinters)
     scratch.WriteBytes("win.ini", "[windows]\r\ndevice=Other,drv,LPT1:\r\n");
     GetProfileStringA("windows", "device", "", device, sizeof device);
     EXPECT_STREQ(device, "Other,drv,LPT1:");
+}
+
+// The temporary folder is the user's own, inside TMPDIR: made owner-only when missing, and
+// refused when what has its name could be someone else's.
+TEST(TemporaryFolder, IsTheUsersOwnAndNobodyElses)
+{
+    ScratchFolder scratch;
+    const std::string name = "pennaril-" + std::to_string(getuid());
+    const std::string own = scratch.Temporary() + "/" + name;
+    char buffer[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof buffer, buffer);
+    std::string expected = "Z:" + own + "/";
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    EXPECT_EQ(std::string(buffer, length), expected);
+    EXPECT_EQ(GetTempPathA(3, buffer), length + 1) << "the size needed";
+    struct stat info = {};
+    ASSERT_EQ(lstat(own.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a folder others may enter", [&] { return mkdir(own.c_str(), 0755) == 0 && chmod(own.c_str(), 0755) == 0; }},
+        {"a link to a folder", [&] {
+             return mkdir(scratch.Host("elsewhere").c_str(), 0700) == 0 &&
+                    symlink(scratch.Host("elsewhere").c_str(), own.c_str()) == 0;
+         }},
+        {"a file", [&] { return bool(std::ofstream(own) << "x"); }},
+        {"someone else's folder", [&] { return mkdir(own.c_str(), 0700) == 0 && chown(own.c_str(), getuid() + 1, getgid()) == 0; }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::filesystem::remove_all(own);
+        std::filesystem::remove_all(scratch.Host("elsewhere"));
+        if (!each.make()) {
+            // Only the super-user gives a folder away.
+            EXPECT_NE(getuid(), 0u);
+            continue;
+        }
+        EXPECT_EQ(GetTempPathA(sizeof buffer, buffer), 0u);
+    }
 }
 
 TEST(WindowsDirectory, FollowsTheConfigurationVariables)

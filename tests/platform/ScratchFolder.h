@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder per test, made as the Windows directory (PENNARIL_HOME), so that no test ever
-// reads or writes the user's own configuration. Removed again with everything in it.
+// reads or writes the user's own configuration, and a second one beside it as the temporary
+// folder (TMPDIR), so that none sees what another left there. Removed again with everything in
+// them.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class ScratchFolder {
@@ -21,24 +24,19 @@ public:
         if (mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
         EXPECT_FALSE(path_.empty()) << "no scratch folder under " << base;
-        const char* previous = std::getenv("PENNARIL_HOME");
-        hadHome_ = previous != nullptr;
-        if (hadHome_)
-            previousHome_ = previous;
+        hadHome_ = Remember("PENNARIL_HOME", previousHome_);
         setenv("PENNARIL_HOME", path_.c_str(), 1);
+        EXPECT_EQ(mkdir(Temporary().c_str(), 0700), 0) << Temporary();
+        hadTemporary_ = Remember("TMPDIR", previousTemporary_);
+        setenv("TMPDIR", Temporary().c_str(), 1);
     }
     ~ScratchFolder()
     {
-        if (hadHome_)
-            setenv("PENNARIL_HOME", previousHome_.c_str(), 1);
-        else
-            unsetenv("PENNARIL_HOME");
-        std::error_code ignored;
+        Restore("PENNARIL_HOME", hadHome_, previousHome_);
+        Restore("TMPDIR", hadTemporary_, previousTemporary_);
         if (!path_.empty()) {
-            // Read-only files made by a test must not stop the clean-up.
-            std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-            std::filesystem::remove_all(path_, ignored);
+            Remove(path_);
+            Remove(Temporary());
         }
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -46,6 +44,8 @@ public:
 
     // The host path of the folder, and of a name in it.
     const std::string& Host() const { return path_; }
+    // The host path of the temporary folder.
+    std::string Temporary() const { return path_ + ".tmp"; }
     std::string Host(const std::string& name) const { return path_ + "/" + name; }
     // The same in the program's Windows form (the folder's host name is plain ASCII).
     std::string Program(const std::string& name = std::string()) const
@@ -70,7 +70,32 @@ public:
     bool Exists(const std::string& name) const { return std::filesystem::exists(Host(name)); }
 
 private:
+    static bool Remember(const char* variable, std::string& value)
+    {
+        const char* previous = std::getenv(variable);
+        if (previous != nullptr)
+            value = previous;
+        return previous != nullptr;
+    }
+    static void Restore(const char* variable, bool had, const std::string& value)
+    {
+        if (had)
+            setenv(variable, value.c_str(), 1);
+        else
+            unsetenv(variable);
+    }
+    static void Remove(const std::string& path)
+    {
+        std::error_code ignored;
+        // Read-only files made by a test must not stop the clean-up.
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
+        std::filesystem::remove_all(path, ignored);
+    }
+
     std::string path_;
     bool hadHome_ = false;
     std::string previousHome_;
+    bool hadTemporary_ = false;
+    std::string previousTemporary_;
 };

@@ -1,11 +1,14 @@
 // The X11 backend against a real X server: each test starts its own Xvfb, shows the layer's
 // screen in it and acts on it as a person would, through a second connection and XTest.
+#include "MenuFixture.h"
 #include "WindowFixture.h"
 #include "XServer.h"
 
 #include "platform/backend/X11Backend.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiBitmap.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/MenuTracker.h"
 #include "platform/win32/Controls.h"
 
 #include "tests/platform/XWindowProperty.h"
@@ -95,7 +98,7 @@ protected:
     {
         XTestFakeKeyEvent(person_, XKeysymToKeycode(person_, keysym), down ? True : False, 0);
     }
-    void Press(KeySym keysym, std::initializer_list<KeySym> modifiers = {})
+    void Press(KeySym keysym, const std::vector<KeySym>& modifiers = {})
     {
         for (KeySym modifier : modifiers) Key(modifier, true);
         Key(keysym, true);
@@ -680,6 +683,98 @@ TEST_F(X11BackendTest, PeekingAloneTakesInKeysAndShowsTheScreen)
     }
     EXPECT_TRUE(keyArrived) << "the key reached the window through PeekMessage";
     EXPECT_TRUE(redShown) << "what was drawn shows on the X display";
+}
+
+// One press of a key on the display, with the modifiers held round it.
+struct Stroke {
+    KeySym keysym;
+    UINT virtualKey;
+    std::vector<KeySym> modifiers;
+};
+
+// "hello" typed into an edit control and selected, then the menu bar worked from the keys: Alt
+// pressed and released alone toggles the bar; Alt+letter from the bar, with a menu open or not,
+// opens that menu; an Alt with another key between its press and release leaves the bar where
+// it is. Each key goes in once the one before it has been taken. None of them types over the
+// selection.
+TEST_F(X11BackendTest, AltLettersFromTheMenuBarOpenTheirMenuAndTypeNothing)
+{
+    ASSERT_TRUE(PnRegisterMenuTemplate(&kTestMenu));
+    const std::vector<Stroke> typed = {{XK_h, 'H', {}}, {XK_e, 'E', {}}, {XK_l, 'L', {}},
+                                       {XK_l, 'L', {}}, {XK_o, 'O', {}}, {XK_Home, VK_HOME, {XK_Shift_L}}};
+    const Stroke altF{XK_f, 'F', {XK_Alt_L}}, altE{XK_e, 'E', {XK_Alt_L}}, alt{XK_Alt_L, VK_MENU, {}};
+    struct Case {
+        const char* name;
+        std::vector<Stroke> strokes;
+        int open;  // the bar item whose menu is open at the end, -1 for none
+    } cases[] = {
+        {"Alt+F, Escape, Alt+E", {altF, {XK_Escape, VK_ESCAPE, {}}, altE}, 1},
+        {"Alt+F, Alt+E", {altF, altE}, 1},
+        {"F10, Alt+E", {{XK_F10, VK_F10, {}}, altE}, 1},
+        {"Alt, Alt+S", {alt, {XK_s, 'S', {XK_Alt_L}}}, 2},
+        {"Alt alone twice", {alt, alt}, -1},
+        {"Alt+F, Alt alone", {altF, alt}, -1},
+    };
+    HWND frame = ShowMainFrame("Menus");
+    ASSERT_TRUE(SetMenu(frame, LoadMenuA(nullptr, "TestMainMenu")));
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 300, 24, frame, nullptr,
+                                nullptr, nullptr);
+    GiveFocus(backend_->XWindow());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit, "");
+        SetFocus(edit);
+        Settle();
+
+        std::vector<Stroke> strokes = typed;
+        strokes.insert(strokes.end(), c.strokes.begin(), c.strokes.end());
+        size_t next = 0;
+        SHORT toggleBefore = 0;
+        int open = -2;
+        // The key sent last was taken: pressed and released, its modifiers released.
+        auto taken = [&](const Stroke& stroke) {
+            if ((GetKeyState(int(stroke.virtualKey)) & 1) == (toggleBefore & 1)) return false;
+            if (GetKeyState(int(stroke.virtualKey)) < 0) return false;
+            for (KeySym modifier : stroke.modifiers)
+                if (GetKeyState(modifier == XK_Shift_L ? VK_SHIFT : VK_MENU) < 0) return false;
+            return true;
+        };
+        // Run by the menu loop when it waits, and by the test's own loop when no menu runs.
+        auto drive = [&] {
+            if (open != -2 || (next > 0 && !taken(strokes[next - 1]))) return;
+            if (next < strokes.size()) {
+                const Stroke& stroke = strokes[next++];
+                toggleBefore = GetKeyState(int(stroke.virtualKey));
+                Press(stroke.keysym, stroke.modifiers);
+                return;
+            }
+            open = -1;
+            HMENU bar = GetMenu(frame);
+            for (int i = 0; i < GetMenuItemCount(bar); ++i)
+                if (pn::menus::MenuTracker::PopupWindowOf(pn::menus::Menu::FromHandle(GetSubMenu(bar, i)))) open = i;
+            EndMenu();
+        };
+        answers[WM_ENTERIDLE] = [&](HWND, WPARAM, LPARAM) {
+            drive();
+            return LRESULT(0);
+        };
+        log.clear();
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                drive();
+                return open != -2 && !pn::menus::MenuTracker::InLoop();
+            },
+            20000));
+        answers.erase(WM_ENTERIDLE);
+        EXPECT_EQ(open, c.open);
+        char text[32] = {};
+        GetWindowTextA(edit, text, int(sizeof text));
+        EXPECT_STREQ(text, "hello");
+        DWORD start = 0, end = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(std::min(start, end), 0u);
+        EXPECT_EQ(std::max(start, end), 5u) << "the selection stays";
+    }
 }
 
 class X11PixelTest : public X11BackendTest, public ::testing::WithParamInterface<bool> {

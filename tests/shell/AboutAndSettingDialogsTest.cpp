@@ -143,7 +143,7 @@ TEST_F(AboutAndSettingDialogsTest, DevelopmentInformationFollowsItsButton)
 {
     bool devInfoShown = false;
     WhenBoxAppears(AboutCaption, [](HWND box) { ClickItem(box, AboutDevInfoButton); });
-    WhenBoxAppears(DevInfoCaption, [&](HWND box) {
+    WhenBoxAppears(DevInfoCaption, [&](HWND) {
         devInfoShown = true;
         EXPECT_EQ(nullptr, FindWindowOf(WC_DIALOG, AboutCaption));
         SaveScreen(ScreenPath("about-devinfo").c_str());

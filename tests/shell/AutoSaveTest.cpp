@@ -4,7 +4,7 @@
 #include "tests/shell/DialogTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
-#include <sys/stat.h>
+#include <cerrno>
 
 #include "platform/testing/FileFaults.h"
 #include "shell/AutoSave.h"
@@ -291,8 +291,11 @@ TEST_F(AutoSaveTest, ADocumentThatIsNotSavedNeverStopsTheOthersAndIsTriedAgainNe
     Document* last = Saved("last.pn", "最後", true);
     Document* untitled = NewDocumentWith("無名の本文");
     Document* failing = Saved("failing.pn", "失敗", true);
-    ASSERT_EQ(chmod(folder.Host("failing.pn").c_str(), 0444), 0);
     ASSERT_EQ(GetFirstDocument(), failing) << "the round starts with the newest";
+    // Its file refuses to be written in this round: the check whether it is there, then the one
+    // whether it may be written. (Making it read-only would change the file's change time, and
+    // the auto-save would pass it over as written by another program.)
+    pn::testing::FailAccess(2, EACCES);
 
     std::vector<std::string> captions;
     const std::string shot = shelltest::ScreenPath("auto-save-name");
@@ -316,7 +319,7 @@ TEST_F(AutoSaveTest, ADocumentThatIsNotSavedNeverStopsTheOthersAndIsTriedAgainNe
     EXPECT_FALSE(GetAutoSaveDue());
 
     // Once the file can be written, the next round saves it.
-    ASSERT_EQ(chmod(folder.Host("failing.pn").c_str(), 0644), 0);
+    pn::testing::ResetFileFaults();
     pn::testing::WhenWindowAppears(WC_DIALOG, nullptr, cancelTheName);
     MakeDue();
     RunDueAutoSave();
@@ -361,6 +364,23 @@ TEST_F(AutoSaveTest, ADocumentWhoseFileAnotherProgramWroteIsLeftWithANoteAndTheO
     EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
     EXPECT_FALSE(changed->GetBody()->IsModified());
     EXPECT_EQ("本文z", TextOnDisk("changed.pn"));
+}
+
+// A file another program writes while the auto-save writes the new one is not written over
+// either: the new file goes again, nobody is asked, and the same note tells of it.
+TEST_F(AutoSaveTest, AFileAnotherProgramWritesWhileTheAutoSaveWritesIsLeftWithTheNote)
+{
+    Document* changed = Saved("changed.pn", "本文", true);
+    // The new file is written whole and about to go to the disk.
+    pn::testing::WhenFileStep(2, [&] { folder.WriteBytes("changed.pn", "another program's version"); });
+    MakeDue();
+    RunDueAutoSave();
+    pn::testing::ResetFileFaults();
+    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+    EXPECT_EQ(std::string("「changed.pn」は他のプログラムによって変更されているため、自動保存しませんでした。"), MessageBarText());
+    EXPECT_TRUE(changed->GetBody()->IsModified());
+    EXPECT_EQ("another program's version", folder.ReadBytes("changed.pn"));
+    EXPECT_EQ((std::vector<std::string>{"changed.pn"}), FolderNames()) << "the new file went";
 }
 
 } // namespace

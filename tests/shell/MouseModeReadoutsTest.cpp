@@ -366,7 +366,9 @@ TEST_F(MouseModeReadoutsTest, EachReadoutSetsItsDisplayTypeAndBothValues)
         c.show();
         EXPECT_EQ(c.labels, Labels());
         if (!c.shown.empty())
+        {
             EXPECT_EQ(c.shown, Shown());
+        }
     }
 
     // Nothing to measure: the box keeps what it showed.

@@ -606,7 +606,9 @@ TEST_F(MoveLineModeTest, AGestureThatEndsWhereItBeganMovesNothing)
             pn::testing::SetKeyState(c.key, false);
         EXPECT_EQ(c.refused ? beeps + 1 : beeps, pn::testing::BeepCount());
         if (c.refused)
+        {
             EXPECT_FALSE(document_->GetBody()->IsModified());
+        }
         EXPECT_EQ(body, LinesText(BodyGrid()));
         EXPECT_EQ(lines, LinesText(cells));
         EXPECT_EQ(1500, SizeOf(table).x);

@@ -82,7 +82,9 @@ TEST_F(NumberDialogTest, TypedTextEnablesOkOnlyWithinBounds)
         EXPECT_EQ(c.accepted ? 1 : 0, result) << c.typed;
         EXPECT_EQ(c.accepted ? 0 : 1, pn::testing::BeepCount() - beeps) << c.typed;
         if (c.accepted)
+        {
             EXPECT_EQ(c.value, dialog.GetValue()) << c.typed;
+        }
     }
 }
 
@@ -219,7 +221,9 @@ TEST_F(NumberDialogTest, IndentsReadBackAsShown)
             });
             ASSERT_EQ(1, dialog.RunModal()) << c.units << " " << round;
             if (round > 0 || c.typed != nullptr)
+            {
                 EXPECT_EQ(c.shown, shown) << c.units << " round " << round;
+            }
             EXPECT_EQ(c.stored, dialog.StartInDocUnits()) << c.units << " round " << round;
             units = dialog.StartInDocUnits();
         }

@@ -332,7 +332,9 @@ TEST_F(PageDialogsTest, PageNumbersOutsideWhatThePageKeepsAreRefused)
         EXPECT_EQ(okEnabled, c.accepted) << c.typed;
         EXPECT_EQ(result, c.accepted ? IDOK : 0) << c.typed;
         if (c.accepted)
+        {
             EXPECT_EQ(dialog.GetStartPage(), c.value) << c.typed;
+        }
     }
 
     // Three characters at most: "-12" fits, and is no first page number either.

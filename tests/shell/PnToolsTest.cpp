@@ -2,13 +2,17 @@
 // Japanese or not, reaches the file, also where a character's trail byte is a backslash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 #include "tests/platform/ScratchFolder.h"
+#include "tests/platform/SpecialNodes.h"
 
 namespace {
 
@@ -29,6 +33,15 @@ int RunTool(const std::string& command, std::string* output)
         output->append(buffer, count);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> SortedNames(const ScratchFolder& scratch)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Host()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST(PnTools, JapaneseFileNamesAreOpenedAndWritten)
@@ -81,6 +94,44 @@ TEST(PnTools, APipeOrADeviceIsRefusedAsInput)
         EXPECT_TRUE(printed.ends_with("pn-print: " + std::string(input) + " cannot be read\n")) << printed;
         EXPECT_FALSE(scratch.Exists("out.pdf"));
     }
+}
+
+// A tool's output goes only over a file: onto a pipe, a socket, a device or a link to one, each
+// tool says on standard error that it could not write there, exits with 1, and leaves the node and
+// the folder as they were.
+TEST(PnTools, AnOutputThatIsNoFileIsRefusedAndLeftAsItWas)
+{
+    ScratchFolder scratch;
+    scratch.WriteBytes("input.txt", "abc\r\n");
+    // The tools' settings apart, so that their first run's files do not count as left beside.
+    std::filesystem::create_directory(scratch.Host("settings"));
+    const std::string run = "cd '" + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host("settings") + "' ";
+    struct Tool {
+        std::string output;
+        std::string command;
+        std::string complaint;
+    };
+    const Tool tools[] = {
+        {"node.pn", std::string("'") + PN_DUMP_PATH + "' --save node.pn input.txt", "pn-dump: node.pn cannot be written\n"},
+        {"node.pdf", std::string("'") + PN_PRINT_PATH + "' input.txt node.pdf", "pn-print: printing node.pdf failed\n"},
+    };
+    for (const Tool& tool : tools)
+        for (const specialnodes::Row& row : specialnodes::Rows())
+        {
+            SCOPED_TRACE(tool.command + " onto " + row.what);
+            const std::string host = scratch.Host(tool.output);
+            if (!specialnodes::MakeOrSkip(row, host))
+                continue;
+            const std::vector<std::string> names = SortedNames(scratch);
+            const specialnodes::Node before = specialnodes::Look(host);
+            std::string complaints;
+            // Standard error only; what the tool prints on standard output is not wanted here.
+            EXPECT_EQ(RunTool(run + tool.command + " 2>&1 >/dev/null", &complaints), 1);
+            EXPECT_TRUE(complaints.ends_with(tool.complaint)) << complaints;
+            EXPECT_TRUE(specialnodes::Look(host) == before) << "the node was replaced";
+            EXPECT_EQ(SortedNames(scratch), names) << "nothing left beside it";
+            specialnodes::Remove(host);
+        }
 }
 
 } // namespace

@@ -15,9 +15,14 @@
 #include <vector>
 
 #include "editing/MoveLineMode.h"
+#include "editing/SelectFrameMode.h"
+#include "document/PageDefaults.h"
 #include "foundation/CharCode.h"
 #include "foundation/Paragraph.h"
+#include "shell/CombineFrameDialog.h"
+#include "shell/MakeTableDialog.h"
 #include "shell/NumberEntryDialog.h"
+#include "shell/RemoveFrameDialog.h"
 #include "tests/shell/DialogTestSupport.h"
 
 namespace {
@@ -27,7 +32,9 @@ constexpr int ModeCommands[] = {0x211C, 0x2121, 0x2122, 0x211A, 0x211B, 0x211D, 
 constexpr int SelectFrameCommand = 0x211C;
 // The frame menu's commands that change cells.
 constexpr int FrameCommands[] = {0x1500, 0x1501, 0x1502, 0x1503, 0x1504, 0x1505, 0x1508, 0x150B,
-                                 0x150C, 0x150E, 0x150F, 0x1510, 0x1511, 0x1512};
+                                 0x150C, 0x150E, 0x150F, 0x1510, 0x1511, 0x1512, 0x1513};
+// Those that reshape the grid, tried most: combine, split, delete strips, make a table.
+constexpr int ReshapingCommands[] = {0x1511, 0x1510, 0x150F, 0x1513};
 
 class RandomGesturesTest : public MouseGestureTest
 {
@@ -79,8 +86,35 @@ protected:
                     }
                     pn::testing::PressKey(VK_RETURN);
                 }
+                else if (GetDlgItem(box, MakeTableColumnsEdit) && GetDlgItem(box, MakeTableHeightEdit))
+                {
+                    const std::string columns = std::to_string(1 + Pick(3));
+                    const std::string rows = std::to_string(1 + Pick(3));
+                    trail_ += "  table " + columns + " x " + rows + "\n";
+                    for (auto [id, text] :
+                         {std::pair{MakeTableColumnsEdit, columns}, std::pair{MakeTableRowsEdit, rows}})
+                    {
+                        SetFocus(GetDlgItem(box, id));
+                        SendDlgItemMessageA(box, id, EM_SETSEL, 0, -1);
+                        pn::testing::TypeText(text.c_str());
+                    }
+                    pn::testing::PressKey(VK_RETURN);
+                }
                 else
                 {
+                    // Combine both ways or either alone; delete rows or columns.
+                    const std::string caption = shelltest::WindowCaption(box);
+                    int radio = 0;
+                    static constexpr int combineRadios[] = {CombineBothRadio, CombineFirstRadio, CombineSecondRadio};
+                    if (caption == "領域合併")
+                        radio = combineRadios[Pick(3)];
+                    else if (caption == "領域削除")
+                        radio = Chance(50) ? RemoveRowsRadio : RemoveColumnsRadio;
+                    if (radio && IsWindowEnabled(GetDlgItem(box, radio)))
+                    {
+                        trail_ += "  choose " + std::to_string(radio) + "\n";
+                        dialogtest::ClickItem(box, radio);
+                    }
                     const bool ok = Chance(80);
                     trail_ += ok ? "  answer Enter\n" : "  answer Escape\n";
                     pn::testing::PressKey(ok ? VK_RETURN : VK_ESCAPE);
@@ -194,6 +228,25 @@ protected:
         pn::testing::RunUntilIdle();
     }
 
+    // The corners of a band from a cell before the end of an inner line that ends inside the grid
+    // to a cell beyond it; unchanged when no line ends so.
+    void RaggedBand(FrameGrid* grid, GridPoint* from, GridPoint* to)
+    {
+        std::vector<GridNode*> ends;
+        for (GridLine* line : Lines(grid))
+            for (GridNode* end : {line->First(), line->Last()})
+                if (!grid->IsBorder(end->LineOf(1 - line->Orientation())))
+                    ends.push_back(end);
+        if (ends.empty())
+            return;
+        const GridNode* end = ends[Pick(int(ends.size()))];
+        const GridPoint extent = grid->Extent();
+        auto clamp = [](int value, int limit) { return std::max(1, std::min(value, limit - 1)); };
+        const int reach = 20 + Pick(400);
+        *from = GridPoint{clamp(end->X() - reach + Pick(reach), extent.x), clamp(end->Y() - reach + Pick(reach), extent.y)};
+        *to = GridPoint{clamp(end->X() + 1 + Pick(reach), extent.x), clamp(end->Y() + 1 + Pick(reach), extent.y)};
+    }
+
     // Cells selected by a band in the select-frame mode, then a command of the frame menu.
     void FrameCommand()
     {
@@ -203,12 +256,17 @@ protected:
             std::vector<Target> targets = Targets();
             const Target& target = targets[Pick(int(targets.size()))];
             const GridPoint extent = target.grid->Extent();
-            const GridPoint from{Pick(std::max(1, extent.x)), Pick(std::max(1, extent.y))};
-            const GridPoint to = Chance(40) ? from : GridPoint{Pick(std::max(1, extent.x)), Pick(std::max(1, extent.y))};
+            GridPoint from{Pick(std::max(1, extent.x)), Pick(std::max(1, extent.y))};
+            GridPoint to = Chance(40) ? from : GridPoint{Pick(std::max(1, extent.x)), Pick(std::max(1, extent.y))};
+            // Often a band around the end of a line that stops inside the grid: the range then
+            // holds ragged lines.
+            if (Chance(50))
+                RaggedBand(target.grid, &from, &to);
             trail_ += std::string("  select in ") + target.name + " " + Text(from) + " to " + Text(to) + "\n";
             Drag(Screen(target, from), Screen(target, to), 2);
         }
-        const int id = FrameCommands[Pick(int(std::size(FrameCommands)))];
+        const int id = Chance(60) ? ReshapingCommands[Pick(int(std::size(ReshapingCommands)))]
+                                  : FrameCommands[Pick(int(std::size(FrameCommands)))];
         trail_ += "  frame command " + std::to_string(id) + "\n";
         Route(id);
         pn::testing::RunUntilIdle();
@@ -255,6 +313,15 @@ protected:
             return "a move-line gesture stayed open in state " + std::to_string(context_->moveLine.state);
         if (context_->moveLine.drawn || context_->drawLine.active)
             return "a gesture's feedback stayed set";
+        GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+        if (static_cast<Layout*>(PaperGrid()->Owner())->PageBodyLines(&top, &bottom, &left, &right))
+        {
+            const int width = right->Position() - left->Position();
+            const int height = bottom->Position() - top->Position();
+            if (width < PageBodyMinExtent || height < PageBodyMinExtent)
+                return "the page body is " + std::to_string(width) + " by " + std::to_string(height) + ", below its least extent\n" +
+                       LinesText(PaperGrid());
+        }
         for (const Target& target : Targets())
         {
             const std::string fault = CheckGrid(target.grid, nullptr, true);
@@ -280,6 +347,53 @@ protected:
     std::shared_ptr<bool> answering_;
     HWND lastBox_ = nullptr;
 };
+
+// The shape seed 51215 reached: the page body's cell on the paper, 270 high, split into 23 rows,
+// which left the body 11 high and made the file give back other grids. A split that would leave
+// the body below its least width or height beeps and changes nothing; one that leaves it enough
+// is made, and the file gives the grids back.
+TEST_F(RandomGesturesTest, SplittingThePageBodysCellKeepsItsLeastExtent)
+{
+    Open("abc def ghi jkl\nmno pqr\nstu", SelectFrameCommand, 700, 560, 25);
+    FrameGrid* paper = PaperGrid();
+    GridLine *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+    ASSERT_TRUE(static_cast<Layout*>(paper->Owner())->PageBodyLines(&top, &bottom, &left, &right));
+    paper->MoveLine(bottom, top->Position() + 270);
+    PageSetup()->MarginsFromBodyFrame();
+    pn::testing::RunUntilIdle();
+    mainText_ = MainCharacters();
+    const std::string width = std::to_string((right->Position() - left->Position()) / PageBodyMinExtent + 1);
+    const struct
+    {
+        const char* columns;
+        const char* rows;
+        bool made;
+    } cases[] = {{"1", "23", false}, {"1", "5", false}, {width.c_str(), "1", false}, {"2", "4", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.columns) + " x " + c.rows);
+        Frame* body = PageSetup()->GetBodyFrame();
+        SelectFrameMode(context_).Clear();
+        context_->FrameSelection()->Append(body->Cell());
+        SelectFrameMode(context_).ComputeShape();
+        const std::string before = LinesText(paper);
+        dialogtest::InBox("フレーム分割", {dialogtest::TypeInto(FirstNumberEdit, c.columns),
+                                         dialogtest::TypeInto(SecondNumberEdit, c.rows), dialogtest::Key(VK_RETURN)});
+        const int beeps = pn::testing::BeepCount();
+        Route(0x1510);
+        pn::testing::RunUntilIdle();
+        EXPECT_EQ(c.made ? 0 : 1, pn::testing::BeepCount() - beeps);
+        if (c.made)
+        {
+            EXPECT_NE(before, LinesText(paper));
+        }
+        else
+        {
+            EXPECT_EQ(before, LinesText(paper));
+        }
+        EXPECT_EQ("", Fault("split.pn"));
+    }
+}
 
 TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
 {

@@ -1,5 +1,7 @@
 // The settings tables and "pn.ini": what a file gives at start-up, what is written at exit, the
 // history lists and the call-list text of the bar layouts.
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/platform/SpecialNodes.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <cstring>
@@ -147,6 +149,32 @@ TEST_F(SettingsTest, NumbersAreClampedAndRounded)
 }
 
 // Only values that differ from what the file gave at start-up are written; the rest stays as it was.
+// The settings go only into a file: with a pipe, a socket, a device or a link to one under the
+// name "pn.ini", the write at exit says once that it failed, and the node stays as it was.
+TEST_F(SettingsTest, ASettingsFileThatIsNoFileIsLeftAndTheFailureIsTold)
+{
+    LoadSettings();
+    const std::string failure = "「" + scratch.Program("pn.ini") + "」の保存に失敗しました。";
+    for (const specialnodes::Row& row : specialnodes::Rows())
+    {
+        SCOPED_TRACE(row.what);
+        const std::string host = scratch.Host("pn.ini");
+        if (!specialnodes::MakeOrSkip(row, host))
+            continue;
+        const specialnodes::Node before = specialnodes::Look(host);
+        StartupNew = StartupNew != 0 ? 0 : 1;
+        const MessageResponder previous = SetMessageResponder(RespondToMessage);
+        ClearMessages();
+        SaveSettings();
+        SetMessageResponder(previous);
+        ASSERT_EQ(ShownMessages().size(), 1u);
+        EXPECT_EQ(ShownMessages()[0].text, failure);
+        EXPECT_TRUE(specialnodes::Look(host) == before) << "the node was replaced";
+        specialnodes::Remove(host);
+    }
+    ClearMessages();
+}
+
 TEST_F(SettingsTest, OnlyChangedValuesAreWritten)
 {
     WriteFile("; kept\r\nchar-over-space=1.25\r\nscroll-bar-vertical=Auto\r\nstartup-about=1\r\nunknown=kept\r\n");

@@ -3,8 +3,8 @@
 // ".pn" document; sets the main flow vertical when asked; formats every page on the 360-dpi test
 // printer; saves when asked; and prints one line per formatted text line: page number, frame on
 // the page, line in the frame, paragraph number, offset, length and the line's characters in
-// UTF-8 (objects as U+FFFC), separated by tabs; last "pages N". A damaged input gets its message
-// on standard error and exit status 1.
+// UTF-8 (objects as U+FFFC), separated by tabs; last "pages N". A damaged input, or an output
+// that cannot be written, gets its message on standard error and exit status 1.
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
@@ -186,6 +186,8 @@ int main(int argc, char** argv)
             if (document->GetError())
                 status = 1;
         }
+        if (status != 0)
+            std::fprintf(stderr, "pn-dump: %s cannot be written\n", save);
     }
     delete document;
     MeasuringMapping.ForgetDC();
