@@ -115,20 +115,20 @@ void GrowthKeyAtFirstParagraph(benchmark::State& state)
 }
 BENCHMARK(GrowthKeyAtFirstParagraph)->Apply(bench::GrowthSizes);
 
-// The best of a few passes, each on the text opened afresh: a pass takes the whole document, so
-// one preempted pass on a busy machine would count in full otherwise.
-void GrowthFormatWholeDocument(benchmark::State& state)
+// The best of a few passes of `format`, each on the text opened afresh: a pass takes the whole
+// document, so one preempted pass on a busy machine would count in full otherwise.
+void FormatBestOfPasses(benchmark::State& state, void (*format)(DocumentBody*))
 {
     const int kb = int(state.range(0));
     int pages = 0;
     for (auto _ : state)
     {
         double best = 0;
-        for (int pass = 0; pass < 3; ++pass)
+        for (int pass = 0; pass < 5; ++pass)
         {
             Document* document = OpenManualPage(kb);
             const double start = Seconds();
-            document->GetBody()->FormatAll();
+            format(document->GetBody());
             const double seconds = Seconds() - start;
             best = pass == 0 ? seconds : std::min(best, seconds);
             pages = document->GetBody()->CountPages();
@@ -139,6 +139,7 @@ void GrowthFormatWholeDocument(benchmark::State& state)
     state.counters["pages"] = pages;
     bench::ReportPerUnit(state, Megabytes(kb), "MB");
 }
+
 // The growth sizes with the time the benchmark measures itself.
 void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 {
@@ -146,31 +147,18 @@ void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
         b->Arg(kb);
     b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 }
+
+void GrowthFormatWholeDocument(benchmark::State& state)
+{
+    FormatBestOfPasses(state, [](DocumentBody* body) { body->FormatAll(); });
+}
 BENCHMARK(GrowthFormatWholeDocument)->Apply(GrowthSizesTimedByHand);
 
 // The same by idle steps, one frame a step, as the program formats an opened text while the
 // person works.
 void GrowthFormatByIdleSteps(benchmark::State& state)
 {
-    const int kb = int(state.range(0));
-    int pages = 0;
-    for (auto _ : state)
-    {
-        double best = 0;
-        for (int pass = 0; pass < 3; ++pass)
-        {
-            Document* document = OpenManualPage(kb);
-            const double start = Seconds();
-            FormatUntilIdle(document->GetBody());
-            const double seconds = Seconds() - start;
-            best = pass == 0 ? seconds : std::min(best, seconds);
-            pages = document->GetBody()->CountPages();
-            delete document;
-        }
-        state.SetIterationTime(best);
-    }
-    state.counters["pages"] = pages;
-    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+    FormatBestOfPasses(state, FormatUntilIdle);
 }
 BENCHMARK(GrowthFormatByIdleSteps)->Apply(GrowthSizesTimedByHand);
 
