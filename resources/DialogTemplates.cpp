@@ -22,7 +22,7 @@ const PnDialogItem PennMsgItems[] = {
     {"button", 6, "はい(&Y)", PushButton, 200, 72, 40, 14, 0},
     {"button", 7, "いいえ(&N)", PushButton, 200, 72, 40, 14, 0},
     {"button", 2, "×取消", PushButton, 200, 72, 40, 14, 0},
-    {"static", 1000, "", SS_LEFT | SS_NOPREFIX, 52, 8, 106, 52, 0},
+    {"static", 1000, "", SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 52, 8, 106, 52, 0},
     {"button", 1010, "", BS_OWNERDRAW, 16, 20, 24, 28, 0},
 };
 

@@ -1,8 +1,10 @@
 #include "shell/PennMsg.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/SjisText.h"
+#include "platform/win32/Fonts.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/Strings.h"
 #include "shell/Application.h"
@@ -18,7 +20,11 @@ constexpr UINT HandIcon = 0x0010;
 constexpr UINT QuestionIcon = 0x0020;
 constexpr int IconWidth = 48;
 constexpr int IconHeight = 64;
-constexpr int MessageTextLimit = 256;
+// Room for a message around the longest path.
+constexpr int MessageTextLimit = 1024;
+// How the text control lays the message out: a word no line holds (a path) goes on where the
+// line is full.
+constexpr UINT MessageTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
 
 MessageResponder responder = nullptr;
 
@@ -33,9 +39,87 @@ RECT ItemRectInDialog(HWND dialog, int id)
     return rect;
 }
 
+// The height of the text wrapped in `width` pixels.
+int TextHeightIn(HFONT font, LPCSTR text, int width)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    RECT measure = {0, 0, width, 0};
+    DrawTextA(dc, text, -1, &measure, MessageTextFormat | DT_CALCRECT);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return measure.bottom;
+}
+
 } // namespace
 
 PennMsg::PennMsg(LPCSTR text, UINT style) : ImeOffDialog("PennMsg"), text_(text), style_(style) {}
+
+// A message the template's text area does not hold widens the box, up to two thirds of the
+// screen (at the narrowest width that holds it in the template's height), and then lengthens it,
+// up to the screen; one still too long takes the screen's whole width. The box is centred again.
+void PennMsg::FitText()
+{
+    HWND dialog = GetHwnd();
+    HFONT font = reinterpret_cast<HFONT>(SendItemMessage(MessageTextItem, WM_GETFONT, 0, 0));
+    if (font == nullptr)
+        font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    RECT text = ItemRectInDialog(dialog, MessageTextItem);
+    RECT box;
+    GetWindowRect(dialog, &box);
+    const int textWidth = text.right - text.left, textHeight = text.bottom - text.top;
+    if (TextHeightIn(font, text_, textWidth) <= textHeight)
+        return;
+    const int aroundWidth = (box.right - box.left) - textWidth, aroundHeight = (box.bottom - box.top) - textHeight;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int roomForText = std::max(textHeight, screenHeight - aroundHeight);
+    int width = std::max(textWidth, screenWidth * 2 / 3 - aroundWidth);
+    int height = TextHeightIn(font, text_, width);
+    if (height <= textHeight)
+    {
+        int held = width, missed = textWidth;
+        while (held - missed > 1)
+        {
+            int middle = (held + missed) / 2;
+            (TextHeightIn(font, text_, middle) <= textHeight ? held : missed) = middle;
+        }
+        width = held;
+        height = textHeight;
+    }
+    else if (height > roomForText)
+    {
+        width = std::max(width, screenWidth - aroundWidth);
+        height = TextHeightIn(font, text_, width);
+    }
+    const int grownX = width - textWidth, grownY = std::min(height, roomForText) - textHeight;
+    if (grownX <= 0 && grownY <= 0)
+        return;
+    // The text, the frame and the rule beside the icon grow; what lies below the frame moves
+    // down, and the rule across the box widens with it.
+    RECT frame = ItemRectInDialog(dialog, MessageFrameItem);
+    RECT client;
+    ::GetClientRect(dialog, &client);
+    for (HWND item = GetWindow(dialog, GW_CHILD); item != nullptr; item = GetWindow(item, GW_HWNDNEXT))
+    {
+        RECT rect;
+        GetWindowRect(item, &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+        int id = GetDlgCtrlID(item);
+        if (id == MessageTextItem || id == MessageFrameItem)
+            rect = {rect.left, rect.top, rect.right + grownX, rect.bottom + grownY};
+        else if (id == MessageLineItem)
+            rect.bottom += grownY;
+        else if (rect.top >= frame.bottom)
+        {
+            OffsetRect(&rect, 0, grownY);
+            if (rect.left <= client.left && rect.right >= client.right)
+                rect.right += grownX;
+        }
+        MoveWindow(item, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+    }
+    MoveWindow(dialog, box.left, box.top, box.right - box.left + grownX, box.bottom - box.top + grownY, FALSE);
+    CenterWindow(this);
+}
 
 void PennMsg::LayoutButtons()
 {
@@ -119,6 +203,7 @@ LRESULT PennMsg::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_INITDIALOG:
+        FitText();
         LayoutButtons();
         return 0;
     case WM_DRAWITEM:

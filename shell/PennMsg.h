@@ -12,6 +12,7 @@ public:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void FitText();
     void LayoutButtons();
     void DrawIconItem(const DRAWITEMSTRUCT* item);
 
@@ -29,7 +30,7 @@ constexpr int MessageLineItem = 1030;
 // answers the id of the button pressed: 1 (OK), 2 (Cancel), 6 (Yes), 7 (No); Escape answers 2.
 // -1 when the box cannot be made; the text then goes to standard error.
 int ShowMessage(const char* text, UINT style);
-// The formatted text is cut to 255 bytes, never inside a double-byte character.
+// The formatted text is cut to 1023 bytes, never inside a double-byte character.
 int ShowMessageF(const char* format, UINT style, ...);
 int ShowMessageV(const char* format, UINT style, va_list arguments);
 

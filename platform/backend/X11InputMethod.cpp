@@ -8,12 +8,14 @@
 #include <X11/Xutil.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,18 @@ namespace pn::backend {
 namespace {
 
 using pn::user::InputContext;
+
+int64_t NowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool SameKey(const XKeyEvent& a, const XKeyEvent& b)
+{
+    return a.type == b.type && a.keycode == b.keycode && a.time == b.time;
+}
 
 // Committed text in CP932; what CP932 cannot hold becomes "?".
 std::string CommittedText(const std::string& utf8)
@@ -84,6 +98,7 @@ private:
     void CreateContext();
     void Gone();
     void Abandon();
+    void GiveUpKeysHandedAfter(int64_t handedAt);
     void ShowPreedit();
 
     static void Destroyed(XIM, XPointer client, XPointer);
@@ -109,6 +124,8 @@ private:
     Window asking_ = 0;
     long rootMask_ = 0;
     bool rejoining_ = false;
+    static constexpr int kRejoinTries = 3;
+    int failedRejoins_ = 0;
     std::vector<XIM> abandoned_;  // given up while their server did not answer
     // The pre-edit as the callbacks gave it: characters (UTF-8 each) and their feedback.
     std::vector<std::string> preedit_;
@@ -116,12 +133,18 @@ private:
     int caret_ = 0;
     // Keys handed to the input method that it may still give back.
     struct SentKey {
-        int type;
-        unsigned keycode;
-        Time time;
+        XKeyEvent key;
+        int64_t handedAt;
     };
     static constexpr size_t kSentKeysKept = 64;
     std::deque<SentKey> sent_;
+    // A key the input method gave back only after it held it longer than a call may wait: its
+    // front end may have given up on an engine that did not answer, which may still compose it.
+    std::optional<SentKey> late_;
+    // Keys given up as plain keys while the input method held them: put back on the queue, they
+    // pass once; the copies the input method gives back later are dropped.
+    std::deque<XKeyEvent> replayed_;
+    std::deque<XKeyEvent> givenUp_;
 };
 
 void X11InputMethod::Impl::Attach(X11Backend& backend)
@@ -175,6 +198,11 @@ void X11InputMethod::Impl::Rejoin()
     abandoned_.clear();
     if (!freed) Join();
     rejoining_ = false;
+    // A server still busy with what it owes (its engine was stopped) may answer the question and
+    // then not the join: it is asked again a few times before it is left until it announces
+    // itself anew.
+    if (im_) failedRejoins_ = 0;
+    else if (++failedRejoins_ < kRejoinTries) Ask();
 }
 
 void X11InputMethod::Impl::Ask()
@@ -270,6 +298,27 @@ void X11InputMethod::Impl::Gone()
     input.InputMethodGone();
 }
 
+void X11InputMethod::Impl::GiveUpKeysHandedAfter(int64_t handedAt)
+{
+    // The input method takes its keys in order: those handed to it after the one it held are
+    // still with it. Each goes on as a plain key now, in the order typed, and what the input
+    // method makes of it later is not taken.
+    std::vector<XKeyEvent> held;
+    for (const SentKey& sent : sent_)
+        if (sent.handedAt >= handedAt) held.push_back(sent.key);
+    sent_.clear();
+    for (auto key = held.rbegin(); key != held.rend(); ++key) {
+        XEvent event{};
+        event.xkey = *key;
+        XPutBackEvent(display_, &event);
+    }
+    for (const XKeyEvent& key : held) {
+        replayed_.push_back(key);
+        givenUp_.push_back(key);
+    }
+    while (givenUp_.size() > kSentKeysKept) givenUp_.pop_front();
+}
+
 void X11InputMethod::Impl::Abandon()
 {
     // The server stopped answering. Every further word to it would wait again, so its input
@@ -282,9 +331,11 @@ void X11InputMethod::Impl::Abandon()
         input.Commit(typed);
     }
     if (im_) abandoned_.push_back(im_), Gone();
-    // The same server is joined again once it answers; one that answers that question and then
-    // not the join is left until it announces itself anew.
-    if (!rejoining_) Ask();
+    // The same server is joined again once it answers.
+    if (!rejoining_) {
+        failedRejoins_ = 0;
+        Ask();
+    }
 }
 
 void X11InputMethod::Impl::Detach()
@@ -425,9 +476,18 @@ bool X11InputMethod::Impl::Filter(XEvent& event)
     }
     bool freed = false;
     bool filtered = false;
+    late_.reset();
     {
         X11InputMethodCall call(watch_, &freed);
         filtered = FilterWatched(event);
+    }
+    if (late_) {
+        // The held key goes on as a plain key, and so do those handed over after it. Its context
+        // is given up before the engine can answer: what the engine composes of them is dropped.
+        GiveUpKeysHandedAfter(late_->handedAt);
+        late_.reset();
+        Abandon();
+        return false;
     }
     if (!freed) return filtered;
     // The key the silent server held goes on as a plain key.
@@ -453,22 +513,38 @@ bool X11InputMethod::Impl::FilterKey(XEvent& event)
     // What the input method gives back (a key it did not use, Xlib's key for its result) goes
     // through Xlib, which answers the server only then; the server holds the next keys till.
     const XKeyEvent& key = event.xkey;
-    auto sent = std::find_if(sent_.begin(), sent_.end(), [&key](const SentKey& one) {
-        return one.type == key.type && one.keycode == key.keycode && one.time == key.time;
-    });
+    auto same = [&key](const XKeyEvent& one) { return SameKey(one, key); };
+    auto replayed = std::find_if(replayed_.begin(), replayed_.end(), same);
+    if (replayed != replayed_.end()) {
+        replayed_.erase(replayed);
+        return false;
+    }
+    auto givenUp = std::find_if(givenUp_.begin(), givenUp_.end(), same);
+    if (givenUp != givenUp_.end()) {
+        givenUp_.erase(givenUp);
+        return true;
+    }
+    auto sent = std::find_if(sent_.begin(), sent_.end(), [&same](const SentKey& one) { return same(one.key); });
     bool fromServer = key.keycode == 0 || sent != sent_.end();
-    if (sent != sent_.end()) sent_.erase(sent);
+    if (sent != sent_.end()) {
+        // A release is of no use to an engine: one that comes back late was answered, not given up.
+        const bool late = NowMs() - sent->handedAt > X11InputMethodWatch::Patience();
+        if (ic_ && key.type == KeyPress && late) late_ = *sent;
+        sent_.erase(sent);
+    }
+    // A new key while no context is in use goes on plain: the contexts given up must not take it.
+    if (!ic_ && !fromServer) return false;
     // A new key for a window that takes no text (a button, a list, a number field, an open
     // menu) goes on plain; nothing of it reaches the input method, which stays as it was (on,
     // say) for when the focus comes back to a window that takes text.
-    if (ic_ && !fromServer && !InputContext::Get().FocusTakesText()) return false;
+    if (!fromServer && !InputContext::Get().FocusTakesText()) return false;
     bool filtered = XFilterEvent(&event, None) == True;
     if (filtered && ic_ && !fromServer) {
-        sent_.push_back(SentKey{key.type, key.keycode, key.time});
+        sent_.push_back(SentKey{key, NowMs()});
         // The ones it kept for its composition never come back.
         if (sent_.size() > kSentKeysKept) sent_.pop_front();
     }
-    return filtered;
+    return filtered && !late_;
 }
 
 int X11InputMethod::Impl::Lookup(XEvent& key, char* utf8, int size, unsigned long* keysym)

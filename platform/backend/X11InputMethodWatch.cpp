@@ -35,6 +35,8 @@ void NoteOwnConnection(Display* display, bool own)
 
 }  // namespace
 
+long X11InputMethodWatch::Patience() { return patienceMs; }
+
 void X11InputMethodWatch::SetPatienceForTesting(long milliseconds) { patienceMs = milliseconds; }
 
 bool X11InputMethodWatch::MadeByOneClient(XID first, XID second)

@@ -35,6 +35,7 @@ public:
     void Resume();
 
     // How long a call may wait before it is freed.
+    static long Patience();
     static void SetPatienceForTesting(long milliseconds);
 
     // Whether `display` is a watch's own connection: what goes wrong on it (a window gone between

@@ -140,6 +140,9 @@ public:
                asking.Wait(nullptr, (seconds + 30) * 1000);
     }
 
+    // The daemon itself, behind its XIM front end; 0 when it does not run.
+    pid_t Daemon() const { return daemon.Pid(); }
+
     // What the programs of the input method run with.
     std::vector<std::string> environment;
 

@@ -370,6 +370,67 @@ INSTANTIATE_TEST_SUITE_P(Pauses, X11InputMethodPausedTest, ::testing::Values(200
                              return "For" + std::to_string(info.param) + "Ms";
                          });
 
+// The input method's daemon stopped (SIGSTOP) for a long while, its XIM front end running on,
+// while "ma" and then "su" are typed with Anthy on, then resumed. The front end gives a key up
+// after a while and hands it back; the engine still has it and composes it when it runs again.
+// Each key reaches the window once, through the input method or as a plain key, never both, and
+// none is lost; then the program is with the input method again and romaji composes.
+class X11InputMethodStalledEngineTest : public X11InputMethodPausedTest {
+protected:
+    void SetUp() override
+    {
+        X11InputMethodPausedTest::SetUp();
+        X11InputMethodWatch::SetPatienceForTesting(3000);
+    }
+    void WaitForTheCommit()
+    {
+        for (int waited = 0; waited < 5000 && pn::user::InputContext::Get().IsComposing(); waited += 50) Settle(50);
+        Settle(200);
+    }
+};
+
+TEST_P(X11InputMethodStalledEngineTest, EachKeyTypedMeanwhileReachesTheWindowOnce)
+{
+    const int stalledMs = GetParam();
+    ImmSetOpenStatus(context, TRUE);
+    ASSERT_TRUE(ComposeKa());
+    Key(XK_Return);
+    WaitForTheCommit();
+    taken.clear();
+    log.clear();
+    const pid_t daemon = inputMethod.Daemon();
+    ASSERT_GT(daemon, 0) << "the input method's daemon";
+    ASSERT_EQ(0, kill(daemon, SIGSTOP));
+    // "su" comes late in the stall, after the front end may have given "m" up.
+    Type("ma");
+    Settle(stalledMs - 4000);
+    Type("su");
+    Settle(4000);
+    ASSERT_EQ(0, kill(daemon, SIGCONT));
+    // What the engine still makes of the keys comes in its own time; Return commits it.
+    SettledComposition();
+    Key(XK_Return);
+    WaitForTheCommit();
+    std::string reached;
+    for (const Delivered& d : log)
+        if (d.hwnd == top && d.message == WM_CHAR && d.wParam != '\r') reached += char(d.wParam);
+    for (const std::string& text : taken) reached += text;
+    EXPECT_TRUE(reached == "masu" || reached == "ます") << "after " << stalledMs << " ms: " << reached;
+
+    ASSERT_TRUE(Joined()) << "with the input method again after " << stalledMs << " ms";
+    taken.clear();
+    ImmSetOpenStatus(context, TRUE);
+    ASSERT_TRUE(ComposeKa()) << "composing again after " << stalledMs << " ms";
+    Key(XK_Return);
+    WaitForTheCommit();
+    EXPECT_EQ(std::vector<std::string>{"か"}, taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, X11InputMethodStalledEngineTest, ::testing::Values(22000, 35000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "For" + std::to_string(info.param / 1000) + "Seconds";
+                         });
+
 class X11InputMethodLateTest : public X11InputMethodTest {
 protected:
     X11InputMethodLateTest() { inputMethodFirst = false; }
@@ -413,8 +474,8 @@ TEST_P(X11InputMethodSilentTest, TypingGoesOnAndARealServerIsJoinedAfterIt)
 {
     ASSERT_TRUE(silent.Start(server.Name(), GetParam()));
     // The program sees the server come, asks it and is freed from waiting for its answer. It
-    // asks once more whether the server answers again, and one that answers that question is
-    // joined once more; then it is left alone, not asked round after round.
+    // asks whether the server answers again, and one that answers that question is joined
+    // again, a few times at most; then it is left alone, not asked round after round.
     int questions = 0;
     for (int steady = 0, waited = 0; steady < 1500 && waited < 8000; waited += 100) {
         Settle(100);

@@ -91,9 +91,8 @@ TEST_F(CommandLineOpenTest, NamesWithBlanksRelativeNamesAndTooLongNames)
     });
     EXPECT_TRUE(ParseCommandLine(std::string(300, 'x').c_str()));
     EXPECT_EQ(GetFirstDocument(), nullptr);
-    // The name fills the 255 bytes of the message, which is cut on a character boundary.
-    EXPECT_EQ(asked.rfind("「xxxx", 0), 0u);
-    EXPECT_EQ(asked.size(), 255u);
+    // The message names it whole.
+    EXPECT_EQ(asked, "「" + std::string(300, 'x') + "」のオープンに失敗しました。");
     EXPECT_FALSE(ParseCommandLine("  /d  "));
 }
 

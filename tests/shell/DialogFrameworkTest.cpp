@@ -1,6 +1,7 @@
 // The dialog family through real dialog windows: binding and centring, nested modal runs, the
 // program's message box as a person answers it, and the number-entry bases.
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/platform/TextInControl.h"
 
 #include <algorithm>
 #include <functional>
@@ -281,23 +282,81 @@ TEST_F(DialogFrameworkTest, ModelessDialogForgetsItsWindowWhenTheOwnerDestroysIt
     EXPECT_EQ(nullptr, GetFirstLiveDialog());
 }
 
-// ShowMessageF cuts a long formatted text at 255 bytes without splitting a character.
+// ShowMessageF cuts a long formatted text at 1023 bytes without splitting a character.
 TEST_F(DialogFrameworkTest, FormattedTextIsCutOnACharacterBoundary)
 {
-    std::string name(300, 'x');
-    // "あ" across the cut: after the two bytes of "「" its lead byte is the 255th byte.
-    name[252] = static_cast<char>(0x82);
-    name[253] = static_cast<char>(0xA0);
+    std::string name(1100, 'x');
+    // "あ" across the cut: after the two bytes of "「" its lead byte is the 1023rd byte.
+    name[1020] = static_cast<char>(0x82);
+    name[1021] = static_cast<char>(0xA0);
     std::string shown;
     WhenBoxIsUp([&](HWND box) {
-        char text[512] = {};
+        char text[2048] = {};
         GetDlgItemTextA(box, MessageTextItem, text, sizeof text);
         shown = text;
         PressKey(VK_RETURN);
     });
     ShowMessageF("「%s」", MB_OK, name.c_str());
-    EXPECT_EQ(254u, shown.size());
-    EXPECT_EQ(std::string("「") + name.substr(0, 252), shown);
+    EXPECT_EQ(1022u, shown.size());
+    EXPECT_EQ(std::string("「") + name.substr(0, 1020), shown);
+}
+
+// A message the box's text area does not hold (a long path, a long Japanese sentence) wraps
+// where its lines are full, and the box grows for it, wider first, then taller, up to the
+// screen: every character is drawn inside the box. A short message keeps the box's own size.
+TEST_F(DialogFrameworkTest, LongMessagesWrapAndTheBoxGrowsToShowThemWhole)
+{
+    MakeMainFrame(60, 40, 900, 680);
+    RECT plain = {};
+    WhenBoxIsUp([&](HWND box) {
+        GetWindowRect(box, &plain);
+        PressKey(VK_RETURN);
+    });
+    ShowMessage("本文", MB_OK);
+
+    const std::string path = PathOf250Bytes(), sentence = SentenceOf200Characters();
+    std::string tall;
+    for (int i = 0; i < 12; ++i)
+        tall += sentence;
+    struct Case
+    {
+        std::string format;
+        std::string argument;
+        UINT style;
+        const char* picture;
+    } cases[] = {
+        {"「%s」の保存に失敗しました。", path, MB_OK | MB_ICONEXCLAMATION, "pennmsg-path"},
+        {"%s", sentence, MB_YESNOCANCEL | MB_ICONQUESTION, "pennmsg-sentence"},
+        {"%s", tall.substr(0, 1000), MB_OK | MB_ICONHAND, "pennmsg-tall"},
+    };
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (const Case& c : cases)
+    {
+        RECT box = {}, client = {}, buttons = {};
+        TextInControl look;
+        WhenBoxIsUp([&](HWND dialog) {
+            GetWindowRect(dialog, &box);
+            GetClientRect(dialog, &client);
+            MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            GetWindowRect(GetDlgItem(dialog, ShownButtons(dialog).front()), &buttons);
+            look = TextInControl::Of(GetDlgItem(dialog, MessageTextItem),
+                                     DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS, GetSysColor(COLOR_BTNFACE));
+            pn::testing::SaveScreen(ScreenPath(c.picture).c_str());
+            PressKey(VK_ESCAPE);
+        });
+        ShowMessageF(c.format.c_str(), c.style, c.argument.c_str());
+        char expected[1024];
+        wsprintfA(expected, c.format.c_str(), c.argument.c_str());
+        EXPECT_EQ(expected, look.text) << c.picture;
+        EXPECT_TRUE(box.left >= screen.left && box.top >= screen.top && box.right <= screen.right &&
+                    box.bottom <= screen.bottom)
+            << c.picture;
+        EXPECT_GT(box.right - box.left, plain.right - plain.left) << c.picture;
+        // The buttons stay below the text, inside the box.
+        EXPECT_GE(buttons.top, look.control.bottom) << c.picture;
+        EXPECT_LE(buttons.bottom, client.bottom) << c.picture;
+        look.ExpectWholeInside(client, c.picture);
+    }
 }
 
 class Percent : public NumberEntryDialog
