@@ -4,6 +4,8 @@
 
 #include "tests/editing/KeeperRecordSupport.h"
 
+#include "foundation/Bookmark.h"
+
 namespace {
 
 constexpr int CommandCopy = 0x2105;
@@ -37,6 +39,15 @@ protected:
         Open(LongText().c_str());
         document_->Search("ab", false, true);
         ASSERT_EQ(Matches, Selections(window_)->Count());
+    }
+
+    // The file numbers the flows in order as it writes the body, before the windows and the
+    // bookmarks that name them.
+    void NumberFlows()
+    {
+        DWORD number = 0;
+        for (TextFlow* flow = document_->GetBody()->FirstFlow(); flow; flow = flow->NextFlow())
+            flow->SetNumber(++number);
     }
 };
 
@@ -95,15 +106,36 @@ TEST_F(ManySelectionsRecordTest, TheStoredWindowSelectionKeepsTheCurrentOneAndAl
     Selections(window_)->Rotate(-1);
     const std::vector<std::string> spans = Spans();
     SelectionKeeper* keeper = Editor()->GetKeeper();
-    // The file numbers the flows in order as it writes the body, before the windows.
-    DWORD number = 0;
-    for (TextFlow* flow = document_->GetBody()->FirstFlow(); flow; flow = flow->NextFlow())
-        flow->SetNumber(++number);
+    NumberFlows();
     const ByteList bytes = KeeperRecord(keeper);
 
     Select({{0, 0, 0, 0}});
     ASSERT_TRUE(LoadKeeperRecord(keeper, bytes));
     const std::vector<std::string> loaded = Spans();
+    ASSERT_EQ(65535u, loaded.size());
+    EXPECT_TRUE(std::vector<std::string>(spans.begin(), spans.begin() + 65535) == loaded);
+}
+
+// A bookmark made of such a selection is stored and read back the same way.
+TEST_F(ManySelectionsRecordTest, AStoredBookmarkOfEveryMatchKeepsAllTheCountCanSay)
+{
+    OpenAndFindAll();
+    NumberFlows();
+    const std::vector<std::string> spans = Spans();
+    SelectionList* marked = new SelectionList();
+    marked->InitCopy(Selections(window_));
+    Bookmark bookmark = Bookmark::FromValues("all", document_, marked);
+    const ByteList bytes = RecordBytes([&bookmark](RecordStream* stream) { bookmark.Write(stream); });
+    bookmark.Release();
+
+    BytesSource source(bytes);
+    RecordStream reader(&source);
+    Bookmark read;
+    ASSERT_TRUE(read.Read(&reader, document_));
+    std::vector<std::string> loaded;
+    for (Selection* s = read.ranges ? read.ranges->First() : nullptr; s; s = GetFirstOrNextSelection(read.ranges, s))
+        loaded.push_back(Span(s));
+    read.Release();
     ASSERT_EQ(65535u, loaded.size());
     EXPECT_TRUE(std::vector<std::string>(spans.begin(), spans.begin() + 65535) == loaded);
 }
