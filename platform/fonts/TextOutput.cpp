@@ -1,6 +1,7 @@
 // The Win32 text drawing calls: TextOutA, ExtTextOutA and DrawTextA, on the DC's cairo surface.
 #include "platform/fonts/RealisedFont.h"
 #include "platform/fonts/TextDevice.h"
+#include "platform/fonts/TextLineBreaker.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PaintSource.h"
@@ -281,98 +282,9 @@ BOOL OutputText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
     return TRUE;
 }
 
-struct TextLine {
-    int start;
-    int length;
-};
-
 int ExtentOf(RealisedFont* font, const std::vector<BYTE>& text, int start, int length, int extra)
 {
     return font->Extent(text.data() + start, length, extra);
-}
-
-// The width of the word at `from` (after any blanks): up to a blank, or to a place between two
-// characters of which one is double-byte.
-int WordWidth(RealisedFont* font, const std::vector<BYTE>& text, int from, int end, int extra)
-{
-    while (from < end && text[from] == ' ')
-        ++from;
-    int width = 0;
-    bool previousDouble = false;
-    for (int i = from; i < end; ) {
-        int length = 1;
-        int advance = font->GlyphAt(text.data() + i, end - i, &length).advance + extra;
-        bool isDouble = length == 2;
-        if (text[i] == ' ' || (i > from && (isDouble || previousDouble)))
-            break;
-        width += advance;
-        previousDouble = isDouble;
-        i += length;
-    }
-    return width;
-}
-
-// Splits at line ends, and with word breaks also where a line would pass the width: after a blank, or
-// between two characters of which one is double-byte (Japanese text breaks between any two characters).
-// A word wider than the line is not cut, unless the text is laid out as a multi-line edit lays it
-// out (DT_EDITCONTROL): then such a word (a path, say) goes on at the character where the line is full.
-std::vector<TextLine> BreakLines(RealisedFont* font, const std::vector<BYTE>& text, UINT format, int width, int extra)
-{
-    std::vector<TextLine> lines;
-    int count = (int)text.size();
-    bool single = (format & DT_SINGLELINE) != 0;
-    bool wrap = (format & DT_WORDBREAK) && !single;
-    bool cutWords = (format & DT_EDITCONTROL) != 0;
-    int position = 0;
-    while (true) {
-        int end = position;
-        while (end < count && (single || (text[end] != '\r' && text[end] != '\n')))
-            ++end;
-        int lineStart = position;
-        while (wrap) {
-            // Walk the characters; remember the last place a break may fall, stop when the width is passed.
-            int used = 0, lastBreak = -1, resume = -1;
-            bool previousDouble = false;
-            int i = lineStart;
-            for (; i < end; ) {
-                int length = 1;
-                int advance = font->GlyphAt(text.data() + i, end - i, &length).advance + extra;
-                bool isDouble = length == 2;
-                if (i > lineStart && text[i] != ' ' && (isDouble || previousDouble))
-                    lastBreak = resume = i;
-                if (text[i] != ' ' && used + advance > width && i > lineStart) {
-                    // A word no line can hold is cut where it stands rather than moved down whole.
-                    if (lastBreak > lineStart && !(cutWords && WordWidth(font, text, resume, end, extra) > width))
-                        break;
-                    if (cutWords) {
-                        lastBreak = resume = i;
-                        break;
-                    }
-                }
-                if (text[i] == ' ') {
-                    lastBreak = i;
-                    resume = i + 1;
-                }
-                used += advance;
-                previousDouble = isDouble;
-                i += length;
-            }
-            if (i >= end)
-                break;
-            int lineEnd = lastBreak;
-            while (lineEnd > lineStart && text[lineEnd - 1] == ' ')
-                --lineEnd;
-            lines.push_back({lineStart, lineEnd - lineStart});
-            lineStart = resume;
-            while (lineStart < end && text[lineStart] == ' ')
-                ++lineStart;
-        }
-        lines.push_back({lineStart, end - lineStart});
-        if (end >= count)
-            break;
-        position = end + ((text[end] == '\r' && end + 1 < count && text[end + 1] == '\n') ? 2 : 1);
-    }
-    return lines;
 }
 
 } // namespace
@@ -437,7 +349,7 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format)
     }
     const TEXTMETRICA& tm = font->Metrics();
     int width = rect->right - rect->left;
-    std::vector<TextLine> lines = BreakLines(font, shown, format, width, extra);
+    std::vector<TextLine> lines = TextLineBreaker::Break(font, shown, format, width, extra);
     int lineHeight = tm.tmHeight;
     int textHeight = lineHeight * (int)lines.size();
     if (format & DT_CALCRECT) {

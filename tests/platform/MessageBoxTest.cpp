@@ -1,6 +1,7 @@
 // MessageBoxA as a dialog of the layer: the buttons of each type, the default, Escape, and how
 // the box looks on the headless screen.
 #include "tests/platform/DialogTestSupport.h"
+#include "tests/platform/JapaneseLineEnds.h"
 #include "tests/platform/TextInControl.h"
 
 #include <algorithm>
@@ -225,6 +226,62 @@ TEST_F(MessageBoxTest, LongTextWithoutBlanksWrapsAndIsDrawnWholeInsideTheBox)
                     box.bottom <= screen.bottom)
             << c.picture;
         look.ExpectWholeInside(client, c.picture);
+    }
+}
+
+// A Japanese message wrapped in the box keeps the rules for the ends of lines: the lines the
+// box's text is broken into at its width neither begin with a closing mark nor end with an
+// opening one, and the whole text is drawn inside the box.
+TEST_F(MessageBoxTest, WrappedJapaneseLinesNeitherBeginWithAClosingMarkNorEndWithAnOpeningOne)
+{
+    constexpr UINT format = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
+    std::string message, sentence;
+    for (int i = 0; i < 16; ++i) message += "選択範囲が大きすぎるため、コピーできません。";
+    for (int i = 0; i < 8; ++i)
+        sentence += "「文書" + std::to_string(i + 1) + "」への変更を保存しますか？（「いいえ」で、変更は失われます。）";
+    struct Case {
+        std::string text;
+        const char* picture;
+    } cases[] = {
+        {message, "messagebox-kinsoku-message.png"},
+        {sentence, "messagebox-kinsoku-brackets.png"},
+        {"「" + PathOf250Bytes() + "」の保存に失敗しました。", "messagebox-kinsoku-path.png"},
+    };
+    for (const Case& c : cases) {
+        RECT client{};
+        TextInControl look;
+        std::vector<std::string> lines;
+        pn::testing::WhenIdle([&] {
+            HWND window = GetActiveWindow();
+            GetClientRect(window, &client);
+            MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            if (HWND text = MessageText(window)) {
+                look = TextInControl::Of(text, format, GetSysColor(COLOR_BTNFACE));
+                Canvas measure(1, 1);
+                HFONT font = reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0));
+                HGDIOBJ old = SelectObject(measure.dc(), font);
+                lines = LinesOf(measure.dc(), look.text, int(look.control.right - look.control.left), format);
+                SelectObject(measure.dc(), old);
+            }
+            EXPECT_TRUE(pn::testing::SaveScreen(PicturePath(c.picture).c_str()));
+            Press(VK_ESCAPE);
+            return true;
+        });
+        MessageBoxA(nullptr, c.text.c_str(), "Pennaril", MB_OK | MB_ICONEXCLAMATION);
+        ASSERT_EQ(c.text, look.text) << c.picture;
+        look.ExpectWholeInside(client, c.picture);
+        ASSERT_GE(lines.size(), 3u) << c.picture;
+        std::string joined;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            joined += lines[n];
+            if (n > 0) {
+                EXPECT_FALSE(BeginsWithClosingMark(lines[n])) << c.picture << ": " << lines[n];
+            }
+            if (n + 1 < lines.size()) {
+                EXPECT_FALSE(EndsWithOpeningMark(lines[n])) << c.picture << ": " << lines[n];
+            }
+        }
+        EXPECT_EQ(c.text, joined) << c.picture;
     }
 }
 

@@ -1,6 +1,7 @@
 // The dialog family through real dialog windows: binding and centring, nested modal runs, the
 // program's message box as a person answers it, and the number-entry bases.
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/platform/JapaneseLineEnds.h"
 #include "tests/platform/TextInControl.h"
 
 #include <algorithm>
@@ -512,6 +513,46 @@ TEST_F(DialogFrameworkTest, MessageBoxesLookRight)
         PressKey(VK_RETURN);
     });
     ShowMessage("ファイル「C:\\文書\\手紙.pn」の書き込みに失敗しました。", MB_OK | MB_ICONHAND);
+}
+
+// A message that wraps in the box's own width keeps the rules for the ends of Japanese lines:
+// no line begins with 「、」 or 「」」, none ends with 「「」, and every character is shown.
+TEST_F(DialogFrameworkTest, AWrappedMessageKeepsTheRulesForTheEndsOfLines)
+{
+    MakeMainFrame(60, 40, 900, 680);
+    struct Case
+    {
+        const char* text;
+        const char* picture;
+    } cases[] = {
+        {"選択範囲が大きすぎるため、コピーできません。", "pennmsg-kinsoku-copy"},
+        {"変更を保存できません。「手紙」は読み取り専用です。", "pennmsg-kinsoku-brackets"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> lines;
+        WhenBoxIsUp([&](HWND dialog) {
+            HWND text = GetDlgItem(dialog, MessageTextItem);
+            RECT area = {};
+            GetWindowRect(text, &area);
+            Canvas measure(1, 1);
+            HGDIOBJ old = SelectObject(measure.dc(), reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0)));
+            lines = LinesOf(measure.dc(), c.text, area.right - area.left, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+            SelectObject(measure.dc(), old);
+            pn::testing::SaveScreen(ScreenPath(c.picture).c_str());
+            PressKey(VK_RETURN);
+        });
+        ShowMessage(c.text, MB_OK | MB_ICONEXCLAMATION);
+        ASSERT_GE(lines.size(), 2u) << c.picture;
+        std::string joined;
+        for (size_t n = 0; n < lines.size(); ++n)
+        {
+            joined += lines[n];
+            EXPECT_FALSE(n > 0 && BeginsWithClosingMark(lines[n])) << c.picture << ": " << lines[n];
+            EXPECT_FALSE(n + 1 < lines.size() && EndsWithOpeningMark(lines[n])) << c.picture << ": " << lines[n];
+        }
+        EXPECT_EQ(c.text, joined) << c.picture;
+    }
 }
 
 } // namespace
