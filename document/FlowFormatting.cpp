@@ -646,8 +646,16 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
     if (!frame)
         return;
     if (frame->StartPos() && TextPosBefore(&lo, frame->StartPos()))
+    {
         if (PageFrame* holder = lo.Paragraph()->StartFrame())
             frame = holder;
+    }
+    else if (PageFrame* marked = flow->MarkedFrame())
+    {
+        // From where the last marking began: edits at many places at once walk only the frames
+        // between one place and the next.
+        frame = marked;
+    }
     while (frame->LaidOutEnd() && !TextPosBefore(frame->LaidOutEnd(), &lo))
     {
         PageFrame* previous = frame->PreviousInFlow();
@@ -667,6 +675,7 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
             last->NextInFlowOrNewPage();
         return;
     }
+    flow->SetMarkedFrame(frame);
 
     for (; frame && !(frame->StartPos() && TextPosBefore(&hi, frame->StartPos())); frame = frame->NextInFlow())
     {

@@ -7,26 +7,15 @@ ObjList::~ObjList()
 
 void ObjList::ObjListWithItem(ObjListItem* chain)
 {
-    first_ = chain;
+    first_ = last_ = chain;
+    while (last_ && last_->next_)
+        last_ = last_->next_;
 }
 
 void ObjList::CopyFrom(const ObjList& other)
 {
-    ObjListItem* last = first_;
-    while (last && last->next_)
-        last = last->next_;
     for (ObjListItem* item = other.first_; item; item = item->next_)
-    {
-        ObjListItem* clone = CloneItem(*item);
-        if (!clone)
-            continue;
-        clone->next_ = nullptr;
-        if (last)
-            last->next_ = clone;
-        else
-            first_ = clone;
-        last = clone;
-    }
+        Append(CloneItem(*item));
 }
 
 void ObjList::Append(ObjListItem* item)
@@ -34,15 +23,11 @@ void ObjList::Append(ObjListItem* item)
     if (!item)
         return;
     item->next_ = nullptr;
-    if (!first_)
-    {
+    if (first_)
+        last_->next_ = item;
+    else
         first_ = item;
-        return;
-    }
-    ObjListItem* last = first_;
-    while (last->next_)
-        last = last->next_;
-    last->next_ = item;
+    last_ = item;
 }
 
 void ObjList::Prepend(ObjListItem* item)
@@ -51,15 +36,20 @@ void ObjList::Prepend(ObjListItem* item)
         return;
     item->next_ = first_;
     first_ = item;
+    if (!last_)
+        last_ = item;
 }
 
 void ObjList::Remove(ObjListItem* item)
 {
-    for (ObjListItem** link = &first_; *link; link = &(*link)->next_)
+    ObjListItem* previous = nullptr;
+    for (ObjListItem** link = &first_; *link; previous = *link, link = &(*link)->next_)
     {
         if (*link == item)
         {
             *link = item->next_;
+            if (last_ == item)
+                last_ = previous;
             delete item;
             return;
         }
@@ -72,6 +62,7 @@ void ObjList::KeepFirst()
         return;
     DeleteChain(first_->next_);
     first_->next_ = nullptr;
+    last_ = first_;
 }
 
 void ObjList::DropFirst()
@@ -87,28 +78,28 @@ void ObjList::Rotate(int n)
 {
     if (HasAtMostOne())
         return;
-    ObjListItem* beforeLast = first_;
-    while (beforeLast->next_->next_)
-        beforeLast = beforeLast->next_;
-    ObjListItem* last = beforeLast->next_;
     if (n > 0)
     {
         ObjListItem* moved = first_;
         first_ = moved->next_;
         moved->next_ = nullptr;
-        last->next_ = moved;
+        last_->next_ = moved;
+        last_ = moved;
+        return;
     }
-    else
-    {
-        beforeLast->next_ = nullptr;
-        last->next_ = first_;
-        first_ = last;
-    }
+    ObjListItem* beforeLast = first_;
+    while (beforeLast->next_ != last_)
+        beforeLast = beforeLast->next_;
+    beforeLast->next_ = nullptr;
+    last_->next_ = first_;
+    first_ = last_;
+    last_ = beforeLast;
 }
 
 void ObjList::Reverse()
 {
     ObjListItem* reversed = nullptr;
+    last_ = first_;
     while (first_)
     {
         ObjListItem* item = first_;

@@ -36,7 +36,7 @@ public:
     // Appends clones of the other list's items, in order, made by this list's CloneItem.
     void CopyFrom(const ObjList& other);
     // Forgets the items without deleting them.
-    void Detach() { first_ = nullptr; }
+    void Detach() { first_ = last_ = nullptr; }
 
     void Append(ObjListItem* item);
     void Prepend(ObjListItem* item);
@@ -60,6 +60,8 @@ private:
     void DeleteChain(ObjListItem* item);
 
     ObjListItem* first_ = nullptr;
+    // The last item, so that appending takes constant time.
+    ObjListItem* last_ = nullptr;
 };
 
 class ObjListIterator

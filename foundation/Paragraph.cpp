@@ -331,9 +331,11 @@ void Paragraph::ReleaseObjects(int from, int to) {
   releasePiece(from > gapEnd_ ? from : gapEnd_, to);
 }
 
-void Paragraph::MarkChanged() {
+void Paragraph::MarkChanged() { MarkChangedThrough(this); }
+
+void Paragraph::MarkChangedThrough(Paragraph* last) {
   TextPos start(this, 0);
-  TextPos end(this, EndIndex());
+  TextPos end(last, last->EndIndex());
   Selection selection;
   selection.InitSpan(&start, &end);
   selection.MarkDirty();

@@ -86,6 +86,8 @@ class Paragraph {
   void FillAttributes(int raw, int n, AttrWord word);
   void ReleaseObjects(int from, int to);
   void MarkChanged();
+  // The paragraphs from this one to the last, which follows it, marked for layout as one range.
+  void MarkChangedThrough(Paragraph* last);
   void ApplyParagraphCharAttr();
   bool CommonAttribute(WORD* out, int from, int to) const;
 
@@ -103,11 +105,15 @@ class Paragraph {
  private:
   friend void DeleteRange(TextPos* a, TextPos* b);
   friend void MoveParagraphTail(TextPos* to, TextPos* from);
+  friend void InsertParagraphRun(TextPos* pos, ContentStream* stream);
   friend class TextFlow;
   friend class ParagraphKeyProbe;  // tests set keys near the 32-bit limit
   Paragraph(TextFlow* flow, WORD attribute);
   void AssignOrderKey(Paragraph* previous);
   void DropTextAfterGap();
+  // Read without marking for layout; true when the paragraph attribute was replaced, which the
+  // caller marks.
+  bool ReadWithoutMarking(ContentStream* stream, TextPos* pos);
   bool ReadCharacters(ContentStream* stream, TextPos* pos, int n);
   bool SkipCharacters(ContentStream* stream, int n);
 

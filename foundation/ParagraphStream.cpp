@@ -125,40 +125,47 @@ bool Paragraph::SkipCharacters(ContentStream* stream, int n) {
 }
 
 void Paragraph::Read(ContentStream* stream, TextPos* pos) {
+  if (ReadWithoutMarking(stream, pos)) MarkChanged();
+}
+
+bool Paragraph::ReadWithoutMarking(ContentStream* stream, TextPos* pos) {
+  bool attributeSet = false;
   const DWORD flags = stream->Flags();
   const bool withCharacters = (flags & ContentStream::ContentCharacters) != 0;
   const bool withAttributes = (flags & ContentStream::ContentCharAttributes) != 0;
   uint16_t version = 0;
   stream->EnterChunk(ParagraphTag, &version);
-  if (stream->Error()) return;
+  if (stream->Error()) return attributeSet;
   if (flags & ContentStream::ContentParaAttributes) {
     WORD attribute = ReadDerivation(stream, ParaAttsKind);
-    if (stream->Error()) return;
-    if ((flags & ContentStream::ContentReplaceParaAttributes) || !withCharacters || Length() == 0)
-      SetAttribute(attribute);
+    if (stream->Error()) return attributeSet;
+    if ((flags & ContentStream::ContentReplaceParaAttributes) || !withCharacters || Length() == 0) {
+      SetAttributeRaw(attribute);
+      attributeSet = true;
+    }
   }
   stream->EnterChunk(BufferTag, &version);
-  if (stream->Error()) return;
+  if (stream->Error()) return attributeSet;
   const int n = stream->ReadUInt16();
-  if (stream->Error()) return;
+  if (stream->Error()) return attributeSet;
   // No paragraph holds more, so a longer piece is damage, not a paragraph to warn about.
   if (n > MaxLength) {
     stream->SetError(StreamOutOfRange);
-    return;
+    return attributeSet;
   }
   if (n > 0 && withCharacters) {
     MoveGap(pos);
     Grow(n);
     if (IsFull()) {
-      if (!SkipCharacters(stream, n)) return;
+      if (!SkipCharacters(stream, n)) return attributeSet;
     } else if (!ReadCharacters(stream, pos, n)) {
-      return;
+      return attributeSet;
     }
   } else if (n > 0 && withAttributes) {
     int raw = pos->raw_;
     for (int i = 0; i < n; ++i) {
       WORD derivation = ReadDerivation(stream, CharAttsKind);
-      if (stream->Error()) return;
+      if (stream->Error()) return attributeSet;
       if (raw == gapStart_) raw = gapEnd_;
       if (raw < capacity_) {
         attrs_[raw] = AttrWord((attrs_[raw] & AttrHighlightMask) | derivation);
@@ -167,8 +174,9 @@ void Paragraph::Read(ContentStream* stream, TextPos* pos) {
     }
   }
   stream->LeaveChunk();
-  if (stream->Error()) return;
+  if (stream->Error()) return attributeSet;
   stream->LeaveChunk();
+  return attributeSet;
 }
 
 void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
@@ -186,12 +194,16 @@ void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
     stream->SetError(StreamOutOfRange);
     return;
   }
-  pos->Paragraph()->Read(stream, pos);
+  Paragraph* first = pos->Paragraph();
+  bool attributesSet = first->ReadWithoutMarking(stream, pos);
   for (DWORD i = 1; i < count && !stream->Error(); ++i) {
     if ((stream->Flags() & ContentStream::ContentCharacters) || !pos->Paragraph()->Next()) pos->SplitParagraph();
     else pos->SetToParagraphStart(pos->Paragraph()->Next());
-    pos->Paragraph()->Read(stream, pos);
+    if (pos->Paragraph()->ReadWithoutMarking(stream, pos)) attributesSet = true;
   }
+  // The paragraph attributes read are laid out again as one range, not with one walk through
+  // the frames for each paragraph.
+  if (attributesSet) first->MarkChangedThrough(pos->Paragraph());
   if (stream->Error()) return;
   stream->LeaveChunk();
 }

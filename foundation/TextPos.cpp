@@ -253,20 +253,6 @@ SelectionList* TextPos::Find(const CharCode* string, bool backward) {
   return FindNextInFlow(Flow(), string, backward, this);
 }
 
-int CompareTextPos(const TextPos* a, const TextPos* b) {
-  if (a->Paragraph() == b->Paragraph()) {
-    if (a->Raw() == b->Raw()) return 0;
-    return a->Raw() < b->Raw() ? 1 : -1;
-  }
-  return a->Paragraph()->OrderKey() < b->Paragraph()->OrderKey() ? 1 : -1;
-}
-
-bool TextPosBefore(const TextPos* a, const TextPos* b) { return CompareTextPos(a, b) == 1; }
-
-bool SameTextPos(const TextPos* a, const TextPos* b) {
-  return a->Paragraph() == b->Paragraph() && a->Raw() == b->Raw();
-}
-
 void OrderTextPosPair(TextPos*& a, TextPos*& b) {
   if (CompareTextPos(a, b) == -1) {
     TextPos* swap = a;

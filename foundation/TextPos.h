@@ -73,10 +73,19 @@ class TextPos : public PositionLink {
   LONG raw_;
 };
 
-// 1 when a lies before b, -1 when after, 0 when equal (positions of one flow).
-int CompareTextPos(const TextPos* a, const TextPos* b);
-bool TextPosBefore(const TextPos* a, const TextPos* b);
-bool SameTextPos(const TextPos* a, const TextPos* b);
+// 1 when a lies before b, -1 when after, 0 when equal (positions of one flow). Inline: layout
+// marking and formatting compare positions many times for each edit.
+inline int CompareTextPos(const TextPos* a, const TextPos* b) {
+  if (a->Paragraph() == b->Paragraph()) {
+    if (a->Raw() == b->Raw()) return 0;
+    return a->Raw() < b->Raw() ? 1 : -1;
+  }
+  return a->Paragraph()->OrderKey() < b->Paragraph()->OrderKey() ? 1 : -1;
+}
+inline bool TextPosBefore(const TextPos* a, const TextPos* b) { return CompareTextPos(a, b) == 1; }
+inline bool SameTextPos(const TextPos* a, const TextPos* b) {
+  return a->Paragraph() == b->Paragraph() && a->Raw() == b->Raw();
+}
 void OrderTextPosPair(TextPos*& a, TextPos*& b);
 
 // The cursor commands of the text.

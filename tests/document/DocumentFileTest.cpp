@@ -916,8 +916,9 @@ int SaveAnsweringBoxesInTurn(Document* document, std::vector<std::function<int()
 }
 
 // Another program, a second process here, waits for the save's temporary file to appear beside
-// the document, then rewrites the document in place keeping its times, and ends: 0 when it did.
-pid_t StartRewriterOnceTheTemporaryAppears(const ScratchFolder& folder, const std::string& name)
+// the document, then writes the document's file, and ends: 0 when it did.
+pid_t StartWriterOnceTheTemporaryAppears(const ScratchFolder& folder, const std::string& name,
+                                         const std::function<void()>& write)
 {
     const pid_t child = fork();
     if (child != 0)
@@ -929,7 +930,7 @@ pid_t StartRewriterOnceTheTemporaryAppears(const ScratchFolder& folder, const st
         for (const auto& entry : std::filesystem::directory_iterator(folder.Host(), ignored))
             if (entry.path().filename().string().starts_with(prefix))
             {
-                RewriteInPlaceKeepingTheTimes(folder.Host(name));
+                write();
                 _exit(0);
             }
         usleep(500);
@@ -938,35 +939,46 @@ pid_t StartRewriterOnceTheTemporaryAppears(const ScratchFolder& folder, const st
 }
 
 // A file another program rewrites while the save writes the new one, or while the question
-// about an earlier change is open, is asked about again right before the new file takes the
-// name. No removes the new file and leaves the other version and the document modified; Yes
-// saves, and the next save asks nothing.
+// about an earlier change is open, or makes under the name while a first save writes, is asked
+// about again right before the new file takes the name. No removes the new file and leaves the
+// other version and the document modified; Yes saves, and the next save asks nothing.
 TEST_F(DocumentFileTest, AFileRewrittenWhileTheSaveWritesIsAskedAboutAgainBeforeItIsReplaced)
 {
     const std::string name = "a.pn";
     const std::string host = folder.Host(name);
     const std::string question = "「a.pn」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+    enum Moment { WhileWritten, WhileAsked, MadeWhileTheFirstSaveWrites };
     struct Case {
         const char* what;
-        bool changedBeforeTheSave;  // then the second change comes while the question is open
+        Moment moment;
         int lastAnswer;
     };
     const Case cases[] = {
-        {"rewritten while the new file is written, No", false, IDNO},
-        {"rewritten while the new file is written, Yes", false, IDYES},
-        {"rewritten again while the question was open, No", true, IDNO},
-        {"rewritten again while the question was open, Yes", true, IDYES},
+        {"rewritten while the new file is written, No", WhileWritten, IDNO},
+        {"rewritten while the new file is written, Yes", WhileWritten, IDYES},
+        {"rewritten again while the question was open, No", WhileAsked, IDNO},
+        {"rewritten again while the question was open, Yes", WhileAsked, IDYES},
+        {"made while the first save writes, No", MadeWhileTheFirstSaveWrites, IDNO},
+        {"made while the first save writes, Yes", MadeWhileTheFirstSaveWrites, IDYES},
     };
     for (const Case& each : cases)
     {
         SCOPED_TRACE(each.what);
-        RemoveDocument(SavedDocument(name));
-        Document* document = AddDocument(Document::Open(folder.Program(name).c_str()));
-        ASSERT_NE(document, nullptr) << LastMessage();
-        Edit(document);
+        Document* document = nullptr;
+        if (each.moment == MadeWhileTheFirstSaveWrites)
+        {
+            document = NewDocumentWith("あいう\nabcz");
+            ASSERT_TRUE(document->SetPath(folder.Program(name).c_str()));
+        }
+        else
+        {
+            RemoveDocument(SavedDocument(name));
+            document = AddDocument(Document::Open(folder.Program(name).c_str()));
+            ASSERT_NE(document, nullptr) << LastMessage();
+            Edit(document);
+        }
         std::vector<std::function<int()>> answers;
-        pid_t rewriter = -1;
-        if (each.changedBeforeTheSave)
+        if (each.moment == WhileAsked)
         {
             RewriteInPlaceKeepingTheTimes(host);
             answers.push_back([&] {
@@ -976,13 +988,18 @@ TEST_F(DocumentFileTest, AFileRewrittenWhileTheSaveWritesIsAskedAboutAgainBefore
         }
         else
         {
-            rewriter = StartRewriterOnceTheTemporaryAppears(folder, name);
-            ASSERT_GE(rewriter, 0);
+            const pid_t writer = StartWriterOnceTheTemporaryAppears(folder, name, [&] {
+                if (each.moment == WhileWritten)
+                    RewriteInPlaceKeepingTheTimes(host);
+                else
+                    folder.WriteBytes(name, "another program's new file");
+            });
+            ASSERT_GE(writer, 0);
             // The new file is written whole and about to go to the disk: the save waits there
             // until the other program is done.
-            pn::testing::WhenFileStep(2, [rewriter] {
+            pn::testing::WhenFileStep(2, [writer] {
                 int status = 0;
-                waitpid(rewriter, &status, 0);
+                waitpid(writer, &status, 0);
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program saw no temporary file";
             });
         }

@@ -6,8 +6,7 @@
 
 #include "document/PlainTextImport.h"
 #include "foundation/BufferedStream.h"
-#include "foundation/MemoryBlock.h"
-#include "foundation/MemoryStream.h"
+#include "tests/foundation/StreamTestSupport.h"
 
 namespace {
 
@@ -47,15 +46,10 @@ protected:
         document_ = NewDocumentWith("");
         window_ = OpenWindow(document_);
         const std::string& text = LongText();
-        MemoryBlock* block = CreateMemoryBlock(text.size());
-        std::memcpy(block->Data(), text.data(), text.size());
-        {
-            MemoryStream memory(&block);
-            BufferedStream stream(&memory);
-            TextPos start(document_->GetBody()->FirstMainFlow()->FirstParagraph(), 0);
-            ImportTextAt(&start, &stream, LineBreaksToParagraphs, true);
-        }
-        delete block;
+        BytesSource source(ByteList(text.begin(), text.end()));
+        BufferedStream stream(&source);
+        TextPos start(document_->GetBody()->FirstMainFlow()->FirstParagraph(), 0);
+        ImportTextAt(&start, &stream, LineBreaksToParagraphs, false);
     }
 
     int ParagraphCount() const { return document_->GetBody()->FirstMainFlow()->LastParagraph()->Number(); }

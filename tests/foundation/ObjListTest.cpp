@@ -168,3 +168,52 @@ TEST_F(ObjListTest, IteratorOverNoList)
     ObjListIterator iterator(nullptr);
     EXPECT_EQ(iterator.Next(), nullptr);
 }
+
+// After every change of the chain an appended item comes last.
+TEST_F(ObjListTest, AnItemAppendedAfterAnyChangeComesLast)
+{
+    struct Case
+    {
+        const char* word;
+        void (*change)(LetterList&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"abc", [](LetterList& list) { list.Remove(list.First()->Next()->Next()); }, "abz"},
+        {"a", [](LetterList& list) { list.Remove(list.First()); }, "z"},
+        {"abc", [](LetterList& list) { list.KeepFirst(); }, "az"},
+        {"abc", [](LetterList& list) { list.DropFirst(); }, "bcz"},
+        {"abc", [](LetterList& list) { list.Rotate(1); }, "bcaz"},
+        {"abc", [](LetterList& list) { list.Rotate(0); }, "cabz"},
+        {"abc", [](LetterList& list) { list.Reverse(); }, "cbaz"},
+        {"", [](LetterList& list) { list.Prepend(new Letter('p')); }, "pz"},
+        {"abc", [](LetterList& list) { list.CopyFrom(LetterList("de")); }, "abcdez"},
+        {"ab",
+         [](LetterList& list) {
+             ObjListItem* chain = list.First();
+             list.Detach();
+             LetterList other;
+             other.ObjListWithItem(chain);
+             other.Detach();
+             list.ObjListWithItem(chain);
+         },
+         "abz"},
+        {"ab",
+         [](LetterList& list) {
+             ObjListItem* chain = list.First();
+             list.Detach();
+             list.Append(new Letter('x'));
+             LetterList owner;
+             owner.ObjListWithItem(chain);
+         },
+         "xz"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        LetterList list(c.word);
+        c.change(list);
+        list.Append(new Letter('z'));
+        EXPECT_EQ(c.expected, Contents(list));
+    }
+}
