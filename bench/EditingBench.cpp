@@ -5,6 +5,7 @@
 // it shows, at most 300 ms; copying a 1 MB selection in the private format and as text at most
 // 100 ms.
 #include "bench/BenchDocuments.h"
+#include "bench/EditorBench.h"
 
 #include "document/PageFrame.h"
 #include "editing/CommandRouter.h"
@@ -23,22 +24,12 @@
 namespace {
 
 using bench::BigDocument;
+using bench::FormatCaretFrame;
+using bench::PutTextOnClipboard;
 
 constexpr int CommandCopy = 0x2105;
 constexpr int CommandPaste = 0x2106;
 constexpr int CommandSelectAll = 0x2211;
-
-// Formats until the frame holding the caret is final, as the idle loop does before the caret
-// shows.
-void FormatCaretFrame(EditController* editor)
-{
-    DocumentBody* body = editor->GetBody();
-    TextPos* caret = editor->GetFirstSelection()->GetEnd();
-    PageFrame* frame = FindFrameOfPosition(caret);
-    while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
-    {
-    }
-}
 
 // About 1 MB of Shift-JIS text: lines of Japanese and Latin ended by CR LF.
 std::string MegabyteOfText()
@@ -51,18 +42,6 @@ std::string MegabyteOfText()
     while (text.size() + line.size() <= 1000000)
         text += line;
     return text;
-}
-
-void PutTextOnClipboard(const std::string& text)
-{
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    char* bytes = static_cast<char*>(GlobalLock(handle));
-    memcpy(bytes, text.c_str(), text.size() + 1);
-    GlobalUnlock(handle);
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, handle);
-    CloseClipboard();
 }
 
 void OneTypedCharacterThroughTheEditor(benchmark::State& state)

@@ -4,6 +4,7 @@
 // text, saving, importing the text and printing to PDF (per MB). bench/run-all sets the sizes side
 // by side and checks the targets.
 #include "bench/BenchDocuments.h"
+#include "bench/EditorBench.h"
 #include "bench/ManualPageText.h"
 
 #include "document/PageFrame.h"
@@ -11,8 +12,6 @@
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
 #include "platform/kernel/HostPath.h"
-#include "platform/win32/Clipboard.h"
-#include "platform/win32/GlobalMemory.h"
 #include "platform/win32/Win32.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -63,17 +62,6 @@ void FormatUntilIdle(DocumentBody* body)
     }
 }
 
-// Formats until the frame holding the caret is final, as the idle loop does before the caret
-// shows.
-void FormatCaretFrame(EditController* editor)
-{
-    DocumentBody* body = editor->GetBody();
-    PageFrame* frame = FindFrameOfPosition(editor->GetFirstSelection()->GetEnd());
-    while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
-    {
-    }
-}
-
 // A window on the document, current as the one the user works in, for as long as it lives.
 class CurrentWindow
 {
@@ -113,7 +101,7 @@ void GrowthKeyAtFirstParagraph(benchmark::State& state)
             for (int key = 0; key < KeysTyped; ++key)
             {
                 window->WndProc(WM_CHAR, 'a', 0);
-                FormatCaretFrame(editor);
+                bench::FormatCaretFrame(editor);
                 // What the key moved further on is laid out in idle time, and each key starts
                 // from the formatted document.
                 state.PauseTiming();
@@ -127,20 +115,20 @@ void GrowthKeyAtFirstParagraph(benchmark::State& state)
 }
 BENCHMARK(GrowthKeyAtFirstParagraph)->Apply(bench::GrowthSizes);
 
-// The best of a few passes, each on the text opened afresh: a pass takes the whole document, so
-// one preempted pass on a busy machine would count in full otherwise.
-void GrowthFormatWholeDocument(benchmark::State& state)
+// The best of a few passes of `format`, each on the text opened afresh: a pass takes the whole
+// document, so one preempted pass on a busy machine would count in full otherwise.
+void FormatBestOfPasses(benchmark::State& state, void (*format)(DocumentBody*))
 {
     const int kb = int(state.range(0));
     int pages = 0;
     for (auto _ : state)
     {
         double best = 0;
-        for (int pass = 0; pass < 3; ++pass)
+        for (int pass = 0; pass < 5; ++pass)
         {
             Document* document = OpenManualPage(kb);
             const double start = Seconds();
-            document->GetBody()->FormatAll();
+            format(document->GetBody());
             const double seconds = Seconds() - start;
             best = pass == 0 ? seconds : std::min(best, seconds);
             pages = document->GetBody()->CountPages();
@@ -151,6 +139,7 @@ void GrowthFormatWholeDocument(benchmark::State& state)
     state.counters["pages"] = pages;
     bench::ReportPerUnit(state, Megabytes(kb), "MB");
 }
+
 // The growth sizes with the time the benchmark measures itself.
 void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 {
@@ -158,26 +147,27 @@ void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
         b->Arg(kb);
     b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 }
+
+void GrowthFormatWholeDocument(benchmark::State& state)
+{
+    FormatBestOfPasses(state, [](DocumentBody* body) { body->FormatAll(); });
+}
 BENCHMARK(GrowthFormatWholeDocument)->Apply(GrowthSizesTimedByHand);
 
-void PutTextOnClipboard(const std::string& text)
+// The same by idle steps, one frame a step, as the program formats an opened text while the
+// person works.
+void GrowthFormatByIdleSteps(benchmark::State& state)
 {
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    char* bytes = static_cast<char*>(GlobalLock(handle));
-    memcpy(bytes, text.c_str(), text.size() + 1);
-    GlobalUnlock(handle);
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, handle);
-    CloseClipboard();
+    FormatBestOfPasses(state, FormatUntilIdle);
 }
+BENCHMARK(GrowthFormatByIdleSteps)->Apply(GrowthSizesTimedByHand);
 
 // The text pasted into a new document, with the formatting up to the caret after it.
 void GrowthPasteText(benchmark::State& state)
 {
     const int kb = int(state.range(0));
     bench::UseFixedMetrics();
-    PutTextOnClipboard(bench::ManualPageText(size_t(kb) * 1000));
+    bench::PutTextOnClipboard(bench::ManualPageText(size_t(kb) * 1000));
     Document* document = AddDocument(Document::CreateNew());
     document->GetBody()->FormatAll();
     {
@@ -185,7 +175,7 @@ void GrowthPasteText(benchmark::State& state)
         for (auto _ : state)
         {
             TheMainFrame()->RouteCommand(CommandPaste, 0, 0);
-            FormatCaretFrame(window->GetEditController());
+            bench::FormatCaretFrame(window->GetEditController());
         }
     }
     bench::ReportPerUnit(state, Megabytes(kb), "MB");
@@ -231,27 +221,13 @@ void GrowthTextImport(benchmark::State& state)
 }
 BENCHMARK(GrowthTextImport)->Apply(bench::GrowthSizes);
 
-// "NAME,driver,port" of a printer from the printers list, its first port.
-bool PrinterText(const char* name, std::string* text)
-{
-    char value[554];
-    if (GetProfileStringA("devices", name, "", value, sizeof value) == 0)
-        return false;
-    std::string entry = value;
-    const size_t second = entry.find(',', entry.find(',') + 1);
-    if (second != std::string::npos)
-        entry.resize(second);
-    *text = std::string(name) + "," + entry;
-    return true;
-}
-
 // Every page of the formatted document printed to a PDF file through the program's print path.
 void GrowthPrintToPdf(benchmark::State& state)
 {
     const int kb = int(state.range(0));
     std::string printerText;
     auto* printer = new PrinterDescription;
-    if (!PrinterText("Pennaril PDF", &printerText) ||
+    if (!tools::PrinterText("Pennaril PDF", &printerText) ||
         printer->Open(nullptr, nullptr, printerText.c_str()) != PrinterDescription::Opened)
     {
         delete printer;

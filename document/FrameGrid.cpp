@@ -143,6 +143,29 @@ FrameGrid* FrameGrid::CopyLines(LayoutBase* owner, CopyMap* map) const
     return copy;
 }
 
+bool FrameGrid::LinesBuildInOrder() const
+{
+    std::unordered_map<const GridLine*, bool> made = {{top_, true}, {bottom_, true}, {left_, true}, {right_, true}};
+    std::vector<const GridLine*> waiting;
+    for (GridLine* line = firstLine_; line; line = line->Next()) {
+        if (!IsBorder(line))
+            waiting.push_back(line);
+    }
+    for (bool progress = true; progress && !waiting.empty();) {
+        progress = false;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (made.count((*it)->StartLine()) && made.count((*it)->EndLine())) {
+                made[*it] = true;
+                it = waiting.erase(it);
+                progress = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return waiting.empty();
+}
+
 GridPoint FrameGrid::Extent() const
 {
     return GridPoint{top_->Last()->X(), right_->Last()->Y()};
@@ -908,6 +931,11 @@ bool FrameGrid::MoveEdgesKeepsCellsOpen(int32_t top, int32_t bottom, int32_t lef
 bool FrameGrid::ScaleKeepsCellsOpen(int32_t width, int32_t height) const
 {
     return CellsStayOpen(ScalePlacement(this, width, height));
+}
+
+bool FrameGrid::ScaleLeavesCellsOpen(int32_t width, int32_t height) const
+{
+    return CellsStayOpen(OpenCellsPlacement(this, ScalePlacement(this, width, height)));
 }
 
 void FrameGrid::Scale(int32_t width, int32_t height)

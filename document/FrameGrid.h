@@ -57,6 +57,9 @@ public:
     GridLine* LastLine() const { return lastLine_; }
     GridPoint Extent() const;
     bool IsBorder(const GridLine* line) const;
+    // Whether every line can be made after the two lines it starts and ends on, the order in which
+    // a stored grid is built again: lines that start and end on one another in a ring cannot.
+    bool LinesBuildInOrder() const;
     // A copy of the lines and nodes, in the same order and with the same kinds, for the owner;
     // the copy's cells hold no frames.
     FrameGrid* CopyLines(LayoutBase* owner, CopyMap* map) const;
@@ -115,6 +118,8 @@ public:
     bool CellsStayOpen(const LinePlacement& placement) const;
     bool MoveEdgesKeepsCellsOpen(int32_t top, int32_t bottom, int32_t left, int32_t right) const;
     bool ScaleKeepsCellsOpen(int32_t width, int32_t height) const;
+    // Whether Scale leaves every cell open, moving lines apart where the scaling would close one.
+    bool ScaleLeavesCellsOpen(int32_t width, int32_t height) const;
 
     // Range operations of the frame menu.
     void IsolateRange(CellRange* range);

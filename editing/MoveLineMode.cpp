@@ -6,6 +6,7 @@
 #include "document/AnchoredLayout.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/Frame.h"
 #include "document/FrameGrid.h"
 #include "document/GridLine.h"
 #include "document/GridNode.h"
@@ -13,6 +14,7 @@
 #include "document/Layout.h"
 #include "document/Page.h"
 #include "document/PageSetupSection.h"
+#include "document/Section.h"
 #include "editing/MouseModeContext.h"
 #include "editing/XorFeedback.h"
 #include "platform/win32/User.h"
@@ -240,6 +242,37 @@ Page* MoveLineMode::FindPage(MouseModeContext* context, POINT point)
     return context->GetPage();
 }
 
+// Every section's layout is scaled to the body: a layout of many rows (columns) needs a unit for
+// each of them, or its cells would close. The least distance of the body's lines, from the least
+// extent up to the span they have now, at which every layout keeps its cells open.
+int MoveLineMode::LeastBodySpan(MouseModeContext* context, bool heights, int span)
+{
+    DocumentBody* body = context->GetDocument()->GetBody();
+    Frame* frame = body->GetPageBodyFrame();
+    if (!frame || span <= PageBodyMinExtent)
+        return PageBodyMinExtent;
+    // The frame's inner extent lies a fixed amount inside the lines' distance.
+    const int inside = span - (heights ? frame->CellHeight() : frame->CellWidth());
+    auto fits = [&](int distance) {
+        const int width = heights ? frame->CellWidth() : distance - inside;
+        const int height = heights ? distance - inside : frame->CellHeight();
+        for (int n = 1; n <= body->SectionCount(); ++n)
+            if (FrameGrid* grid = body->SectionAt(n)->GetLayout()->Grid())
+                if (!grid->ScaleLeavesCellsOpen(width, height))
+                    return false;
+        return true;
+    };
+    int low = PageBodyMinExtent, high = span;
+    if (fits(low) || !fits(high))
+        return fits(low) ? low : span;
+    while (high - low > 1)
+    {
+        const int middle = low + (high - low) / 2;
+        (fits(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
 void MoveLineMode::MoveLimits(MouseModeContext* context, GridLine* line)
 {
     MoveLineState& s = context->moveLine;
@@ -250,14 +283,17 @@ void MoveLineMode::MoveLimits(MouseModeContext* context, GridLine* line)
     if (!context->IsBodyCellLine(line) || !context->GetBodyCellLines(&top, &bottom, &left, &right))
         return;
     // The body keeps its least height and width whichever line bounds the move nearest.
+    const bool across = line == top || line == bottom;
+    const int least = LeastBodySpan(context, across, across ? bottom->Position() - top->Position()
+                                                           : right->Position() - left->Position());
     if (line == top)
-        s.high = std::min(s.high, bottom->Position() - PageBodyMinExtent);
+        s.high = std::min(s.high, bottom->Position() - least);
     else if (line == bottom)
-        s.low = std::max(s.low, top->Position() + PageBodyMinExtent);
+        s.low = std::max(s.low, top->Position() + least);
     else if (line == left)
-        s.high = std::min(s.high, right->Position() - PageBodyMinExtent);
+        s.high = std::min(s.high, right->Position() - least);
     else if (line == right)
-        s.low = std::max(s.low, left->Position() + PageBodyMinExtent);
+        s.low = std::max(s.low, left->Position() + least);
     // A body already narrower than that stays where it is.
     const int position = line->Position();
     s.low = std::min(s.low, position);

@@ -60,6 +60,7 @@ public:
 private:
     static Page* FindPage(MouseModeContext* context, POINT point);
     static void MoveLimits(MouseModeContext* context, GridLine* line);
+    static int LeastBodySpan(MouseModeContext* context, bool heights, int span);
     static void SetLineGrabOffset(MouseModeContext* context, GridLine* line, POINT point);
     static Point PointerPage(MouseModeContext* context, POINT point);
     static int Snap(MouseModeContext* context, POINT point, int position);

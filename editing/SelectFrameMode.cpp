@@ -441,6 +441,14 @@ bool SelectFrameMode::Equalize(bool first, bool second)
     if (!GetRectRange(&range))
         return false;
     FrameGrid* grid = SelectionGrid();
+    // Moving the pieces of the lines that cross the range can leave lines that start and end on
+    // one another in a ring, which no file can hold: such an equalizing is refused.
+    {
+        FrameGridTrial trial(grid);
+        CellRange copied = trial.Copied(range);
+        if (trial.Grid()->EqualizeRange(&copied, first ? 1 : 0, second ? 1 : 0) && !trial.Grid()->LinesBuildInOrder())
+            return false;
+    }
     // The grid's nodes are made anew even when it refuses, so the cells are found again by place.
     std::vector<GridPoint> corners;
     for (int n = 1; n <= Count(); ++n)

@@ -25,6 +25,7 @@ using apptest::ApplicationTest;
 using apptest::Key;
 using apptest::Shot;
 using apptest::StartProgram;
+using apptest::WaitFor;
 
 bool AnyFileStartingWith(const std::string& folder, const char* start)
 {
@@ -66,18 +67,27 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
     ASSERT_NE(display, nullptr);
     const ::Window shown = apptest::ShownAndFocused(display, "long.pn");
     ASSERT_NE(shown, 0u);
-    usleep(500000);
+    // The document laid out and drawn.
+    WaitFor(apptest::Settled(display, shown));
 
     const Shot before(display, shown);
-    // The print command; OK in its dialog, and OK for the PDF's file beside the document.
+    // The print command; OK in its dialog, and OK for the PDF's file beside the document, each
+    // once it is up.
     Key(display, XK_p, {XK_Control_L, XK_Shift_L});
-    usleep(1500000);
+    ASSERT_TRUE(WaitFor(apptest::DialogActive(display, shown))) << "the print dialog came up";
+    WaitFor(apptest::Settled(display, shown));
+    const Shot printDialog(display, shown);
     Key(display, XK_Return);
-    usleep(1500000);
+    const RECT whole{0, 0, printDialog.image ? printDialog.image->width : 0,
+                     printDialog.image ? printDialog.image->height : 0};
+    ASSERT_TRUE(WaitFor([&] {
+        const Shot now(display, shown);
+        return now.DialogActive() && now.ChangedPixels(printDialog, whole) > 2000;
+    })) << "the dialog for the PDF's file came up";
+    WaitFor(apptest::Settled(display, shown));
     Key(display, XK_Return);
     bool boxShown = false;
-    for (int tries = 0; tries < 1200 && !boxShown && !home.Exists("long.pdf"); ++tries)
-    {
+    WaitFor([&] {
         Shot shot(display, shown);
         boxShown = shot.ShowsAMeterBar();
         if (boxShown)
@@ -89,18 +99,11 @@ TEST_F(ApplicationTest, OnADisplayALongPrintJobShowsItsBoxAndEscapeCancelsIt)
             EXPECT_LE(changed.right - changed.left, 400);
             EXPECT_LE(changed.bottom - changed.top, 160);
         }
-        else
-            usleep(50000);
-    }
+        return boxShown || home.Exists("long.pdf");
+    });
     EXPECT_TRUE(boxShown) << "the box with its meter shows while the job runs";
     Key(display, XK_Escape);
-    bool boxGone = false;
-    for (int tries = 0; tries < 1200 && !boxGone; ++tries)
-    {
-        usleep(50000);
-        boxGone = !Shot(display, shown).ShowsAMeterBar();
-    }
-    EXPECT_TRUE(boxGone);
+    EXPECT_TRUE(WaitFor([&] { return !Shot(display, shown).ShowsAMeterBar(); }));
     Shot(display, shown).Save("x11-print-cancelled");
     EXPECT_FALSE(home.Exists("long.pdf")) << "the cancelled job leaves no file";
     EXPECT_FALSE(AnyFileStartingWith(home.Host(), "~pn")) << "nor a part of one";

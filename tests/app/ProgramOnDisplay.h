@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,24 @@ inline std::string WindowTitle(Display* display, ::Window window)
         XFree(property.value);
     }
     return title;
+}
+
+// What a test on the display waits for before its next key or look: `state` is asked again and
+// again until it holds. The limit only bounds a failure (a loaded machine may take long);
+// false when the state never came.
+inline bool WaitFor(const std::function<bool()>& state, int seconds = 60)
+{
+    timespec start{}, now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;)
+    {
+        if (state())
+            return true;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec - start.tv_sec >= seconds)
+            return state();
+        usleep(20000);
+    }
 }
 
 // What the program's window shows.
@@ -54,6 +75,47 @@ struct Shot
             XDestroyImage(image);
     }
     bool Black(int x, int y) const { return (XGetPixel(image, x, y) & 0xFFFFFF) == 0; }
+    unsigned long Colour(int x, int y) const { return XGetPixel(image, x, y) & 0xFFFFFF; }
+
+    // The longest run of a colour in row y.
+    int Run(int y, unsigned long colour) const
+    {
+        int longest = 0;
+        for (int x = 0, run = 0; image && y < image->height && x < image->width; ++x)
+        {
+            run = Colour(x, y) == colour ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
+    // The main window's caption, along the top, shows it active: the program has the keyboard and
+    // no dialog of its own is over it.
+    bool FrameActive() const { return Run(kCaptionRow, kActiveCaption) > 200; }
+    // A dialog or message box of the program is up and has the keyboard (given to the program):
+    // the main window's caption shows inactive.
+    bool DialogActive() const { return Run(kCaptionRow, kInactiveCaption) > 200; }
+    // A menu of the bar is open from the keys: its bar item and its first item show highlighted
+    // (more of the row than the highlighted system box of a document alone).
+    bool MenuOpen() const { return Count(kBarRow, kActiveCaption) > 15 && Count(kFirstItemRow, kActiveCaption) > 80; }
+    int Count(int y, unsigned long colour) const
+    {
+        int count = 0;
+        for (int x = 0; image && y < image->height && x < image->width; ++x)
+            count += Colour(x, y) == colour;
+        return count;
+    }
+    // Pixels that differ from another shot's in an area.
+    int ChangedPixels(const Shot& other, const RECT& area) const
+    {
+        int changed = 0;
+        for (int y = area.top; image && other.image && y < area.bottom && y < image->height; ++y)
+            for (int x = area.left; x < area.right && x < image->width; ++x)
+                changed += Colour(x, y) != other.Colour(x, y);
+        return changed;
+    }
+    static constexpr unsigned long kActiveCaption = 0x000080;  // also the highlight of menu items
+    static constexpr unsigned long kInactiveCaption = 0x808080;
+    static constexpr int kCaptionRow = 8, kBarRow = 27, kFirstItemRow = 48;
 
     // The meter of the abort box: a solid black bar, the part of the pages already sent.
     bool ShowsAMeterBar() const
@@ -98,6 +160,49 @@ struct Shot
             WriteXImagePng(image, shelltest::ScreenPath(name));
     }
 };
+
+// The states a test waits for, as the window shows them.
+inline std::function<bool()> FrameActive(Display* display, ::Window window)
+{
+    return [=] { return Shot(display, window).FrameActive(); };
+}
+inline std::function<bool()> DialogActive(Display* display, ::Window window)
+{
+    return [=] { return Shot(display, window).DialogActive(); };
+}
+inline std::function<bool()> MenuOpen(Display* display, ::Window window)
+{
+    return [=] { return Shot(display, window).MenuOpen(); };
+}
+inline std::function<bool()> TitleHolds(Display* display, ::Window window, std::string text)
+{
+    return [=] { return WindowTitle(display, window).find(text) != std::string::npos; };
+}
+// More than `pixels` of the area differ from what `before` showed.
+inline std::function<bool()> ChangedFrom(Display* display, ::Window window, const Shot& before, RECT area,
+                                         int pixels)
+{
+    return [=, &before] { return Shot(display, window).ChangedPixels(before, area) > pixels; };
+}
+// The window shows the same twice, a fifth of a second apart, but for the blinking caret: what
+// the last keys do is drawn.
+inline std::function<bool()> Settled(Display* display, ::Window window)
+{
+    auto last = std::make_shared<std::unique_ptr<Shot>>();
+    return [=] {
+        auto now = std::make_unique<Shot>(display, window);
+        bool same = false;
+        if (*last && now->image && (*last)->image)
+        {
+            const RECT changed = now->DifferenceIn(**last, RECT{0, 0, now->image->width, now->image->height});
+            same = changed.right - changed.left <= 3;
+        }
+        *last = std::move(now);
+        if (!same)
+            usleep(200000);
+        return same;
+    };
+}
 
 inline void Key(Display* display, KeySym symbol, std::initializer_list<KeySym> modifiers = {})
 {
@@ -149,32 +254,28 @@ inline pid_t StartProgram(const std::string& display, const std::string& documen
 }
 
 // The program's window once it shows (with the text in its title when one is given), given the
-// focus; 0 after ten seconds.
+// focus, and once the program shows that it has it; 0 when it did not show.
 inline ::Window ShownAndFocused(Display* display, const char* titlePart = "")
 {
     ::Window shown = 0;
-    for (int tries = 0; tries < 400 && (!shown || WindowTitle(display, shown).find(titlePart) == std::string::npos); ++tries) {
-        usleep(25000);
+    WaitFor([&] {
         shown = FindProgramWindow(display);
-    }
+        return shown && WindowTitle(display, shown).find(titlePart) != std::string::npos;
+    });
     if (shown) {
         XSetInputFocus(display, shown, RevertToParent, CurrentTime);
         XFlush(display);
+        EXPECT_TRUE(WaitFor(FrameActive(display, shown))) << "the program took the keyboard";
     }
     return shown;
 }
 
-// Alt+F4 to the program, which ends at once (nothing of it changed); killed after ten seconds.
+// Alt+F4 to the program, which ends at once (nothing of it changed); killed when it does not.
 inline void EndProgram(Display* display, pid_t program)
 {
     Key(display, XK_F4, {XK_Alt_L});
     int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 100 && ended == 0; ++tries) {
-        usleep(100000);
-        ended = waitpid(program, &status, WNOHANG);
-    }
-    if (ended == 0) {
+    if (!WaitFor([&] { return waitpid(program, &status, WNOHANG) != 0; }, 30)) {
         kill(program, SIGKILL);
         waitpid(program, &status, 0);
     }

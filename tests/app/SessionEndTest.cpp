@@ -4,6 +4,7 @@
 // is checked, the document and "pn.ini".
 // Before the X headers, whose macros clash with the test framework's names.
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramOnDisplay.h"
 #include "tests/app/ProgramWindow.h"
 #include "foundation/TextPos.h"
 
@@ -42,19 +43,17 @@ public:
         if (display_) XCloseDisplay(display_);
     }
 
-    // Started once its window's title names `document`. `waiting` runs meanwhile (a session
-    // manager that must answer the program), else a pause.
+    // Started once its window's title names `document` and the document is drawn. `waiting`
+    // runs meanwhile (a session manager that must answer the program).
     bool Start(const std::string& displayName, const std::vector<std::string>& arguments,
                const std::vector<std::string>& variables, const std::function<void()>& waiting,
                const char* document)
     {
-        auto wait = [&](int milliseconds) {
-            timespec start{}, now{};
-            clock_gettime(CLOCK_MONOTONIC, &start);
-            do {
-                if (waiting) waiting(); else usleep(25000);
-                clock_gettime(CLOCK_MONOTONIC, &now);
-            } while ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 < milliseconds);
+        auto answering = [&](const std::function<bool()>& state) {
+            return [&waiting, state] {
+                if (waiting) waiting();
+                return state();
+            };
         };
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry)
@@ -85,25 +84,12 @@ public:
         if (pid_ <= 0) return false;
         display_ = apptest::OpenDisplay(displayName);
         if (!display_) return false;
-        for (int tries = 0; tries < 400 && !window_; ++tries) {
-            window_ = FindProgramWindow(display_);
-            if (!window_) wait(25);
-        }
-        if (!window_) return false;
+        if (!WaitFor(answering([this] { return (window_ = FindProgramWindow(display_)) != 0; }))) return false;
         XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
         XFlush(display_);
-        bool titled = false;
-        for (int tries = 0; tries < 800 && !titled; ++tries) {
-            XTextProperty title{};
-            if (XGetWMName(display_, window_, &title) && title.value) {
-                titled = std::strstr(reinterpret_cast<const char*>(title.value), document) != nullptr;
-                XFree(title.value);
-            }
-            if (!titled) wait(25);
-        }
-        // Time for the document to be laid out.
-        wait(500);
-        return titled;
+        const bool titled = WaitFor(answering(TitleHolds(display_, window_, document)));
+        return titled && WaitFor(answering(FrameActive(display_, window_))) &&
+               WaitFor(answering(Settled(display_, window_)));
     }
 
     Display* XDisplay() const { return display_; }
@@ -125,13 +111,13 @@ public:
     {
         for (const char* c = letters; *c; ++c) Key(XStringToKeysym(std::string(1, *c).c_str()));
     }
-    // Types and waits until the screen shows more changed than a caret's blink.
+    // Types and waits until the screen shows more changed than a caret's blink, and the letters
+    // are drawn.
     bool TypeAndSee(const char* letters)
     {
         std::vector<uint32_t> before = Pixels();
         Type(letters);
-        // The rest of the letters come with the first.
-        return WaitForChange(before, false, 60, 500000);
+        return WaitFor([&] { return ChangedPixels(before, false) > 60; }) && WaitFor(Settled(display_, window_));
     }
 
     // The window's pixels now.
@@ -149,35 +135,19 @@ public:
         XDestroyImage(image);
         return pixels;
     }
-    // Waits until a box shows over what `before` shows: many pixels of the window's middle
-    // changed (more than a caret's blink changes).
+    // Waits until a box shows over what `before` shows and has the keyboard: many pixels of the
+    // window's middle changed (more than a caret's blink changes), drawn whole before the person
+    // reads it.
     bool WaitForBox(const std::vector<uint32_t>& before)
     {
-        // Drawn whole before the person reads it.
-        return WaitForChange(before, true, 2000, 300000);
+        return WaitFor([&] { return ChangedPixels(before, true) > 2000; }) && WaitFor(DialogActive(display_, window_)) &&
+               WaitFor(Settled(display_, window_));
     }
-    // Waits up to thirty seconds for the box to go again: the window's middle third as `before`
-    // showed it, but for a caret's blink.
+    // Waits for the box to go again: the window's middle third as `before` showed it, but for a
+    // caret's blink.
     bool WaitForBoxGone(const std::vector<uint32_t>& before)
     {
-        for (int tries = 0; tries < 600; ++tries) {
-            if (ChangedPixels(before, true) <= 60) return true;
-            usleep(50000);
-        }
-        return false;
-    }
-    // Waits up to ten seconds for more than `pixels` to differ from `before` (in the middle third
-    // only, if so asked), then `settleUs` more for the rest to be drawn.
-    bool WaitForChange(const std::vector<uint32_t>& before, bool middle, int pixels, useconds_t settleUs)
-    {
-        for (int tries = 0; tries < 200; ++tries) {
-            usleep(50000);
-            if (ChangedPixels(before, middle) > pixels) {
-                usleep(settleUs);
-                return true;
-            }
-        }
-        return false;
+        return WaitFor([&] { return ChangedPixels(before, true) <= 60; });
     }
 
     // Pixels that differ from `before`, in the whole window or in its middle third.
@@ -193,19 +163,13 @@ public:
         return changed;
     }
 
-    // Waits for the program's end; its exit code, or -1 when it did not end within `seconds`.
-    int WaitForEnd(int seconds = 15)
+    // Waits for the program's end; its exit code, or -1 when it did not end.
+    int WaitForEnd(int seconds = 30)
     {
         int status = 0;
-        for (int tries = 0; tries < seconds * 20; ++tries) {
-            pid_t ended = waitpid(pid_, &status, WNOHANG);
-            if (ended == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(50000);
-        }
-        return -1;
+        if (!WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, seconds)) return -1;
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     bool Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 

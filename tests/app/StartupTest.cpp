@@ -7,6 +7,7 @@
 
 #include "../platform/XServer.h"
 #include "tests/platform/TiedToTest.h"
+#include "tests/app/ProgramOnDisplay.h"
 #include "tests/app/ProgramWindow.h"
 #include "../platform/ScratchFolder.h"
 #include "tests/platform/IbusServer.h"
@@ -28,8 +29,15 @@
 namespace {
 
 using apptest::CurrentFolder;
+using apptest::DialogActive;
 using apptest::FindProgramWindow;
+using apptest::FrameActive;
+using apptest::MenuOpen;
 using apptest::SaveXScreen;
+using apptest::Settled;
+using apptest::TitleHolds;
+using apptest::WaitFor;
+using apptest::WindowTitle;
 
 struct Started {
     pid_t pid = 0;
@@ -97,12 +105,7 @@ std::function<void()> ReadFirstParagraph(std::string* text)
 int AwaitEnd(Started& started)
 {
     int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 300 && ended == 0; ++tries) {
-        usleep(100000);
-        ended = waitpid(started.pid, &status, WNOHANG);
-    }
-    if (ended == 0) {
+    if (!WaitFor([&] { return waitpid(started.pid, &status, WNOHANG) != 0; }, 30)) {
         kill(started.pid, SIGKILL);
         waitpid(started.pid, &status, 0);
         ADD_FAILURE() << "the program did not end with Alt+F4";
@@ -130,15 +133,20 @@ TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEnds)
     }
 }
 
-// The program's window once it shows, or 0 after `seconds`.
-::Window WaitForProgramWindow(Display* display, int seconds = 5)
+// The program's window once it shows, or 0 when it does not.
+::Window WaitForProgramWindow(Display* display)
 {
     ::Window shown = 0;
-    for (int tries = 0; display && tries < seconds * 40 && !shown; ++tries) {
-        shown = FindProgramWindow(display);
-        if (!shown) usleep(25000);
-    }
+    if (display) WaitFor([&] { return (shown = FindProgramWindow(display)) != 0; });
     return shown;
+}
+
+// The program's window given the keyboard, once the program shows that it has it.
+void GiveTheKeyboard(Display* display, ::Window shown)
+{
+    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
+    XFlush(display);
+    EXPECT_TRUE(WaitFor(FrameActive(display, shown))) << "the program took the keyboard";
 }
 
 TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
@@ -163,14 +171,15 @@ TEST(StartupTest, OnADisplayTheProgramShowsItsWindowAndClosesWithIt)
     closeBox.xclient.format = 32;
     closeBox.xclient.data.l[0] = long(XInternAtom(person, "WM_DELETE_WINDOW", False));
     int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 60 && ended == 0; ++tries) {
-        XSendEvent(person, shown, False, NoEventMask, &closeBox);
-        XFlush(person);
-        usleep(250000);
-        ended = waitpid(started.pid, &status, WNOHANG);
-    }
-    if (ended == 0) {
+    int looks = 0;
+    const bool ended = WaitFor([&] {
+        if (looks++ % 12 == 0) {
+            XSendEvent(person, shown, False, NoEventMask, &closeBox);
+            XFlush(person);
+        }
+        return waitpid(started.pid, &status, WNOHANG) != 0;
+    });
+    if (!ended) {
         kill(started.pid, SIGKILL);
         waitpid(started.pid, &status, 0);
         ADD_FAILURE() << "the program did not end when its window was closed";
@@ -215,27 +224,6 @@ private:
     Display* display_;
 };
 
-// The program's window title, empty when it has none.
-std::string WindowTitle(Display* display, ::Window window)
-{
-    std::string text;
-    XTextProperty title{};
-    if (XGetWMName(display, window, &title) && title.value) {
-        text = reinterpret_cast<const char*>(title.value);
-        XFree(title.value);
-    }
-    return text;
-}
-
-// Whether the window's title comes to hold the text within thirty seconds.
-bool WaitForTitle(Display* display, ::Window window, const char* text)
-{
-    for (int tries = 0; tries < 300; ++tries) {
-        if (WindowTitle(display, window).find(text) != std::string::npos) return true;
-        usleep(100000);
-    }
-    return false;
-}
 
 // Alt+F4 as the person's last key: the program's wait status and what it wrote on standard error.
 // One that does not end within thirty seconds is killed and the test fails.
@@ -247,15 +235,18 @@ int EndWithAltF4(Person& person, Started& started, std::string* errors)
     return status;
 }
 
-// File > Save As as a person does it: Ctrl+Shift+Q, the name typed into the save dialog, then
-// (after `beforeEnter`) Enter.
-void SaveAsTyped(Person& person, const char* name, const std::function<void()>& beforeEnter = {})
+// File > Save As as a person does it: Ctrl+Shift+Q, the name typed into the save dialog once it
+// is up, then (after `beforeEnter`, with the name shown) Enter.
+void SaveAsTyped(Person& person, Display* display, ::Window shown, const char* name,
+                 const std::function<void()>& beforeEnter = {})
 {
     person.Key(XK_q, {XK_Control_L, XK_Shift_L});
-    usleep(500000);
+    EXPECT_TRUE(WaitFor(DialogActive(display, shown))) << "the save dialog came up";
     person.Type(name);
-    usleep(300000);
-    if (beforeEnter) beforeEnter();
+    if (beforeEnter) {
+        WaitFor(Settled(display, shown));
+        beforeEnter();
+    }
     person.Key(XK_Return);
 }
 
@@ -283,17 +274,15 @@ TEST_F(ApplicationTest, OnADisplayANameTypedIntoTheOpenDialogOpensTheDocument)
     ASSERT_NE(display, nullptr);
     ::Window shown = WaitForProgramWindow(display);
     ASSERT_NE(shown, 0u);
-    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
-    XFlush(display);
-    usleep(300000);
+    GiveTheKeyboard(display, shown);
     Person person(display);
     person.Key(XK_o, {XK_Control_L, XK_Shift_L});
-    usleep(500000);
+    EXPECT_TRUE(WaitFor(DialogActive(display, shown))) << "the open dialog came up";
     person.Type("letter.pn");
-    usleep(300000);
+    WaitFor(Settled(display, shown));
     SaveXScreen(display, "x11-open-typed");
     person.Key(XK_Return);
-    const bool opened = WaitForTitle(display, shown, "letter.pn");
+    const bool opened = WaitFor(TitleHolds(display, shown, "letter.pn"));
     SaveXScreen(display, "x11-open-opened");
     EXPECT_TRUE(opened) << "the title names the opened file: " << WindowTitle(display, shown);
     std::string errors;
@@ -329,8 +318,7 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     ASSERT_NE(display, nullptr);
     ::Window shown = WaitForProgramWindow(display);
     ASSERT_NE(shown, 0u);
-    XSetInputFocus(display, shown, RevertToParent, CurrentTime);
-    XFlush(display);
+    GiveTheKeyboard(display, shown);
     EXPECT_TRUE(inputMethod.WaitForFocusedClient()) << "the program's window joined the input method";
     Person person(display);
     // Anthy on, a reading converted and committed, Anthy off again.
@@ -340,11 +328,11 @@ TEST_F(ApplicationTest, OnADisplayJapaneseTypedThroughTheInputMethodIsSaved)
     person.Key(XK_Return);
     person.Key(XK_j, {XK_Control_L});
     person.Type(" to latin");
-    usleep(300000);
+    WaitFor(Settled(display, shown));
     SaveXScreen(display, "x11-session-typed");
-    SaveAsTyped(person, "x11.pn", [display] { SaveXScreen(display, "x11-session-save-as"); });
+    SaveAsTyped(person, display, shown, "x11.pn", [display] { SaveXScreen(display, "x11-session-save-as"); });
     // Saved once the window's title names the file.
-    EXPECT_TRUE(WaitForTitle(display, shown, "x11.pn")) << "the title names the saved file";
+    EXPECT_TRUE(WaitFor(TitleHolds(display, shown, "x11.pn"))) << "the title names the saved file";
     SaveXScreen(display, "x11-session-saved");
     std::string errors;
     const int status = EndWithAltF4(person, started, &errors);
@@ -396,22 +384,8 @@ public:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     // The start-up About box is up: its active caption shows below the main window's.
-    bool AboutBoxShown(int seconds = 10)
-    {
-        for (int tries = 0; tries == 0 || tries < seconds * 100; ++tries) {
-            XImage* image = XGetImage(display, shown, 200, 200, 600, 300, AllPlanes, ZPixmap);
-            bool caption = false;
-            for (int y = 0; image && y < image->height && !caption; y += 2)
-                for (int x = 0; x < image->width && !caption; x += 4)
-                    caption = (XGetPixel(image, x, y) & 0xFFFFFF) == kActiveCaption;
-            if (image) XDestroyImage(image);
-            if (caption) return true;
-            usleep(10000);
-        }
-        return false;
-    }
+    bool AboutBoxShown() { return WaitFor(DialogActive(display, shown)); }
 
-    static constexpr unsigned long kActiveCaption = 0x000080;
     XServer server;
     IbusServer inputMethod;
     Started started;
@@ -436,9 +410,14 @@ protected:
         ASSERT_TRUE(desk->Start(home.Host("ibus")));
         ASSERT_TRUE(desk->inputMethod.WaitForFocusedClient()) << "the program joined the input method";
         person = std::make_unique<Person>(desk->display);
+        ASSERT_TRUE(WaitFor(FrameActive(desk->display, desk->shown))) << "the program took the keyboard";
+        const apptest::Shot before(desk->display, desk->shown);
         person->Key(XK_j, {XK_Control_L});
         person->Type("ka");
         person->Key(XK_Return);
+        // "か" is drawn in the document (more than the caret's blink changes).
+        ASSERT_TRUE(WaitFor(apptest::ChangedFrom(desk->display, desk->shown, before, RECT{80, 180, 700, 400}, 60)));
+        WaitFor(Settled(desk->display, desk->shown));
     }
     void TearDown() override
     {
@@ -457,9 +436,8 @@ protected:
 // with the input method off, and the program ends without saving.
 TEST_F(AnthyDocumentTest, OnADisplayTheSaveQuestionTakesNWhileTheInputMethodIsOn)
 {
-    usleep(300000);
     person->Key(XK_F4, {XK_Alt_L});
-    usleep(800000);
+    ASSERT_TRUE(WaitFor(DialogActive(desk->display, desk->shown))) << "the save question came up";
     SaveXScreen(desk->display, "x11-anthy-save-question");
     person->Key(XK_n);
     EXPECT_TRUE(desk->EndedWell()) << "No answered the save question";
@@ -470,20 +448,22 @@ TEST_F(AnthyDocumentTest, OnADisplayTheSaveQuestionTakesNWhileTheInputMethodIsOn
 // the number field is one millimetre, not "1。0"; back in the document Anthy is still on.
 TEST_F(AnthyDocumentTest, OnADisplayANumberFieldTakesDigitsWhileTheInputMethodIsOn)
 {
+    Display* display = desk->display;
+    const ::Window shown = desk->shown;
     person->Key(XK_p, {XK_Alt_L});
+    ASSERT_TRUE(WaitFor(MenuOpen(display, shown))) << "the paragraph menu opened";
     person->Key(XK_l);
-    usleep(500000);
+    ASSERT_TRUE(WaitFor(DialogActive(display, shown))) << "the line spacing dialog came up";
     person->Type("1.0");
-    usleep(300000);
-    SaveXScreen(desk->display, "x11-anthy-number-field");
+    WaitFor(Settled(display, shown));
+    SaveXScreen(display, "x11-anthy-number-field");
     person->Key(XK_Return);
-    usleep(300000);
+    ASSERT_TRUE(WaitFor(FrameActive(display, shown))) << "the dialog closed";
     person->Type("ki");
     person->Key(XK_Return);
     person->Key(XK_j, {XK_Control_L});
-    usleep(300000);
-    SaveAsTyped(*person, "x11.pn");
-    EXPECT_TRUE(WaitForTitle(desk->display, desk->shown, "x11.pn")) << "the title names the saved file";
+    SaveAsTyped(*person, display, shown, "x11.pn");
+    EXPECT_TRUE(WaitFor(TitleHolds(display, shown, "x11.pn"))) << "the title names the saved file";
     person->Key(XK_F4, {XK_Alt_L});
     EXPECT_TRUE(desk->EndedWell());
     desk.reset();
@@ -529,9 +509,8 @@ TEST_F(ApplicationTest, OnADisplayTheEnterThatClosesTheStartUpAboutBoxStaysWithT
             usleep(5500000);
             kill(frontEnd, SIGCONT);
         }
-        usleep(1000000);
+        EXPECT_TRUE(WaitFor(FrameActive(desk.display, desk.shown))) << "Enter closed the box";
         SaveXScreen(desk.display, "x11-about-closed");
-        EXPECT_FALSE(desk.AboutBoxShown(0)) << "Enter closed the box";
         person.Key(XK_F4, {XK_Alt_L});
         EXPECT_TRUE(desk.EndedWell()) << "the document was left untouched";
     }
@@ -577,11 +556,10 @@ private:
         }
         Display* display = apptest::OpenDisplay(server.Name());
         // A silent server keeps the program from its window for a few seconds.
-        ::Window shown = WaitForProgramWindow(display, 10);
+        ::Window shown = WaitForProgramWindow(display);
         bool ready = shown != 0;
         if (ready) {
-            XSetInputFocus(display, shown, RevertToParent, CurrentTime);
-            XFlush(display);
+            GiveTheKeyboard(display, shown);
             // Restarted once the program has joined the first.
             if (arrival == Arrival::Restarted)
                 ready = inputMethod.WaitForFocusedClient() && inputMethod.RestartDaemon();
@@ -600,14 +578,12 @@ private:
                 person.Key(XK_Return);
                 person.Key(XK_j, {XK_Control_L});
             }
-            usleep(300000);
+            WaitFor(Settled(display, shown));
             SaveXScreen(display, arrival == Arrival::Restarted         ? "x11-ime-restarted"
                                  : arrival == Arrival::AfterTheProgram ? "x11-ime-late"
                                                                        : "x11-ime-silent");
-            SaveAsTyped(person, "x11.pn");
-            for (int tries = 0; tries < 300 && !home.Exists("x11.pn"); ++tries)
-                usleep(100000);
-            usleep(300000);
+            SaveAsTyped(person, display, shown, "x11.pn");
+            EXPECT_TRUE(WaitFor(TitleHolds(display, shown, "x11.pn"))) << "the title names the saved file";
             person.Key(XK_F4, {XK_Alt_L});
         }
         const int status = AwaitEnd(started);

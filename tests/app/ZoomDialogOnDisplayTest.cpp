@@ -22,6 +22,7 @@ using apptest::Click;
 using apptest::Key;
 using apptest::Shot;
 using apptest::StartProgram;
+using apptest::WaitFor;
 
 void TypeDigits(Display* display, const std::string& digits, useconds_t between)
 {
@@ -65,12 +66,10 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
     ASSERT_NE(display, nullptr);
     const ::Window shown = apptest::ShownAndFocused(display);
     ASSERT_NE(shown, 0u);
-    usleep(800000);
+    if (use != InputMethodUse::Without)
+        ASSERT_TRUE(inputMethod.WaitForFocusedClient()) << "the program joined the input method";
     if (use == InputMethodUse::AnthyOn)
-    {
         Key(display, XK_j, {XK_Control_L});
-        usleep(500000);
-    }
 
     // The window as each zoom shows it, from a slow answer: the dialog seen up, the value typed,
     // a pause, Return.
@@ -79,27 +78,19 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
         if (use == InputMethodUse::AnthyOn)
         {
             Click(display, shown, 383, 27);
-            usleep(250000);
+            // The bar item shows highlighted once its menu opens; the item is clicked once the
+            // menu is drawn whole.
+            EXPECT_TRUE(WaitFor([&] { return Shot(display, shown).Count(Shot::kBarRow, Shot::kActiveCaption) > 15; }));
+            WaitFor(apptest::Settled(display, shown));
             Click(display, shown, 418, 48);
             return;
         }
         Key(display, XK_s, {XK_Alt_L});
-        usleep(150000);
+        EXPECT_TRUE(WaitFor(apptest::MenuOpen(display, shown))) << "the menu opened";
         Key(display, XK_z);
     };
-    auto settled = [&] {
-        for (int wait = 0; wait < 100; ++wait)
-        {
-            usleep(100000);
-            const Shot a(display, shown);
-            usleep(100000);
-            const Shot b(display, shown);
-            const RECT changed = b.DifferenceIn(a, RECT{0, 0, b.image ? b.image->width : 0, b.image ? b.image->height : 0});
-            // Nothing but the blinking caret moves.
-            if (changed.right - changed.left <= 3)
-                return;
-        }
-    };
+    // Nothing but the blinking caret moves.
+    auto settled = [&] { WaitFor(apptest::Settled(display, shown)); };
     // The same picture but for the caret.
     auto sameAs = [&](const Shot& reference) {
         const Shot now(display, shown);
@@ -140,12 +131,7 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
         usleep(useconds_t(attempt % 4) * 100000);
         TypeDigits(display, values[value], 10000 + useconds_t(attempt % 3) * 20000);
         Key(display, XK_Return);
-        bool taken = false;
-        for (int wait = 0; wait < 60 && !taken; ++wait)
-        {
-            usleep(50000);
-            taken = sameAs(*references[value]);
-        }
+        const bool taken = WaitFor([&] { return sameAs(*references[value]); }, 10);
         if (!taken)
         {
             ++lost;

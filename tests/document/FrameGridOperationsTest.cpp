@@ -185,6 +185,28 @@ TEST(FrameGridOperationsTest, ARangeWhoseLineIsJoinedToACollinearOneKeepsLiveLin
     }
 }
 
+// Four lines around a middle cell, each ending on the next one in turn, cannot be made one after
+// the other from the borders: a stored grid could not hold them.
+TEST(FrameGridOperationsTest, LinesInARingDoNotBuildInOrder)
+{
+    LinedGrid lined(1200, 1200, {400, 800}, {400, 800});
+    FrameGrid* grid = lined.grid();
+    EXPECT_TRUE(grid->LinesBuildInOrder());
+    GridLine* left = lined.columns[0];
+    GridLine* right = lined.columns[1];
+    GridLine* upper = lined.rows[0];
+    GridLine* lower = lined.rows[1];
+    // The upper row from the left border to the right column, the right column from the top to
+    // the lower row, the lower row from the left column on, the left column from the upper row down.
+    EXPECT_EQ(nullptr, grid->CutLineSegment(upper, right, grid->RightBorder()));
+    EXPECT_EQ(nullptr, grid->CutLineSegment(right, lower, grid->BottomBorder()));
+    EXPECT_EQ(nullptr, grid->CutLineSegment(lower, grid->LeftBorder(), left));
+    EXPECT_EQ(nullptr, grid->CutLineSegment(left, grid->TopBorder(), upper));
+    ASSERT_EQ(CheckGrid(grid, &lined.layout), "") << DumpGrid(grid);
+    ASSERT_EQ(LineCount(grid), 8) << DumpGrid(grid);
+    EXPECT_FALSE(grid->LinesBuildInOrder()) << DumpGrid(grid);
+}
+
 TEST(FrameGridOperationsTest, InsertingARowBeforeTheTopRow)
 {
     LinedGrid lined(300, 200, {100}, {80});

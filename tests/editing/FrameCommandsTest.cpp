@@ -857,6 +857,13 @@ protected:
         RemoveDocument(again);
         return counts;
     }
+    int MainParagraphs() const
+    {
+        int count = 0;
+        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+            ++count;
+        return count;
+    }
     // Three pages of text.
     void OpenLongText()
     {
@@ -917,12 +924,6 @@ TEST_F(SettledPagesTest, FramesThatWouldTakeAFlowsTextAwayAreKept)
         {"the upper row deleted, the lower filled", 1, {0}, FrameDeleteCommand, "領域削除", RemoveRowsRadio},
         {"both combined, the upper filled", 0, {0, 1}, FrameCombineCommand, "領域合併", CombineBothRadio},
     };
-    auto paragraphsOf = [this] {
-        int count = 0;
-        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
-            ++count;
-        return count;
-    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -938,7 +939,7 @@ TEST_F(SettledPagesTest, FramesThatWouldTakeAFlowsTextAwayAreKept)
             InBox("塗りつぶし", {Click(IDOK)});
             Route(FrameFillCommand);
         }
-        const int paragraphs = paragraphsOf();
+        const int paragraphs = MainParagraphs();
         SelectCellsAt(grid, c.selected);
         ClearMessages();
         if (c.box)
@@ -948,7 +949,7 @@ TEST_F(SettledPagesTest, FramesThatWouldTakeAFlowsTextAwayAreKept)
         EXPECT_EQ("この操作を行うと、対象となる文の行き先がなくなります。文の内容を削除してから再度操作してください。",
                   ShownMessages()[0].text);
         EXPECT_EQ(2u, Cells(grid).size());
-        EXPECT_EQ(paragraphs, paragraphsOf());
+        EXPECT_EQ(paragraphs, MainParagraphs());
         int textFrames = 0;
         GridCellIterator cells(grid);
         while (GridNode* cell = cells.Next())
@@ -974,12 +975,6 @@ TEST_F(SettledPagesTest, ACombineOverRaggedLinesThatWouldTakeTheTextAwayIsRefuse
         {"ragged columns, the cells of each column combined", false, CombineFirstRadio, true},
         {"ragged rows, nothing filled", true, CombineSecondRadio, false},
         {"ragged columns, nothing filled", false, CombineFirstRadio, false},
-    };
-    auto paragraphsOf = [this] {
-        int count = 0;
-        for (Paragraph* p = document_->GetBody()->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
-            ++count;
-        return count;
     };
     auto placeOf = [](FrameGrid* grid, GridPoint point) {
         int place = 0;
@@ -1019,12 +1014,12 @@ TEST_F(SettledPagesTest, ACombineOverRaggedLinesThatWouldTakeTheTextAwayIsRefuse
             InBox("塗りつぶし", {Click(IDOK)});
             Route(FrameFillCommand);
         }
-        const int paragraphs = paragraphsOf();
+        const int paragraphs = MainParagraphs();
         SelectCellsAt(grid, {0, 1, 2, 3, 4});
         ClearMessages();
         InBox("領域合併", {Click(c.radio), Click(IDOK)});
         Route(FrameCombineCommand);
-        EXPECT_EQ(paragraphs, paragraphsOf());
+        EXPECT_EQ(paragraphs, MainParagraphs());
         if (c.filled)
         {
             ASSERT_EQ(1u, ShownMessages().size());

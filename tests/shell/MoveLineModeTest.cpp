@@ -565,6 +565,26 @@ TEST_F(MoveLineModeTest, TheBodyKeepsItsLeastWidthWhicheverLineLiesNearestAndReo
     ExpectTheFileGivesBackTheGrids("low.pn");
 }
 
+// The body's layout scaled to a body of its least height would close its cells when it has more
+// rows than that: the top edge pushed down past the bottom stops where every row keeps a unit,
+// and the file gives the grids back.
+TEST_F(MoveLineModeTest, TheBodyKeepsRoomForEveryRowOfItsLayout)
+{
+    FrameGrid* grid = BodyGrid();
+    for (int row = 1; row <= 80; ++row)
+        ASSERT_NE(nullptr, grid->AddLine(grid->LeftBorder(), grid->RightBorder(), 40 * row, uint16_t(PlainLineKind)));
+    document_->GetBody()->FormatAll();
+    Repaint(window_);
+    Drag(OnBody(30, 0), OnBody(30, 3500));
+    page_ = document_->GetBody()->FirstPage();
+    Repaint(window_);
+    const int height = BodyGrid()->Extent().y;
+    EXPECT_GT(height, MoveLineMode::PageBodyMinExtent);
+    EXPECT_LT(height, 40 * 81);
+    ExpectSoundGrids();
+    ExpectTheFileGivesBackTheGrids("rows.pn");
+}
+
 // A drag that comes back to its press point and is let go there moves nothing: the pointer's
 // pixel does not stand for a new place of the line, the piece, the table's border or corner or
 // the grown line. The moves count as none (a beep, the document unmodified); a table's border

@@ -270,6 +270,9 @@ protected:
         trail_ += "  frame command " + std::to_string(id) + "\n";
         Route(id);
         pn::testing::RunUntilIdle();
+        // A new table takes the place of the selected text, as typing does.
+        if (id == 0x1513)
+            mainText_ = MainCharacters();
     }
 
     void Step()
@@ -341,6 +344,39 @@ protected:
         return "";
     }
 
+    // One seed's run from a new document; false, with the fault reported, when a step left one.
+    bool RunSeed(unsigned seed, int steps)
+    {
+        random_.seed(seed);
+        trail_.clear();
+        lastBox_ = nullptr;
+        ResetMouseMode();
+        Open("abc def ghi jkl\nmno pqr\nstu", ModeCommands[Pick(int(std::size(ModeCommands)))], 700, 560, 25);
+        AddTable(1500, 400, "left", "right");
+        mainText_ = MainCharacters();
+        AnswerDialogs();
+        const std::string file = "random" + std::to_string(seed) + ".pn";
+        bool sound = true;
+        for (int step = 0; step < steps && sound; ++step)
+        {
+            const size_t before = trail_.size();
+            trail_ += "step " + std::to_string(step) + "\n";
+            Step();
+            // With PN_RANDOM_TRAIL set the steps are told as they run, for a run that crashes.
+            if (std::getenv("PN_RANDOM_TRAIL"))
+                std::fprintf(stderr, "%s", trail_.substr(before).c_str());
+            const std::string fault = Fault(file);
+            if (!fault.empty())
+            {
+                ADD_FAILURE() << "seed " << seed << ": " << fault << "\nafter:\n" << trail_;
+                sound = false;
+            }
+        }
+        Route(0x2119);
+        pn::testing::RunUntilIdle();
+        return sound;
+    }
+
     std::mt19937 random_;
     std::string trail_;
     std::string mainText_;
@@ -395,6 +431,13 @@ TEST_F(RandomGesturesTest, SplittingThePageBodysCellKeepsItsLeastExtent)
     }
 }
 
+// Seed 391 of 300 steps: equalizing moved the middle pieces of the lines that cross the range so
+// that four lines started and ended on one another in a ring, which the file dropped.
+TEST_F(RandomGesturesTest, Seed391EqualizesNoLinesIntoARing)
+{
+    EXPECT_TRUE(RunSeed(391, 295));
+}
+
 TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
 {
     // PN_RANDOM_STEPS makes each seed's run longer by hand.
@@ -411,33 +454,8 @@ TEST_F(RandomGesturesTest, EveryStepLeavesSoundGridsThatTheFileGivesBack)
             SetUp();
         }
         first = false;
-        random_.seed(seed);
-        trail_.clear();
-        lastBox_ = nullptr;
-        ResetMouseMode();
-        Open("abc def ghi jkl\nmno pqr\nstu", ModeCommands[Pick(int(std::size(ModeCommands)))], 700, 560, 25);
-        AddTable(1500, 400, "left", "right");
-        mainText_ = MainCharacters();
-        AnswerDialogs();
-        const std::string file = "random" + std::to_string(seed) + ".pn";
-        for (int step = 0; step < Steps; ++step)
-        {
-            const size_t before = trail_.size();
-            trail_ += "step " + std::to_string(step) + "\n";
-            Step();
-            // With PN_RANDOM_TRAIL set the steps are told as they run, for a run that crashes.
-            if (std::getenv("PN_RANDOM_TRAIL"))
-                std::fprintf(stderr, "%s", trail_.substr(before).c_str());
-            const std::string fault = Fault(file);
-            if (!fault.empty())
-            {
-                ADD_FAILURE() << "seed " << seed << ": " << fault << "\nafter:\n" << trail_;
-                ++faults;
-                break;
-            }
-        }
-        Route(0x2119);
-        pn::testing::RunUntilIdle();
+        if (!RunSeed(seed, Steps))
+            ++faults;
         // Runs by hand say how far they got.
         if (std::getenv("PN_RANDOM_SEEDS"))
             std::fprintf(stderr, "seed %u done\n", seed);

@@ -37,20 +37,6 @@ int Usage()
     return 2;
 }
 
-// "NAME,driver,port" from the printers win.ini lists; the first port.
-bool PrinterText(const char* name, std::string* text)
-{
-    char value[554];
-    if (GetProfileStringA("devices", name, "", value, sizeof value) == 0)
-        return false;
-    std::string entry = value;
-    const size_t second = entry.find(',', entry.find(',') + 1);
-    if (second != std::string::npos)
-        entry.resize(second);
-    *text = std::string(name) + "," + entry;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,7 +79,7 @@ int main(int argc, char** argv)
         ApplySoftZenkakuSpaceOff();
     std::string printerText;
     auto* printer = new PrinterDescription;
-    if (!PrinterText(printerName, &printerText) || printer->Open(nullptr, nullptr, printerText.c_str()) != PrinterDescription::Opened)
+    if (!tools::PrinterText(printerName, &printerText) || printer->Open(nullptr, nullptr, printerText.c_str()) != PrinterDescription::Opened)
     {
         std::fprintf(stderr, "pn-print: no printer \"%s\"\n", printerName);
         delete printer;

@@ -6,6 +6,7 @@
 #include "foundation/BufferedStream.h"
 #include "platform/kernel/HostPath.h"
 #include "platform/win32/CRuntime.h"
+#include "platform/win32/Profile.h"
 
 #include <cctype>
 #include <cstring>
@@ -51,6 +52,20 @@ inline bool EndsWith(const std::string& text, const char* tail)
     for (size_t k = 0; k < n; ++k)
         if (std::tolower((unsigned char)text[text.size() - n + k]) != tail[k])
             return false;
+    return true;
+}
+
+// "NAME,driver,port" of a printer from the printers win.ini lists; the first port.
+inline bool PrinterText(const char* name, std::string* text)
+{
+    char value[554];
+    if (GetProfileStringA("devices", name, "", value, sizeof value) == 0)
+        return false;
+    std::string entry = value;
+    const size_t second = entry.find(',', entry.find(',') + 1);
+    if (second != std::string::npos)
+        entry.resize(second);
+    *text = std::string(name) + "," + entry;
     return true;
 }
 
