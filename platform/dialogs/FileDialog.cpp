@@ -10,8 +10,10 @@
 #include "platform/win32/Strings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace pn::dialogs {
 
@@ -98,10 +100,43 @@ bool HasForbiddenCharacter(const std::string& name)
     return false;
 }
 
+constexpr const char* kInvalidName = "「%s」\nファイル名が正しくありません。";
+constexpr const char* kNameTooLong = "「%s」\nファイル名が長すぎます。\nファイル名を確認してください。";
+constexpr const char* kPathTooLong = "「%s」\nパスが長すぎます。\nパスを確認してください。";
+constexpr const char* kTooManyFiles = "選択したファイルが多すぎます。\n選択するファイルを減らしてください。";
+
 bool ReachesHost(const std::string& path)
 {
     std::string host;
     return pn::kernel::ToHostPath(path, host);
+}
+
+// The longest name the host's file system holds in the folder, in its own (UTF-8) bytes.
+size_t HostNameLimit(const std::string& folder)
+{
+    std::string host;
+    if (pn::kernel::ToHostPath(folder, host)) {
+        long limit = pathconf(host.c_str(), _PC_NAME_MAX);
+        if (limit > 0) return size_t(limit);
+    }
+    return NAME_MAX;
+}
+
+// True when a name of the path is longer on the host than its file system holds, or the whole
+// path longer than the host takes: such a file can be neither made nor opened.
+bool TooLongForHost(const std::string& path, size_t nameLimit)
+{
+    std::string host;
+    if (!pn::kernel::ToHostPath(path, host)) return false;
+    if (host.size() >= PATH_MAX) return true;
+    size_t from = 0;
+    while (from <= host.size()) {
+        size_t end = host.find('/', from);
+        if (end == std::string::npos) end = host.size();
+        if (end - from > nameLimit) return true;
+        from = end + 1;
+    }
+    return false;
 }
 
 // The text of a program path, not past `limit` bytes of the caller's buffer.
@@ -165,7 +200,7 @@ BOOL FileDialog::Run(OPENFILENAMEA* ofn, bool save)
                                       reinterpret_cast<LPARAM>(&dialog), true);
     if (!hwnd) return FALSE;
     INT_PTR result = DialogManager::RunModal(hwnd, GetWindow(hwnd, GW_OWNER));
-    return result == IDOK ? dialog.answer_ : FALSE;
+    return result == IDOK ? TRUE : FALSE;
 }
 
 std::string FileDialog::Title() const
@@ -512,14 +547,14 @@ void FileDialog::Accept()
     std::vector<std::string> names = SplitNames(text);
     if (names.empty()) return;
     if (names.size() > 1 && !multiple_) {
-        Complain("「%s」\nファイル名が正しくありません。", text);
+        Complain(kInvalidName, text);
         return;
     }
     if (names.size() == 1 && FilePattern::HasWildcards(names[0])) {
         // A pattern filters the list instead of opening; a folder before it is entered.
         std::string path;
         if (!FileFolder::Resolve(folder_, names[0], path)) {
-            Complain("「%s」\nファイル名が正しくありません。", names[0]);
+            Complain(kInvalidName, names[0]);
             return;
         }
         std::string folder = HasSeparator(names[0]) ? FileFolder::Parent(path) : folder_;
@@ -543,13 +578,18 @@ void FileDialog::Accept()
 bool FileDialog::AcceptNames(const std::vector<std::string>& names)
 {
     std::vector<std::string> paths;
+    const size_t nameLimit = HostNameLimit(folder_);
     for (const std::string& name : names) {
         std::string path;
         bool valid = !HasForbiddenCharacter(name) && !FilePattern::HasWildcards(name) &&
                      FileFolder::Resolve(folder_, name, path) && ReachesHost(path) &&
                      (names.size() == 1 || !HasSeparator(name));
         if (!valid) {
-            Complain("「%s」\nファイル名が正しくありません。", name);
+            Complain(kInvalidName, name);
+            return false;
+        }
+        if (TooLongForHost(path, nameLimit)) {
+            Complain(kNameTooLong, name);
             return false;
         }
         paths.push_back(path);
@@ -558,28 +598,6 @@ bool FileDialog::AcceptNames(const std::vector<std::string>& names)
         SetWindowTextA(Item(hwnd_, kNameId), "");
         ChangeFolder(paths[0]);
         return true;
-    }
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if ((ofn_->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !FileFolder::IsFolder(FileFolder::Parent(paths[i]))) {
-            Complain("「%s」\nパスが見つかりません。\nパスを確認してください。", names[i]);
-            return false;
-        }
-        // The save dialog is handed the same flags as the open one; whether a file exists is
-        // not its question.
-        if (!save_ && (ofn_->Flags & OFN_FILEMUSTEXIST) && !FileFolder::Exists(paths[i])) {
-            Complain("「%s」\nファイルが見つかりません。\nファイル名を確認してください。", names[i]);
-            return false;
-        }
-        if (FileFolder::IsFolder(paths[i])) {
-            Complain("「%s」\nファイル名が正しくありません。", names[i]);
-            return false;
-        }
-    }
-    if (save_ && (ofn_->Flags & OFN_OVERWRITEPROMPT) && FileFolder::Exists(paths[0])) {
-        char question[600];
-        std::snprintf(question, sizeof question, "「%s」は既に存在します。上書きしますか?", paths[0].c_str());
-        if (MessageBoxA(hwnd_, question, Title().c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
-        if (!IsWindow(hwnd_)) return true;
     }
     // One path with its zero, or the folder and each name with theirs and an empty name after.
     // Where several names may come back, one path ends in two zeros too, so that the reader can
@@ -593,39 +611,65 @@ bool FileDialog::AcceptNames(const std::vector<std::string>& names)
         }
     }
     if (multiple_) result.push_back('\0');
+    // An answer the caller has no room for is told here, where the name can still be changed;
+    // the caller would only see the dialog end as if cancelled.
+    if (result.size() > ofn_->nMaxFile) {
+        if (paths.size() == 1)
+            Complain(kPathTooLong, names[0]);
+        else
+            MessageBoxA(hwnd_, kTooManyFiles, Title().c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if ((ofn_->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !FileFolder::IsFolder(FileFolder::Parent(paths[i]))) {
+            Complain("「%s」\nパスが見つかりません。\nパスを確認してください。", names[i]);
+            return false;
+        }
+        // The save dialog is handed the same flags as the open one; whether a file exists is
+        // not its question.
+        if (!save_ && (ofn_->Flags & OFN_FILEMUSTEXIST) && !FileFolder::Exists(paths[i])) {
+            Complain("「%s」\nファイルが見つかりません。\nファイル名を確認してください。", names[i]);
+            return false;
+        }
+        if (FileFolder::IsFolder(paths[i])) {
+            Complain(kInvalidName, names[i]);
+            return false;
+        }
+    }
+    if (save_ && (ofn_->Flags & OFN_OVERWRITEPROMPT) && FileFolder::Exists(paths[0])) {
+        char question[600];
+        std::snprintf(question, sizeof question, "「%s」は既に存在します。上書きしますか?", paths[0].c_str());
+        if (MessageBoxA(hwnd_, question, Title().c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+        if (!IsWindow(hwnd_)) return true;
+    }
     return Finish(result, paths[0], paths.size() == 1);
 }
 
-// Asks the hook, then copies the answer into the caller's buffer: the whole of it, or nothing and
-// a failed call when it does not fit.
+// Asks the hook, then copies the answer, which fits the caller's buffer, into it.
 bool FileDialog::Finish(const std::string& result, const std::string& firstPath, bool single)
 {
-    bool fits = result.size() <= ofn_->nMaxFile;
     if (child_) {
         // The hook may read the chosen path through the caller's structure while it decides.
         std::string before(ofn_->lpstrFile, ofn_->nMaxFile);
-        if (fits) std::memcpy(ofn_->lpstrFile, result.data(), result.size());
+        std::memcpy(ofn_->lpstrFile, result.data(), result.size());
         if (Notify(CDN_FILEOK)) {
             std::memcpy(ofn_->lpstrFile, before.data(), before.size());
             return false;
         }
     }
-    answer_ = fits ? TRUE : FALSE;
-    if (fits) {
-        std::memcpy(ofn_->lpstrFile, result.data(), result.size());
-        std::string name = FileFolder::NameOf(firstPath);
-        size_t nameAt = single ? firstPath.size() - name.size() : result.find('\0') + 1;
-        size_t dot = name.rfind('.');
-        ofn_->nFileOffset = WORD(nameAt);
-        ofn_->nFileExtension = WORD(single && dot != std::string::npos ? nameAt + dot + 1 : 0);
-        if (ofn_->lpstrFileTitle && ofn_->nMaxFileTitle > name.size())
-            std::memcpy(ofn_->lpstrFileTitle, name.c_str(), name.size() + 1);
-        if (GetDlgItem(hwnd_, kReadOnlyId)) {
-            if (IsDlgButtonChecked(hwnd_, kReadOnlyId))
-                ofn_->Flags |= OFN_READONLY;
-            else
-                ofn_->Flags &= ~DWORD(OFN_READONLY);
-        }
+    std::memcpy(ofn_->lpstrFile, result.data(), result.size());
+    std::string name = FileFolder::NameOf(firstPath);
+    size_t nameAt = single ? firstPath.size() - name.size() : result.find('\0') + 1;
+    size_t dot = name.rfind('.');
+    ofn_->nFileOffset = WORD(nameAt);
+    ofn_->nFileExtension = WORD(single && dot != std::string::npos ? nameAt + dot + 1 : 0);
+    if (ofn_->lpstrFileTitle && ofn_->nMaxFileTitle > name.size())
+        std::memcpy(ofn_->lpstrFileTitle, name.c_str(), name.size() + 1);
+    if (GetDlgItem(hwnd_, kReadOnlyId)) {
+        if (IsDlgButtonChecked(hwnd_, kReadOnlyId))
+            ofn_->Flags |= OFN_READONLY;
+        else
+            ofn_->Flags &= ~DWORD(OFN_READONLY);
     }
     EndDialog(hwnd_, IDOK);
     return true;
@@ -633,8 +677,17 @@ bool FileDialog::Finish(const std::string& result, const std::string& firstPath,
 
 void FileDialog::Complain(const char* format, const std::string& subject)
 {
-    char text[700];
-    std::snprintf(text, sizeof text, format, subject.c_str());
+    // A message box holds 1023 bytes; a name longer than the room left shows its whole
+    // characters up to there.
+    char text[1024];
+    const size_t room = sizeof text - 1 - (std::strlen(format) - 2);
+    size_t shown = 0;
+    while (shown < subject.size()) {
+        size_t step = IsDBCSLeadByte(BYTE(subject[shown])) && shown + 1 < subject.size() ? 2 : 1;
+        if (shown + step > room) break;
+        shown += step;
+    }
+    std::snprintf(text, sizeof text, format, subject.substr(0, shown).c_str());
     MessageBoxA(hwnd_, text, Title().c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 

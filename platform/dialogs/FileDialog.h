@@ -73,7 +73,6 @@ private:
     std::vector<Placed> placed_;
     SIZE baseClient_{0, 0};
     SIZE baseWindow_{0, 0};
-    BOOL answer_ = FALSE;
 };
 
 }  // namespace pn::dialogs

@@ -436,39 +436,88 @@ TEST_F(FileDialogTest, OneFileWhereSeveralMayBeChosenEndsInTwoZeros)
     }
 }
 
-TEST_F(FileDialogTest, AnAnswerLongerThanTheBufferFailsAndLeavesIt)
+// A name the host cannot hold, or an answer longer than the caller's buffer, is told and the
+// dialog stays with the name as typed; nothing comes back cut to another name.
+TEST_F(FileDialogTest, ANameOrPathTooLongIsToldAndTheDialogStays)
 {
+    const std::string nameTooLong = "「%s」\nファイル名が長すぎます。\nファイル名を確認してください。";
+    const std::string pathTooLong = "「%s」\nパスが長すぎます。\nパスを確認してください。";
+    const std::string tooMany = "選択したファイルが多すぎます。\n選択するファイルを減らしてください。";
+    auto told = [](const std::string& format, const std::string& name) {
+        return format.substr(0, format.find("%s")) + name + format.substr(format.find("%s") + 2);
+    };
+    // 85 kanji are 170 bytes here and 255 on the host; 100 are 200 here and 300 there.
+    std::string kanji85, kanji100;
+    for (int n = 0; n < 85; ++n) kanji85 += "文";
+    kanji100 = kanji85 + "文文文文文文文文文文文文文文文";
+    std::vector<char> big(1024);
     struct Case {
         std::string typed;
         DWORD flags;
         DWORD size;
+        std::string message;  // empty when the name is taken
     } cases[] = {
+        // The host's names hold 255 bytes.
+        {std::string(255, 'a'), 0, DWORD(big.size()), ""},
+        {std::string(256, 'a'), 0, DWORD(big.size()), told(nameTooLong, std::string(256, 'a'))},
+        {kanji85, 0, DWORD(big.size()), ""},
+        {kanji100, 0, DWORD(big.size()), told(nameTooLong, kanji100)},
+        {"sub\\" + std::string(256, 'b'), 0, DWORD(big.size()), told(nameTooLong, "sub\\" + std::string(256, 'b'))},
+        // The program's buffer of 261 bytes holds a path of 260.
+        {std::string(259 - folder.size(), 'c'), 0, 261, ""},
+        {std::string(260 - folder.size(), 'c'), 0, 261, told(pathTooLong, std::string(260 - folder.size(), 'c'))},
         // The path and its zero need one byte more.
-        {"a.pn", 0, DWORD(folder.size() + 5)},
+        {"a.pn", 0, DWORD(folder.size() + 5), told(pathTooLong, "a.pn")},
         // Where several files may come back, the path and its two zeros.
-        {"a.pn", OFN_ALLOWMULTISELECT | OFN_EXPLORER, DWORD(folder.size() + 6)},
+        {"a.pn", OFN_ALLOWMULTISELECT | OFN_EXPLORER, DWORD(folder.size() + 6), told(pathTooLong, "a.pn")},
         // The list and its closing zero.
-        {"\"a.pn\" \"B.pn\"", OFN_ALLOWMULTISELECT | OFN_EXPLORER, DWORD(folder.size() + 11)},
+        {"\"a.pn\" \"B.pn\"", OFN_ALLOWMULTISELECT | OFN_EXPLORER, DWORD(folder.size() + 11), tooMany},
     };
     const DWORD flags = ofn.Flags;
     for (const Case& c : cases) {
-        ofn.Flags = flags | c.flags;
-        std::strcpy(file, "keep");
-        ofn.nMaxFile = c.size;
-        Script().Then([&] {
-            TypeName(c.typed);
-            Press(VK_RETURN);
-        });
-        EXPECT_FALSE(GetOpenFileNameA(&ofn)) << c.typed;
-        EXPECT_STREQ("keep", file) << c.typed;
-        EXPECT_EQ(nullptr, pn::testing::FindWindowOf(WC_DIALOG)) << "the dialog closed";
-        ofn.nMaxFile = c.size + 1;
-        Script().Then([&] {
-            TypeName(c.typed);
-            Press(VK_RETURN);
-        });
-        EXPECT_TRUE(GetOpenFileNameA(&ofn)) << c.typed;
+        SCOPED_TRACE(testing::Message() << c.typed.size() << " bytes typed, buffer " << c.size);
+        for (bool save : {true, false}) {
+            if (save && (c.flags & OFN_ALLOWMULTISELECT)) continue;  // a save gives one file
+            ofn.Flags = flags | c.flags | (save ? OFN_OVERWRITEPROMPT : 0);
+            if (!save && c.message.empty()) ofn.Flags &= ~DWORD(OFN_FILEMUSTEXIST);
+            ofn.lpstrFile = big.data();
+            ofn.nMaxFile = c.size;
+            std::strcpy(big.data(), "keep");
+            std::string shown;
+            HWND dialog = nullptr;
+            bool stayed = false;
+            const size_t before = pn::testing::MessageBoxCalls().size();
+            Script script;
+            script.Then([&] {
+                dialog = Dialog();
+                TypeName(c.typed);
+                Press(VK_RETURN);
+            });
+            if (!c.message.empty())
+                script.Then([] { Press(VK_RETURN); }).Then([&] {
+                    stayed = IsWindow(dialog) && Dialog() == dialog;
+                    shown = TextOf(Control(FileDialog::kNameId));
+                    Press(VK_ESCAPE);
+                });
+            BOOL answer = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+            std::vector<pn::testing::MessageBoxCall> boxes = pn::testing::MessageBoxCalls();
+            boxes.erase(boxes.begin(), boxes.begin() + long(before));
+            if (c.message.empty()) {
+                EXPECT_TRUE(answer) << save;
+                EXPECT_EQ(scratch.Program(c.typed), std::string(big.data())) << save;
+                EXPECT_TRUE(boxes.empty()) << save;
+            } else {
+                EXPECT_FALSE(answer) << save;
+                EXPECT_STREQ("keep", big.data()) << save;
+                ASSERT_EQ(1u, boxes.size()) << save;
+                EXPECT_EQ(c.message, boxes[0].text) << save;
+                EXPECT_EQ(save ? "名前を付けて保存" : "ファイルを開く", boxes[0].caption) << save;
+                EXPECT_TRUE(stayed) << save;
+                EXPECT_EQ(c.typed, shown) << "the name stays to be corrected";
+            }
+        }
     }
+    ofn.lpstrFile = file;
 }
 
 TEST_F(FileDialogTest, AFolderThatCannotBeReadShowsEmptyWithABeep)

@@ -368,6 +368,78 @@ TEST_F(FileDialogsTest, AFailedSaveAsKeepsTheOldNameTitleAndModifiedMark)
     }
 }
 
+// A name the host cannot hold, or a path longer than the program keeps, is told in the dialog,
+// which stays with the name to be corrected; the document is neither saved nor renamed.
+TEST_F(FileDialogsTest, ASaveAsUnderANameTooLongIsToldAndTheDialogStays)
+{
+    const std::string nameTooLong = "ファイル名が長すぎます。\nファイル名を確認してください。";
+    const std::string pathTooLong = "パスが長すぎます。\nパスを確認してください。";
+    const size_t folderBytes = directory_.size();
+    // 100 kanji are 200 bytes here and 300 on the host.
+    std::string kanji;
+    for (int n = 0; n < 100; ++n)
+        kanji += "文";
+    struct Case {
+        std::string name;
+        std::string message;  // empty when the document is saved under the name
+    } cases[] = {
+        // The host's 255 bytes, but no folder leaves room for them within the program's 260.
+        {std::string(255, 'a'), pathTooLong},
+        {std::string(256, 'a'), nameTooLong},
+        {kanji, nameTooLong},
+        {std::string(260 - folderBytes - 1, 'b') + "c", pathTooLong},
+        {std::string(259 - folderBytes, 'b'), ""},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(testing::Message() << each.name.size() << " bytes");
+        Document* document = NewDocumentWith("本文");
+        document->GetBody()->SetModified(true);
+        const std::string title = document->GetTitle();
+        const std::vector<std::string> files = FolderNames();
+        const size_t before = pn::testing::MessageBoxCalls().size();
+        HWND dialog = nullptr;
+        bool stayed = false;
+        std::string shown;
+        Script script;
+        script.Then([&] {
+            dialog = FileDialogWindow();
+            SetFocus(GetDlgItem(dialog, pn::dialogs::FileDialog::kNameId));
+            pn::testing::TypeText(each.name.c_str());
+            pn::testing::PressKey(VK_RETURN);
+        });
+        if (!each.message.empty())
+            script.Then([] { pn::testing::PressKey(VK_RETURN); }).Then([&] {
+                stayed = IsWindow(dialog) && FileDialogWindow() == dialog;
+                shown = ItemText(dialog, pn::dialogs::FileDialog::kNameId);
+                pn::testing::PressKey(VK_ESCAPE);
+            });
+        const int saved = document->HandleCommand(0, Document::CommandSaveAs);
+        std::vector<pn::testing::MessageBoxCall> boxes = pn::testing::MessageBoxCalls();
+        boxes.erase(boxes.begin(), boxes.begin() + long(before));
+        if (each.message.empty())
+        {
+            EXPECT_EQ(1, saved) << LastMessage();
+            EXPECT_EQ(folder.Program(each.name), document->GetPath());
+            EXPECT_TRUE(folder.Exists(each.name));
+            EXPECT_TRUE(boxes.empty());
+        }
+        else
+        {
+            EXPECT_EQ(0, saved);
+            ASSERT_EQ(1u, boxes.size()) << "the person is told";
+            EXPECT_EQ("「" + each.name + "」\n" + each.message, boxes[0].text);
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(each.name, shown);
+            EXPECT_STREQ("", document->GetPath());
+            EXPECT_EQ(title, document->GetTitle());
+            EXPECT_TRUE(document->GetBody()->IsModified());
+            EXPECT_EQ(files, FolderNames()) << "nothing written under any name";
+        }
+        RemoveDocument(document);
+    }
+}
+
 // A document saved under a new name compares its later saves with the file it wrote there: the
 // file it came from is no longer its concern, and another program's version of the new one is
 // asked about.
