@@ -67,7 +67,9 @@ TEST_P(ZoomDialogOnDisplay, TakesTheTypedValueAndReturnEveryTime)
     const ::Window shown = apptest::ShownAndFocused(display);
     ASSERT_NE(shown, 0u);
     if (use != InputMethodUse::Without)
+    {
         ASSERT_TRUE(inputMethod.WaitForFocusedClient()) << "the program joined the input method";
+    }
     if (use == InputMethodUse::AnthyOn)
         Key(display, XK_j, {XK_Control_L});
 
