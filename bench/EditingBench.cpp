@@ -25,6 +25,7 @@ namespace {
 
 using bench::BigDocument;
 using bench::FormatCaretFrame;
+using bench::PlaceCaret;
 using bench::PutTextOnClipboard;
 
 constexpr int CommandCopy = 0x2105;
@@ -55,11 +56,7 @@ void OneTypedCharacterThroughTheEditor(benchmark::State& state)
     EditController* editor = window.GetEditController();
     TextPos at(body->FirstMainFlow()->ParagraphByNumber(6000), 0);
     at.SetOffset(100);
-    Selection* caret = new Selection();
-    caret->InitAt(&at);
-    SelectionList* list = new SelectionList();
-    list->InitWithOne(caret);
-    editor->SetSelection(list);
+    PlaceCaret(editor, &at);
     for (auto _ : state)
     {
         window.WndProc(WM_CHAR, 'a', 0);

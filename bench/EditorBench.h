@@ -6,6 +6,8 @@
 #include "document/PageFrame.h"
 #include "editing/EditController.h"
 #include "editing/Selection.h"
+#include "editing/SelectionList.h"
+#include "foundation/TextPos.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/GlobalMemory.h"
 
@@ -22,6 +24,16 @@ inline void FormatCaretFrame(EditController* editor)
     while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
     {
     }
+}
+
+// The window's selection becomes one caret at `at`.
+inline void PlaceCaret(EditController* editor, TextPos* at)
+{
+    Selection* caret = new Selection();
+    caret->InitAt(at);
+    SelectionList* list = new SelectionList();
+    list->InitWithOne(caret);
+    editor->SetSelection(list);
 }
 
 // The text as CF_TEXT on the clipboard.

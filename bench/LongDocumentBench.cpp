@@ -91,11 +91,7 @@ void GrowthKeyAtFirstParagraph(benchmark::State& state)
         CurrentWindow window(document);
         EditController* editor = window->GetEditController();
         TextPos at(body->FirstMainFlow()->FirstParagraph(), 0);
-        Selection* caret = new Selection();
-        caret->InitAt(&at);
-        SelectionList* list = new SelectionList();
-        list->InitWithOne(caret);
-        editor->SetSelection(list);
+        bench::PlaceCaret(editor, &at);
         for (auto _ : state)
         {
             for (int key = 0; key < KeysTyped; ++key)
