@@ -103,6 +103,11 @@ inline std::string ManualPageText(size_t bytes)
     return text;
 }
 
+// "の", the match the many-places jobs find every one of, and the Shift-JIS bytes of "が" typed
+// over it.
+inline constexpr char ManualPageMatch[] = "\x82\xCC";
+inline constexpr unsigned char TypedOverMatch[] = {0x82, 0xAA};
+
 // A host file holding the text of `kb` kilobytes, written once a run under /tmp and removed at
 // the run's end.
 inline std::string ManualPageFile(int kb)
