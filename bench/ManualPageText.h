@@ -7,9 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <sys/wait.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,12 +22,92 @@ namespace bench {
 // Kilobytes of text (1,000 bytes each) the growth benchmarks run at.
 constexpr int GrowthSizesKb[] = {300, 1000, 3000, 10000};
 
-// Registers the sizes on a growth benchmark; one timed pass each, as the largest take seconds.
+// How often a growth benchmark registered with GrowthSizes runs at each size, each time from its
+// set-up; its point at the size is the fastest run: a single pass of a few milliseconds that
+// another process preempts would otherwise count in full and flip the check of the growth.
+constexpr int GrowthRuns = 5;
+
+// Registers the sizes on a growth benchmark: one timed pass a run, as the largest take seconds,
+// and of the GrowthRuns runs only the statistics, "min" among them, which bench/run-all reads.
 inline void GrowthSizes(benchmark::internal::Benchmark* b)
 {
     for (int kb : GrowthSizesKb)
         b->Arg(kb);
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Repetitions(GrowthRuns)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+// Registers the sizes on a growth benchmark that times its passes itself (TimeFastestPass).
+inline void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
+{
+    for (int kb : GrowthSizesKb)
+        b->Arg(kb);
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+}
+
+// TimeFastestPass times at least GrowthMinPasses passes, and more, up to GrowthMaxPasses, until
+// they have taken GrowthMinSeconds, so that the short passes of the small sizes are spread over
+// a while too.
+constexpr int GrowthMinPasses = 5;
+constexpr double GrowthMinSeconds = 1.0;
+constexpr int GrowthMaxPasses = 60;
+
+// Times `pass` after `setUp` as often as GrowthMinPasses and GrowthMinSeconds ask, and makes the
+// fastest pass the benchmark's time, with the number of passes as counter "passes"; answers
+// what `units` answers after a pass (its units of work), or -1 when a pass failed. Every pass
+// runs in a child process of its own, forked from this one, so that each starts from the same
+// memory: one in the memory a pass before has given back would find its blocks scattered, and
+// pass after pass would take longer. A pass is timed by its processor time, so that waiting for
+// a processor on a busy machine is no part of it. For GrowthSizesTimedByHand.
+template <class SetUp, class Pass, class Units>
+double TimeFastestPass(benchmark::State& state, SetUp setUp, Pass pass, Units units)
+{
+    double answered = -1;
+    for (auto _ : state)
+    {
+        double fastest = 0, total = 0;
+        int passes = 0;
+        for (;;)
+        {
+            int channel[2];
+            if (pipe(channel) != 0)
+                break;
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                close(channel[0]);
+                setUp();
+                timespec start, end;
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+                pass();
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+                const double answer[2] = {
+                    double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9, double(units())};
+                const bool written = write(channel[1], answer, sizeof answer) == ssize_t(sizeof answer);
+                _exit(written ? 0 : 1);
+            }
+            close(channel[1]);
+            double answer[2] = {0, 0};
+            const bool read = child > 0 && ::read(channel[0], answer, sizeof answer) == ssize_t(sizeof answer);
+            close(channel[0]);
+            int status = 0;
+            if (child > 0)
+                waitpid(child, &status, 0);
+            if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            {
+                state.SkipWithError("a timed pass failed");
+                return -1;
+            }
+            answered = answer[1];
+            fastest = passes == 0 ? answer[0] : std::min(fastest, answer[0]);
+            total += answer[0];
+            if (++passes >= GrowthMinPasses && (total >= GrowthMinSeconds || passes >= GrowthMaxPasses))
+                break;
+        }
+        state.SetIterationTime(fastest);
+        state.counters["passes"] = passes;
+    }
+    return answered;
 }
 
 // The cost of one unit of work ("match", "key", "MB"): counter "seconds_per_unit" and the unit as
