@@ -136,19 +136,11 @@ void FormatBestOfPasses(benchmark::State& state, void (*format)(DocumentBody*))
     bench::ReportPerUnit(state, Megabytes(kb), "MB");
 }
 
-// The growth sizes with the time the benchmark measures itself.
-void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
-{
-    for (int kb : bench::GrowthSizesKb)
-        b->Arg(kb);
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-}
-
 void GrowthFormatWholeDocument(benchmark::State& state)
 {
     FormatBestOfPasses(state, [](DocumentBody* body) { body->FormatAll(); });
 }
-BENCHMARK(GrowthFormatWholeDocument)->Apply(GrowthSizesTimedByHand);
+BENCHMARK(GrowthFormatWholeDocument)->Apply(bench::GrowthSizesTimedByHand);
 
 // The same by idle steps, one frame a step, as the program formats an opened text while the
 // person works.
@@ -156,7 +148,7 @@ void GrowthFormatByIdleSteps(benchmark::State& state)
 {
     FormatBestOfPasses(state, FormatUntilIdle);
 }
-BENCHMARK(GrowthFormatByIdleSteps)->Apply(GrowthSizesTimedByHand);
+BENCHMARK(GrowthFormatByIdleSteps)->Apply(bench::GrowthSizesTimedByHand);
 
 // The text pasted into a new document, with the formatting up to the caret after it.
 void GrowthPasteText(benchmark::State& state)
