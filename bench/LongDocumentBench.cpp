@@ -20,9 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,13 +31,6 @@ namespace {
 constexpr int CommandPaste = 0x2106;
 // Keys typed within the one timed pass of the key benchmark, for a stable figure.
 constexpr int KeysTyped = 200;
-
-double Seconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 double Megabytes(int kb)
 {
@@ -111,34 +102,22 @@ void GrowthKeyAtFirstParagraph(benchmark::State& state)
 }
 BENCHMARK(GrowthKeyAtFirstParagraph)->Apply(bench::GrowthSizes);
 
-// The best of a few passes of `format`, each on the text opened afresh: a pass takes the whole
-// document, so one preempted pass on a busy machine would count in full otherwise.
-void FormatBestOfPasses(benchmark::State& state, void (*format)(DocumentBody*))
+// The fastest pass of `format` (bench::TimeFastestPass), each on the text opened afresh: a pass
+// takes the whole document, so one preempted pass on a busy machine would count in full otherwise.
+void FormatFastestPass(benchmark::State& state, void (*format)(DocumentBody*))
 {
     const int kb = int(state.range(0));
-    int pages = 0;
-    for (auto _ : state)
-    {
-        double best = 0;
-        for (int pass = 0; pass < 5; ++pass)
-        {
-            Document* document = OpenManualPage(kb);
-            const double start = Seconds();
-            format(document->GetBody());
-            const double seconds = Seconds() - start;
-            best = pass == 0 ? seconds : std::min(best, seconds);
-            pages = document->GetBody()->CountPages();
-            delete document;
-        }
-        state.SetIterationTime(best);
-    }
-    state.counters["pages"] = pages;
+    bench::ManualPageFile(kb);
+    Document* document = nullptr;
+    state.counters["pages"] = bench::TimeFastestPass(
+        state, [&] { document = OpenManualPage(kb); }, [&] { format(document->GetBody()); },
+        [&] { return document->GetBody()->CountPages(); });
     bench::ReportPerUnit(state, Megabytes(kb), "MB");
 }
 
 void GrowthFormatWholeDocument(benchmark::State& state)
 {
-    FormatBestOfPasses(state, [](DocumentBody* body) { body->FormatAll(); });
+    FormatFastestPass(state, [](DocumentBody* body) { body->FormatAll(); });
 }
 BENCHMARK(GrowthFormatWholeDocument)->Apply(bench::GrowthSizesTimedByHand);
 
@@ -146,7 +125,7 @@ BENCHMARK(GrowthFormatWholeDocument)->Apply(bench::GrowthSizesTimedByHand);
 // person works.
 void GrowthFormatByIdleSteps(benchmark::State& state)
 {
-    FormatBestOfPasses(state, FormatUntilIdle);
+    FormatFastestPass(state, FormatUntilIdle);
 }
 BENCHMARK(GrowthFormatByIdleSteps)->Apply(bench::GrowthSizesTimedByHand);
 

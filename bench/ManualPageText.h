@@ -58,7 +58,8 @@ constexpr int GrowthMaxPasses = 60;
 // runs in a child process of its own, forked from this one, so that each starts from the same
 // memory: one in the memory a pass before has given back would find its blocks scattered, and
 // pass after pass would take longer. A pass is timed by its processor time, so that waiting for
-// a processor on a busy machine is no part of it. For GrowthSizesTimedByHand.
+// a processor on a busy machine is no part of it. What a child makes is gone with it: a file the
+// passes read (ManualPageFile) is made before, in this process. For GrowthSizesTimedByHand.
 template <class SetUp, class Pass, class Units>
 double TimeFastestPass(benchmark::State& state, SetUp setUp, Pass pass, Units units)
 {

@@ -85,6 +85,7 @@ private:
 void GrowthFindAll(benchmark::State& state)
 {
     const int kb = int(state.range(0));
+    bench::ManualPageFile(kb);
     std::unique_ptr<ManualPageDocument> text;
     const double matches = bench::TimeFastestPass(
         state, [&] { text = std::make_unique<ManualPageDocument>(kb); }, [&] { text->FindAll(); },
@@ -145,6 +146,7 @@ const ManyPlacesEdit Edits[] = {
 void GrowthManyPlacesEdit(benchmark::State& state, const ManyPlacesEdit* job)
 {
     const int kb = int(state.range(0));
+    bench::ManualPageFile(kb);
     std::unique_ptr<ManualPageDocument> text;
     int matches = 0;
     const auto setUp = [&] {
