@@ -110,7 +110,12 @@ void FormatFastestPass(benchmark::State& state, void (*format)(DocumentBody*))
     bench::ManualPageFile(kb);
     Document* document = nullptr;
     state.counters["pages"] = bench::TimeFastestPass(
-        state, [&] { document = OpenManualPage(kb); }, [&] { format(document->GetBody()); },
+        state,
+        [&] {
+            delete document;
+            document = OpenManualPage(kb);
+        },
+        [&] { format(document->GetBody()); },
         [&] { return document->GetBody()->CountPages(); });
     bench::ReportPerUnit(state, Megabytes(kb), "MB");
 }

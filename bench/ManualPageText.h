@@ -49,8 +49,8 @@ inline void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 // they have taken GrowthMinSeconds, so that the short passes of the small sizes are spread over
 // a while too.
 constexpr int GrowthMinPasses = 5;
-constexpr double GrowthMinSeconds = 1.0;
-constexpr int GrowthMaxPasses = 60;
+constexpr double GrowthMinSeconds = 0.5;
+constexpr int GrowthMaxPasses = 40;
 
 // Times `pass` after `setUp` as often as GrowthMinPasses and GrowthMinSeconds ask, and makes the
 // fastest pass the benchmark's time, with the number of passes as counter "passes"; answers
@@ -77,6 +77,8 @@ double TimeFastestPass(benchmark::State& state, SetUp setUp, Pass pass, Units un
             if (child == 0)
             {
                 close(channel[0]);
+                setUp();
+                pass();
                 setUp();
                 timespec start, end;
                 clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);

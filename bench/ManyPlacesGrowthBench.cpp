@@ -88,7 +88,12 @@ void GrowthFindAll(benchmark::State& state)
     bench::ManualPageFile(kb);
     std::unique_ptr<ManualPageDocument> text;
     const double matches = bench::TimeFastestPass(
-        state, [&] { text = std::make_unique<ManualPageDocument>(kb); }, [&] { text->FindAll(); },
+        state,
+        [&] {
+            text.reset();
+            text = std::make_unique<ManualPageDocument>(kb);
+        },
+        [&] { text->FindAll(); },
         [&] { return text->SelectionCount(); });
     bench::ReportPerUnit(state, matches, "match");
 }
@@ -150,6 +155,7 @@ void GrowthManyPlacesEdit(benchmark::State& state, const ManyPlacesEdit* job)
     std::unique_ptr<ManualPageDocument> text;
     int matches = 0;
     const auto setUp = [&] {
+        text.reset();
         text = std::make_unique<ManualPageDocument>(kb);
         job->prepare(*text);
         matches = text->SelectionCount();
