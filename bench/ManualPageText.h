@@ -57,9 +57,12 @@ constexpr int GrowthMaxPasses = 40;
 // what `units` answers after a pass (its units of work), or -1 when a pass failed. Every pass
 // runs in a child process of its own, forked from this one, so that each starts from the same
 // memory: one in the memory a pass before has given back would find its blocks scattered, and
-// pass after pass would take longer. A pass is timed by its processor time, so that waiting for
-// a processor on a busy machine is no part of it. What a child makes is gone with it: a file the
-// passes read (ManualPageFile) is made before, in this process. For GrowthSizesTimedByHand.
+// pass after pass would take longer. The child rehearses the pass untimed first and then calls
+// `setUp` again (which replaces what the first made), so that the timed pass does not pay for
+// copying the pages the child still shares with this process. A pass is timed by its processor
+// time, so that waiting for a processor on a busy machine is no part of it. What a child makes
+// is gone with it: a file the passes read (ManualPageFile) is made before, in this process. For
+// GrowthSizesTimedByHand.
 template <class SetUp, class Pass, class Units>
 double TimeFastestPass(benchmark::State& state, SetUp setUp, Pass pass, Units units)
 {
