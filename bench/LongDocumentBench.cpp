@@ -104,20 +104,20 @@ BENCHMARK(GrowthKeyAtFirstParagraph)->Apply(bench::GrowthSizes);
 
 // The fastest pass of `format` (bench::TimeFastestPass), each on the text opened afresh: a pass
 // takes the whole document, so one preempted pass on a busy machine would count in full otherwise.
+// Passes above 3 MB are paired with passes at 3 MB, the size bench/run-all compares them with.
 void FormatFastestPass(benchmark::State& state, void (*format)(DocumentBody*))
 {
-    const int kb = int(state.range(0));
-    bench::ManualPageFile(kb);
     Document* document = nullptr;
-    state.counters["pages"] = bench::TimeFastestPass(
-        state,
-        [&] {
-            delete document;
-            document = OpenManualPage(kb);
-        },
-        [&] { format(document->GetBody()); },
-        [&] { return document->GetBody()->CountPages(); });
-    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+    int size = 0;
+    const auto open = [&](int kb) {
+        delete document;
+        document = OpenManualPage(kb);
+        size = kb;
+    };
+    bench::ReportPerUnit(state,
+                         bench::TimeFastestPass(state, 3000, open, [&] { format(document->GetBody()); },
+                                                [&] { return Megabytes(size); }),
+                         "MB");
 }
 
 void GrowthFormatWholeDocument(benchmark::State& state)

@@ -52,70 +52,6 @@ constexpr int GrowthMinPasses = 5;
 constexpr double GrowthMinSeconds = 0.5;
 constexpr int GrowthMaxPasses = 40;
 
-// Times `pass` after `setUp` as often as GrowthMinPasses and GrowthMinSeconds ask, and makes the
-// fastest pass the benchmark's time, with the number of passes as counter "passes"; answers
-// what `units` answers after a pass (its units of work), or -1 when a pass failed. Every pass
-// runs in a child process of its own, forked from this one, so that each starts from the same
-// memory: one in the memory a pass before has given back would find its blocks scattered, and
-// pass after pass would take longer. The child rehearses the pass untimed first and then calls
-// `setUp` again (which replaces what the first made), so that the timed pass does not pay for
-// copying the pages the child still shares with this process. A pass is timed by its processor
-// time, so that waiting for a processor on a busy machine is no part of it. What a child makes
-// is gone with it: a file the passes read (ManualPageFile) is made before, in this process. For
-// GrowthSizesTimedByHand.
-template <class SetUp, class Pass, class Units>
-double TimeFastestPass(benchmark::State& state, SetUp setUp, Pass pass, Units units)
-{
-    double answered = -1;
-    for (auto _ : state)
-    {
-        double fastest = 0, total = 0;
-        int passes = 0;
-        for (;;)
-        {
-            int channel[2];
-            if (pipe(channel) != 0)
-                break;
-            const pid_t child = fork();
-            if (child == 0)
-            {
-                close(channel[0]);
-                setUp();
-                pass();
-                setUp();
-                timespec start, end;
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-                pass();
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-                const double answer[2] = {
-                    double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9, double(units())};
-                const bool written = write(channel[1], answer, sizeof answer) == ssize_t(sizeof answer);
-                _exit(written ? 0 : 1);
-            }
-            close(channel[1]);
-            double answer[2] = {0, 0};
-            const bool read = child > 0 && ::read(channel[0], answer, sizeof answer) == ssize_t(sizeof answer);
-            close(channel[0]);
-            int status = 0;
-            if (child > 0)
-                waitpid(child, &status, 0);
-            if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            {
-                state.SkipWithError("a timed pass failed");
-                return -1;
-            }
-            answered = answer[1];
-            fastest = passes == 0 ? answer[0] : std::min(fastest, answer[0]);
-            total += answer[0];
-            if (++passes >= GrowthMinPasses && (total >= GrowthMinSeconds || passes >= GrowthMaxPasses))
-                break;
-        }
-        state.SetIterationTime(fastest);
-        state.counters["passes"] = passes;
-    }
-    return answered;
-}
-
 // The cost of one unit of work ("match", "key", "MB"): counter "seconds_per_unit" and the unit as
 // the label, read by bench/run-all's growth table.
 inline void ReportPerUnit(benchmark::State& state, double units, const char* unit)
@@ -221,6 +157,94 @@ inline std::string ManualPageFile(int kb)
     }
     written[kb] = path;
     return path;
+}
+
+// One pass of a growth job at `kb` kilobytes in a child process of its own, forked from this one,
+// so that every pass starts from the same memory: one in the memory a pass before has given back
+// would find its blocks scattered, and pass after pass would take longer. The child rehearses the
+// pass untimed first and then calls `setUp` again (which replaces what the first made), so that
+// the timed pass does not pay for copying the pages the child still shares with this process.
+// The pass is timed by its processor time, so that waiting for a processor on a busy machine is
+// no part of it. Fills in {seconds, what `units` answers after it}; false when it failed.
+template <class SetUp, class Pass, class Units>
+bool PassInChild(int kb, SetUp& setUp, Pass& pass, Units& units, double answer[2])
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(channel[0]);
+        setUp(kb);
+        pass();
+        setUp(kb);
+        timespec start, end;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+        pass();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+        const double result[2] = {
+            double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9, double(units())};
+        const bool written = write(channel[1], result, sizeof result) == ssize_t(sizeof result);
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool read = child > 0 && ::read(channel[0], answer, 2 * sizeof(double)) == ssize_t(2 * sizeof(double));
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Times the job (`setUp(kb)` untimed, then `pass`) at the benchmark's size as often as
+// GrowthMinPasses and GrowthMinSeconds ask, each pass in a child (PassInChild), and makes the
+// fastest pass the benchmark's time, with the number of passes as counter "passes"; answers what
+// `units` answers after a pass (its units of work), or -1 when a pass failed. At a size above
+// `referenceKb` every pass is followed by one at that size, and the fastest of those gives the
+// counters "reference_kb" and "reference_seconds_per_unit": bench/run-all compares the two
+// sizes by them, as they had the machine in the same state, where a run of the other size a few
+// minutes before may have had another. What a child makes is gone with it: the text files the
+// passes read (ManualPageFile) are made here first. For GrowthSizesTimedByHand.
+template <class SetUp, class Pass, class Units>
+double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pass pass, Units units)
+{
+    const int kb = int(state.range(0));
+    const bool paired = kb > referenceKb;
+    ManualPageFile(kb);
+    if (paired)
+        ManualPageFile(referenceKb);
+    double answered = -1;
+    for (auto _ : state)
+    {
+        double fastest = 0, total = 0, fastestReference = 0, referenceUnits = 0;
+        int passes = 0;
+        for (;;)
+        {
+            double answer[2] = {0, 0}, reference[2] = {0, 0};
+            if (!PassInChild(kb, setUp, pass, units, answer) ||
+                (paired && !PassInChild(referenceKb, setUp, pass, units, reference)))
+            {
+                state.SkipWithError("a timed pass failed");
+                return -1;
+            }
+            answered = answer[1];
+            referenceUnits = reference[1];
+            fastest = passes == 0 ? answer[0] : std::min(fastest, answer[0]);
+            fastestReference = passes == 0 ? reference[0] : std::min(fastestReference, reference[0]);
+            total += answer[0];
+            if (++passes >= GrowthMinPasses && (total >= GrowthMinSeconds || passes >= GrowthMaxPasses))
+                break;
+        }
+        state.SetIterationTime(fastest);
+        state.counters["passes"] = passes;
+        if (paired)
+        {
+            state.counters["reference_kb"] = referenceKb;
+            state.counters["reference_seconds_per_unit"] = fastestReference / referenceUnits;
+        }
+    }
+    return answered;
 }
 
 } // namespace bench

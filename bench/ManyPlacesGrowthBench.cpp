@@ -84,17 +84,13 @@ private:
 // Each pass on the text opened afresh.
 void GrowthFindAll(benchmark::State& state)
 {
-    const int kb = int(state.range(0));
-    bench::ManualPageFile(kb);
     std::unique_ptr<ManualPageDocument> text;
+    const auto open = [&](int kb) {
+        text.reset();
+        text = std::make_unique<ManualPageDocument>(kb);
+    };
     const double matches = bench::TimeFastestPass(
-        state,
-        [&] {
-            text.reset();
-            text = std::make_unique<ManualPageDocument>(kb);
-        },
-        [&] { text->FindAll(); },
-        [&] { return text->SelectionCount(); });
+        state, bench::GrowthSizesKb[0], open, [&] { text->FindAll(); }, [&] { return text->SelectionCount(); });
     bench::ReportPerUnit(state, matches, "match");
 }
 BENCHMARK(GrowthFindAll)->Apply(bench::GrowthSizesTimedByHand);
@@ -150,15 +146,13 @@ const ManyPlacesEdit Edits[] = {
 // step, which runs up to the caret's frame laid out.
 void GrowthManyPlacesEdit(benchmark::State& state, const ManyPlacesEdit* job)
 {
-    const int kb = int(state.range(0));
-    bench::ManualPageFile(kb);
     std::unique_ptr<ManualPageDocument> text;
-    int matches = 0;
-    const auto setUp = [&] {
+    double units = 0;
+    const auto setUp = [&](int kb) {
         text.reset();
         text = std::make_unique<ManualPageDocument>(kb);
         job->prepare(*text);
-        matches = text->SelectionCount();
+        units = job->perMatch ? double(text->SelectionCount()) : kb / 1000.0;
         if (job->timed != Timed::Edit)
             job->edit(*text);
         if (job->timed == Timed::Redo)
@@ -171,8 +165,8 @@ void GrowthManyPlacesEdit(benchmark::State& state, const ManyPlacesEdit* job)
             text->Route(job->timed == Timed::Undo ? CommandUndo : CommandRedo);
         text->FormatCaretFrame();
     };
-    const auto units = [&] { return job->perMatch ? double(matches) : kb / 1000.0; };
-    bench::ReportPerUnit(state, bench::TimeFastestPass(state, setUp, step, units), job->perMatch ? "match" : "MB");
+    bench::ReportPerUnit(state, bench::TimeFastestPass(state, bench::GrowthSizesKb[0], setUp, step, [&] { return units; }),
+                         job->perMatch ? "match" : "MB");
 }
 
 const bool Registered = [] {
