@@ -43,9 +43,50 @@ public:
     // Checked: a byte string gives error 19, a value that does not fit gives 20; both yield 0.
     // Both 8-bit readers take 0..255, one through each decoder.
     uint8_t ReadInt8();
-    uint8_t ReadUInt8();
+    // Text is read as a code and an attribute reference a character: the common items, a small
+    // number or one of one or two bytes whole in the buffer, are decoded inline.
+    uint8_t ReadUInt8()
+    {
+        if (error_ == StreamOk && !endFlag_ && Available() >= 2)
+        {
+            const uint8_t* item = buffer_ + used_;
+            if ((item[0] & 0xF0) == LeadSmall)
+            {
+                used_ += 1;
+                return item[0] & 0x0F;
+            }
+            if (item[0] == LeadWidth1)
+            {
+                used_ += 2;
+                return item[1];
+            }
+        }
+        return ReadUInt8Slow();
+    }
     int16_t ReadInt16();
-    uint16_t ReadUInt16();
+    uint16_t ReadUInt16()
+    {
+        if (error_ == StreamOk && !endFlag_ && Available() >= 3)
+        {
+            const uint8_t* item = buffer_ + used_;
+            if ((item[0] & 0xF0) == LeadSmall)
+            {
+                used_ += 1;
+                return item[0] & 0x0F;
+            }
+            if (item[0] == LeadWidth1)
+            {
+                used_ += 2;
+                return item[1];
+            }
+            if (item[0] == LeadWidth2)
+            {
+                used_ += 3;
+                return (uint16_t)(item[1] | item[2] << 8);
+            }
+        }
+        return ReadUInt16Slow();
+    }
     uint16_t ReadUInt16Item(bool* isString);
     int32_t ReadInt32();
     uint32_t ReadUInt32();
@@ -88,6 +129,16 @@ protected:
     RecordStream(ByteStream* stream, bool ownsStream);
 
 private:
+    // Item lead bytes; a byte string's length has the string flag.
+    static constexpr uint8_t LeadWidth1 = 0x41;
+    static constexpr uint8_t LeadWidth2 = 0x42;
+    static constexpr uint8_t LeadWidth4 = 0x43;
+    static constexpr uint8_t LeadSmall = 0x60;
+    static constexpr uint8_t LeadStringFlag = 0x10;
+    static constexpr uint32_t SmallMax = 15;
+
+    uint8_t ReadUInt8Slow();
+    uint16_t ReadUInt16Slow();
     void PutItem(uint8_t lead, uint32_t value, uint32_t width);
     // The item after its lead byte; false when the lead byte is no integer or byte string.
     bool DecodePayload(uint8_t lead, bool isSigned, uint32_t* value);
