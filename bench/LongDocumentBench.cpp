@@ -179,14 +179,23 @@ void GrowthPasteText(benchmark::State& state)
 }
 BENCHMARK(GrowthPasteText)->Apply(bench::GrowthSizes);
 
+// The text of `kb` kilobytes opened and formatted, with the path of a ".pn" file of this run
+// named after `job`.
+Document* FormattedManualPageAt(int kb, const char* job, std::string* path)
+{
+    Document* document = OpenManualPage(kb);
+    document->GetBody()->FormatAll();
+    *path = std::string("/tmp/pn-bench-") + job + "-" + std::to_string(getpid()) + ".pn";
+    document->SetPath(path->c_str());
+    return document;
+}
+
 // The formatted document saved as a ".pn" file.
 void GrowthSave(benchmark::State& state)
 {
     const int kb = int(state.range(0));
-    Document* document = OpenManualPage(kb);
-    document->GetBody()->FormatAll();
-    const std::string path = "/tmp/pn-bench-save-" + std::to_string(getpid()) + ".pn";
-    document->SetPath(path.c_str());
+    std::string path;
+    Document* document = FormattedManualPageAt(kb, "save", &path);
     for (auto _ : state)
     {
         document->GetBody()->SetModified(true);
@@ -203,10 +212,8 @@ BENCHMARK(GrowthSave)->Apply(bench::GrowthSizes);
 void GrowthReopen(benchmark::State& state)
 {
     const int kb = int(state.range(0));
-    Document* saved = OpenManualPage(kb);
-    saved->GetBody()->FormatAll();
-    const std::string path = "/tmp/pn-bench-reopen-" + std::to_string(getpid()) + ".pn";
-    saved->SetPath(path.c_str());
+    std::string path;
+    Document* saved = FormattedManualPageAt(kb, "reopen", &path);
     saved->SaveBusy();
     delete saved;
     for (auto _ : state)
