@@ -17,21 +17,6 @@ using pn::testing::PressKeyWith;
 
 namespace {
 
-// Taken once a file dialog is up: the name typed into its name field, then Enter.
-void TypeIntoTheFileDialog(const std::string& typed)
-{
-    pn::testing::WhenIdle([typed] {
-        HWND name = GetDlgItem(GetActiveWindow(), 1152);
-        if (!name)
-            return false;
-        SetFocus(name);
-        SendMessageA(name, EM_SETSEL, 0, -1);
-        pn::testing::TypeText(typed.c_str());
-        PressKey(VK_RETURN);
-        return true;
-    });
-}
-
 std::string MainTitle()
 {
     return WindowText(pn::testing::FindWindowOf(MainFrameClass));

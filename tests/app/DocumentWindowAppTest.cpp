@@ -22,6 +22,26 @@ using pn::testing::PressKeyWith;
 
 namespace {
 
+// The main flow: that many paragraphs of that many characters, laid out.
+void FillWithParagraphs(DocumentWindow* window, int paragraphs, int characters)
+{
+    TextFlow* flow = window->GetDocument()->GetBody()->FirstMainFlow();
+    std::vector<CharCode> codes(size_t(characters), CharCode(0x82A0));
+    const WORD derivation = GetEmptyDeriv(true);
+    for (int n = 0; n < paragraphs; ++n)
+    {
+        TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
+        if (n > 0)
+        {
+            end.SplitParagraph();
+            end.SetToParagraphEnd(flow->LastParagraph());
+        }
+        end.Insert(codes.data(), int(codes.size()), derivation);
+    }
+    ReformatWholeFlow(flow);
+    window->GetDocument()->GetBody()->FormatAll();
+}
+
 // The window owns the caret, the caret lies inside its client area, and the screen there differs
 // with the caret laid over it and without: the caret shows. Text shows left of it on its line.
 void ExpectCaretShown(DocumentWindow* window, const char* screen)
@@ -55,20 +75,7 @@ void FillToTheTopOfPage(DocumentWindow* window, int pages)
 {
     DocumentBody* body = window->GetDocument()->GetBody();
     TextFlow* flow = body->FirstMainFlow();
-    std::vector<CharCode> codes(20, CharCode(0x82A0));
-    const WORD derivation = GetEmptyDeriv(true);
-    for (int n = 0; n < 80 * pages; ++n)
-    {
-        TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
-        if (n > 0)
-        {
-            end.SplitParagraph();
-            end.SetToParagraphEnd(flow->LastParagraph());
-        }
-        end.Insert(codes.data(), int(codes.size()), derivation);
-    }
-    ReformatWholeFlow(flow);
-    body->FormatAll();
+    FillWithParagraphs(window, 80 * pages, 20);
     ASSERT_GT(body->CountPages(), pages) << "more paragraphs than the pages hold";
     Paragraph* last = flow->FirstParagraph();
     for (int onPage = 0; last && onPage < 3; last = last->Next())
@@ -97,21 +104,7 @@ TEST_F(ApplicationTest, PageDownScrollsTheDocumentWindowAndTheZoomCommandsStep)
         ASSERT_NE(CurrentDocumentWindow, nullptr);
         DocumentWindow* window = CurrentDocumentWindow;
         // Enough text for a few pages.
-        TextFlow* flow = window->GetDocument()->GetBody()->FirstMainFlow();
-        std::vector<CharCode> codes(400, CharCode(0x82A0));
-        const WORD derivation = GetEmptyDeriv(true);
-        for (int n = 0; n < 40; ++n)
-        {
-            TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
-            if (n > 0)
-            {
-                end.SplitParagraph();
-                end.SetToParagraphEnd(flow->LastParagraph());
-            }
-            end.Insert(codes.data(), int(codes.size()), derivation);
-        }
-        ReformatWholeFlow(flow);
-        window->GetDocument()->GetBody()->FormatAll();
+        FillWithParagraphs(window, 40, 400);
         window->ScrollOrigin(0, 0, true);
         before = window->GetView()->originY;
         pn::testing::PressKey(VK_NEXT);
