@@ -176,6 +176,14 @@ Document* Document::KeepUnlessFailed(Document* document)
 
 bool Document::SetPath(const char* path)
 {
+    if (!TakeName(path))
+        return false;
+    ShowName();
+    return true;
+}
+
+bool Document::TakeName(const char* path)
+{
     if (path == nullptr)
         path = "";
     const size_t length = std::strlen(path);
@@ -192,18 +200,22 @@ bool Document::SetPath(const char* path)
     for (int n = 2; IsTitleTaken(this, candidate); ++n)
         wnsprintfA(candidate, int(sizeof candidate), "%s<%d>", base, n);
     CopyBoundedSjis(title_, candidate, MaxPathBytes + 1);
-    ShowName();
     return true;
 }
 
 void Document::ShowName()
+{
+    ShowTitle();
+    body_->RefreshFileNames();
+}
+
+void Document::ShowTitle()
 {
     // The windows show the new name at once (a document saved under a new name).
     if (windows_)
         for (DocumentWindow* window = windows_->GetFirstWindow(); window; window = window->NextWindow())
             if (window->GetHwnd())
                 window->SetTitle(title_);
-    body_->RefreshFileNames();
 }
 
 DocumentWindow* Document::GetFirstWindow() const
@@ -338,18 +350,22 @@ int Document::SaveAsCommand(const char* dialogTitle)
         std::memcpy(oldTitle, title_, sizeof oldTitle);
         const PN_FILE_IDENTITY oldIdentity = fileIdentity_;
         const bool oldIdentityKnown = fileIdentityKnown_;
-        if (!SetPath(name))
+        if (!TakeName(name))
         {
             MessageBeep(MB_OK);
             ShowMessageF("「%s」の保存に失敗しました。", MB_ICONEXCLAMATION, FindFileNamePart(name));
         }
         else
         {
+            // The file holds its new name in its file-name texts; the windows take the name only
+            // once the file under it is written.
+            body_->RefreshFileNames();
             SaveBusy();
             saved = error_ ? 0 : 1;
             error_ = false;
             if (saved)
             {
+                ShowTitle();
                 if (TheMarkTable)
                     TheMarkTable->RefreshMenuTexts(this);
                 RememberRecentFile(path_);
@@ -360,7 +376,7 @@ int Document::SaveAsCommand(const char* dialogTitle)
                 std::memcpy(title_, oldTitle, sizeof title_);
                 fileIdentity_ = oldIdentity;
                 fileIdentityKnown_ = oldIdentityKnown;
-                ShowName();
+                body_->RefreshFileNames();
             }
         }
     }

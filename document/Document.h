@@ -170,8 +170,12 @@ private:
     // The note of a text kept as text that lost bytes on the way in, once its window shows.
     void ReportImportLoss();
     bool EnsureWindow();
+    // The path and the title it gives, shown nowhere yet; false when the path is too long.
+    bool TakeName(const char* path);
     // The windows' titles and the file-name variable text follow the title and path.
     void ShowName();
+    // The windows' titles alone.
+    void ShowTitle();
     // 1 when saved; a dialog title of null is the dialog's usual one.
     int SaveCommand(const char* dialogTitle = nullptr);
     int SaveAsCommand(const char* dialogTitle = nullptr);
