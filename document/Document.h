@@ -135,8 +135,10 @@ public:
     static void ClampPrintRange(PrintRange* range, int first, int count);
 
     // The file.
-    void Load(bool revert);
-    void LoadBusy(bool revert);
+    // Read from `source` when one is given (what a killed save left of the file), but as the
+    // document's own file: the next save compares with the file under the document's name.
+    void Load(bool revert, const char* source = nullptr);
+    void LoadBusy(bool revert, const char* source = nullptr);
     void LoadMemo();
     void Save();
     void SaveBusy();

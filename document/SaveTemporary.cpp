@@ -1,0 +1,120 @@
+#include "document/SaveTemporary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "document/Document.h"
+#include "foundation/PathName.h"
+#include "foundation/RecordStream.h"
+#include "platform/win32/Kernel.h"
+#include "platform/win32/Strings.h"
+#include "platform/win32/User.h"
+#include "shell/PennMsg.h"
+
+namespace {
+
+// The characters _tempfopen adds after the prefix.
+constexpr size_t UniqueTail = 6;
+const char OfferText[] = "「%s」には、%s に途中で終わった保存の内容が残っています。その内容を開きますか?\n"
+                         "「いいえ」では、保存されている内容を開きます。";
+
+// Whether the file holds a whole record envelope: every chunk opened is closed again, so a file
+// a kill cut short (or one whose bytes never reached the disk) is told from a whole one.
+bool ReadsWhole(FILE* file)
+{
+    std::unique_ptr<RecordStream> stream = RecordStream::OpenFile(file);
+    stream->ReadStreamHeader();
+    if (!stream->Error())
+        stream->SkipToEnd();
+    return stream->Error() == StreamOk;
+}
+
+bool Older(const PN_FILE_IDENTITY& a, const PN_FILE_IDENTITY& b)
+{
+    return a.lastWriteSeconds != b.lastWriteSeconds ? a.lastWriteSeconds < b.lastWriteSeconds
+                                                    : a.lastWriteNanoseconds < b.lastWriteNanoseconds;
+}
+
+} // namespace
+
+std::string SaveTemporary::Prefix(const char* fileName)
+{
+    return std::string("~") + fileName + ".";
+}
+
+FILE* SaveTemporary::Create(const char* path, const char* directory, char* temporary, int capacity)
+{
+    FILE* file = _tempfopen(directory, Prefix(FindFileNamePart(path)).c_str(), temporary, capacity);
+    // A name too long for the prefix gets a plain one.
+    if (!file)
+        file = _tempfopen(directory, "pn", temporary, capacity);
+    return file;
+}
+
+std::vector<SaveTemporary::Leftover> SaveTemporary::SortOut(const char* path)
+{
+    std::vector<Leftover> kept;
+    char target[Document::PathCapacity];
+    char directory[Document::PathCapacity];
+    const DWORD length = GetLinkTargetPathA(path, target, DWORD(sizeof target));
+    if (length == 0 || length >= sizeof target || !CopyDirectoryPart(directory, int(sizeof directory), target))
+        return kept;
+    const std::string prefix = Prefix(FindFileNamePart(target));
+    std::string folder = directory;
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    PN_FILE_IDENTITY saved;
+    const bool fileThere = PnGetFileIdentity(target, &saved) != FALSE;
+
+    // The names first: removing changes the folder being read.
+    std::vector<std::string> names;
+    _finddata_t found;
+    const intptr_t search = _findfirst((folder + "~*").c_str(), &found);
+    if (search != -1)
+    {
+        do
+        {
+            // The pattern's own "*" or "?" would match more than the one name.
+            if (!(found.attrib & _A_SUBDIR) && std::strlen(found.name) == prefix.size() + UniqueTail &&
+                std::strncmp(found.name, prefix.c_str(), prefix.size()) == 0 && PnIsTemporaryFileName(found.name))
+                names.push_back(folder + found.name);
+        } while (_findnext(search, &found) == 0);
+        _findclose(search);
+    }
+
+    for (const std::string& name : names)
+    {
+        // A temporary some instance holds is still being written, or looked at: it is theirs.
+        FILE* file = _fsopen(name.c_str(), "rb", _SH_DENYRW);
+        if (!file)
+            continue;
+        Leftover leftover{name, {}};
+        const bool whole = PnGetFileIdentity(name.c_str(), &leftover.identity) && ReadsWhole(file);
+        if (!whole || (fileThere && Older(leftover.identity, saved)))
+            _remove(name.c_str());
+        else
+            kept.push_back(leftover);
+        fclose(file);
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const Leftover& a, const Leftover& b) { return Older(b.identity, a.identity); });
+    return kept;
+}
+
+std::string SaveTemporary::Offer(const char* path)
+{
+    const std::vector<Leftover> leftovers = SortOut(path);
+    if (leftovers.empty())
+        return std::string();
+    const time_t written = time_t(leftovers.front().identity.lastWriteSeconds);
+    std::tm local{};
+    localtime_r(&written, &local);
+    char shown[32];
+    wnsprintfA(shown, int(sizeof shown), "%d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+               local.tm_mday, local.tm_hour, local.tm_min);
+    if (ShowMessageF(OfferText, MB_YESNO | MB_ICONQUESTION, FindFileNamePart(path), shown) != IDYES)
+        return std::string();
+    return leftovers.front().path;
+}
