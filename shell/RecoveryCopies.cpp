@@ -18,14 +18,15 @@
 #include "shell/DocumentList.h"
 #include "shell/Application.h"
 #include "shell/SettingsFile.h"
+#include "shell/UnwrittenNote.h"
 
 namespace {
 
 const char FolderName[] = "recovery";
 const char CopyExtension[] = ".pn";
 const char CopyPattern[] = "*.pn";
-// The documents no copy could be made of, noted in the settings file for the next start: the time
-// and their titles, separated by tabs.
+// Where earlier versions noted the documents no copy could be made of: the time and their titles,
+// separated by tabs.
 const char UnwrittenSection[] = "recovery";
 const char UnwrittenKey[] = "unwritten";
 constexpr int UnwrittenCapacity = 4096;
@@ -35,19 +36,29 @@ constexpr int NameTries = 100000;
 constexpr int ListedCopies = 10;
 constexpr int NameTaken = 17;
 
-// The folders a copy may go to, in the order they are tried: beside the settings file, then in
-// the user's temporary folder, for when the first cannot take it (a file in its place, a
-// read-only or full disk).
-std::vector<std::string> Places()
+// The folders of the settings file and the user's temporary one (without the final "\\"), in the
+// order they are tried; the second is made when missing only when it is to be written to.
+std::vector<std::string> Folders(bool makeTemporary)
 {
-    std::vector<std::string> places;
+    std::vector<std::string> folders;
     char folder[Document::PathCapacity];
     const UINT settings = GetWindowsDirectoryA(folder, UINT(sizeof folder));
     if (settings > 0 && settings < sizeof folder)
-        places.push_back(std::string(folder) + "\\" + FolderName);
-    const DWORD temporary = GetTempPathA(DWORD(sizeof folder), folder);
-    if (temporary > 0 && temporary < sizeof folder)
-        places.push_back(std::string(folder) + FolderName);
+        folders.push_back(folder);
+    const DWORD temporary = makeTemporary ? GetTempPathA(DWORD(sizeof folder), folder)
+                                          : PnFindTempPathA(DWORD(sizeof folder), folder);
+    if (temporary > 1 && temporary < sizeof folder)
+        folders.push_back(std::string(folder, temporary - 1));
+    return folders;
+}
+
+// The folders a copy may go to: beside the settings file, then in the user's temporary folder,
+// for when the first cannot take it (a file in its place, a read-only or full disk).
+std::vector<std::string> Places(bool makeTemporary)
+{
+    std::vector<std::string> places = Folders(makeTemporary);
+    for (std::string& place : places)
+        place += std::string("\\") + FolderName;
     return places;
 }
 
@@ -56,8 +67,9 @@ std::vector<std::string> Places()
 std::string CopyStem(const char* title)
 {
     std::string stem = title;
+    // A title that is nothing but such a number is the file's own name.
     const size_t open = stem.rfind('<');
-    if (open != std::string::npos && open + 2 < stem.size() && stem.back() == '>' &&
+    if (open != std::string::npos && open > 0 && open + 2 < stem.size() && stem.back() == '>' &&
         stem.find_first_not_of("0123456789", open + 1) == stem.size() - 1)
         stem.erase(open);
     const size_t extension = sizeof CopyExtension - 1;
@@ -141,26 +153,17 @@ std::vector<std::string> SplitAtTabs(const std::string& text)
     return parts;
 }
 
-std::string UnwrittenNote()
+// What an earlier version noted in the settings file, each title with the one time noted.
+std::vector<UnwrittenNote::Entry> EarlierUnwrittenNote()
 {
     std::vector<char> note(UnwrittenCapacity);
     GetPrivateProfileStringA(UnwrittenSection, UnwrittenKey, "", note.data(), DWORD(note.size()), SettingsFileName);
-    return note.data();
-}
-
-// Noted at once, while the program still can: at the next start the box says so, since nobody
-// reads standard error at a log-out or a lost display. Titles noted earlier and not yet reported
-// stay.
-void NoteUnwrittenDocuments(const SYSTEMTIME& now, const std::vector<std::string>& titles)
-{
-    std::string note = ShownTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
-    const std::vector<std::string> earlier = SplitAtTabs(UnwrittenNote());
-    for (size_t n = 1; n < earlier.size(); ++n)
-        note += "\t" + earlier[n];
-    for (const std::string& title : titles)
-        if (note.size() + 1 + title.size() < size_t(UnwrittenCapacity))
-            note += "\t" + title;
-    WritePrivateProfileStringA(UnwrittenSection, UnwrittenKey, note.c_str(), SettingsFileName);
+    const std::vector<std::string> parts = SplitAtTabs(note.data());
+    std::vector<UnwrittenNote::Entry> entries;
+    for (size_t n = 1; n < parts.size(); ++n)
+        if (!parts[n].empty())
+            entries.push_back({parts[0], parts[n]});
+    return entries;
 }
 
 struct FoundCopy
@@ -199,15 +202,17 @@ std::string ShownTime(time_t time)
     return ShownTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
-// The lines of the box on the documents no copy could be made of; empty when there were none.
-std::string UnwrittenText(const std::string& note)
+// The lines of the box on the documents no copy could be made of, newest first: under the one
+// time when they were lost at one end, else each with its own.
+std::string UnwrittenText(const std::vector<UnwrittenNote::Entry>& entries)
 {
-    const std::vector<std::string> parts = SplitAtTabs(note);
-    std::string text = "前回 " + parts[0] + " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n" +
-                       "保存されていなかった変更内容は失われています。\n";
-    for (size_t n = 1; n < parts.size(); ++n)
-        if (!parts[n].empty())
-            text += "\n    " + parts[n];
+    const bool oneEnd = std::all_of(entries.begin(), entries.end(),
+                                    [&](const UnwrittenNote::Entry& entry) { return entry.time == entries[0].time; });
+    std::string text = oneEnd ? "前回 " + entries[0].time + " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n"
+                              : std::string("終了時に、次の文書の復旧用ファイルを書き込めませんでした (新しい順):\n");
+    text += "保存されていなかった変更内容は失われています。\n";
+    for (const UnwrittenNote::Entry& entry : entries)
+        text += "\n    " + (oneEnd ? entry.title : entry.time + "    " + entry.title);
     return text;
 }
 
@@ -218,7 +223,7 @@ void WriteRecoveryCopies()
     SYSTEMTIME now;
     GetLocalTime(&now);
     const std::string stamp = NameStamp(now);
-    const std::vector<std::string> places = Places();
+    const std::vector<std::string> places = Places(true);
     std::vector<std::string> written;
     std::vector<std::string> unwritten;
     for (Document* document = GetFirstDocument(); document; document = document->NextLink())
@@ -244,15 +249,27 @@ void WriteRecoveryCopies()
         const size_t failed = unwritten.size();
         std::fprintf(stderr, "Pennaril could not write a recovery copy of %zu unsaved document%s; %s lost.\n", failed,
                      failed == 1 ? "" : "s", failed == 1 ? "its edits are" : "their edits are");
-        NoteUnwrittenDocuments(now, unwritten);
+        // Noted at once, while the program still can: at the next start the box says so, since
+        // nobody reads standard error at a log-out or a lost display.
+        if (!UnwrittenNote::Add(Folders(true), ShownTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute),
+                                unwritten))
+            std::fprintf(stderr, "Pennaril could not note them for its next start either.\n");
     }
     std::fflush(stderr);
 }
 
 void ReportRecoveryCopies()
 {
-    const std::string note = UnwrittenNote();
-    const std::vector<std::string> places = Places();
+    // Made while there is room, for a loss at a full disk to be written over in place. The
+    // temporary folder is looked in only when it is there, and made only when the first cannot
+    // take the note.
+    const std::vector<std::string> noteFolders = Folders(false);
+    if (!UnwrittenNote::Prepare(noteFolders))
+        UnwrittenNote::Prepare(Folders(true));
+    std::vector<UnwrittenNote::Entry> unwritten = UnwrittenNote::Read(noteFolders);
+    const std::vector<UnwrittenNote::Entry> earlier = EarlierUnwrittenNote();
+    unwritten.insert(unwritten.end(), earlier.begin(), earlier.end());
+    const std::vector<std::string> places = Places(false);
     const std::vector<FoundCopy> copies = FindCopies(places);
     // The newest copies wherever they are, under their folders (the folder of the newest first);
     // the rest are counted under theirs.
@@ -278,11 +295,11 @@ void ReportRecoveryCopies()
             listed += "\n    ほか " + std::to_string(unlisted) + " 個";
         listed += "\n";
     }
-    if (note.empty() && listed.empty())
+    if (unwritten.empty() && listed.empty())
         return;
     std::string text;
-    if (!note.empty())
-        text = UnwrittenText(note);
+    if (!unwritten.empty())
+        text = UnwrittenText(unwritten);
     if (!listed.empty())
     {
         if (!text.empty())
@@ -290,8 +307,10 @@ void ReportRecoveryCopies()
         text += "保存されないまま終わった文書の復旧用ファイルがあります (新しい順):\n" + listed +
                 "\nファイルを開いて内容を確かめてください。要らなくなったファイルは削除してください。";
     }
-    MessageBoxA(MainFrameHandle, text.c_str(), "Pennaril", MB_OK | (note.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    MessageBoxA(MainFrameHandle, text.c_str(), "Pennaril",
+                MB_OK | (unwritten.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     // Said once: the next start tells only of what happens meanwhile.
-    if (!note.empty())
+    UnwrittenNote::Forget(noteFolders, unwritten);
+    if (!earlier.empty())
         WritePrivateProfileStringA(UnwrittenSection, nullptr, nullptr, SettingsFileName);
 }
