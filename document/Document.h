@@ -152,6 +152,9 @@ public:
     void ReadContents(ContentStream* stream);
     void WriteHead(ContentStream* stream);
     void ReadHead(ContentStream* stream, uint16_t* version);
+    // Whether the open file holds a whole document, every part of it read to the end: what a
+    // killed save cut short, or whose bytes never reached the disk, does not. Opens no window.
+    static bool ReadsWhole(FILE* file);
     TextImportLoss ReadText(BufferedStream* stream);
     int32_t WriteText(BufferedStream* stream);
     void ReadMemoOnly(ContentStream* stream);

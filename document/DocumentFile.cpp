@@ -300,6 +300,30 @@ void Document::Load(bool revert, const char* source)
     MessageBarPrintf("");
 }
 
+bool Document::ReadsWhole(FILE* file)
+{
+    // Read as a document of its own that no window shows: the windows' part is only stepped
+    // over, and what the reading registered goes with the scratch document.
+    Document scratch;
+    std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
+    stream->ReadStreamHeader();
+    uint16_t version = 0;
+    if (!stream->Error())
+        scratch.ReadHead(stream.get(), &version);
+    if (!stream->Error())
+    {
+        ResetTableMarks();
+        scratch.body_->Read(stream.get());
+        ResetTableMarks();
+    }
+    if (!stream->Error())
+        stream->FinishReading();
+    const bool whole = stream->Error() == StreamOk;
+    stream.reset();
+    scratch.DiscardFailed();
+    return whole;
+}
+
 bool Document::FileChangedOnDisk() const
 {
     if (!fileIdentityKnown_ || path_[0] == 0)

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <memory>
 
 #include "document/Document.h"
 #include "foundation/PathName.h"
-#include "foundation/RecordStream.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Strings.h"
 #include "platform/win32/User.h"
@@ -19,17 +17,6 @@ namespace {
 constexpr size_t UniqueTail = 6;
 const char OfferText[] = "「%s」には、%s に途中で終わった保存の内容が残っています。その内容を開きますか?\n"
                          "「いいえ」では、保存されている内容を開きます。";
-
-// Whether the file holds a whole record envelope: every chunk opened is closed again, so a file
-// a kill cut short (or one whose bytes never reached the disk) is told from a whole one.
-bool ReadsWhole(FILE* file)
-{
-    std::unique_ptr<RecordStream> stream = RecordStream::OpenFile(file);
-    stream->ReadStreamHeader();
-    if (!stream->Error())
-        stream->SkipToEnd();
-    return stream->Error() == StreamOk;
-}
 
 bool Older(const PN_FILE_IDENTITY& a, const PN_FILE_IDENTITY& b)
 {
@@ -91,7 +78,7 @@ std::vector<SaveTemporary::Leftover> SaveTemporary::SortOut(const char* path)
         if (!file)
             continue;
         Leftover leftover{name, {}};
-        const bool whole = PnGetFileIdentity(name.c_str(), &leftover.identity) && ReadsWhole(file);
+        const bool whole = PnGetFileIdentity(name.c_str(), &leftover.identity) && Document::ReadsWhole(file);
         if (!whole || (fileThere && Older(leftover.identity, saved)))
             _remove(name.c_str());
         else
