@@ -93,9 +93,13 @@ bool Create(const std::string& place, const std::vector<UnwrittenNote::Entry>& e
 
 bool UnwrittenNote::Prepare(const std::vector<std::string>& places)
 {
+    // Only a note that can be written over counts: not a folder in its place, nor a read-only file.
     for (const std::string& place : places)
-        if (_access(NotePath(place).c_str(), 0) == 0)
+        if (FILE* note = _fopen(NotePath(place).c_str(), "r+b"))
+        {
+            fclose(note);
             return true;
+        }
     for (const std::string& place : places)
         if (Create(place, {}))
             return true;
