@@ -603,6 +603,8 @@ void Document::Save()
         else
         {
             saved = true;
+            // What killed saves left that this save made old (one this document was read from).
+            SaveTemporary::SortOut(target);
             if (backupFailed)
                 ShowMessageF("「%s」のバックアップファイル作成に失敗しました。", StyleHand, path_);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "document/Document.h"
 #include "foundation/PathName.h"
@@ -40,21 +41,10 @@ FILE* SaveTemporary::Create(const char* path, const char* directory, char* tempo
     return file;
 }
 
-std::vector<SaveTemporary::Leftover> SaveTemporary::SortOut(const char* path)
+std::vector<SaveTemporary::Leftover> SaveTemporary::SortOutIn(const std::string& folder, const std::string& prefix,
+                                                               bool onlyPrefix,
+                                                               const std::function<bool(const Leftover&)>& keep)
 {
-    std::vector<Leftover> kept;
-    char target[Document::PathCapacity];
-    char directory[Document::PathCapacity];
-    const DWORD length = GetLinkTargetPathA(path, target, DWORD(sizeof target));
-    if (length == 0 || length >= sizeof target || !CopyDirectoryPart(directory, int(sizeof directory), target))
-        return kept;
-    const std::string prefix = Prefix(FindFileNamePart(target));
-    std::string folder = directory;
-    if (!folder.empty() && folder.back() != '\\')
-        folder += '\\';
-    PN_FILE_IDENTITY saved;
-    const bool fileThere = PnGetFileIdentity(target, &saved) != FALSE;
-
     // The names first: removing changes the folder being read.
     std::vector<std::string> names;
     _finddata_t found;
@@ -64,30 +54,55 @@ std::vector<SaveTemporary::Leftover> SaveTemporary::SortOut(const char* path)
         do
         {
             // The pattern's own "*" or "?" would match more than the one name.
-            if (!(found.attrib & _A_SUBDIR) && std::strlen(found.name) == prefix.size() + UniqueTail &&
-                std::strncmp(found.name, prefix.c_str(), prefix.size()) == 0 && PnIsTemporaryFileName(found.name))
+            const size_t length = std::strlen(found.name);
+            if (!(found.attrib & _A_SUBDIR) && PnIsTemporaryFileName(found.name) &&
+                (onlyPrefix ? length == prefix.size() + UniqueTail : length > prefix.size() + UniqueTail) &&
+                std::strncmp(found.name, prefix.c_str(), prefix.size()) == 0)
                 names.push_back(folder + found.name);
         } while (_findnext(search, &found) == 0);
         _findclose(search);
     }
 
+    std::vector<Leftover> kept;
     for (const std::string& name : names)
     {
         // A temporary some instance holds is still being written, or looked at: it is theirs.
         FILE* file = _fsopen(name.c_str(), "rb", _SH_DENYRW);
         if (!file)
             continue;
-        Leftover leftover{name, {}};
+        Leftover leftover{name, name.substr(folder.size() + 1, name.size() - folder.size() - 2 - UniqueTail), {}};
         const bool whole = PnGetFileIdentity(name.c_str(), &leftover.identity) && Document::ReadsWhole(file);
-        if (!whole || (fileThere && Older(leftover.identity, saved)))
-            _remove(name.c_str());
-        else
+        if (whole && keep(leftover))
             kept.push_back(leftover);
+        else
+            _remove(name.c_str());
         fclose(file);
     }
     std::sort(kept.begin(), kept.end(),
               [](const Leftover& a, const Leftover& b) { return Older(b.identity, a.identity); });
     return kept;
+}
+
+std::vector<SaveTemporary::Leftover> SaveTemporary::SortOut(const char* path)
+{
+    char target[Document::PathCapacity];
+    char directory[Document::PathCapacity];
+    const DWORD length = GetLinkTargetPathA(path, target, DWORD(sizeof target));
+    if (length == 0 || length >= sizeof target || !CopyDirectoryPart(directory, int(sizeof directory), target))
+        return {};
+    std::string folder = directory;
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    const std::string prefix = Prefix(FindFileNamePart(target));
+    PN_FILE_IDENTITY saved;
+    const bool fileThere = PnGetFileIdentity(target, &saved) != FALSE;
+    return SortOutIn(folder, prefix, true,
+                     [&](const Leftover& leftover) { return !(fileThere && Older(leftover.identity, saved)); });
+}
+
+void SaveTemporary::SortOutFolder(const char* folder, const std::function<bool(const Leftover&)>& keep)
+{
+    SortOutIn(std::string(folder) + "\\", "~", false, keep);
 }
 
 std::string SaveTemporary::Offer(const char* path)

@@ -4,6 +4,7 @@
 // such leftovers when the document is next opened or saved.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
     struct Leftover
     {
         std::string path;
+        // The name of the file it was being written for: "letter.pn" of "~letter.pn.Xy12Ab".
+        std::string fileName;
         PN_FILE_IDENTITY identity;
     };
 
@@ -35,7 +38,17 @@ public:
     // for the next opening until a save of the document makes it old).
     static std::string Offer(const char* path);
 
+    // The leftovers of any file in a folder of the program's own (the recovery copies'): each
+    // whole one stays when `keep` says so (which may give it its name), the others go, but those
+    // an instance holds.
+    static void SortOutFolder(const char* folder, const std::function<bool(const Leftover&)>& keep);
+
 private:
     // A temporary's name without the six characters that make it unique: "~letter.pn.".
     static std::string Prefix(const char* fileName);
+    // The leftovers in the folder (ending in "\\") whose names are the prefix and the six
+    // characters (`onlyPrefix`), or begin with it, and that no instance holds: each whole one
+    // stays when `keep` says so, the others go. Those that stay, newest first.
+    static std::vector<Leftover> SortOutIn(const std::string& folder, const std::string& prefix, bool onlyPrefix,
+                                           const std::function<bool(const Leftover&)>& keep);
 };

@@ -9,6 +9,7 @@
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/SaveTemporary.h"
 #include "foundation/SjisText.h"
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Kernel.h"
@@ -131,6 +132,30 @@ std::string WriteCopyUnderFreeName(Document* document, const std::string& folder
             break;
     }
     return std::string();
+}
+
+// What a process killed while it wrote a copy left: a whole one becomes the copy it was being
+// written as, under the next free name when a later copy has taken that one.
+void FinishKilledCopies(const std::string& place)
+{
+    SaveTemporary::SortOutFolder(place.c_str(), [&](const SaveTemporary::Leftover& leftover) {
+        std::string base = leftover.fileName;
+        const size_t extension = sizeof CopyExtension - 1;
+        if (base.size() > extension && base.compare(base.size() - extension, extension, CopyExtension) == 0)
+            base.erase(base.size() - extension);
+        const size_t open = base.rfind('(');
+        if (open != std::string::npos && base.back() == ')' && open + 2 < base.size() &&
+            base.find_first_not_of("0123456789", open + 1) == base.size() - 1)
+            base.erase(open);
+        for (int n = 1; n <= NameTries; ++n)
+        {
+            const std::string path =
+                place + "\\" + base + (n > 1 ? "(" + std::to_string(n) + ")" : std::string()) + CopyExtension;
+            if (MoveFileA(leftover.path.c_str(), path.c_str()) || GetLastError() != ERROR_ALREADY_EXISTS)
+                break;
+        }
+        return true;
+    });
 }
 
 std::string HostPath(const std::string& path)
@@ -270,6 +295,8 @@ void ReportRecoveryCopies()
     const std::vector<UnwrittenNote::Entry> earlier = EarlierUnwrittenNote();
     unwritten.insert(unwritten.end(), earlier.begin(), earlier.end());
     const std::vector<std::string> places = Places(false);
+    for (const std::string& place : places)
+        FinishKilledCopies(place);
     const std::vector<FoundCopy> copies = FindCopies(places);
     // The newest copies wherever they are, under their folders (the folder of the newest first);
     // the rest are counted under theirs.

@@ -514,8 +514,9 @@ TEST_F(RecoveryCopiesTest, ACopyIsNamedAfterItsTitleWithoutTheNumberOfASecondDoc
 }
 
 // A process killed at any step of writing a copy (by the session manager, or a second X error)
-// leaves nothing the next start takes for a copy: only a whole copy gets a copy's name.
-TEST_F(RecoveryCopiesTest, ACopyKilledHalfWrittenIsNeverListed)
+// leaves nothing that is taken for a copy: only a whole copy gets a copy's name, and what it
+// wrote whole becomes one at the next start.
+TEST_F(RecoveryCopiesTest, ACopyKilledHalfWrittenIsNeverListedAndOneWrittenWholeIsAtTheNextStart)
 {
     int kills = 0;
     bool finished = false;
@@ -554,18 +555,37 @@ TEST_F(RecoveryCopiesTest, ACopyKilledHalfWrittenIsNeverListed)
     EXPECT_GE(kills, 3) << "made, synced and named: a kill before each";
     ASSERT_TRUE(finished);
     std::vector<std::string> copies;
+    size_t left = 0;
     for (const std::string& name : CopyNames())
+    {
         if (StemOf(name) == "letter")
             copies.push_back(name);
+        left += name[0] == '~';
+    }
     ASSERT_EQ(copies.size(), 1u);
+    EXPECT_GE(left, 2u) << "written whole, killed before it was synced or named";
 
-    std::vector<std::string> texts;
-    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart({home.Program("recovery\\" + copies[0])}, &texts);
-    EXPECT_EQ(texts, std::vector<std::string>{"whole\n"});
+    // The next start makes each whole one left the copy it was being written as; the box lists
+    // them all, and each opens whole.
+    ApplicationTest::SetUp();
+    Then([] { pn::testing::PressKeyWith(VK_F4, {VK_MENU}); });
+    ASSERT_EQ(Run(), 0);
+    const std::vector<pn::testing::MessageBoxCall> boxes = pn::testing::MessageBoxCalls();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, std::string(CopiesHeading) + "\n" + home.Program("recovery") + "\n    " +
-                                 ShownTime(WriteTime(home.Host("recovery/" + copies[0]))) + "    " + copies[0] +
-                                 "\n" + CopiesAdvice);
+    EXPECT_EQ(boxes[0].text.rfind(std::string(CopiesHeading) + "\n" + home.Program("recovery") + "\n", 0), 0u);
+    std::vector<std::string> paths;
+    for (const std::string& name : CopyNames())
+    {
+        EXPECT_EQ(StemOf(name), "letter") << name;
+        paths.push_back(home.Program("recovery\\" + name));
+        EXPECT_NE(boxes[0].text.find("\n    " + ShownTime(WriteTime(home.Host("recovery/" + name))) + "    " + name + "\n"),
+                  std::string::npos)
+            << name;
+    }
+    EXPECT_EQ(paths.size(), 1 + left);
+    std::vector<std::string> texts;
+    NextStart(paths, &texts);
+    EXPECT_EQ(texts, std::vector<std::string>(paths.size(), "whole\n"));
 }
 
 TEST_F(RecoveryCopiesTest, AStartWithoutCopiesShowsNoBox)

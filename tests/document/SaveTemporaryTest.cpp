@@ -189,6 +189,7 @@ TEST_F(SaveTemporaryTest, AProcessKilledAtAnyStepOfASaveLeavesNoTemporaryUnaccou
     ClearMessages();
     EXPECT_EQ(taken->HandleCommand(0, Document::CommandSave), 1);
     EXPECT_TRUE(ShownMessages().empty()) << "the file under the name is the one it read: " << LastMessage();
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.pn"}) << "what it was read from is old now";
     RemoveDocument(taken);
     EXPECT_EQ(OpenAnswering(IDYES), EditedText);
     EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
