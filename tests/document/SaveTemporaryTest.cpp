@@ -89,6 +89,26 @@ protected:
         return name;
     }
 
+    // The old bytes alone in the folder under "a.pn", a minute old, and a save of the document by
+    // a process killed before the step; how that process ended (its wait status).
+    int SaveKilledBeforeStep(Document* document, const std::string& oldBytes, int step)
+    {
+        for (const std::string& name : FolderNames())
+            std::filesystem::remove(folder.Host(name));
+        folder.WriteBytes("a.pn", oldBytes);
+        SetWriteTime(folder.Host("a.pn"), time(nullptr) - 60);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            pn::testing::KillBeforeFileStep(step);
+            document->SaveBusy();
+            _exit(document->GetError() ? 1 : 0);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return status;
+    }
+
     // "a.pn" opened as a person does, the offer answered; its main text, or "?" when it did not open.
     std::string OpenAnswering(int answer, bool* modified = nullptr)
     {
@@ -117,21 +137,7 @@ TEST_F(SaveTemporaryTest, AProcessKilledAtAnyStepOfASaveLeavesNoTemporaryUnaccou
     for (int step = 1; !finished && step < 20; ++step)
     {
         SCOPED_TRACE(step);
-        for (const std::string& name : FolderNames())
-            std::filesystem::remove(folder.Host(name));
-        folder.WriteBytes("a.pn", oldBytes);
-        SetWriteTime(folder.Host("a.pn"), time(nullptr) - 60);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            pn::testing::KillBeforeFileStep(step);
-            document->SaveBusy();
-            _exit(document->GetError() ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        finished = WIFEXITED(status);
+        finished = WIFEXITED(SaveKilledBeforeStep(document, oldBytes, step));
         const std::vector<std::string> left = Temporaries();
         ASSERT_LE(left.size(), 1u);
         const time_t leftWritten = left.empty() ? 0 : WriteTime(folder.Host(left[0]));
@@ -168,19 +174,7 @@ TEST_F(SaveTemporaryTest, AProcessKilledAtAnyStepOfASaveLeavesNoTemporaryUnaccou
     EXPECT_GE(offered, 2) << "killed after the writing, before and at the rename";
 
     // The offer taken and saved: the next opening finds nothing left to offer.
-    for (const std::string& name : FolderNames())
-        std::filesystem::remove(folder.Host(name));
-    folder.WriteBytes("a.pn", oldBytes);
-    SetWriteTime(folder.Host("a.pn"), time(nullptr) - 60);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        pn::testing::KillBeforeFileStep(offeringStep);
-        document->SaveBusy();
-        _exit(0);
-    }
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    SaveKilledBeforeStep(document, oldBytes, offeringStep);
     ASSERT_EQ(Temporaries().size(), 1u);
     ClearMessages();
     Document* taken = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
