@@ -63,19 +63,31 @@ std::vector<std::string> Places(bool makeTemporary)
     return places;
 }
 
+// Without a trailing number in the brackets given ("<2>", "(2)"), unless that is all there is.
+void DropTrailingNumber(std::string& text, char open, char close)
+{
+    const size_t at = text.rfind(open);
+    if (at != std::string::npos && at > 0 && at + 2 < text.size() && text.back() == close &&
+        text.find_first_not_of("0123456789", at + 1) == text.size() - 1)
+        text.erase(at);
+}
+
+// Without the extension a copy gets anyway, unless that is all there is.
+void DropCopyExtension(std::string& text)
+{
+    const size_t extension = sizeof CopyExtension - 1;
+    if (text.size() > extension && lstrcmpiA(text.c_str() + text.size() - extension, CopyExtension) == 0)
+        text.erase(text.size() - extension);
+}
+
 // The part of the title the copies are named by: without the "<2>" that tells open documents of
-// one name apart, and without the extension the copy gets anyway.
+// one name apart (a title that is nothing but such a number is the file's own name), and without
+// the extension the copy gets anyway.
 std::string CopyStem(const char* title)
 {
     std::string stem = title;
-    // A title that is nothing but such a number is the file's own name.
-    const size_t open = stem.rfind('<');
-    if (open != std::string::npos && open > 0 && open + 2 < stem.size() && stem.back() == '>' &&
-        stem.find_first_not_of("0123456789", open + 1) == stem.size() - 1)
-        stem.erase(open);
-    const size_t extension = sizeof CopyExtension - 1;
-    if (stem.size() > extension && lstrcmpiA(stem.c_str() + stem.size() - extension, CopyExtension) == 0)
-        stem.erase(stem.size() - extension);
+    DropTrailingNumber(stem, '<', '>');
+    DropCopyExtension(stem);
     return stem;
 }
 
@@ -140,13 +152,8 @@ void FinishKilledCopies(const std::string& place)
 {
     SaveTemporary::SortOutFolder(place.c_str(), [&](const SaveTemporary::Leftover& leftover) {
         std::string base = leftover.fileName;
-        const size_t extension = sizeof CopyExtension - 1;
-        if (base.size() > extension && base.compare(base.size() - extension, extension, CopyExtension) == 0)
-            base.erase(base.size() - extension);
-        const size_t open = base.rfind('(');
-        if (open != std::string::npos && base.back() == ')' && open + 2 < base.size() &&
-            base.find_first_not_of("0123456789", open + 1) == base.size() - 1)
-            base.erase(open);
+        DropCopyExtension(base);
+        DropTrailingNumber(base, '(', ')');
         for (int n = 1; n <= NameTries; ++n)
         {
             const std::string path =

@@ -36,7 +36,7 @@ constexpr int kDriveZ = 26;
 
 // Names a temporary file may try: each only fails when another process's reader has just taken it.
 constexpr int kTemporaryTries = 100;
-// The six characters _tempfopen puts after the prefix, and the letters mkstemp chooses them from.
+// The six letters or digits _tempfopen puts after the prefix.
 constexpr size_t kTemporaryTail = 6;
 
 // Sets errno to the Windows number of the host error that just happened; returns `result`.
