@@ -4,6 +4,7 @@
 #include "document/FlowFormatting.h"
 #include "document/PageDefaults.h"
 #include "document/PageSetupSection.h"
+#include "document/SaveTemporary.h"
 #include "editing/CommandRouter.h"
 #include "editing/EditController.h"
 #include "editing/LayoutCommands.h"
@@ -126,9 +127,15 @@ Document* Document::Open(const char* path)
     }
     else
     {
-        document->LoadBusy(false);
+        const std::string leftover = SaveTemporary::Offer(document->path_);
+        document->LoadBusy(false, leftover.empty() ? nullptr : leftover.c_str());
         if (!document->error_ && document->EnsureWindow())
+        {
             document->ReportImportLoss();
+            // What a killed save had written is not yet under the document's name.
+            if (!leftover.empty())
+                document->body_->SetModified(true);
+        }
     }
     return KeepUnlessFailed(document);
 }

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/SaveTemporary.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/BufferedStream.h"
 #include "foundation/ContentStream.h"
@@ -212,7 +213,7 @@ void Document::ReportImportLoss()
     lossyFile_[0] = 0;
 }
 
-void Document::Load(bool revert)
+void Document::Load(bool revert, const char* source)
 {
     error_ = false;
     if (!CheckWritable(path_, true))
@@ -224,7 +225,7 @@ void Document::Load(bool revert)
     // next save rather than written over.
     PN_FILE_IDENTITY identity;
     const bool identityKnown = PnGetFileIdentity(path_, &identity) != FALSE;
-    FILE* file = _fopen(path_, "rb");
+    FILE* file = _fopen(source ? source : path_, "rb");
     if (!file)
     {
         ReportOpenOrSaveFailure(path_, false);
@@ -299,6 +300,30 @@ void Document::Load(bool revert)
     MessageBarPrintf("");
 }
 
+bool Document::ReadsWhole(FILE* file)
+{
+    // Read as a document of its own that no window shows: the windows' part is only stepped
+    // over, and what the reading registered goes with the scratch document.
+    Document scratch;
+    std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
+    stream->ReadStreamHeader();
+    uint16_t version = 0;
+    if (!stream->Error())
+        scratch.ReadHead(stream.get(), &version);
+    if (!stream->Error())
+    {
+        ResetTableMarks();
+        scratch.body_->Read(stream.get());
+        ResetTableMarks();
+    }
+    if (!stream->Error())
+        stream->FinishReading();
+    const bool whole = stream->Error() == StreamOk;
+    stream.reset();
+    scratch.DiscardFailed();
+    return whole;
+}
+
 bool Document::FileChangedOnDisk() const
 {
     if (!fileIdentityKnown_ || path_[0] == 0)
@@ -317,10 +342,10 @@ bool Document::MayWriteOverOtherVersion()
     return ShowMessageF(ChangedOnDiskText, MB_YESNO | MB_ICONQUESTION, FindFileNamePart(path_)) == IDYES;
 }
 
-void Document::LoadBusy(bool revert)
+void Document::LoadBusy(bool revert, const char* source)
 {
     BeginBusy();
-    Load(revert);
+    Load(revert, source);
     EndBusy();
 }
 
@@ -393,18 +418,6 @@ int32_t WriteDocumentFile(Document* document, FILE* file, bool asText)
 int32_t WriteDocumentFile(Document* document, FILE* file)
 {
     return WriteDocumentFile(document, file, document->IsSaveAsText());
-}
-
-// A new file beside the one it replaces, whose name tells whose it is ("~a.pn.Xy12Ab"), so that
-// one left behind by a killed save can be recognised; a name too long for that gets a plain one.
-FILE* OpenTemporaryFor(const char* path, const char* directory, char* temporary, int capacity)
-{
-    char prefix[Document::PathCapacity + 2];
-    wnsprintfA(prefix, int(sizeof prefix), "~%s.", FindFileNamePart(path));
-    FILE* file = _tempfopen(directory, prefix, temporary, capacity);
-    if (!file)
-        file = _tempfopen(directory, "pn", temporary, capacity);
-    return file;
 }
 
 // The old file takes the backup name as a second name (a copy where the file system has no
@@ -524,8 +537,9 @@ void Document::Save()
     }
 
     // The temporary file is made in the replaced file's own directory, so that the rename below
-    // stays on one volume.
-    FILE* file = OpenTemporaryFor(target, directory, temporary, int(sizeof temporary));
+    // stays on one volume. What killed saves left there that is of no use goes first.
+    SaveTemporary::SortOut(target);
+    FILE* file = SaveTemporary::Create(target, directory, temporary, int(sizeof temporary));
     if (!file)
     {
         ReportOpenOrSaveFailure(path_, true);
@@ -589,6 +603,8 @@ void Document::Save()
         else
         {
             saved = true;
+            // What killed saves left that this save made old (one this document was read from).
+            SaveTemporary::SortOut(target);
             if (backupFailed)
                 ShowMessageF("「%s」のバックアップファイル作成に失敗しました。", StyleHand, path_);
         }
@@ -622,7 +638,7 @@ bool Document::WriteCopy(const char* path)
     char temporary[PathCapacity + 16];
     if (!CopyDirectoryPart(folder, int(sizeof folder), path))
         return false;
-    FILE* file = OpenTemporaryFor(path, folder, temporary, int(sizeof temporary));
+    FILE* file = SaveTemporary::Create(path, folder, temporary, int(sizeof temporary));
     if (!file)
         return false;
     if (WriteDocumentFile(this, file, false) != StreamOk)

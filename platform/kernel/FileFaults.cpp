@@ -132,6 +132,15 @@ FILE* ApplyWriteFault(FILE* stream)
     return wrapped;
 }
 
+size_t TakeFromWriteBudget(size_t size)
+{
+    if (writeBudget < 0)
+        return size;
+    const size_t allowed = size_t(writeBudget) < size ? size_t(writeBudget) : size;
+    writeBudget -= long(allowed);
+    return allowed;
+}
+
 bool RenameFaultDue() { return CountDown(renameCountdown); }
 bool RemoveFaultDue() { return CountDown(removeCountdown); }
 bool FolderSyncFaultDue() { return CountDown(folderSyncCountdown); }

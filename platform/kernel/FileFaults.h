@@ -7,6 +7,8 @@ namespace pn::kernel {
 
 // The stream itself, or a stream over it that runs into the write budget when one is set.
 FILE* ApplyWriteFault(FILE* stream);
+// How many of `size` bytes the write budget lets a write of the layer's own pass, taken from it.
+size_t TakeFromWriteBudget(size_t size);
 // True when this call is the one a test asked to fail.
 bool RenameFaultDue();
 bool RemoveFaultDue();

@@ -180,14 +180,14 @@ std::string CacheDirectoryHost()
     return UserDirectory("XDG_CACHE_HOME", "/.cache");
 }
 
-std::string TemporaryDirectoryHost()
+std::string TemporaryDirectoryHost(bool make)
 {
     const char* base = NonEmptyVariable("TMPDIR");
     std::string directory = base != nullptr && base[0] == '/' ? base : "/tmp";
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
     directory += "/pennaril-" + std::to_string(getuid());
-    if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+    if (make && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         return std::string();
     // The folder above is shared: a name someone else made first (a link, a folder of theirs or
     // one others may enter) is not taken.
@@ -226,7 +226,12 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
     size_t left = content.size();
     bool written = true;
     while (left > 0) {
-        ssize_t count = write(descriptor, data, left);
+        const size_t allowed = TakeFromWriteBudget(left);
+        if (allowed == 0) {
+            written = false;
+            break;
+        }
+        ssize_t count = write(descriptor, data, allowed);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {

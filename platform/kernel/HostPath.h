@@ -29,9 +29,10 @@ std::string WindowsDirectoryHost();
 std::string CacheDirectoryHost();
 
 // The user's own folder for files that need not outlast the machine's next start: "pennaril-<uid>"
-// in $TMPDIR, else in /tmp, created owner-only when missing. Empty when it cannot be made, or when
-// what has the name is not a folder of the user's own that only the user may enter.
-std::string TemporaryDirectoryHost();
+// in $TMPDIR, else in /tmp, created owner-only when missing (unless `make` is false). Empty when it
+// cannot be made or is missing, or when what has the name is not a folder of the user's own that
+// only the user may enter.
+std::string TemporaryDirectoryHost(bool make = true);
 
 // The host path of a settings file: a bare file name lives in the Windows directory, any other
 // name is mapped like a program path.

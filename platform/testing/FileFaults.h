@@ -6,9 +6,11 @@
 
 namespace pn::testing {
 
-// Files opened for writing from now on (_fopen with "w" or "a", _tempfopen) accept this many
-// bytes in all; the write that passes the budget fails with ENOSPC, at whichever flush or close
-// hands the bytes down. A negative budget switches the fault off for files opened later.
+// Files opened for writing from now on (_fopen with "w" or "a", _tempfopen), and the new files
+// that replace the settings files and the registry store, accept this many bytes in all: a full
+// disk. The write that passes the budget fails with ENOSPC, at whichever flush or close hands the
+// bytes down. Bytes written over a file's own in place ("r+") need no new room and are not
+// counted. A negative budget switches the fault off for files opened later.
 void FailFileWritesAfter(long bytes);
 // The nth rename from now on (1 the next one: a call of _rename, or the rename inside
 // ReplaceFileA) fails with EACCES and changes nothing.

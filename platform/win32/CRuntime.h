@@ -38,6 +38,16 @@
 int WindowsErrnoFromHost(int hostErrno);
 
 FILE* _fopen(const char* path, const char* mode);
+// _fopen with a share mode. The host knows none, so the deny modes are kept only against the
+// program's own processes, through the lock each holds on the temporary files it makes
+// (_tempfopen): with _SH_DENYRW, _SH_DENYWR or _SH_DENYRD the file is opened only when nobody
+// else holds its lock (its maker, this process included, or another such stream), and this stream
+// holds it then until closed; otherwise null with errno 13 (EACCES), and the file is left as it is.
+#define _SH_DENYRW 0x10
+#define _SH_DENYWR 0x20
+#define _SH_DENYRD 0x30
+#define _SH_DENYNO 0x40
+FILE* _fsopen(const char* path, const char* mode, int shareFlag);
 int _open(const char* path, int flags, int permission = 0);
 int _close(int descriptor);
 FILE* _fdopen(int descriptor, const char* mode);
@@ -49,10 +59,18 @@ int _remove(const char* path);
 // write permission bit, like the Windows read-only attribute, whoever runs the program.
 int _access(const char* path, int mode);
 
-// A new file with a unique name "<directory>\<prefix>XXXXXX", created exclusively and opened for
-// untranslated writing; its name goes to `name`. Null (errno set) when no file could be made or
-// the name does not fit `nameSize`. The environment is not consulted.
+// A new file with a unique name "<directory>\<prefix>XXXXXX" (six letters and digits), created
+// exclusively and opened for untranslated writing; its name goes to `name`. Null (errno set) when
+// no file could be made or the name does not fit `nameSize`. The environment is not consulted.
+// The process holds the file's lock from its making, past the close of the stream, until the name
+// no longer leads to it (it took another name, or was removed: let go at the process's next
+// _tempfopen or _remove) or the process ends: another process's _fsopen with a deny mode leaves it
+// alone meanwhile, as a file still being written.
 FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize);
+// Whether a file name (without its folder) is one _tempfopen gives for a prefix that begins with
+// "~" and ends with ".", as the temporary files of saves have: "~letter.pn.Xy12Ab". The file
+// dialogs do not list such names.
+BOOL PnIsTemporaryFileName(const char* name);
 
 // The descriptor under a stream (also under one a test's write fault wraps).
 int _fileno(FILE* stream);

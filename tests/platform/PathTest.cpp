@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -401,6 +403,94 @@ TEST_F(RunTimeFiles, TemporaryFilesAreNewAndInTheGivenFolder)
     EXPECT_EQ(_tempfopen(folder.c_str(), "pn", tooSmall, sizeof tooSmall), nullptr);
     EXPECT_EQ(_tempfopen(scratch.Program("gone").c_str(), "pn", first, sizeof first), nullptr);
     EXPECT_EQ(errno, 2);
+}
+
+// The descriptors the process has open.
+size_t OpenDescriptors()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// A temporary is held by the process that made it until it takes another name or goes: a deny
+// mode opens it only when nobody else holds it, another process's or a reader's.
+TEST_F(RunTimeFiles, ATemporaryIsHeldByItsMakerUntilItIsRenamedOrRemovedOrItsProcessEnds)
+{
+    const std::string folder = scratch.Program();
+    char name[MAX_PATH];
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FILE* file = _tempfopen(folder.c_str(), "~a.pn.", name, sizeof name);
+        if (!file || fputs("written", file) < 0 || fclose(file) != 0 || write(ready[1], name, sizeof name) != sizeof name)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    ASSERT_EQ(read(ready[0], name, sizeof name), ssize_t(sizeof name));
+    close(ready[0]);
+    EXPECT_TRUE(PnIsTemporaryFileName(name + folder.size() + 1)) << name;
+    for (int deny : {_SH_DENYRW, _SH_DENYWR, _SH_DENYRD}) {
+        errno = 0;
+        EXPECT_EQ(_fsopen(name, "rb", deny), nullptr) << deny;
+        EXPECT_EQ(errno, 13);
+    }
+    FILE* shared = _fsopen(name, "rb", _SH_DENYNO);
+    ASSERT_NE(shared, nullptr);
+    fclose(shared);
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    FILE* claimed = _fsopen(name, "rb", _SH_DENYRW);
+    ASSERT_NE(claimed, nullptr) << "its maker is gone";
+    EXPECT_EQ(_fsopen(name, "rb", _SH_DENYRW), nullptr) << "a reader holds it now";
+    char text[8] = {};
+    EXPECT_EQ(fread(text, 1, 7, claimed), 7u);
+    EXPECT_STREQ(text, "written");
+    fclose(claimed);
+    FILE* again = _fsopen(name, "rb", _SH_DENYWR);
+    EXPECT_NE(again, nullptr);
+    if (again)
+        fclose(again);
+    EXPECT_EQ(_fsopen(name, "rb", 0x99), nullptr);
+    EXPECT_EQ(errno, 22);
+
+    // This process's own: held past the stream's close, let go once renamed or removed.
+    const size_t before = OpenDescriptors();
+    char own[MAX_PATH];
+    FILE* file = _tempfopen(folder.c_str(), "~b.pn.", own, sizeof own);
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_EQ(_fsopen(own, "rb", _SH_DENYRW), nullptr);
+    ASSERT_TRUE(MoveFileA(own, scratch.Program("b.pn").c_str()));
+    char other[MAX_PATH];
+    file = _tempfopen(folder.c_str(), "~c.pn.", other, sizeof other);
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    FILE* renamed = _fsopen(scratch.Program("b.pn").c_str(), "rb", _SH_DENYRW);
+    EXPECT_NE(renamed, nullptr) << "let go by the next temporary made";
+    if (renamed)
+        fclose(renamed);
+    EXPECT_EQ(_remove(other), 0);
+    EXPECT_EQ(OpenDescriptors(), before) << "a removed temporary's room comes back at once";
+}
+
+TEST(TemporaryFileNames, AreTheMakersNamesWithATildeAndSixLettersOrDigits)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"~a.pn.Xy12Ab", true},     {"~letter.txt.000000", true}, {"~.pn.zzzzzz", true},
+        {"~\x95\xb6\x8f\x91.pn.AbCdEf", true},
+        {"~.Xy12Ab", false},        {"~a.pn.Xy12A", false},       {"~a.pn.Xy12Abc", false},
+        {"~a.pn.Xy-2Ab", false},    {"a.pn.Xy12Ab", false},       {"~a.pnXXy12Ab", false},
+        {"~a.pn.Xy12A\x82", false}, {"", false},
+    };
+    for (const auto& [name, temporary] : cases)
+        EXPECT_EQ(PnIsTemporaryFileName(name) != FALSE, temporary) << name;
+    EXPECT_FALSE(PnIsTemporaryFileName(nullptr));
 }
 
 TEST_F(RunTimeFiles, CurrentDirectoryInWindowsForm)
