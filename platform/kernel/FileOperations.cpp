@@ -102,7 +102,6 @@ std::string HostFolderOf(const std::string& host)
 // the rename.
 bool SyncFolderOf(const std::string& host)
 {
-    pn::kernel::BeforeFileStep();
     const int fault = pn::kernel::FolderOpenFaultDue();
     const int descriptor = fault != 0 ? -1 : open(HostFolderOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -317,6 +316,7 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
         return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     if (placed != nullptr)
         *placed = IdentityOf(taken);
+    pn::kernel::BeforeFileStep();
     if (!SyncFolderOf(replacedHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;
@@ -351,7 +351,10 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
         return Fail(ERROR_ACCESS_DENIED);
     if (placed != nullptr)
         *placed = IdentityOf(taken);
-    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncFolderOf(newHost))
+    if ((flags & MOVEFILE_WRITE_THROUGH) == 0)
+        return TRUE;
+    pn::kernel::BeforeFileStep();
+    if (!SyncFolderOf(newHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;
 }

@@ -295,7 +295,10 @@ RenameOver RenameOverFile(const std::string& from, const std::string& to, const 
         if (RenameWithFlag(from, to, RENAME_EXCHANGE) == 0) {
             const RenameOver found = WhatMayGo(from, expected);
             if (found != RenameOver::Done) {
-                RenameWithFlag(from, to, RENAME_EXCHANGE);
+                // Put back; should another program have removed the file from the name
+                // meanwhile, what has to stay goes back under the name that is now free.
+                if (RenameWithFlag(from, to, RENAME_EXCHANGE) != 0 && errno == ENOENT)
+                    RenameWithFlag(from, to, RENAME_NOREPLACE);
                 return found;
             }
             tookTheName();

@@ -35,9 +35,10 @@ void RefuseHardLinks(bool refuse);
 void RefuseRenameFlags(bool refuse);
 // The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,
 // _remove, CreateHardLinkA, CopyFileA, MoveFileExA or MoveFileA, each of the two steps of
-// ReplaceFileA: giving the permissions and the rename, and the folder's sync after a rename that
-// makes one) kills the process with SIGKILL before it acts: what the files look like when the
-// process dies there. Meant for a child process of the test.
+// ReplaceFileA: giving the permissions and the rename, and the folder's sync after the rename of
+// ReplaceFileA or of MoveFileExA with MOVEFILE_WRITE_THROUGH) kills the process with SIGKILL
+// before it acts: what the files look like when the process dies there. Meant for a child process
+// of the test.
 void KillBeforeFileStep(int nth);
 // Before the nth of those steps from now on, the action runs, once: what another program does at
 // that moment of a save (the step before _commit has the temporary file written, for one).

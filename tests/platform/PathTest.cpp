@@ -215,11 +215,11 @@ TEST_F(RunTimeFiles, OnlyARegularFileIsOpenedToRead)
     EXPECT_EQ(fclose(plain), 0);
 }
 
-// What is written goes only into a regular file, and a file is put only in the place of a file:
-// a pipe, a socket, a device or a link to one under the name is refused at once (opening a pipe
-// no one reads would wait for ever), and the node stays as it was. A file, and a link to one, are
-// written as before.
-TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
+// What is written goes only into a regular file, a file is put only in the place of a file, and
+// only a file is removed: a pipe, a socket, a device or a link to one under the name is refused
+// at once (opening a pipe no one reads would wait for ever), and the node stays as it was. A
+// file, and a link to one, are written, replaced and removed as before.
+TEST_F(RunTimeFiles, ANodeThatIsNoFileIsNeitherWrittenIntoNorReplacedNorRemoved)
 {
     const std::string source = scratch.Program("new");
     struct Call {
@@ -252,6 +252,7 @@ TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
          }, ERROR_ACCESS_DENIED, true},
         {"CopyFileA", [&](const std::string& path) { return CopyFileA(source.c_str(), path.c_str(), FALSE) != FALSE; },
          ERROR_ACCESS_DENIED, true},
+        {"_remove", [](const std::string& path) { return _remove(path.c_str()) == 0; }, 13, false},
         {"a profile write", [](const std::string& path) {
              return WritePrivateProfileStringA("section", "key", "value", path.c_str()) != FALSE;
          }, 0, false},
