@@ -32,6 +32,7 @@ void ForEachSlice(const TextPos* start, const TextPos* end, Visit visit)
     for (Paragraph* paragraph = start->Paragraph();; paragraph = paragraph->Next())
     {
         const bool last = paragraph == end->Paragraph();
+        paragraph->PrefetchFollowing();
         const int from = paragraph == start->Paragraph() ? start->Raw() : paragraph->StartIndex();
         const int to = last ? end->Raw() : paragraph->EndIndex();
         if (!visit(paragraph, from, to) || last || !paragraph->Next())

@@ -30,6 +30,7 @@ void ForEachParagraphPiece(TextPos* start, TextPos* end, Visit visit) {
   OrderTextPosPair(start, end);
   for (Paragraph* p = start->Paragraph();; p = p->Next()) {
     bool last = p == end->Paragraph();
+    p->PrefetchFollowing();
     int from = p == start->Paragraph() ? start->Raw() : 0;
     int to = last ? end->Raw() : p->Capacity();
     visit(p, from, to, last);

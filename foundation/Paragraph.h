@@ -67,6 +67,15 @@ class Paragraph {
   CharCode RawCode(int raw) const { return codes_[raw]; }
   AttrWord RawAttr(int raw) const { return attrs_[raw]; }
   void SetRawAttr(int raw, AttrWord word) { attrs_[raw] = word; }
+  // A walk through a long text finds each paragraph and its text far from the last: the walker
+  // asks for the next paragraph's text and the one after it while it works on this one.
+  void PrefetchFollowing() const {
+    if (const Paragraph* next = next_) {
+      __builtin_prefetch(next->next_);
+      __builtin_prefetch(next->attrs_);
+      __builtin_prefetch(next->codes_);
+    }
+  }
 
   DocumentBody* Body() const;
   AnchoredObject* ObjectOfCode(CharCode code) const;

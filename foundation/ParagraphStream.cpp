@@ -199,6 +199,7 @@ void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
   for (DWORD i = 1; i < count && !stream->Error(); ++i) {
     if ((stream->Flags() & ContentStream::ContentCharacters) || !pos->Paragraph()->Next()) pos->SplitParagraph();
     else pos->SetToParagraphStart(pos->Paragraph()->Next());
+    pos->Paragraph()->PrefetchFollowing();
     if (pos->Paragraph()->ReadWithoutMarking(stream, pos)) attributesSet = true;
   }
   // The paragraph attributes read are laid out again as one range, not with one walk through
