@@ -424,7 +424,8 @@ int32_t WriteDocumentFile(Document* document, FILE* file)
 // links), so that it keeps its own name until the new file takes it over.
 bool KeepOldFileAsBackup(const char* path, const char* backup)
 {
-    // An earlier backup goes first; one that cannot go (a folder, or one made read-only) stays.
+    // An earlier backup goes first; one that cannot go (a folder, a pipe, a socket or a device,
+    // or one made read-only) stays.
     if (_access(backup, 0) == 0 && (_access(backup, 2) != 0 || _remove(backup) != 0))
         return false;
     if (CreateHardLinkA(backup, path, nullptr))
@@ -473,12 +474,13 @@ enum class Placing
 };
 
 // The new file takes the document's name in one step, with the old file's permissions, owner
-// and group; at the first save there is no old file to replace.
-Placing PutInPlace(const char* temporary, const char* path)
+// and group; at the first save there is no old file to replace. `placed` gets the new file's
+// identity as it was right after it took the name.
+Placing PutInPlace(const char* temporary, const char* path, PN_FILE_IDENTITY* placed)
 {
-    if (ReplaceFileA(path, temporary, nullptr, 0, nullptr, nullptr) ||
+    if (PnReplaceFileA(path, temporary, 0, placed) ||
         (GetLastError() == ERROR_FILE_NOT_FOUND &&
-         MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
+         PnMoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, placed)))
         return Placing::Done;
     return GetLastError() == ERROR_WRITE_FAULT ? Placing::NotOnDisk : Placing::NotMoved;
 }
@@ -583,12 +585,17 @@ void Document::Save()
             MakeBackup && lstrcmpiA(backup, target) != 0 && !KeepOldFileAsBackup(target, backup);
         // Whatever became of the backup, the name keeps opening the old file or the new one; a
         // refused rename leaves the saved data in the temporary file.
-        const Placing placing = PutInPlace(temporary, target);
-        // Taken of the new file as it stands after this save's own rename and permissions, which
-        // change its change time: the next save compares with it, so that only a later write
-        // counts as another program's.
+        PN_FILE_IDENTITY placed = {};
+        const Placing placing = PutInPlace(temporary, target, &placed);
+        // Taken of the file this save wrote, after its own permissions and rename, which change
+        // its change time, and not of whatever is under the name once the folder's entry is on
+        // the disk: the next save compares with it, so that any other version there by then,
+        // even one written during that wait, is another program's.
         if (placing != Placing::NotMoved)
-            fileIdentityKnown_ = PnGetFileIdentity(target, &fileIdentity_) != FALSE;
+        {
+            fileIdentity_ = placed;
+            fileIdentityKnown_ = true;
+        }
         if (placing == Placing::NotMoved)
         {
             message = "「%s」の名前変更中にエラーが発生しました。";

@@ -273,15 +273,18 @@ int _rename(const char* oldPath, const char* newPath)
     std::string newHost;
     if (!MapPath(oldPath, oldHost) || !MapPath(newPath, newHost))
         return FailWith(kWinENOENT, -1);
-    // A pipe, a socket or a device under the new name stays where it is.
-    if (pn::kernel::IsOtherThanRegularFile(newHost))
-        return FailWith(kWinEACCES, -1);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return FailWith(kWinEACCES, -1);
-    if (rename(oldHost.c_str(), newHost.c_str()) != 0)
+    // A pipe, a socket or a device under the new name stays where it is.
+    switch (pn::kernel::RenameOverFile(oldHost, newHost)) {
+    case pn::kernel::RenameOver::Done:
+        return 0;
+    case pn::kernel::RenameOver::Failed:
         return FailWithHostErrno(-1);
-    return 0;
+    default:
+        return FailWith(kWinEACCES, -1);
+    }
 }
 
 int _remove(const char* path)
@@ -291,6 +294,11 @@ int _remove(const char* path)
         return FailWith(kWinENOENT, -1);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RemoveFaultDue())
+        return FailWith(kWinEACCES, -1);
+    // Only a file goes (or a link, which leads to nothing or to a file): a pipe, a socket or a
+    // device is no file of the program's. No call removes a name only when it is of one kind, so
+    // the look comes right before the removal.
+    if (pn::kernel::IsOtherThanRegularFile(host))
         return FailWith(kWinEACCES, -1);
     if (unlink(host.c_str()) != 0) {
         // Windows answers a folder with "access denied".

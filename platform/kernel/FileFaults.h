@@ -17,6 +17,7 @@ bool FolderSyncFaultDue();
 int AccessFaultDue();
 int FolderOpenFaultDue();
 bool HardLinksRefused();
+bool RenameFlagsRefused();
 // True when a test has the owner's read permission honoured and a file of this mode lacks it.
 bool ReadingRefused(unsigned mode);
 // Kills the process when this is the step a test asked to die at.

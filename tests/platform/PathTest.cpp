@@ -217,11 +217,11 @@ TEST_F(RunTimeFiles, OnlyARegularFileIsOpenedToRead)
     EXPECT_EQ(fclose(plain), 0);
 }
 
-// What is written goes only into a regular file, and a file is put only in the place of a file:
-// a pipe, a socket, a device or a link to one under the name is refused at once (opening a pipe
-// no one reads would wait for ever), and the node stays as it was. A file, and a link to one, are
-// written as before.
-TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
+// What is written goes only into a regular file, a file is put only in the place of a file, and
+// only a file is removed: a pipe, a socket, a device or a link to one under the name is refused
+// at once (opening a pipe no one reads would wait for ever), and the node stays as it was. A
+// file, and a link to one, are written, replaced and removed as before.
+TEST_F(RunTimeFiles, ANodeThatIsNoFileIsNeitherWrittenIntoNorReplacedNorRemoved)
 {
     const std::string source = scratch.Program("new");
     struct Call {
@@ -254,6 +254,7 @@ TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
          }, ERROR_ACCESS_DENIED, true},
         {"CopyFileA", [&](const std::string& path) { return CopyFileA(source.c_str(), path.c_str(), FALSE) != FALSE; },
          ERROR_ACCESS_DENIED, true},
+        {"_remove", [](const std::string& path) { return _remove(path.c_str()) == 0; }, 13, false},
         {"a profile write", [](const std::string& path) {
              return WritePrivateProfileStringA("section", "key", "value", path.c_str()) != FALSE;
          }, 0, false},
@@ -294,6 +295,121 @@ TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
             std::filesystem::remove(scratch.Host("new"));
         }
     }
+}
+
+// What another program puts under the name at the last step before the name changes hands,
+// after any look a call could make first: a pipe, a socket, a device or a link to a pipe stays
+// (the call fails with the node's error, as when the node was there from the start), and so does,
+// for ReplaceFileA, any other file than the one whose permissions it gave; the file that was to
+// take the name keeps its own. Another file, and a link to the file that was there, are replaced
+// as the file would have been. Alike where the file system exchanges two names in one step and
+// where it has no such rename.
+TEST_F(RunTimeFiles, WhatComesUnderTheNameJustBeforeTheRenameIsReplacedOnlyWhenAFile)
+{
+    const std::string source = scratch.Program("new");
+    const std::string target = scratch.Program("node");
+    const std::string host = scratch.Host("node");
+    struct Call {
+        const char* what;
+        std::function<bool()> run;
+        int renameStep;  // the file step right before the rename
+        bool oldFile;
+        bool onlyItsOwnFile;
+        int nodeError;  // the errno of a run-time call, or the last error of a kernel call
+        bool kernel;
+    };
+    const auto moveReplacing = [&] {
+        return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    };
+    const Call calls[] = {
+        {"_rename over a file", [&] { return _rename(source.c_str(), target.c_str()) == 0; }, 1, true, false, 13, false},
+        {"_rename to a new name", [&] { return _rename(source.c_str(), target.c_str()) == 0; }, 1, false, false, 13,
+         false},
+        {"ReplaceFileA",
+         [&] { return ReplaceFileA(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr) != FALSE; }, 2, true,
+         true, ERROR_ACCESS_DENIED, true},
+        {"MoveFileExA over a file", moveReplacing, 1, true, false, ERROR_ACCESS_DENIED, true},
+        {"MoveFileExA to a new name", moveReplacing, 1, false, false, ERROR_ACCESS_DENIED, true},
+    };
+    struct Row {
+        std::string what;
+        std::function<bool()> put;  // false when the row is skipped
+        bool node;
+        bool otherFile;
+    };
+    std::vector<Row> rows;
+    for (const specialnodes::Row& node : specialnodes::Rows())
+        rows.push_back({node.what,
+                        [&, node] {
+                            std::filesystem::remove(host);
+                            return specialnodes::MakeOrSkip(node, host);
+                        },
+                        true, false});
+    rows.push_back({"another file",
+                    [&] {
+                        scratch.WriteBytes("theirs", "theirs");
+                        return rename(scratch.Host("theirs").c_str(), host.c_str()) == 0;
+                    },
+                    false, true});
+    rows.push_back({"a link to the file that was there",
+                    [&] {
+                        return rename(host.c_str(), scratch.Host("file").c_str()) == 0 &&
+                               symlink("file", host.c_str()) == 0;
+                    },
+                    false, false});
+    for (bool flagsRefused : {false, true})
+        for (const Call& call : calls)
+            for (const Row& row : rows)
+            {
+                SCOPED_TRACE(testing::Message() << (flagsRefused ? "no exchanging rename, " : "") << call.what << ", "
+                                                << row.what);
+                if (!call.oldFile && !row.node && !row.otherFile)
+                    continue;
+                if (call.oldFile)
+                    scratch.WriteBytes("node", "old");
+                scratch.WriteBytes("new", "new");
+                bool put = false;
+                specialnodes::Node before;
+                pn::testing::WhenFileStep(call.renameStep, [&] {
+                    put = row.put();
+                    before = specialnodes::Look(host);
+                });
+                pn::testing::RefuseRenameFlags(flagsRefused);
+                errno = 0;
+                SetLastError(0);
+                const bool done = call.run();
+                pn::testing::ResetFileFaults();
+                const bool kept = row.node || (row.otherFile && call.onlyItsOwnFile);
+                if (put)
+                {
+                    EXPECT_EQ(done, !kept);
+                    if (row.node)
+                    {
+                        EXPECT_EQ(call.kernel ? int(GetLastError()) : errno, call.nodeError);
+                        EXPECT_TRUE(specialnodes::Look(host) == before) << "the node was replaced";
+                    }
+                    else if (kept)
+                    {
+                        EXPECT_EQ(GetLastError(), DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT));
+                        EXPECT_EQ(scratch.ReadBytes("node"), "theirs");
+                    }
+                    if (kept)
+                    {
+                        EXPECT_EQ(scratch.ReadBytes("new"), "new");
+                    }
+                    else
+                    {
+                        EXPECT_EQ(specialnodes::Look(host).type, mode_t(S_IFREG));
+                        EXPECT_EQ(scratch.ReadBytes("node"), "new");
+                        EXPECT_FALSE(scratch.Exists("new"));
+                    }
+                    EXPECT_EQ(scratch.ReadBytes("file"), row.otherFile || row.node ? "" : "old");
+                }
+                std::filesystem::remove(host);
+                specialnodes::Remove(host);
+                std::filesystem::remove(scratch.Host("file"));
+                std::filesystem::remove(scratch.Host("new"));
+            }
 }
 
 // Tests run as the super-user, whom permission bits do not stop; the switch makes a file its
@@ -798,16 +914,13 @@ TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNew
 }
 
 // A move that may not replace gives the file a free name in one step, with the folder's entry on
-// the disk, and leaves a taken name and the file both as they were.
+// the disk, and leaves a taken name and the file both as they were. Where the file system has no
+// exclusive rename, the same holds of the new name made as a hard link; and where it has no hard
+// links either, the move is refused, the file keeping its name and the new name staying free.
 TEST_F(RunTimeFiles, AMoveThatMayNotReplaceLeavesATakenNameAlone)
 {
     const std::string moved = scratch.Program("moved.pn");
     const std::string copy = scratch.Program("copy");
-    scratch.WriteBytes("copy", "new");
-    ASSERT_TRUE(MoveFileA(copy.c_str(), moved.c_str()));
-    EXPECT_EQ(scratch.ReadBytes("moved.pn"), "new");
-    EXPECT_FALSE(scratch.Exists("copy"));
-
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -817,27 +930,57 @@ TEST_F(RunTimeFiles, AMoveThatMayNotReplaceLeavesATakenNameAlone)
         {"a folder", [&] { ASSERT_EQ(mkdir(scratch.Host("taken").c_str(), 0755), 0); }},
         {"a link to nothing", [&] { ASSERT_EQ(symlink("none", scratch.Host("taken").c_str()), 0); }},
     };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.what);
-        std::filesystem::remove_all(scratch.Host("taken"));
-        each.make();
+    for (bool exclusive : {true, false})
+    {
+        SCOPED_TRACE(exclusive ? "an exclusive rename" : "a hard link and a removal");
+        for (const char* name : {"moved.pn", "taken", "free"})
+            std::filesystem::remove_all(scratch.Host(name));
         scratch.WriteBytes("copy", "new");
+        pn::testing::RefuseRenameFlags(!exclusive);
+        ASSERT_TRUE(MoveFileA(copy.c_str(), moved.c_str()));
+        EXPECT_EQ(scratch.ReadBytes("moved.pn"), "new");
+        EXPECT_FALSE(scratch.Exists("copy"));
+
+        for (const Case& each : cases) {
+            SCOPED_TRACE(each.what);
+            std::filesystem::remove_all(scratch.Host("taken"));
+            each.make();
+            scratch.WriteBytes("copy", "new");
+            SetLastError(0);
+            EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("taken").c_str()));
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+            EXPECT_EQ(scratch.ReadBytes("copy"), "new");
+            EXPECT_FALSE(scratch.Exists("none"));
+        }
+        EXPECT_EQ(scratch.ReadBytes("taken"), "") << "the link is still a link to nothing";
+
+        EXPECT_FALSE(MoveFileA(scratch.Program("none").c_str(), scratch.Program("free").c_str()));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+        // Only the second name needs hard links.
+        pn::testing::RefuseHardLinks(true);
         SetLastError(0);
-        EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("taken").c_str()));
-        EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
-        EXPECT_EQ(scratch.ReadBytes("copy"), "new");
-        EXPECT_FALSE(scratch.Exists("none"));
+        EXPECT_EQ(MoveFileA(copy.c_str(), scratch.Program("free").c_str()), exclusive ? TRUE : FALSE);
+        pn::testing::RefuseHardLinks(false);
+        if (!exclusive)
+        {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+            EXPECT_EQ(scratch.ReadBytes("copy"), "new");
+            EXPECT_FALSE(scratch.Exists("free"));
+            ASSERT_TRUE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
+        }
+        EXPECT_FALSE(scratch.Exists("copy"));
+        EXPECT_EQ(scratch.ReadBytes("free"), "new");
+
+        std::filesystem::remove(scratch.Host("free"));
+        scratch.WriteBytes("copy", "new");
+        pn::testing::FailFolderSync(1);
+        EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+        EXPECT_EQ(scratch.ReadBytes("free"), "new") << "the name is taken all the same";
+        EXPECT_FALSE(scratch.Exists("copy"));
+        pn::testing::ResetFileFaults();
     }
-    EXPECT_EQ(scratch.ReadBytes("taken"), "") << "the link is still a link to nothing";
-
-    EXPECT_FALSE(MoveFileA(scratch.Program("none").c_str(), scratch.Program("free").c_str()));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
-
-    pn::testing::FailFolderSync(1);
-    EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
-    pn::testing::ResetFileFaults();
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
-    EXPECT_EQ(scratch.ReadBytes("free"), "new") << "the name is taken all the same";
 }
 
 // A file's identity stays while nothing writes it, is the same through a link, and changes with
