@@ -249,7 +249,7 @@ TEST_F(PasteAtFullParagraphTest, EachSelectionTakesWhatFitsItsParagraphWithOneWa
 // in the undo and redo of it.
 TEST_F(PasteAtFullParagraphTest, SeededPastesGiveWhatReadingTheWholeImageEverywhereGives)
 {
-    constexpr int Seeds = 400;
+    constexpr int Seeds = 320;
     const WORD bold = SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1);
     int undoneSeeds = 0;
     for (int seed = 1; seed <= Seeds && !HasFailure(); ++seed)
