@@ -454,7 +454,7 @@ void Selection::ImportText(BufferedStream* stream, int conversionMode, bool stop
 
 void Selection::InsertRun(ContentStream* stream)
 {
-    InsertParagraphRun(GetStart(), stream);
+    RestoreParagraphRun(GetStart(), stream);
 }
 
 void Selection::SplitParagraph()
@@ -468,6 +468,13 @@ bool Selection::DeleteText()
         return false;
     RemoveText();
     return true;
+}
+
+void Selection::LimitToWhatDeleteTakes()
+{
+    TextPos* end = GetEnd();
+    if (!DeleteRangeJoins(GetStart(), end))
+        end->SetToParagraphEnd(end->Paragraph()->Previous());
 }
 
 void Selection::RemoveText()

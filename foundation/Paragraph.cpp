@@ -507,6 +507,13 @@ void DeleteRange(TextPos* a, TextPos* b) {
   delete q;
 }
 
+bool DeleteRangeJoins(const TextPos* start, const TextPos* end) {
+  const Paragraph* last = end->Paragraph();
+  if (start->Paragraph() == last) return true;
+  const int tail = last->Length() - end->Offset();
+  return tail == 0 || start->Offset() + tail <= Paragraph::MaxLength;
+}
+
 void MoveParagraphTail(TextPos* to, TextPos* from) {
   Paragraph* target = to->paragraph_;
   Paragraph* source = from->paragraph_;
