@@ -247,7 +247,7 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
     GiveUsualPermissions(descriptor);
     if (close(descriptor) != 0)
         written = false;
-    if (!written || rename(temporary.c_str(), hostPath.c_str()) != 0) {
+    if (!written || RenameOverFile(temporary, hostPath) != RenameOver::Done) {
         unlink(temporary.c_str());
         return false;
     }
