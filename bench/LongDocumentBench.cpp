@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -184,42 +185,44 @@ void GrowthSave(benchmark::State& state)
 BENCHMARK(GrowthSave)->Apply(bench::GrowthSizes);
 
 // The saved ".pn" file of the formatted document opened again, up to its first page formatted
-// as the window shows it; the best of a few passes.
+// as the window shows it; its fastest pass (bench::TimeFastestPass), above 1 MB paired with passes
+// at 1 MB, the size bench/run-all compares it with.
 void GrowthReopen(benchmark::State& state)
 {
-    const int kb = int(state.range(0));
-    std::string path;
-    Document* saved = FormattedManualPageAt(kb, "reopen", &path);
-    saved->SaveBusy();
-    delete saved;
-    for (auto _ : state)
+    constexpr int ReferenceKb = 1000;
+    std::map<int, std::string> saved;
+    for (int kb : {int(state.range(0)), ReferenceKb})
     {
-        double best = 0;
-        for (int pass = 0; pass < 5; ++pass)
-        {
-            const double start = Seconds();
-            Document* document = Document::Open(path.c_str());
-            if (!document)
-            {
-                state.SkipWithError("the saved document cannot be read");
-                break;
-            }
-            DocumentBody* body = document->GetBody();
-            TextPos first(body->FirstMainFlow()->FirstParagraph(), 0);
-            PageFrame* frame = FindFrameOfPosition(&first);
-            while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
-            {
-            }
-            const double seconds = Seconds() - start;
-            best = pass == 0 ? seconds : std::min(best, seconds);
-            delete document;
-        }
-        state.SetIterationTime(best);
+        Document* document = FormattedManualPageAt(kb, ("reopen-" + std::to_string(kb)).c_str(), &saved[kb]);
+        document->SaveBusy();
+        delete document;
     }
-    unlink(path.c_str());
-    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+    Document* document = nullptr;
+    int size = 0;
+    const auto setUp = [&](int kb) {
+        delete document;
+        document = nullptr;
+        size = kb;
+    };
+    const auto reopen = [&] {
+        document = Document::Open(saved[size].c_str());
+        // A document that cannot be read fails the pass, in the child it runs in.
+        if (!document)
+            _exit(1);
+        DocumentBody* body = document->GetBody();
+        TextPos first(body->FirstMainFlow()->FirstParagraph(), 0);
+        PageFrame* frame = FindFrameOfPosition(&first);
+        while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
+        {
+        }
+    };
+    const double megabytes =
+        bench::TimeFastestPass(state, ReferenceKb, setUp, reopen, [&] { return Megabytes(size); });
+    for (const auto& file : saved)
+        unlink(file.second.c_str());
+    bench::ReportPerUnit(state, megabytes, "MB");
 }
-BENCHMARK(GrowthReopen)->Apply(GrowthSizesTimedByHand);
+BENCHMARK(GrowthReopen)->Apply(bench::GrowthSizesTimedByHand);
 
 // The Shift-JIS text read into a new document, as opening a text file does.
 void GrowthTextImport(benchmark::State& state)

@@ -48,9 +48,11 @@ inline void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 // TimeFastestPass times at least GrowthMinPasses passes, and more, up to GrowthMaxPasses, until
 // they have taken GrowthMinSeconds, so that the short passes of the small sizes are spread over
 // a while too.
-constexpr int GrowthMinPasses = 5;
+constexpr int GrowthMinPasses = 7;
 constexpr double GrowthMinSeconds = 0.5;
 constexpr int GrowthMaxPasses = 40;
+// After each pass of a paired size, at most this many at the reference size.
+constexpr int GrowthReferencePasses = 8;
 
 // The cost of one unit of work ("match", "key", "MB"): counter "seconds_per_unit" and the unit as
 // the label, read by bench/run-all's growth table.
@@ -201,11 +203,12 @@ bool PassInChild(int kb, SetUp& setUp, Pass& pass, Units& units, double answer[2
 // GrowthMinPasses and GrowthMinSeconds ask, each pass in a child (PassInChild), and makes the
 // fastest pass the benchmark's time, with the number of passes as counter "passes"; answers what
 // `units` answers after a pass (its units of work), or -1 when a pass failed. At a size above
-// `referenceKb` every pass is followed by one at that size, and the fastest of those gives the
-// counters "reference_kb" and "reference_seconds_per_unit": bench/run-all compares the two
-// sizes by them, as they had the machine in the same state, where a run of the other size a few
-// minutes before may have had another. What a child makes is gone with it: the text files the
-// passes read (ManualPageFile) are made here first. For GrowthSizesTimedByHand.
+// `referenceKb` every pass is followed by passes at that size for about as long (at most
+// GrowthReferencePasses), which had the machine in the same state, where a run of that size
+// minutes before may have had another: the median over the passes of the cost per unit of the
+// pass over that of the passes after it is counter "ratio_to_reference", with "reference_kb",
+// which bench/run-all compares the two sizes by. What a child makes is gone with it: the text
+// files the passes read (ManualPageFile) are made here first. For GrowthSizesTimedByHand.
 template <class SetUp, class Pass, class Units>
 double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pass pass, Units units)
 {
@@ -217,22 +220,31 @@ double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pa
     double answered = -1;
     for (auto _ : state)
     {
-        double fastest = 0, total = 0, fastestReference = 0, referenceUnits = 0;
+        double fastest = 0, total = 0;
         int passes = 0;
+        std::vector<double> ratios;
         for (;;)
         {
-            double answer[2] = {0, 0}, reference[2] = {0, 0};
-            if (!PassInChild(kb, setUp, pass, units, answer) ||
-                (paired && !PassInChild(referenceKb, setUp, pass, units, reference)))
+            double answer[2] = {0, 0};
+            bool worked = PassInChild(kb, setUp, pass, units, answer);
+            double spent = 0, referenceUnits = 0;
+            for (int more = 0; worked && paired && spent < answer[0] && more < GrowthReferencePasses; ++more)
+            {
+                double reference[2] = {0, 0};
+                worked = PassInChild(referenceKb, setUp, pass, units, reference);
+                spent += reference[0];
+                referenceUnits += reference[1];
+            }
+            if (!worked)
             {
                 state.SkipWithError("a timed pass failed");
                 return -1;
             }
             answered = answer[1];
-            referenceUnits = reference[1];
             fastest = passes == 0 ? answer[0] : std::min(fastest, answer[0]);
-            fastestReference = passes == 0 ? reference[0] : std::min(fastestReference, reference[0]);
             total += answer[0];
+            if (paired)
+                ratios.push_back((answer[0] / answer[1]) / (spent / referenceUnits));
             if (++passes >= GrowthMinPasses && (total >= GrowthMinSeconds || passes >= GrowthMaxPasses))
                 break;
         }
@@ -240,8 +252,11 @@ double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pa
         state.counters["passes"] = passes;
         if (paired)
         {
+            std::sort(ratios.begin(), ratios.end());
+            const size_t middle = ratios.size() / 2;
             state.counters["reference_kb"] = referenceKb;
-            state.counters["reference_seconds_per_unit"] = fastestReference / referenceUnits;
+            state.counters["ratio_to_reference"] =
+                ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
         }
     }
     return answered;
