@@ -6,6 +6,7 @@
 #include "document/PageFrame.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/FrameMark.h"
 #include "document/LineBand.h"
 #include "document/LineFormatterState.h"
 #include "document/TextFrame.h"
@@ -230,6 +231,9 @@ bool IsPositionInFormattedPart(const TextPos* pos)
 void LayOutFrameLines(PageFrame* frame, bool repaint)
 {
     TextFlow* flow = frame->FlowFromSection();
+    // The frame's laid-out end moves.
+    if (DocumentBody* body = flow ? flow->Body() : nullptr)
+        body->ForgetFrameMark();
     frame->SetFlags(0, PageFrame::FlagHasPageNumber);
     if (frame->Flags() & PageFrame::FlagRepaintWhole)
     {
@@ -632,6 +636,29 @@ void TextFlow::FormatAll()
 
 // ---- marking
 
+namespace {
+
+// Marking began at `marked` for a change from lo on. The mark holds when every frame from the
+// front up to `marked` is known to be laid out to before lo: the front did not move and the walk
+// knew the stretch, or marking the frame put the front right before it.
+void RememberMarking(FrameMark* mark, TextFlow* flow, PageFrame* marked, PageFrame* resume, bool stretchKnown,
+                     PageFrame* furthest, const TextPos* lo)
+{
+    PageFrame* now = flow->ResumeFrame();
+    if (stretchKnown && now == resume)
+    {
+        mark->Remember(flow, marked, now, furthest);
+        return;
+    }
+    PageFrame* previous = marked->PreviousInFlow();
+    if (!previous ? !now : now == previous && previous->LaidOutEnd() && TextPosBefore(previous->LaidOutEnd(), lo))
+        mark->Remember(flow, marked, now, previous);
+    else
+        mark->Forget();
+}
+
+} // namespace
+
 void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
 {
     flow->SetOverflow(false);
@@ -642,32 +669,50 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
     lo.Backward();
     hi.Forward();
 
-    PageFrame* frame = flow->FormatStartFrame();
-    if (!frame)
+    PageFrame* const front = flow->FormatStartFrame();
+    if (!front)
         return;
-    if (frame->StartPos() && TextPosBefore(&lo, frame->StartPos()))
+    PageFrame* const resume = flow->ResumeFrame();
+    DocumentBody* body = flow->Body();
+    FrameMark* mark = body ? body->GetFrameMark() : nullptr;
+    PageFrame* frame = front;
+    // The stretch from the front up to the frame the walk stands on: each frame of it laid out to
+    // before lo, and the one laid out furthest. The walk knows it from the front on, and from a
+    // mark that holds.
+    bool stretchKnown = false;
+    PageFrame* furthest = nullptr;
+    if (front->StartPos() && TextPosBefore(&lo, front->StartPos()))
     {
         if (PageFrame* holder = lo.Paragraph()->StartFrame())
             frame = holder;
     }
-    else if (PageFrame* marked = flow->MarkedFrame())
+    else if (PageFrame* marked = mark ? mark->StartFor(flow, &lo, &furthest) : nullptr)
     {
-        // From where the last marking began: edits at many places at once walk only the frames
-        // between one place and the next.
         frame = marked;
+        stretchKnown = true;
     }
     while (frame->LaidOutEnd() && !TextPosBefore(frame->LaidOutEnd(), &lo))
     {
         PageFrame* previous = frame->PreviousInFlow();
         if (!previous)
             break;
+        if (frame == front)
+            stretchKnown = false;
         frame = previous;
     }
     PageFrame* last = frame;
-    while (frame && frame->LaidOutEnd() && TextPosBefore(frame->LaidOutEnd(), &lo))
+    for (;; frame = frame->NextInFlow())
     {
+        if (frame == front)
+        {
+            stretchKnown = true;
+            furthest = nullptr;
+        }
+        if (!frame || !frame->LaidOutEnd() || !TextPosBefore(frame->LaidOutEnd(), &lo))
+            break;
+        if (stretchKnown && (!furthest || TextPosBefore(furthest->LaidOutEnd(), frame->LaidOutEnd())))
+            furthest = frame;
         last = frame;
-        frame = frame->NextInFlow();
     }
     if (!frame)
     {
@@ -675,7 +720,7 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
             last->NextInFlowOrNewPage();
         return;
     }
-    flow->SetMarkedFrame(frame);
+    PageFrame* const marked = frame;
 
     for (; frame && !(frame->StartPos() && TextPosBefore(&hi, frame->StartPos())); frame = frame->NextInFlow())
     {
@@ -708,6 +753,8 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
             }
         }
     }
+    if (mark)
+        RememberMarking(mark, flow, marked, resume, stretchKnown, furthest, &lo);
 }
 
 // ---- formatting frames

@@ -14,6 +14,8 @@
 
 PageFrame::~PageFrame()
 {
+    if (body_)
+        body_->ForgetFrameMark();
     if (IsPending() && body_)
         body_->CountPendingFrame(-1);
     body_ = nullptr;
@@ -105,6 +107,9 @@ void PageFrame::LinkBefore(PageFrame* next)
 
 void PageFrame::SetUpLines()
 {
+    // New positions at the flow's start, and for a new frame a new place in the chain.
+    if (body_)
+        body_->ForgetFrameMark();
     FreeLines();
     lineRing_ = TextLine::Create(this, nullptr);
     TextFlow* flow = FlowFromSection();
