@@ -638,21 +638,26 @@ void TextFlow::FormatAll()
 
 namespace {
 
-// Marking began at `marked` for a change from lo on. The mark holds when every frame from the
-// front up to `marked` is known to be laid out to before lo: the front did not move and the walk
-// knew the stretch, or marking the frame put the front right before it.
-void RememberMarking(FrameMark* mark, TextFlow* flow, PageFrame* marked, PageFrame* resume, bool stretchKnown,
-                     PageFrame* furthest, const TextPos* lo)
+// The frame's laid-out end is not before the previous one's.
+bool LaidOutAfter(const PageFrame* frame, const PageFrame* previous)
+{
+    return frame->LaidOutEnd() && previous->LaidOutEnd() && !TextPosBefore(frame->LaidOutEnd(), previous->LaidOutEnd());
+}
+
+// Marking began at `marked`. The mark holds when the frames from the front up to it are known to
+// be laid out in order: the front did not move and the walk knew them so, or marking the frame
+// put the front right before it.
+void RememberMarking(FrameMark* mark, TextFlow* flow, PageFrame* marked, PageFrame* resume, bool ordered)
 {
     PageFrame* now = flow->ResumeFrame();
-    if (stretchKnown && now == resume)
+    if (ordered && now == resume)
     {
-        mark->Remember(flow, marked, now, furthest);
+        mark->Remember(flow, marked, now);
         return;
     }
     PageFrame* previous = marked->PreviousInFlow();
-    if (!previous ? !now : now == previous && previous->LaidOutEnd() && TextPosBefore(previous->LaidOutEnd(), lo))
-        mark->Remember(flow, marked, now, previous);
+    if (previous ? now == previous && LaidOutAfter(marked, previous) : !now)
+        mark->Remember(flow, marked, now);
     else
         mark->Forget();
 }
@@ -676,20 +681,19 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
     DocumentBody* body = flow->Body();
     FrameMark* mark = body ? body->GetFrameMark() : nullptr;
     PageFrame* frame = front;
-    // The stretch from the front up to the frame the walk stands on: each frame of it laid out to
-    // before lo, and the one laid out furthest. The walk knows it from the front on, and from a
-    // mark that holds.
-    bool stretchKnown = false;
-    PageFrame* furthest = nullptr;
+    // The frames from the front up to the one the walk stands on are known to be laid out in
+    // order: so they are from a mark that holds, and from the front on as far as the walk checks.
+    // Over such frames a walk finds what a walk from the front finds.
+    bool inOrder = false;
     if (front->StartPos() && TextPosBefore(&lo, front->StartPos()))
     {
         if (PageFrame* holder = lo.Paragraph()->StartFrame())
             frame = holder;
     }
-    else if (PageFrame* marked = mark ? mark->StartFor(flow, &lo, &furthest) : nullptr)
+    else if (PageFrame* marked = mark ? mark->StartFor(flow) : nullptr)
     {
         frame = marked;
-        stretchKnown = true;
+        inOrder = true;
     }
     while (frame->LaidOutEnd() && !TextPosBefore(frame->LaidOutEnd(), &lo))
     {
@@ -697,22 +701,20 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
         if (!previous)
             break;
         if (frame == front)
-            stretchKnown = false;
+            inOrder = false;
         frame = previous;
     }
     PageFrame* last = frame;
-    for (;; frame = frame->NextInFlow())
+    while (frame)
     {
         if (frame == front)
-        {
-            stretchKnown = true;
-            furthest = nullptr;
-        }
-        if (!frame || !frame->LaidOutEnd() || !TextPosBefore(frame->LaidOutEnd(), &lo))
+            inOrder = true;
+        if (!frame->LaidOutEnd() || !TextPosBefore(frame->LaidOutEnd(), &lo))
             break;
-        if (stretchKnown && (!furthest || TextPosBefore(furthest->LaidOutEnd(), frame->LaidOutEnd())))
-            furthest = frame;
         last = frame;
+        frame = frame->NextInFlow();
+        if (frame && !LaidOutAfter(frame, last))
+            inOrder = false;
     }
     if (!frame)
     {
@@ -754,7 +756,7 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
         }
     }
     if (mark)
-        RememberMarking(mark, flow, marked, resume, stretchKnown, furthest, &lo);
+        RememberMarking(mark, flow, marked, resume, inOrder);
 }
 
 // ---- formatting frames

@@ -536,6 +536,44 @@ protected:
     }
 };
 
+// Edits at two places, the second before the first, with the front between them: the frames
+// past the front still hold an older layout, so the second edit's frame is found from the front,
+// not by walking back from where the first marking began. A large deletion near the start, laid
+// out one frame only, leaves the next frame laid out to before the front's end; an edit in the
+// front's frame must still be marked.
+TEST_F(IncrementalFormattingTest, AnEditBeforeTheLastMarkedPlaceIsFoundPastFramesOfAnOlderLayout)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(40, C - 1));
+    body()->FormatAll();
+    DeleteFrom({2, 0}, 12 * C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[0]) << "the first frame alone is laid out again";
+    MarkAt({ParagraphCount() - 2, 1});
+    InsertAt({4, C / 2}, 2 * C);
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the edit in the front's frame");
+}
+
+// A frame that starts over at the flow's start (the page before it went) is no place to walk
+// back from: the frame where marking last began was such a frame, and an edit before it is
+// still marked.
+TEST_F(IncrementalFormattingTest, AnEditAfterTheMarkedFrameStartedOverIsMarked)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(40, C - 1));
+    body()->FormatAll();
+    // The flow's first two pages in a section of their own, the rest in the section after it.
+    Page* third = section->GetFirstPage()->GetNext()->GetNext();
+    body()->InsertSectionAfter(section->SplitAt(third), section);
+    MarkAt({14, 1});
+    // The first section's last page goes: the frame after it starts over.
+    section->RemoveLastPages(1);
+    InsertAt({3, C / 2}, 2 * C);
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the edit in the first frame");
+}
+
 enum EditKind { OneCharacter, Lines, Split, Delete, DeleteAcross };
 
 struct EditCase
