@@ -1,6 +1,7 @@
 #include "document/DocumentBody.h"
 
 #include <cstring>
+#include <vector>
 
 #include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
@@ -8,6 +9,7 @@
 #include "document/Document.h"
 #include "document/DocumentStatistics.h"
 #include "document/FlowFormatting.h"
+#include "document/InlineSection.h"
 #include "document/Layout.h"
 #include "document/LayoutBlueprint.h"
 #include "document/LayoutCatalog.h"
@@ -410,6 +412,13 @@ WORD DocumentBody::FreeObjectId() const
     return id > MaxObjectId ? 0 : WORD(id);
 }
 
+WORD DocumentBody::ObjectIdFor(WORD wanted) const
+{
+    if (wanted != 0 && wanted <= MaxObjectId && !objectIds_->Test(wanted))
+        return wanted;
+    return FreeObjectId();
+}
+
 bool DocumentBody::CanAddObject()
 {
     if (FreeObjectId() != 0)
@@ -546,11 +555,53 @@ int DocumentBody::UndoCommand(uint16_t id, int code)
 
 // Files
 
+void DocumentBody::NumberObjectFlowsIn(TextFlow* flow, DWORD* number)
+{
+    for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
+        for (int n = 0; n < paragraph->Length(); ++n)
+        {
+            const CharCode code = paragraph->CodeAt(n);
+            AnchoredObject* object = IsObjectCode(code) ? FindObject(ObjectIdFromCode(code)) : nullptr;
+            if (!object || object->Kind() != AnchoredLayout::KindLayout)
+                continue;
+            InlineSection* cells = static_cast<AnchoredLayout*>(object)->GetInlineSection();
+            // An object's flows take their numbers before the objects inside them, and a flow
+            // numbered already (a damaged anchor standing in its own cell) is not walked again.
+            std::vector<TextFlow*> numbered;
+            for (int slot = 1; cells && slot <= cells->SlotCount(); ++slot)
+                if (TextFlow* cell = cells->FlowAt(slot))
+                    if (cell->Number() == 0)
+                    {
+                        cell->SetNumber(++*number);
+                        numbered.push_back(cell);
+                    }
+            for (TextFlow* cell : numbered)
+                NumberObjectFlowsIn(cell, number);
+        }
+}
+
 void DocumentBody::NumberFlows()
 {
-    DWORD number = 0;
+    // In the order of the file: the flows outside objects as the body lists them, then the flows
+    // of the objects their text holds, in the order of their anchors. Reading makes the objects'
+    // flows in another order than editing did, so a file opened again numbers them as the
+    // document that wrote it.
     for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
-        flow->SetNumber(++number);
+        flow->SetNumber(0);
+    DWORD number = 0;
+    std::vector<TextFlow*> outside;
+    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+        if (!flow->InInlineObject())
+        {
+            flow->SetNumber(++number);
+            outside.push_back(flow);
+        }
+    for (TextFlow* flow : outside)
+        NumberObjectFlowsIn(flow, &number);
+    // Flows of objects no text holds.
+    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+        if (flow->Number() == 0)
+            flow->SetNumber(++number);
 }
 
 void DocumentBody::Write(ContentStream* stream)

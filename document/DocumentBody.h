@@ -118,6 +118,8 @@ public:
     void RegisterObject(AnchoredObject* object);
     void UnregisterObject(AnchoredObject* object);
     AnchoredObject* FindObject(WORD id) const;
+    // The wanted id while it is free, else the lowest free one (0 when none is).
+    WORD ObjectIdFor(WORD wanted) const;
     WORD ObjectIdOf(const AnchoredObject* object) const;
     int CountObjects() const;
     // In ascending id order, 1-based; null past the end.
@@ -207,6 +209,7 @@ private:
     void ReadFlows(ContentStream* stream);
     void FinishLoadingPages();
     void NumberFlows();
+    void NumberObjectFlowsIn(TextFlow* flow, DWORD* number);
     uint16_t CountFlowsOutsideObjects() const;
     void RecountSections()
     {
