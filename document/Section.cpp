@@ -153,7 +153,7 @@ void Section::ClearFlowFrameCaches()
 {
     for (int slot = 1; slot <= flows_.Count(); ++slot)
         if (TextFlow* flow = FlowAt(slot))
-            flow->ForgetPageFrame(flow->FirstPageFrame());
+            flow->ForgetFirstPageFrame();
 }
 
 // Pages

@@ -45,6 +45,8 @@ class TextFlow {
   void SetVertical(bool vertical) { SetFlags(vertical ? FlagVertical : 0, vertical ? 0 : FlagVertical); }
   void SetOverflow(bool overflow) { SetFlags(overflow ? FlagOverflow : 0, overflow ? 0 : FlagOverflow); }
   PageFrame* FirstPageFrame();
+  // The first page frame is found again on next use: sections before it may come or go.
+  void ForgetFirstPageFrame() { firstFrame_ = nullptr; }
   void ForgetPageFrame(PageFrame* frame);
 
   // Formatting of the flow into its page frames: one dirty frame with step, else up to the end.
