@@ -3,6 +3,7 @@
 // line holds (C) and a line's height (H) are measured first.
 
 #include "tests/document/LineTestSupport.h"
+#include "tests/document/FormattedStateSupport.h"
 
 #include "document/FlowFormatting.h"
 #include "document/TextFrame.h"
@@ -371,62 +372,6 @@ TEST_F(FlowFormattingTest, AnEditCoveringAFrameRepaintsItWhole)
 
 namespace {
 
-// Everything formatting decides, as text: the pages and their places, each frame of the flow
-// with its page, flags, positions and visible lines, and each paragraph's frame holder.
-std::string FormattedState(DocumentBody* body, TextFlow* text)
-{
-    std::map<const Paragraph*, int> paragraphs;
-    int number = 0;
-    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
-        paragraphs[p] = ++number;
-    std::map<const PageFrame*, int> frames;
-    std::map<const Page*, int> pages;
-    int pageIndex = 0;
-    std::ostringstream out;
-    for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
-    {
-        pages[page] = ++pageIndex;
-        out << "page " << pageIndex << " at " << page->GetOrigin().x << "," << page->GetOrigin().y << "\n";
-    }
-    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
-    {
-        int walked = 0;
-        for (Page* page = section->GetFirstPage(); page; page = page->GetNext())
-            ++walked;
-        out << "section pages " << section->GetPageCount() << " of " << walked << "\n";
-    }
-    out << "document height " << body->GetDocumentHeight() << "\n";
-    auto position = [&](const TextPos* pos) {
-        std::ostringstream text;
-        if (pos)
-            text << paragraphs[pos->Paragraph()] << ":" << pos->Offset();
-        return text.str();
-    };
-    const uint32_t shown = PageFrame::FlagDirty | PageFrame::FlagPreviousEnded | PageFrame::FlagFlowEnds |
-                           PageFrame::FlagHasPageNumber;
-    int frameIndex = 0;
-    for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
-    {
-        frames[frame] = ++frameIndex;
-        out << "frame " << frameIndex << " page " << pages[frame->GetPage()] << " flags "
-            << (frame->Flags() & shown) << " from " << position(frame->StartPos()) << " to "
-            << position(frame->EndPos()) << " laid out to " << position(frame->LaidOutEnd()) << "\n";
-        if (!frame->LineRing())
-            continue;
-        for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
-             line = line->RingNext())
-            out << "  line " << position(line->StartPos()) << " +" << line->length << " top " << line->top
-                << " height " << line->GetHeight() << "\n";
-    }
-    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
-        out << "paragraph " << paragraphs[p] << " holder " << (p->StartFrame() ? frames[p->StartFrame()] : 0)
-            << "\n";
-    TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
-    out << "end formatted " << IsPositionInFormattedPart(&end) << " pending "
-        << (text->Flags() & TextFlow::FlagNeedsFormatting) << "\n";
-    return out.str();
-}
-
 class IncrementalFormattingTest : public FlowFormattingTest
 {
 protected:
@@ -572,6 +517,33 @@ TEST_F(IncrementalFormattingTest, AnEditAfterTheMarkedFrameStartedOverIsMarked)
     InsertAt({3, C / 2}, 2 * C);
     IdleStepsUntilDone();
     ExpectSameAsFreshFormat("after the edit in the first frame");
+}
+
+// In a layout whose frame has no frame after it, a paragraph pushed out of the frame is held by
+// no frame, as a fresh format leaves it.
+TEST_F(IncrementalFormattingTest, AParagraphPushedOutOfAFrameWithNoneAfterItIsHeldByNone)
+{
+    MakeSection(1, 1, LayoutInline);
+    Fill({C - 1, C - 1});
+    body()->FormatAll();
+    // The body does not place pages of such a layout itself.
+    body()->LayOutPages();
+    ASSERT_EQ(ParagraphAt(2)->StartFrame(), Frames()[0]);
+    InsertAt({1, 0}, 6 * C);
+    IdleStepsUntilDone();
+    EXPECT_EQ(ParagraphAt(2)->StartFrame(), nullptr);
+    ExpectSameAsFreshFormat("after the second paragraph left the frame");
+}
+
+// A section that forgets its flows' first frames (sections may come before them) leaves their
+// fronts: a flow laid out to its end is still known to be.
+TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)
+{
+    MakeSection(1);
+    Fill({C - 1});
+    body()->FormatAll();
+    section->ClearFlowFrameCaches();
+    ExpectSameAsFreshFormat("after the section forgot its first frames");
 }
 
 enum EditKind { OneCharacter, Lines, Split, Delete, DeleteAcross };

@@ -1,0 +1,130 @@
+#pragma once
+// Everything formatting decides, as text that names no pointer, so that the layout one road left
+// can be compared with a fresh format's, in the same body or in the same file opened again.
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/AnchoredLayout.h"
+#include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
+#include "document/InlineSection.h"
+#include "document/Page.h"
+#include "document/PageFrame.h"
+#include "document/PageSetupSection.h"
+#include "document/Section.h"
+#include "document/TextLine.h"
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+
+// The body's pages and their places, and each section's kept page count against its pages.
+inline std::string PagesState(DocumentBody* body, std::map<const Page*, int>* pages)
+{
+    std::ostringstream out;
+    int pageIndex = 0;
+    for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
+    {
+        (*pages)[page] = ++pageIndex;
+        out << "page " << pageIndex << " at " << page->GetOrigin().x << "," << page->GetOrigin().y << "\n";
+    }
+    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+    {
+        int walked = 0;
+        for (Page* page = section->GetFirstPage(); page; page = page->GetNext())
+            ++walked;
+        out << "section pages " << section->GetPageCount() << " of " << walked << "\n";
+    }
+    out << "document height " << body->GetDocumentHeight() << "\n";
+    return out.str();
+}
+
+// Each frame of the flow with its page, flags, positions and visible lines, and each paragraph's
+// frame holder.
+inline std::string FlowState(TextFlow* text, const std::map<const Page*, int>& pages)
+{
+    std::map<const Paragraph*, int> paragraphs;
+    int number = 0;
+    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+        paragraphs[p] = ++number;
+    std::map<const PageFrame*, int> frames;
+    std::ostringstream out;
+    auto position = [&](const TextPos* pos) {
+        std::ostringstream text;
+        if (pos)
+            text << paragraphs[pos->Paragraph()] << ":" << pos->Offset();
+        return text.str();
+    };
+    auto pageOf = [&](const PageFrame* frame) {
+        auto found = pages.find(frame->GetPage());
+        return found == pages.end() ? 0 : found->second;
+    };
+    const uint32_t shown = PageFrame::FlagDirty | PageFrame::FlagPreviousEnded | PageFrame::FlagFlowEnds |
+                           PageFrame::FlagHasPageNumber;
+    int frameIndex = 0;
+    for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
+    {
+        frames[frame] = ++frameIndex;
+        out << "frame " << frameIndex << " page " << pageOf(frame) << " flags " << (frame->Flags() & shown)
+            << " from " << position(frame->StartPos()) << " to " << position(frame->EndPos()) << " laid out to "
+            << position(frame->LaidOutEnd()) << "\n";
+        if (!frame->LineRing())
+            continue;
+        for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
+             line = line->RingNext())
+            out << "  line " << position(line->StartPos()) << " +" << line->length << " top " << line->top
+                << " height " << line->GetHeight() << "\n";
+    }
+    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+        out << "paragraph " << paragraphs[p] << " holder " << (p->StartFrame() ? frames[p->StartFrame()] : 0)
+            << "\n";
+    TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
+    out << "end formatted " << IsPositionInFormattedPart(&end) << " pending "
+        << (text->Flags() & TextFlow::FlagNeedsFormatting) << "\n";
+    return out.str();
+}
+
+inline std::string FormattedState(DocumentBody* body, TextFlow* text)
+{
+    std::map<const Page*, int> pages;
+    const std::string state = PagesState(body, &pages);
+    return state + FlowState(text, pages);
+}
+
+// Every flow of the paper, the sections and the tables, each once: in the order of the slots
+// that show it, a table's cells after the flow that holds the table, in the order of the anchors.
+inline std::vector<TextFlow*> EveryFlow(DocumentBody* body)
+{
+    std::vector<TextFlow*> flows;
+    auto add = [&flows](Section* section) {
+        for (int slot = 1; section && slot <= section->SlotCount(); ++slot)
+            if (TextFlow* flow = section->FlowAt(slot))
+                if (std::find(flows.begin(), flows.end(), flow) == flows.end())
+                    flows.push_back(flow);
+    };
+    add(body->GetPageSetupSection());
+    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+        add(section);
+    for (size_t n = 0; n < flows.size(); ++n)
+        for (Paragraph* p = flows[n]->FirstParagraph(); p; p = p->Next())
+            for (int i = 0; i < p->Length(); ++i)
+                if (IsObjectCode(p->CodeAt(i)))
+                    if (AnchoredObject* object = body->FindObject(ObjectIdFromCode(p->CodeAt(i))))
+                        if (object->Kind() == AnchoredLayout::KindLayout)
+                            add(static_cast<AnchoredLayout*>(object)->GetInlineSection());
+    return flows;
+}
+
+// The pages and every flow's frames, lines and holders.
+inline std::string FormattedStateOfEveryFlow(DocumentBody* body)
+{
+    const std::vector<TextFlow*> flows = EveryFlow(body);
+    std::map<const Page*, int> pages;
+    std::string state = PagesState(body, &pages);
+    for (TextFlow* flow : flows)
+        state += "-- flow\n" + FlowState(flow, pages);
+    return state;
+}
