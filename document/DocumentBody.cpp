@@ -1,6 +1,9 @@
 #include "document/DocumentBody.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "document/AllSectionsIterator.h"
@@ -555,50 +558,56 @@ int DocumentBody::UndoCommand(uint16_t id, int code)
 
 // Files
 
-void DocumentBody::NumberObjectFlowsIn(TextFlow* flow, DWORD* number)
-{
-    for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
-        for (int n = 0; n < paragraph->Length(); ++n)
-        {
-            const CharCode code = paragraph->CodeAt(n);
-            AnchoredObject* object = IsObjectCode(code) ? FindObject(ObjectIdFromCode(code)) : nullptr;
-            if (!object || object->Kind() != AnchoredLayout::KindLayout)
-                continue;
-            InlineSection* cells = static_cast<AnchoredLayout*>(object)->GetInlineSection();
-            // An object's flows take their numbers before the objects inside them, and a flow
-            // numbered already (a damaged anchor standing in its own cell) is not walked again.
-            std::vector<TextFlow*> numbered;
-            for (int slot = 1; cells && slot <= cells->SlotCount(); ++slot)
-                if (TextFlow* cell = cells->FlowAt(slot))
-                    if (cell->Number() == 0)
-                    {
-                        cell->SetNumber(++*number);
-                        numbered.push_back(cell);
-                    }
-            for (TextFlow* cell : numbered)
-                NumberObjectFlowsIn(cell, number);
-        }
-}
-
 void DocumentBody::NumberFlows()
 {
-    // In the order of the file: the flows outside objects as the body lists them, then the flows
-    // of the objects their text holds, in the order of their anchors. Reading makes the objects'
-    // flows in another order than editing did, so a file opened again numbers them as the
-    // document that wrote it.
+    // In the order of the file: the flows outside objects as the body lists them, then the cells
+    // of the tables each flow holds, table by table in the order of their anchors, a table's own
+    // cells before those of the tables inside them. Reading makes the tables' flows in another
+    // order than editing did, so a file opened again numbers its flows as the document that
+    // wrote it.
+    std::map<const TextFlow*, std::vector<AnchoredLayout*>> tablesIn;
+    AvlSetIterator objects(*objects_);
+    while (AnchoredObject* object = static_cast<AnchoredObject*>(objects.Next()))
+        if (object->Kind() == AnchoredLayout::KindLayout && object->Anchor() && object->Anchor()->Flow())
+            tablesIn[object->Anchor()->Flow()].push_back(static_cast<AnchoredLayout*>(object));
+    for (auto& [flow, tables] : tablesIn)
+        std::sort(tables.begin(), tables.end(),
+                  [](AnchoredLayout* a, AnchoredLayout* b) { return TextPosBefore(a->Anchor(), b->Anchor()); });
+
     for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
         flow->SetNumber(0);
     DWORD number = 0;
-    std::vector<TextFlow*> outside;
+    std::vector<TextFlow*> order;
     for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
         if (!flow->InInlineObject())
         {
             flow->SetNumber(++number);
-            outside.push_back(flow);
+            order.push_back(flow);
         }
-    for (TextFlow* flow : outside)
-        NumberObjectFlowsIn(flow, &number);
-    // Flows of objects no text holds.
+    // Depth first: a flow's tables, then the tables in each of their cells. A flow numbered
+    // already (a damaged anchor in its own cell) is not taken again.
+    std::function<void(const TextFlow*)> numberTablesIn = [&](const TextFlow* flow) {
+        auto found = tablesIn.find(flow);
+        if (found == tablesIn.end())
+            return;
+        for (AnchoredLayout* table : found->second)
+        {
+            std::vector<TextFlow*> cells;
+            InlineSection* section = table->GetInlineSection();
+            for (int slot = 1; section && slot <= section->SlotCount(); ++slot)
+                if (TextFlow* cell = section->FlowAt(slot))
+                    if (cell->Number() == 0)
+                    {
+                        cell->SetNumber(++number);
+                        cells.push_back(cell);
+                    }
+            for (TextFlow* cell : cells)
+                numberTablesIn(cell);
+        }
+    };
+    for (TextFlow* flow : order)
+        numberTablesIn(flow);
+    // Flows of objects no flow holds.
     for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
         if (flow->Number() == 0)
             flow->SetNumber(++number);

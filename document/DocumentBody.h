@@ -209,7 +209,6 @@ private:
     void ReadFlows(ContentStream* stream);
     void FinishLoadingPages();
     void NumberFlows();
-    void NumberObjectFlowsIn(TextFlow* flow, DWORD* number);
     uint16_t CountFlowsOutsideObjects() const;
     void RecountSections()
     {
