@@ -869,6 +869,14 @@ PageFrame* WalkToFrameOf(const TextPos* pos, PageFrame* frame, bool lastWhenOut)
     return lastWhenOut ? reached : nullptr;
 }
 
+// The frame's text runs from at or before the paragraph's start to past it.
+bool HoldsStartOf(const PageFrame* frame, Paragraph* paragraph)
+{
+    TextPos start(paragraph, 0);
+    return frame->StartPos() && frame->EndPos() && !TextPosBefore(&start, frame->StartPos()) &&
+           ((frame->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, frame->EndPos()));
+}
+
 PageFrame* LookupStart(const TextPos* pos, bool firstWhenUnknown)
 {
     TextFlow* flow = pos->Flow();
@@ -876,9 +884,14 @@ PageFrame* LookupStart(const TextPos* pos, bool firstWhenUnknown)
         return nullptr;
     if (flow->InPageSetupLayout())
         return flow->FirstPageFrame();
+    // In the formatted part the front lies past the position: without a record of the frame its
+    // paragraph starts in (the frame that made it went, or shows other text now) the walk starts
+    // at the flow's first frame.
     if (IsPositionInFormattedPart(pos))
-        if (PageFrame* holder = pos->Paragraph()->StartFrame())
-            return holder;
+    {
+        PageFrame* holder = pos->Paragraph()->StartFrame();
+        return holder && HoldsStartOf(holder, pos->Paragraph()) ? holder : flow->FirstPageFrame();
+    }
     PageFrame* start = flow->ResumeFrame();
     if (!start || firstWhenUnknown)
         start = start ? start : flow->FirstPageFrame();

@@ -173,6 +173,26 @@ TEST_F(FlowFormattingTest, TextFillsFramesAndPagesAndTheLastFrameIsTopAligned)
     EXPECT_EQ(NearestLine(frames[1], y)->StartPos()->Offset(), C);
 }
 
+// A paragraph before the front whose record of its frame is gone (the frame that made it was
+// deleted) or names a frame that shows other text now is still found in its own frame.
+TEST_F(FlowFormattingTest, APositionWhoseParagraphRecordIsGoneOrStaleIsFoundInItsFrame)
+{
+    MakeSection();
+    Fill(std::vector<int>(15, C - 1));
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    Paragraph* middle = ParagraphAt(7);
+    ASSERT_EQ(middle->StartFrame(), frames[1]);
+    for (PageFrame* record : {static_cast<PageFrame*>(nullptr), frames[2]})
+    {
+        middle->SetStartFrame(record);
+        TextPos at(middle, 1);
+        EXPECT_EQ(FindFrameOfPosition(&at), frames[1]);
+        EXPECT_EQ(FrameOfPosition(&at), frames[1]);
+    }
+}
+
 TEST_F(FlowFormattingTest, IdleStepsGrowAndShrinkThePages)
 {
     MakeSection();
