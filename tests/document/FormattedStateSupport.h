@@ -42,9 +42,9 @@ inline std::string PagesState(DocumentBody* body, std::map<const Page*, int>* pa
     return out.str();
 }
 
-// Each frame of the flow with its page, flags, positions and visible lines, and each paragraph's
-// frame holder.
-inline std::string FlowState(TextFlow* text, const std::map<const Page*, int>& pages)
+// Each frame of the flow with its page, flags, positions and visible lines, and with `holders`
+// each paragraph's frame holder.
+inline std::string FlowState(TextFlow* text, const std::map<const Page*, int>& pages, bool holders = true)
 {
     std::map<const Paragraph*, int> paragraphs;
     int number = 0;
@@ -78,7 +78,7 @@ inline std::string FlowState(TextFlow* text, const std::map<const Page*, int>& p
             out << "  line " << position(line->StartPos()) << " +" << line->length << " top " << line->top
                 << " height " << line->GetHeight() << "\n";
     }
-    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+    for (Paragraph* p = text->FirstParagraph(); p && holders; p = p->Next())
         out << "paragraph " << paragraphs[p] << " holder " << (p->StartFrame() ? frames[p->StartFrame()] : 0)
             << "\n";
     TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
@@ -118,13 +118,47 @@ inline std::vector<TextFlow*> EveryFlow(DocumentBody* body)
     return flows;
 }
 
-// The pages and every flow's frames, lines and holders.
+// The pages and every flow's frames and lines.
 inline std::string FormattedStateOfEveryFlow(DocumentBody* body)
 {
     const std::vector<TextFlow*> flows = EveryFlow(body);
     std::map<const Page*, int> pages;
     std::string state = PagesState(body, &pages);
     for (TextFlow* flow : flows)
-        state += "-- flow\n" + FlowState(flow, pages);
+        state += "-- flow\n" + FlowState(flow, pages, false);
     return state;
+}
+
+// Each paragraph's frame holder by the frame's place in the flow, 0 for none.
+inline std::vector<int> HolderPlaces(TextFlow* text)
+{
+    std::map<const PageFrame*, int> frames;
+    int index = 0;
+    for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
+        frames[frame] = ++index;
+    std::vector<int> places;
+    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+        places.push_back(p->StartFrame() ? frames[p->StartFrame()] : 0);
+    return places;
+}
+
+// The paragraphs of the kept body that record another frame as theirs than a fresh format of the
+// same layout records. A paragraph may record none: its frame is then looked for from the flow's
+// start.
+inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* fresh)
+{
+    const std::vector<TextFlow*> keptFlows = EveryFlow(kept);
+    const std::vector<TextFlow*> freshFlows = EveryFlow(fresh);
+    std::string faults;
+    for (size_t n = 0; n < keptFlows.size() && n < freshFlows.size(); ++n)
+    {
+        const std::vector<int> keptPlaces = HolderPlaces(keptFlows[n]);
+        const std::vector<int> freshPlaces = HolderPlaces(freshFlows[n]);
+        for (size_t p = 0; p < keptPlaces.size() && p < freshPlaces.size(); ++p)
+            if (keptPlaces[p] != 0 && keptPlaces[p] != freshPlaces[p])
+                faults += "flow " + std::to_string(n + 1) + " paragraph " + std::to_string(p + 1) + " is held by frame " +
+                          std::to_string(keptPlaces[p]) + ", by frame " + std::to_string(freshPlaces[p]) +
+                          " in a fresh format\n";
+    }
+    return faults;
 }
