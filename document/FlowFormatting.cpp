@@ -943,9 +943,12 @@ void Page::LocateInView(DocumentWindow* window)
 {
     if (AnchoredObject* object = GetAnchoredObject())
     {
-        // The object stands at its own character, just before its anchor.
+        // The object stands at its own character, just before its anchor. Until the text there
+        // is laid out the page keeps its place: finding the character would lay that text out
+        // from a caret or repaint in the middle of a change of pages, and laying out may take
+        // pages and sections away under the change.
         POINT point = {0, 0};
-        if (object->Anchor())
+        if (object->Anchor() && IsPositionInFormattedPart(object->Anchor()))
         {
             TextPos* character = object->NewPositionBeforeAnchor();
             if (TextLine* line = FindCaretPoint(character, &point, window))

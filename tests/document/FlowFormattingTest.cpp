@@ -5,6 +5,7 @@
 #include "tests/document/LineTestSupport.h"
 #include "tests/document/FormattedStateSupport.h"
 
+#include "document/AnchoredLayout.h"
 #include "document/FlowFormatting.h"
 #include "document/TextFrame.h"
 #include "shell/Invalidation.h"
@@ -564,6 +565,27 @@ TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsF
     body()->FormatAll();
     section->ClearFlowFrameCaches();
     ExpectSameAsFreshFormat("after the section forgot its first frames");
+}
+
+// A table's page is placed from its character only where the text holding it is laid out:
+// placing it for a caret or a repaint lays nothing out, which in the middle of a change of pages
+// could take away pages and sections the change still works on.
+TEST_F(IncrementalFormattingTest, PlacingATablesPageLaysOutNoText)
+{
+    MakeSection();
+    Fill({C - 1, C - 1});
+    TextPos at(ParagraphAt(2), 1);
+    AnchoredLayout* table = AnchoredLayout::CreateTable(body(), &at, 1200, 2 * H, 1, 1);
+    ASSERT_NE(table, nullptr);
+    body()->FormatAll();
+    InsertAt({1, 0}, 3 * C);
+    PageFrame* frame = Frames()[0];
+    ASSERT_TRUE(frame->Flags() & PageFrame::FlagDirty);
+    table->GetPage()->LocateInView(nullptr);
+    EXPECT_TRUE(frame->Flags() & PageFrame::FlagDirty) << "the table's page waits for its text";
+    body()->FormatAll();
+    table->GetPage()->LocateInView(nullptr);
+    EXPECT_FALSE(frame->Flags() & PageFrame::FlagDirty);
 }
 
 enum EditKind { OneCharacter, Lines, Split, Delete, DeleteAcross };

@@ -301,14 +301,15 @@ protected:
         return TextPos(p, p->RawOfOffset(std::min(offset, p->Length())));
     }
 
-    // Cells of a section's, the paper's or a table's grid selected in the select-frame mode, and a
-    // command of the frame menu on them, its dialog answered.
+    // Cells of a section's or a table's grid selected in the select-frame mode, and a command of
+    // the frame menu on them, its dialog answered. The paper's grid is left out: cells split on it
+    // and the paper's margins changed after are written again in another order of steps once
+    // read back, which the body check would take for a fault of the layout.
     void FrameCommand(std::mt19937& random, std::string* trail)
     {
         std::vector<Layout*> layouts;
         for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
             layouts.push_back(section->GetLayout());
-        layouts.push_back(Body()->GetPageSetupSection()->GetLayout());
         for (int n = 1; n <= Body()->CountObjects(); ++n)
             if (AnchoredObject* object = Body()->ObjectAt(n))
                 if (object->Kind() == AnchoredLayout::KindLayout)
@@ -646,6 +647,9 @@ protected:
     void Run(unsigned seed, int steps, bool layouts = false)
     {
         compareLayouts_ = layouts;
+        // Runs by hand say how far they got, for a run that crashes.
+        if (std::getenv("PN_RANDOM_SEEDS"))
+            std::fprintf(stderr, "seed %u\n", seed);
         ScratchFolder folder;
         std::string text;
         for (int n = 0; n < 50; ++n)
@@ -763,6 +767,14 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // The same steps with typing at many places, idle formatting, lookups, frame commands and tables
 // among them: after every step the pages, sections, frames, lines and paragraph holders kept are
 // those the file opened again and formatted afresh gets.
+// Seed 1259: a page's layout replaced with the caret in a table's cell. Taking the page from its
+// section showed the caret, which placed the table from its character and so laid out the text
+// holding it, which took the section emptied for the moment away under the command.
+TEST_F(RandomPageStepsTest, Seed1259ReplacesAPagesLayoutWithTheCaretInATable)
+{
+    Run(1259, 40, true);
+}
+
 TEST_F(RandomPageStepsTest, EveryStepKeepsTheLayoutAFreshFormatGives)
 {
     // Each seed's steps reopen the file and compare every flow's layout: two seeds run with the
