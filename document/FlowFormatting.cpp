@@ -260,14 +260,16 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
         frame->StartPos()->SetToFlowStart(flow);
     }
     frame->SetFlags(flowEnded ? PageFrame::FlagPreviousEnded : 0, flowEnded ? 0 : PageFrame::FlagPreviousEnded);
+    const bool afterOwnPage = previous && previous->GetPage() == frame->GetPage();
+    frame->SetFlags(afterOwnPage ? PageFrame::FlagAfterOwnPage : 0, afterOwnPage ? 0 : PageFrame::FlagAfterOwnPage);
     TextPos start(*frame->StartPos());
     const LONG* values = GetDerivValues(start.Paragraph()->Attribute());
     const bool special = InSpecialLayout(frame);
 
     // A frame that gets no text: after the end of the flow, or before a paragraph that wants a
     // page of its own.
-    if (flowEnded || (values[ParaAttr::Placement] == PlacementPageStart && !special && start.AtParagraphStart() &&
-                      previous && previous->GetPage() == frame->GetPage()))
+    if (flowEnded ||
+        (values[ParaAttr::Placement] == PlacementPageStart && !special && start.AtParagraphStart() && afterOwnPage))
     {
         frame->EndPos()->Assign(start);
         frame->LaidOutEnd()->Assign(start);
@@ -775,10 +777,14 @@ void FormatFrame(PageFrame* frame, bool repaint)
         PageFrame* next = frame->NextInFlow();
         if (next && !(next->Flags() & PageFrame::FlagDirty))
         {
+            // What the next frame was laid out after: where this frame ended, whether the flow
+            // ended in it, and whether it stood on the next one's page (frames that came or went
+            // between them change that without moving the text).
             const bool previousEnded = (next->Flags() & PageFrame::FlagPreviousEnded) != 0;
             const bool flowEnds = (frame->Flags() & PageFrame::FlagFlowEnds) != 0;
-            if (previousEnded != flowEnds || !next->StartPos() || !frame->EndPos() ||
-                !SameTextPos(next->StartPos(), frame->EndPos()))
+            const bool afterOwnPage = (next->Flags() & PageFrame::FlagAfterOwnPage) != 0;
+            if (previousEnded != flowEnds || afterOwnPage != (next->GetPage() == frame->GetPage()) ||
+                !next->StartPos() || !frame->EndPos() || !SameTextPos(next->StartPos(), frame->EndPos()))
                 next->MarkDirty(1);
         }
     }
