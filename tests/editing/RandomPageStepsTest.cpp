@@ -307,6 +307,9 @@ protected:
     // read back, which the body check would take for a fault of the layout.
     void FrameCommand(std::mt19937& random, std::string* trail)
     {
+        // Entering the mode may lay text out and take pages, sections and their layouts away: the
+        // grids are looked at after it.
+        Route(SelectFrameModeCommand);
         std::vector<Layout*> layouts;
         for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
             layouts.push_back(section->GetLayout());
@@ -316,16 +319,19 @@ protected:
                     layouts.push_back(static_cast<AnchoredLayout*>(object)->GetInlineSection()->GetLayout());
         const size_t chosen = random() % layouts.size();
         FrameGrid* grid = layouts[chosen]->Grid();
-        if (grid == nullptr)
-            return;
         std::vector<GridNode*> cells;
-        GridCellIterator it(grid);
-        while (GridNode* cell = it.Next())
-            cells.push_back(cell);
+        if (grid)
+        {
+            GridCellIterator it(grid);
+            while (GridNode* cell = it.Next())
+                cells.push_back(cell);
+        }
         if (cells.empty())
+        {
+            Route(SelectTextModeCommand);
             return;
+        }
         MouseModeContext* context = document_->GetMouseModeContext();
-        Route(SelectFrameModeCommand);
         SelectFrameMode frames(context);
         frames.Clear();
         *trail += "frames of grid " + std::to_string(chosen) + ":";
@@ -767,12 +773,20 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // The same steps with typing at many places, idle formatting, lookups, frame commands and tables
 // among them: after every step the pages, sections, frames, lines and paragraph holders kept are
 // those the file opened again and formatted afresh gets.
-// Seed 1259: a page's layout replaced with the caret in a table's cell. Taking the page from its
-// section showed the caret, which placed the table from its character and so laid out the text
-// holding it, which took the section emptied for the moment away under the command.
-TEST_F(RandomPageStepsTest, Seed1259ReplacesAPagesLayoutWithTheCaretInATable)
+// Seeds of the widened run that found faults, each run to its end:
+// - 90: a frame laid out empty before a paragraph that starts a page, its previous frame on its
+//   page; a new flow put in place of frames took that previous frame's place on the page away,
+//   and the frame kept its empty layout, an empty page more than a fresh format gives.
+// - 1259: a page's layout replaced with the caret in a table's cell. Taking the page from its
+//   section showed the caret, which placed the table from its character and so laid out the
+//   text holding it, which took the section emptied for the moment away under the command.
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
 {
-    Run(1259, 40, true);
+    for (unsigned seed : {90u, 1259u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(seed, 40, true);
+    }
 }
 
 TEST_F(RandomPageStepsTest, EveryStepKeepsTheLayoutAFreshFormatGives)
