@@ -472,16 +472,9 @@ void PageFrame::RecordParagraphHolders()
 {
     if (!lineRing_)
         return;
-    // The lines past the visible ones no longer show the paragraphs they begin.
-    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel(); line = line->RingNext())
+    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel() && !line->IsOverflow(); line = line->RingNext())
         if (line->StartPos()->AtParagraphStart())
-        {
-            Paragraph* paragraph = line->StartPos()->Paragraph();
-            if (!line->IsOverflow())
-                paragraph->SetStartFrame(this);
-            else if (paragraph->StartFrame() == this)
-                paragraph->SetStartFrame(nullptr);
-        }
+            line->StartPos()->Paragraph()->SetStartFrame(this);
 }
 
 void PageFrame::ForgetParagraphHolders()
