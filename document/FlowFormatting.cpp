@@ -91,6 +91,14 @@ bool NotAfterLineOffset(const TextPos* pos, const TextLine* line, int n)
     return TextPosBefore(pos, start);
 }
 
+// The frame's text runs from at or before the paragraph's start to past it.
+bool HoldsStartOf(const PageFrame* frame, Paragraph* paragraph)
+{
+    TextPos start(paragraph, 0);
+    return frame->StartPos() && frame->EndPos() && !TextPosBefore(&start, frame->StartPos()) &&
+           ((frame->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, frame->EndPos()));
+}
+
 // The page whose number page-number text shows while the frame is laid out: the frame's page, or
 // for a page of an inline object the page of its anchor, through nested objects.
 Page* PageForNumbers(PageFrame* frame)
@@ -689,7 +697,10 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
     bool inOrder = false;
     if (front->StartPos() && TextPosBefore(&lo, front->StartPos()))
     {
-        if (PageFrame* holder = lo.Paragraph()->StartFrame())
+        // The frame the paragraph recorded, while it still holds the paragraph's start: a
+        // record can outlive the layout that made it.
+        PageFrame* holder = lo.Paragraph()->StartFrame();
+        if (holder && HoldsStartOf(holder, lo.Paragraph()))
             frame = holder;
     }
     else if (PageFrame* marked = mark ? mark->StartFor(flow) : nullptr)
@@ -873,14 +884,6 @@ PageFrame* WalkToFrameOf(const TextPos* pos, PageFrame* frame, bool lastWhenOut)
         frame = frame->NextInFlowOrNewPage();
     }
     return lastWhenOut ? reached : nullptr;
-}
-
-// The frame's text runs from at or before the paragraph's start to past it.
-bool HoldsStartOf(const PageFrame* frame, Paragraph* paragraph)
-{
-    TextPos start(paragraph, 0);
-    return frame->StartPos() && frame->EndPos() && !TextPosBefore(&start, frame->StartPos()) &&
-           ((frame->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, frame->EndPos()));
 }
 
 PageFrame* LookupStart(const TextPos* pos, bool firstWhenUnknown)

@@ -144,7 +144,8 @@ inline std::vector<int> HolderPlaces(TextFlow* text)
 
 // The paragraphs of the kept body that record another frame as theirs than a fresh format of the
 // same layout records. A paragraph may record none: its frame is then looked for from the flow's
-// start.
+// start. One that starts in no frame (past the last frame of a table's cell or the paper) is
+// never looked for by its record.
 inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* fresh)
 {
     const std::vector<TextFlow*> keptFlows = EveryFlow(kept);
@@ -155,7 +156,7 @@ inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* f
         const std::vector<int> keptPlaces = HolderPlaces(keptFlows[n]);
         const std::vector<int> freshPlaces = HolderPlaces(freshFlows[n]);
         for (size_t p = 0; p < keptPlaces.size() && p < freshPlaces.size(); ++p)
-            if (keptPlaces[p] != 0 && keptPlaces[p] != freshPlaces[p])
+            if (keptPlaces[p] != 0 && freshPlaces[p] != 0 && keptPlaces[p] != freshPlaces[p])
                 faults += "flow " + std::to_string(n + 1) + " paragraph " + std::to_string(p + 1) + " is held by frame " +
                           std::to_string(keptPlaces[p]) + ", by frame " + std::to_string(freshPlaces[p]) +
                           " in a fresh format\n";
