@@ -472,9 +472,16 @@ void PageFrame::RecordParagraphHolders()
 {
     if (!lineRing_)
         return;
-    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel() && !line->IsOverflow(); line = line->RingNext())
+    // The lines past the visible ones no longer show the paragraphs they begin.
+    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel(); line = line->RingNext())
         if (line->StartPos()->AtParagraphStart())
-            line->StartPos()->Paragraph()->SetStartFrame(this);
+        {
+            Paragraph* paragraph = line->StartPos()->Paragraph();
+            if (!line->IsOverflow())
+                paragraph->SetStartFrame(this);
+            else if (paragraph->StartFrame() == this)
+                paragraph->SetStartFrame(nullptr);
+        }
 }
 
 void PageFrame::ForgetParagraphHolders()
