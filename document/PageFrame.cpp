@@ -19,9 +19,14 @@ PageFrame::~PageFrame()
     if (IsPending() && body_)
         body_->CountPendingFrame(-1);
     body_ = nullptr;
-    ForgetParagraphHolders();
+    // The flow of the frame's own positions as well as the one its section's slot names: while a
+    // section changes its layout the slot may name none, and the flow must not keep this frame.
+    // The paragraphs' records of the frame go with its lines.
+    TextFlow* shown = Flow();
     FreeLines();
-    if (TextFlow* flow = FlowFromSection())
+    if (shown)
+        shown->ForgetPageFrame(this);
+    if (TextFlow* flow = FlowFromSection(); flow && flow != shown)
         flow->ForgetPageFrame(this);
     if (flags_ & FlagBeingDeleted)
         return;
@@ -482,19 +487,6 @@ void PageFrame::RecordParagraphHolders()
             else if (paragraph->StartFrame() == this)
                 paragraph->SetStartFrame(nullptr);
         }
-}
-
-void PageFrame::ForgetParagraphHolders()
-{
-    if (!lineRing_)
-        return;
-    // A body that is going away takes its paragraphs with it.
-    TextFlow* flow = FlowFromSection();
-    if (!flow || !flow->Body() || flow->Body()->IsDestroying())
-        return;
-    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel(); line = line->RingNext())
-        if (line->StartPos()->Paragraph()->StartFrame() == this)
-            line->StartPos()->Paragraph()->SetStartFrame(nullptr);
 }
 
 void PageFrame::ClearLines()

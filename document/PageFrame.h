@@ -132,7 +132,6 @@ private:
     bool IsPending() const { return (flags_ & (FlagDirty | FlagBehindFront)) != 0; }
     void ChangeFlags(uint32_t flags);
     void RecordParagraphHolders();
-    void ForgetParagraphHolders();
 
     PageFrame* previousInChain_ = nullptr;
     PageFrame* nextInChain_ = nullptr;

@@ -540,6 +540,22 @@ TEST_F(IncrementalFormattingTest, AnEditAfterTheMarkedFrameStartedOverIsMarked)
     ExpectSameAsFreshFormat("after the edit in the first frame");
 }
 
+// In a layout whose frame has no frame after it, a paragraph pushed out of the frame is held by
+// no frame, as a fresh format leaves it.
+TEST_F(IncrementalFormattingTest, AParagraphPushedOutOfAFrameWithNoneAfterItIsHeldByNone)
+{
+    MakeSection(1, 1, LayoutInline);
+    Fill({C - 1, C - 1});
+    body()->FormatAll();
+    // The body does not place pages of such a layout itself.
+    body()->LayOutPages();
+    ASSERT_EQ(ParagraphAt(2)->StartFrame(), Frames()[0]);
+    InsertAt({1, 0}, 6 * C);
+    IdleStepsUntilDone();
+    EXPECT_EQ(ParagraphAt(2)->StartFrame(), nullptr);
+    ExpectSameAsFreshFormat("after the second paragraph left the frame");
+}
+
 // A section that forgets its flows' first frames (sections may come before them) leaves their
 // fronts: a flow laid out to its end is still known to be.
 TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)

@@ -129,8 +129,10 @@ inline std::string FormattedStateOfEveryFlow(DocumentBody* body)
     return state;
 }
 
-// Each paragraph's frame holder by the frame's place in the flow, 0 for none.
-inline std::vector<int> HolderPlaces(TextFlow* text)
+// Each paragraph's frame holder by the frame's place in the flow, 0 for none; with `usable` only
+// a holder whose text runs from at or before the paragraph's start to past it, the records that
+// lookups and marking take.
+inline std::vector<int> HolderPlaces(TextFlow* text, bool usable = false)
 {
     std::map<const PageFrame*, int> frames;
     int index = 0;
@@ -138,14 +140,21 @@ inline std::vector<int> HolderPlaces(TextFlow* text)
         frames[frame] = ++index;
     std::vector<int> places;
     for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
-        places.push_back(p->StartFrame() ? frames[p->StartFrame()] : 0);
+    {
+        const PageFrame* holder = p->StartFrame();
+        TextPos start(p, 0);
+        const bool holds = holder && holder->StartPos() && holder->EndPos() && !TextPosBefore(&start, holder->StartPos()) &&
+                           ((holder->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, holder->EndPos()));
+        places.push_back(holder && (holds || !usable) ? frames[holder] : 0);
+    }
     return places;
 }
 
-// The paragraphs of the kept body that record another frame as theirs than a fresh format of the
-// same layout records. A paragraph may record none: its frame is then looked for from the flow's
-// start. One that starts in no frame (past the last frame of a table's cell or the paper) is
-// never looked for by its record.
+// The paragraphs of the kept body whose record of their frame, where lookups and marking would
+// take it, names another frame than a fresh format of the same layout records. Records are
+// hints: one that is missing or no longer holds the paragraph's start is not taken, and one of a
+// paragraph that starts in no frame (past the last frame of a table's cell or the paper) is
+// never looked for.
 inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* fresh)
 {
     const std::vector<TextFlow*> keptFlows = EveryFlow(kept);
@@ -153,7 +162,7 @@ inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* f
     std::string faults;
     for (size_t n = 0; n < keptFlows.size() && n < freshFlows.size(); ++n)
     {
-        const std::vector<int> keptPlaces = HolderPlaces(keptFlows[n]);
+        const std::vector<int> keptPlaces = HolderPlaces(keptFlows[n], true);
         const std::vector<int> freshPlaces = HolderPlaces(freshFlows[n]);
         for (size_t p = 0; p < keptPlaces.size() && p < freshPlaces.size(); ++p)
             if (keptPlaces[p] != 0 && freshPlaces[p] != 0 && keptPlaces[p] != freshPlaces[p])
