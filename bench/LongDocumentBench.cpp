@@ -1,8 +1,8 @@
 // Growth benchmarks on long documents: the manual-page texts of 0.3 to 10 MB opened as the program
 // opens a text, and the jobs whose cost should grow with their own work only, each reported per
 // unit: a key typed at the first paragraph until its frame is final (per key), formatting the whole document, pasting the
-// text, saving, importing the text and printing to PDF (per MB). bench/run-all sets the sizes side
-// by side and checks the targets.
+// text, saving, opening the saved document again, importing the text and printing to PDF (per
+// MB). bench/run-all sets the sizes side by side and checks the targets.
 #include "bench/BenchDocuments.h"
 #include "bench/EditorBench.h"
 #include "bench/ManualPageText.h"
@@ -179,14 +179,23 @@ void GrowthPasteText(benchmark::State& state)
 }
 BENCHMARK(GrowthPasteText)->Apply(bench::GrowthSizes);
 
+// The text of `kb` kilobytes opened and formatted, with the path of a ".pn" file of this run
+// named after `job`.
+Document* FormattedManualPageAt(int kb, const char* job, std::string* path)
+{
+    Document* document = OpenManualPage(kb);
+    document->GetBody()->FormatAll();
+    *path = std::string("/tmp/pn-bench-") + job + "-" + std::to_string(getpid()) + ".pn";
+    document->SetPath(path->c_str());
+    return document;
+}
+
 // The formatted document saved as a ".pn" file.
 void GrowthSave(benchmark::State& state)
 {
     const int kb = int(state.range(0));
-    Document* document = OpenManualPage(kb);
-    document->GetBody()->FormatAll();
-    const std::string path = "/tmp/pn-bench-save-" + std::to_string(getpid()) + ".pn";
-    document->SetPath(path.c_str());
+    std::string path;
+    Document* document = FormattedManualPageAt(kb, "save", &path);
     for (auto _ : state)
     {
         document->GetBody()->SetModified(true);
@@ -197,6 +206,44 @@ void GrowthSave(benchmark::State& state)
     delete document;
 }
 BENCHMARK(GrowthSave)->Apply(bench::GrowthSizes);
+
+// The saved ".pn" file of the formatted document opened again, up to its first page formatted
+// as the window shows it; the best of a few passes.
+void GrowthReopen(benchmark::State& state)
+{
+    const int kb = int(state.range(0));
+    std::string path;
+    Document* saved = FormattedManualPageAt(kb, "reopen", &path);
+    saved->SaveBusy();
+    delete saved;
+    for (auto _ : state)
+    {
+        double best = 0;
+        for (int pass = 0; pass < 5; ++pass)
+        {
+            const double start = Seconds();
+            Document* document = Document::Open(path.c_str());
+            if (!document)
+            {
+                state.SkipWithError("the saved document cannot be read");
+                break;
+            }
+            DocumentBody* body = document->GetBody();
+            TextPos first(body->FirstMainFlow()->FirstParagraph(), 0);
+            PageFrame* frame = FindFrameOfPosition(&first);
+            while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
+            {
+            }
+            const double seconds = Seconds() - start;
+            best = pass == 0 ? seconds : std::min(best, seconds);
+            delete document;
+        }
+        state.SetIterationTime(best);
+    }
+    unlink(path.c_str());
+    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+}
+BENCHMARK(GrowthReopen)->Apply(GrowthSizesTimedByHand);
 
 // The Shift-JIS text read into a new document, as opening a text file does.
 void GrowthTextImport(benchmark::State& state)

@@ -4,6 +4,7 @@
 #include "document/FlowFormatting.h"
 #include "document/PageDefaults.h"
 #include "document/PageSetupSection.h"
+#include "document/SaveTemporary.h"
 #include "editing/CommandRouter.h"
 #include "editing/EditController.h"
 #include "editing/LayoutCommands.h"
@@ -126,9 +127,15 @@ Document* Document::Open(const char* path)
     }
     else
     {
-        document->LoadBusy(false);
+        const std::string leftover = SaveTemporary::Offer(document->path_);
+        document->LoadBusy(false, leftover.empty() ? nullptr : leftover.c_str());
         if (!document->error_ && document->EnsureWindow())
+        {
             document->ReportImportLoss();
+            // What a killed save had written is not yet under the document's name.
+            if (!leftover.empty())
+                document->body_->SetModified(true);
+        }
     }
     return KeepUnlessFailed(document);
 }
@@ -176,6 +183,14 @@ Document* Document::KeepUnlessFailed(Document* document)
 
 bool Document::SetPath(const char* path)
 {
+    if (!TakeName(path))
+        return false;
+    ShowName();
+    return true;
+}
+
+bool Document::TakeName(const char* path)
+{
     if (path == nullptr)
         path = "";
     const size_t length = std::strlen(path);
@@ -192,18 +207,22 @@ bool Document::SetPath(const char* path)
     for (int n = 2; IsTitleTaken(this, candidate); ++n)
         wnsprintfA(candidate, int(sizeof candidate), "%s<%d>", base, n);
     CopyBoundedSjis(title_, candidate, MaxPathBytes + 1);
-    ShowName();
     return true;
 }
 
 void Document::ShowName()
+{
+    ShowTitle();
+    body_->RefreshFileNames();
+}
+
+void Document::ShowTitle()
 {
     // The windows show the new name at once (a document saved under a new name).
     if (windows_)
         for (DocumentWindow* window = windows_->GetFirstWindow(); window; window = window->NextWindow())
             if (window->GetHwnd())
                 window->SetTitle(title_);
-    body_->RefreshFileNames();
 }
 
 DocumentWindow* Document::GetFirstWindow() const
@@ -338,18 +357,22 @@ int Document::SaveAsCommand(const char* dialogTitle)
         std::memcpy(oldTitle, title_, sizeof oldTitle);
         const PN_FILE_IDENTITY oldIdentity = fileIdentity_;
         const bool oldIdentityKnown = fileIdentityKnown_;
-        if (!SetPath(name))
+        if (!TakeName(name))
         {
             MessageBeep(MB_OK);
             ShowMessageF("「%s」の保存に失敗しました。", MB_ICONEXCLAMATION, FindFileNamePart(name));
         }
         else
         {
+            // The file holds its new name in its file-name texts; the windows take the name only
+            // once the file under it is written.
+            body_->RefreshFileNames();
             SaveBusy();
             saved = error_ ? 0 : 1;
             error_ = false;
             if (saved)
             {
+                ShowTitle();
                 if (TheMarkTable)
                     TheMarkTable->RefreshMenuTexts(this);
                 RememberRecentFile(path_);
@@ -360,7 +383,7 @@ int Document::SaveAsCommand(const char* dialogTitle)
                 std::memcpy(title_, oldTitle, sizeof title_);
                 fileIdentity_ = oldIdentity;
                 fileIdentityKnown_ = oldIdentityKnown;
-                ShowName();
+                body_->RefreshFileNames();
             }
         }
     }

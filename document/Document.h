@@ -135,8 +135,10 @@ public:
     static void ClampPrintRange(PrintRange* range, int first, int count);
 
     // The file.
-    void Load(bool revert);
-    void LoadBusy(bool revert);
+    // Read from `source` when one is given (what a killed save left of the file), but as the
+    // document's own file: the next save compares with the file under the document's name.
+    void Load(bool revert, const char* source = nullptr);
+    void LoadBusy(bool revert, const char* source = nullptr);
     void LoadMemo();
     void Save();
     void SaveBusy();
@@ -150,6 +152,9 @@ public:
     void ReadContents(ContentStream* stream);
     void WriteHead(ContentStream* stream);
     void ReadHead(ContentStream* stream, uint16_t* version);
+    // Whether the open file holds a whole document, every part of it read to the end: what a
+    // killed save cut short, or whose bytes never reached the disk, does not. Opens no window.
+    static bool ReadsWhole(FILE* file);
     TextImportLoss ReadText(BufferedStream* stream);
     int32_t WriteText(BufferedStream* stream);
     void ReadMemoOnly(ContentStream* stream);
@@ -170,8 +175,12 @@ private:
     // The note of a text kept as text that lost bytes on the way in, once its window shows.
     void ReportImportLoss();
     bool EnsureWindow();
+    // The path and the title it gives, shown nowhere yet; false when the path is too long.
+    bool TakeName(const char* path);
     // The windows' titles and the file-name variable text follow the title and path.
     void ShowName();
+    // The windows' titles alone.
+    void ShowTitle();
     // 1 when saved; a dialog title of null is the dialog's usual one.
     int SaveCommand(const char* dialogTitle = nullptr);
     int SaveAsCommand(const char* dialogTitle = nullptr);

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/SaveTemporary.h"
 #include "foundation/BaseTableCore.h"
 #include "foundation/BufferedStream.h"
 #include "foundation/ContentStream.h"
@@ -212,7 +213,7 @@ void Document::ReportImportLoss()
     lossyFile_[0] = 0;
 }
 
-void Document::Load(bool revert)
+void Document::Load(bool revert, const char* source)
 {
     error_ = false;
     if (!CheckWritable(path_, true))
@@ -224,7 +225,7 @@ void Document::Load(bool revert)
     // next save rather than written over.
     PN_FILE_IDENTITY identity;
     const bool identityKnown = PnGetFileIdentity(path_, &identity) != FALSE;
-    FILE* file = _fopen(path_, "rb");
+    FILE* file = _fopen(source ? source : path_, "rb");
     if (!file)
     {
         ReportOpenOrSaveFailure(path_, false);
@@ -299,6 +300,30 @@ void Document::Load(bool revert)
     MessageBarPrintf("");
 }
 
+bool Document::ReadsWhole(FILE* file)
+{
+    // Read as a document of its own that no window shows: the windows' part is only stepped
+    // over, and what the reading registered goes with the scratch document.
+    Document scratch;
+    std::unique_ptr<ContentStream> stream = ContentStream::OpenFile(file, DocumentContent);
+    stream->ReadStreamHeader();
+    uint16_t version = 0;
+    if (!stream->Error())
+        scratch.ReadHead(stream.get(), &version);
+    if (!stream->Error())
+    {
+        ResetTableMarks();
+        scratch.body_->Read(stream.get());
+        ResetTableMarks();
+    }
+    if (!stream->Error())
+        stream->FinishReading();
+    const bool whole = stream->Error() == StreamOk;
+    stream.reset();
+    scratch.DiscardFailed();
+    return whole;
+}
+
 bool Document::FileChangedOnDisk() const
 {
     if (!fileIdentityKnown_ || path_[0] == 0)
@@ -317,10 +342,10 @@ bool Document::MayWriteOverOtherVersion()
     return ShowMessageF(ChangedOnDiskText, MB_YESNO | MB_ICONQUESTION, FindFileNamePart(path_)) == IDYES;
 }
 
-void Document::LoadBusy(bool revert)
+void Document::LoadBusy(bool revert, const char* source)
 {
     BeginBusy();
-    Load(revert);
+    Load(revert, source);
     EndBusy();
 }
 
@@ -395,23 +420,12 @@ int32_t WriteDocumentFile(Document* document, FILE* file)
     return WriteDocumentFile(document, file, document->IsSaveAsText());
 }
 
-// A new file beside the one it replaces, whose name tells whose it is ("~a.pn.Xy12Ab"), so that
-// one left behind by a killed save can be recognised; a name too long for that gets a plain one.
-FILE* OpenTemporaryFor(const char* path, const char* directory, char* temporary, int capacity)
-{
-    char prefix[Document::PathCapacity + 2];
-    wnsprintfA(prefix, int(sizeof prefix), "~%s.", FindFileNamePart(path));
-    FILE* file = _tempfopen(directory, prefix, temporary, capacity);
-    if (!file)
-        file = _tempfopen(directory, "pn", temporary, capacity);
-    return file;
-}
-
 // The old file takes the backup name as a second name (a copy where the file system has no
 // links), so that it keeps its own name until the new file takes it over.
 bool KeepOldFileAsBackup(const char* path, const char* backup)
 {
-    // An earlier backup goes first; one that cannot go (a folder, or one made read-only) stays.
+    // An earlier backup goes first; one that cannot go (a folder, a pipe, a socket or a device,
+    // or one made read-only) stays.
     if (_access(backup, 0) == 0 && (_access(backup, 2) != 0 || _remove(backup) != 0))
         return false;
     if (CreateHardLinkA(backup, path, nullptr))
@@ -460,12 +474,13 @@ enum class Placing
 };
 
 // The new file takes the document's name in one step, with the old file's permissions, owner
-// and group; at the first save there is no old file to replace.
-Placing PutInPlace(const char* temporary, const char* path)
+// and group; at the first save there is no old file to replace. `placed` gets the new file's
+// identity as it was right after it took the name.
+Placing PutInPlace(const char* temporary, const char* path, PN_FILE_IDENTITY* placed)
 {
-    if (ReplaceFileA(path, temporary, nullptr, 0, nullptr, nullptr) ||
+    if (PnReplaceFileA(path, temporary, 0, placed) ||
         (GetLastError() == ERROR_FILE_NOT_FOUND &&
-         MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
+         PnMoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, placed)))
         return Placing::Done;
     return GetLastError() == ERROR_WRITE_FAULT ? Placing::NotOnDisk : Placing::NotMoved;
 }
@@ -524,8 +539,9 @@ void Document::Save()
     }
 
     // The temporary file is made in the replaced file's own directory, so that the rename below
-    // stays on one volume.
-    FILE* file = OpenTemporaryFor(target, directory, temporary, int(sizeof temporary));
+    // stays on one volume. What killed saves left there that is of no use goes first.
+    SaveTemporary::SortOut(target);
+    FILE* file = SaveTemporary::Create(target, directory, temporary, int(sizeof temporary));
     if (!file)
     {
         ReportOpenOrSaveFailure(path_, true);
@@ -569,12 +585,17 @@ void Document::Save()
             MakeBackup && lstrcmpiA(backup, target) != 0 && !KeepOldFileAsBackup(target, backup);
         // Whatever became of the backup, the name keeps opening the old file or the new one; a
         // refused rename leaves the saved data in the temporary file.
-        const Placing placing = PutInPlace(temporary, target);
-        // Taken of the new file as it stands after this save's own rename and permissions, which
-        // change its change time: the next save compares with it, so that only a later write
-        // counts as another program's.
+        PN_FILE_IDENTITY placed = {};
+        const Placing placing = PutInPlace(temporary, target, &placed);
+        // Taken of the file this save wrote, after its own permissions and rename, which change
+        // its change time, and not of whatever is under the name once the folder's entry is on
+        // the disk: the next save compares with it, so that any other version there by then,
+        // even one written during that wait, is another program's.
         if (placing != Placing::NotMoved)
-            fileIdentityKnown_ = PnGetFileIdentity(target, &fileIdentity_) != FALSE;
+        {
+            fileIdentity_ = placed;
+            fileIdentityKnown_ = true;
+        }
         if (placing == Placing::NotMoved)
         {
             message = "「%s」の名前変更中にエラーが発生しました。";
@@ -589,6 +610,8 @@ void Document::Save()
         else
         {
             saved = true;
+            // What killed saves left that this save made old (one this document was read from).
+            SaveTemporary::SortOut(target);
             if (backupFailed)
                 ShowMessageF("「%s」のバックアップファイル作成に失敗しました。", StyleHand, path_);
         }
@@ -622,7 +645,7 @@ bool Document::WriteCopy(const char* path)
     char temporary[PathCapacity + 16];
     if (!CopyDirectoryPart(folder, int(sizeof folder), path))
         return false;
-    FILE* file = OpenTemporaryFor(path, folder, temporary, int(sizeof temporary));
+    FILE* file = SaveTemporary::Create(path, folder, temporary, int(sizeof temporary));
     if (!file)
         return false;
     if (WriteDocumentFile(this, file, false) != StreamOk)

@@ -17,6 +17,7 @@
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Paragraph.h"
+#include "foundation/RunListShape.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/GlobalMemory.h"
@@ -284,6 +285,9 @@ void ClipboardCommands::PasteRuns(HANDLE data)
         BeginBusy();
     bool cut = false;
     {
+        // Every selection takes the whole image; where its paragraph has no room left for the
+        // rest, what the first whole reading learned lets the reading stop there.
+        RunListShape shape;
         EditLoop loop(editor_, KindPaste);
         while (Selection* selection = loop.Next())
         {
@@ -296,12 +300,14 @@ void ClipboardCommands::PasteRuns(HANDLE data)
             if (stream.Error() != StreamOk)
                 continue;
             ResetTableMarks();
-            InsertParagraphRuns(selection->GetEnd(), &stream);
+            bool stopped = false;
+            InsertParagraphRuns(selection->GetEnd(), &stream, &shape, &stopped);
             ResetTableMarks();
             selection->MarkDirty();
             // A damaged image keeps what was read before the damage.
             cut = cut || stream.Error() != StreamOk;
-            stream.FinishReading();
+            if (!stopped)
+                stream.FinishReading();
         }
     }
     if (busy)

@@ -50,7 +50,11 @@ void EditLoop::Finish()
         oldEnd_ = nullptr;
         if (!old.IsEmpty())
         {
-            history_->RecordChange(&old, ChangeRemoved);
+            // Undo puts back what the deletion took, which a paragraph too full to join leaves
+            // short of the whole range.
+            Selection taken(old);
+            taken.LimitToWhatDeleteTakes();
+            history_->RecordChange(&taken, ChangeRemoved);
             old.DeleteText();
         }
     }

@@ -32,6 +32,7 @@ void ForEachSlice(const TextPos* start, const TextPos* end, Visit visit)
     for (Paragraph* paragraph = start->Paragraph();; paragraph = paragraph->Next())
     {
         const bool last = paragraph == end->Paragraph();
+        paragraph->PrefetchFollowing();
         const int from = paragraph == start->Paragraph() ? start->Raw() : paragraph->StartIndex();
         const int to = last ? end->Raw() : paragraph->EndIndex();
         if (!visit(paragraph, from, to) || last || !paragraph->Next())
@@ -453,7 +454,7 @@ void Selection::ImportText(BufferedStream* stream, int conversionMode, bool stop
 
 void Selection::InsertRun(ContentStream* stream)
 {
-    InsertParagraphRun(GetStart(), stream);
+    RestoreParagraphRun(GetStart(), stream);
 }
 
 void Selection::SplitParagraph()
@@ -467,6 +468,13 @@ bool Selection::DeleteText()
         return false;
     RemoveText();
     return true;
+}
+
+void Selection::LimitToWhatDeleteTakes()
+{
+    TextPos* end = GetEnd();
+    if (!DeleteRangeJoins(GetStart(), end))
+        end->SetToParagraphEnd(end->Paragraph()->Previous());
 }
 
 void Selection::RemoveText()

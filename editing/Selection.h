@@ -96,10 +96,14 @@ public:
     // The codes go in at the end; an empty selection then spans exactly the new text.
     void InsertCodes(const CharCode* codes, int count);
     void ImportText(BufferedStream* stream, int conversionMode, bool stopAtZeroByte);
+    // Puts a run back at the start, as undo and redo put back what a change took.
     void InsertRun(ContentStream* stream);
     void SplitParagraph();
     bool DeleteText();
     void RemoveText();
+    // Ends the range where DeleteText stops taking text: at the end of the paragraph before the
+    // last when the first paragraph cannot take the rest of the last, which then stays whole.
+    void LimitToWhatDeleteTakes();
     bool MergeWith(const Selection* other);
 
     // The 'pl' record of the range, and its text as Shift-JIS with CR LF between paragraphs.

@@ -378,7 +378,9 @@ void TypingHandler::Delete(int id)
     {
         if (selection->IsEmpty())
             continue;
-        history->RecordChange(selection, ChangeRemoved);
+        Selection taken(*selection);
+        taken.LimitToWhatDeleteTakes();
+        history->RecordChange(&taken, ChangeRemoved);
         deleted = selection->DeleteText() || deleted;
     }
     delete copy;

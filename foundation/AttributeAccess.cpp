@@ -236,7 +236,7 @@ WORD ReadDerivRef(ContentStream* stream, int kind)
     const int derivation = TheDerivTable.ReadRef(stream);
     if (stream->Error() != 0)
         return 0;
-    if (!IsDerivationOfKind(derivation, kind))
+    if (!TheDerivTable.IsOfKind(derivation, kind))
     {
         stream->SetError(StreamOutOfRange);
         return 0;

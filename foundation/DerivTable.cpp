@@ -1,5 +1,7 @@
 #include "foundation/DerivTable.h"
 
+#include "foundation/AttributeAccess.h"
+
 DerivTable TheDerivTable;
 
 const char DerivationsFullMessage[] = "文字や段落の属性の組み合わせが上限に達したため、この変更はできません。";
@@ -12,4 +14,13 @@ void DerivTable::RederiveStyle(int style)
                 entry->ComputeEffective();
         },
         &style);
+}
+
+bool DerivTable::CheckKind(int derivation, int kind)
+{
+    if (!IsDerivationOfKind(derivation, kind))
+        return false;
+    checkedDerivation_ = derivation;
+    checkedKind_ = kind;
+    return true;
 }

@@ -30,6 +30,7 @@ void ForEachParagraphPiece(TextPos* start, TextPos* end, Visit visit) {
   OrderTextPosPair(start, end);
   for (Paragraph* p = start->Paragraph();; p = p->Next()) {
     bool last = p == end->Paragraph();
+    p->PrefetchFollowing();
     int from = p == start->Paragraph() ? start->Raw() : 0;
     int to = last ? end->Raw() : p->Capacity();
     visit(p, from, to, last);
@@ -504,6 +505,13 @@ void DeleteRange(TextPos* a, TextPos* b) {
   if (p->IsFull()) return;
   p->AdoptPositions(&q->ring_, a->raw_);
   delete q;
+}
+
+bool DeleteRangeJoins(const TextPos* start, const TextPos* end) {
+  const Paragraph* last = end->Paragraph();
+  if (start->Paragraph() == last) return true;
+  const int tail = last->Length() - end->Offset();
+  return tail == 0 || start->Offset() + tail <= Paragraph::MaxLength;
 }
 
 void MoveParagraphTail(TextPos* to, TextPos* from) {

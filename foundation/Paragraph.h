@@ -12,6 +12,7 @@ class ContentStream;
 class RecordStream;
 class BufferedStream;
 class SelectionList;
+class RunListShape;
 struct DocumentStatistics;
 
 // The links every position carries; a paragraph's ring head is one without a position.
@@ -67,6 +68,15 @@ class Paragraph {
   CharCode RawCode(int raw) const { return codes_[raw]; }
   AttrWord RawAttr(int raw) const { return attrs_[raw]; }
   void SetRawAttr(int raw, AttrWord word) { attrs_[raw] = word; }
+  // A walk through a long text finds each paragraph and its text far from the last: the walker
+  // asks for the next paragraph's text and the one after it while it works on this one.
+  void PrefetchFollowing() const {
+    if (const Paragraph* next = next_) {
+      __builtin_prefetch(next->next_);
+      __builtin_prefetch(next->attrs_);
+      __builtin_prefetch(next->codes_);
+    }
+  }
 
   DocumentBody* Body() const;
   AnchoredObject* ObjectOfCode(CharCode code) const;
@@ -105,17 +115,20 @@ class Paragraph {
  private:
   friend void DeleteRange(TextPos* a, TextPos* b);
   friend void MoveParagraphTail(TextPos* to, TextPos* from);
-  friend void InsertParagraphRun(TextPos* pos, ContentStream* stream);
+  friend void InsertParagraphRun(TextPos* pos, ContentStream* stream, RunListShape* learning);
+  friend void RestoreParagraphRun(TextPos* pos, ContentStream* stream);
   friend class TextFlow;
   friend class ParagraphKeyProbe;  // tests set keys near the 32-bit limit
   Paragraph(TextFlow* flow, WORD attribute);
   void AssignOrderKey(Paragraph* previous);
   void DropTextAfterGap();
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
-  // caller marks.
-  bool ReadWithoutMarking(ContentStream* stream, TextPos* pos);
-  bool ReadCharacters(ContentStream* stream, TextPos* pos, int n);
-  bool SkipCharacters(ContentStream* stream, int n);
+  // caller marks. Tells how many characters the piece carried and whether one was an object.
+  bool ReadWithoutMarking(ContentStream* stream, TextPos* pos, int* length = nullptr, bool* objects = nullptr);
+  // One 'pl' run at pos; see InsertParagraphRun and RestoreParagraphRun.
+  static void ReadRun(TextPos* pos, ContentStream* stream, RunListShape* learning, bool splitFirst);
+  bool ReadCharacters(ContentStream* stream, TextPos* pos, int n, bool* objects);
+  bool SkipCharacters(ContentStream* stream, int n, bool* objects);
 
   TextFlow* flow_;
   Paragraph* previous_;
@@ -137,6 +150,9 @@ class Paragraph {
 
 // Deletes the text between two positions of one flow, joining paragraphs when they differ.
 void DeleteRange(TextPos* a, TextPos* b);
+// Whether DeleteRange(start, end) leaves one paragraph: not when start's paragraph cannot take
+// what follows end, and end's paragraph is left whole.
+bool DeleteRangeJoins(const TextPos* start, const TextPos* end);
 // Moves the text after `from`, with its positions, into `to`'s paragraph at `to`.
 void MoveParagraphTail(TextPos* to, TextPos* from);
 
@@ -147,6 +163,16 @@ void MapCharAttributes(TextPos* start, TextPos* end, DerivationMapper callback, 
 SelectionList* FindParagraphStyle(DocumentBody* body, WORD style);
 SelectionList* FindCharacterStyle(DocumentBody* body, WORD style);
 
-// Paste readers: one 'pl' run, and one 'il' list of runs; both insert at pos.
-void InsertParagraphRun(TextPos* pos, ContentStream* stream);
-int InsertParagraphRuns(TextPos* pos, ContentStream* stream);
+// Paste readers: one 'pl' run, and one 'il' list of runs; both insert at pos. A run read for a
+// shape not yet known is told to it.
+void InsertParagraphRun(TextPos* pos, ContentStream* stream, RunListShape* learning = nullptr);
+// Puts back at pos a run that was taken out there, as undo and redo do. A run of several
+// paragraphs first splits pos's paragraph: its first piece joins what comes before pos and its
+// last what follows, so no paragraph is asked to hold the first piece with what follows pos,
+// which it never held.
+void RestoreParagraphRun(TextPos* pos, ContentStream* stream);
+// Returns the stream's error. With a shape, for the same list read at many places: the first whole
+// reading learns the shape, and a later one stops at the first run from which pos's paragraph has
+// room for nothing left (*stopped then set, and the stream left inside the list).
+int InsertParagraphRuns(TextPos* pos, ContentStream* stream, RunListShape* shape = nullptr,
+                        bool* stopped = nullptr);

@@ -5,6 +5,7 @@
 #include "foundation/AttributeAccess.h"
 #include "foundation/ContentStream.h"
 #include "foundation/Paragraph.h"
+#include "foundation/RunListShape.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 
@@ -63,7 +64,7 @@ void Paragraph::Write(ContentStream* stream, int from, int to) const {
 // Reads n characters into the room at the gap. Each character joins the text as soon as it is
 // read, so that an object's anchor is a valid position just after its character. On an error the
 // characters read so far, and the objects made for them, are taken out again.
-bool Paragraph::ReadCharacters(ContentStream* stream, TextPos* pos, int n) {
+bool Paragraph::ReadCharacters(ContentStream* stream, TextPos* pos, int n, bool* objects) {
   const bool withAttributes = (stream->Flags() & ContentStream::ContentCharAttributes) != 0;
   const int start = gapStart_;
   FillAttributes(start, n, 0);
@@ -75,6 +76,7 @@ bool Paragraph::ReadCharacters(ContentStream* stream, TextPos* pos, int n) {
       codes_[slot] = IsObjectCode(code) ? 0 : code;
       gapStart_ = WORD(slot + 1);
       if (IsObjectCode(code)) {
+        *objects = true;
         TextPos anchor(this, gapStart_);
         AnchoredObject* object = AnchoredObject::Read(Body(), &anchor, stream);
         if (object) codes_[slot] = Body()->ObjectCharCode(object);
@@ -100,7 +102,7 @@ bool Paragraph::ReadCharacters(ContentStream* stream, TextPos* pos, int n) {
 
 // Reads and drops n characters that found no room, still reading every object and derivation
 // so that the table entries they define get their stream numbers.
-bool Paragraph::SkipCharacters(ContentStream* stream, int n) {
+bool Paragraph::SkipCharacters(ContentStream* stream, int n, bool* objects) {
   const DWORD flags = stream->Flags();
   TextPos anchor(this, 0);
   for (int i = 0; i < n; ++i) {
@@ -108,6 +110,7 @@ bool Paragraph::SkipCharacters(ContentStream* stream, int n) {
       CharCode code = stream->ReadUInt16();
       if (stream->Error()) return false;
       if (IsObjectCode(code)) {
+        *objects = true;
         AnchoredObject* object = AnchoredObject::Read(Body(), &anchor, stream);
         if (!object) {
           if (!stream->Error()) stream->SetError(StreamTooLong);
@@ -128,7 +131,11 @@ void Paragraph::Read(ContentStream* stream, TextPos* pos) {
   if (ReadWithoutMarking(stream, pos)) MarkChanged();
 }
 
-bool Paragraph::ReadWithoutMarking(ContentStream* stream, TextPos* pos) {
+bool Paragraph::ReadWithoutMarking(ContentStream* stream, TextPos* pos, int* length, bool* objects) {
+  int lengthRead = 0;
+  bool objectsRead = false;
+  if (!length) length = &lengthRead;
+  if (!objects) objects = &objectsRead;
   bool attributeSet = false;
   const DWORD flags = stream->Flags();
   const bool withCharacters = (flags & ContentStream::ContentCharacters) != 0;
@@ -148,6 +155,7 @@ bool Paragraph::ReadWithoutMarking(ContentStream* stream, TextPos* pos) {
   if (stream->Error()) return attributeSet;
   const int n = stream->ReadUInt16();
   if (stream->Error()) return attributeSet;
+  *length = n;
   // No paragraph holds more, so a longer piece is damage, not a paragraph to warn about.
   if (n > MaxLength) {
     stream->SetError(StreamOutOfRange);
@@ -157,8 +165,8 @@ bool Paragraph::ReadWithoutMarking(ContentStream* stream, TextPos* pos) {
     MoveGap(pos);
     Grow(n);
     if (IsFull()) {
-      if (!SkipCharacters(stream, n)) return attributeSet;
-    } else if (!ReadCharacters(stream, pos, n)) {
+      if (!SkipCharacters(stream, n, objects)) return attributeSet;
+    } else if (!ReadCharacters(stream, pos, n, objects)) {
       return attributeSet;
     }
   } else if (n > 0 && withAttributes) {
@@ -179,7 +187,7 @@ bool Paragraph::ReadWithoutMarking(ContentStream* stream, TextPos* pos) {
   return attributeSet;
 }
 
-void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
+void Paragraph::ReadRun(TextPos* pos, ContentStream* stream, RunListShape* learning, bool splitFirst) {
   uint16_t tag = 0, version = 0;
   stream->ReadChunkHead(&tag, &version);
   if (stream->Error()) return;
@@ -194,11 +202,22 @@ void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
     stream->SetError(StreamOutOfRange);
     return;
   }
+  const bool characters = (stream->Flags() & ContentStream::ContentCharacters) != 0;
+  Paragraph* tail = nullptr;
+  if (splitFirst && characters && count > 1) {
+    Paragraph* head = pos->Paragraph();
+    tail = pos->SplitParagraph();
+    pos->SetToParagraphEnd(head);
+  }
   Paragraph* first = pos->Paragraph();
-  bool attributesSet = first->ReadWithoutMarking(stream, pos);
+  int firstLength = 0;
+  bool firstHasObjects = false;
+  bool attributesSet = first->ReadWithoutMarking(stream, pos, &firstLength, &firstHasObjects);
   for (DWORD i = 1; i < count && !stream->Error(); ++i) {
-    if ((stream->Flags() & ContentStream::ContentCharacters) || !pos->Paragraph()->Next()) pos->SplitParagraph();
+    if (tail && i == count - 1) pos->SetToParagraphStart(tail);
+    else if (characters || !pos->Paragraph()->Next()) pos->SplitParagraph();
     else pos->SetToParagraphStart(pos->Paragraph()->Next());
+    pos->Paragraph()->PrefetchFollowing();
     if (pos->Paragraph()->ReadWithoutMarking(stream, pos)) attributesSet = true;
   }
   // The paragraph attributes read are laid out again as one range, not with one walk through
@@ -206,15 +225,56 @@ void InsertParagraphRun(TextPos* pos, ContentStream* stream) {
   if (attributesSet) first->MarkChangedThrough(pos->Paragraph());
   if (stream->Error()) return;
   stream->LeaveChunk();
+  if (learning && !stream->Error()) learning->AddRun(count, firstLength, firstHasObjects);
 }
 
-int InsertParagraphRuns(TextPos* pos, ContentStream* stream) {
+void InsertParagraphRun(TextPos* pos, ContentStream* stream, RunListShape* learning) {
+  Paragraph::ReadRun(pos, stream, learning, false);
+}
+
+void RestoreParagraphRun(TextPos* pos, ContentStream* stream) {
+  Paragraph::ReadRun(pos, stream, nullptr, true);
+}
+
+namespace {
+// Whether pos's paragraph refuses every run from `run` on. It does when it has less room than the
+// fewest characters one of them adds; one refusal then leaves the paragraph as all of them would
+// (the gap at pos, the full mark, the warning once), and reading them would change nothing more.
+bool RefusesEveryRunFrom(DWORD run, TextPos* pos, const RunListShape& shape) {
+  Paragraph* paragraph = pos->Paragraph();
+  const int fewest = shape.FewestFrom(run);
+  // An empty paragraph takes the attribute of every run's first paragraph.
+  if (fewest == 0 || paragraph->Length() == 0 || paragraph->Length() + fewest <= Paragraph::MaxLength) return false;
+  if (fewest != RunListShape::NothingAdded) {
+    paragraph->MoveGap(pos);
+    paragraph->Grow(fewest);
+  }
+  return true;
+}
+}  // namespace
+
+int InsertParagraphRuns(TextPos* pos, ContentStream* stream, RunListShape* shape, bool* stopped) {
+  if (stopped) *stopped = false;
   uint16_t version = 0;
   stream->EnterChunk(RunListTag, &version);
   if (stream->Error()) return stream->Error();
+  // A reading of attributes alone, or one whose paragraph attributes replace the text's own,
+  // changes a paragraph that has no room: it reads every run.
+  const DWORD flags = stream->Flags();
+  const bool refusable = shape && stopped && (flags & ContentStream::ContentCharacters) &&
+                         !(flags & ContentStream::ContentReplaceParaAttributes);
+  RunListShape* learning = refusable && !shape->IsKnown() ? shape : nullptr;
+  const bool known = refusable && shape->IsKnown();
   DWORD count = stream->ReadUInt32();
-  for (DWORD i = 0; i < count && !stream->Error(); ++i) InsertParagraphRun(pos, stream);
+  for (DWORD i = 0; i < count && !stream->Error(); ++i) {
+    if (known && RefusesEveryRunFrom(i, pos, *shape)) {
+      *stopped = true;
+      return StreamOk;
+    }
+    InsertParagraphRun(pos, stream, learning);
+  }
   if (!stream->Error()) stream->LeaveChunk();
+  if (learning) learning->Finish(!stream->Error());
   return stream->Error();
 }
 

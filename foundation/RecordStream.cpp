@@ -13,12 +13,6 @@ constexpr uint8_t LeadChunkBegin = 0x20;
 constexpr uint8_t LeadChunkEnd = 0x21;
 constexpr uint8_t ChunkHasVersion = 0x02;
 constexpr uint8_t ChunkHasTag = 0x04;
-constexpr uint8_t LeadWidth1 = 0x41;
-constexpr uint8_t LeadWidth2 = 0x42;
-constexpr uint8_t LeadWidth4 = 0x43;
-constexpr uint8_t LeadSmall = 0x60;
-constexpr uint8_t LeadStringFlag = 0x10;
-constexpr uint32_t SmallMax = 15;
 // The string length is kept in 16 bits and counts the terminating 0.
 constexpr uint32_t StringLengthMax = 0xFFFF;
 
@@ -198,7 +192,7 @@ uint8_t RecordStream::ReadInt8()
     return (uint8_t)value;
 }
 
-uint8_t RecordStream::ReadUInt8()
+uint8_t RecordStream::ReadUInt8Slow()
 {
     uint32_t value = DecodeInteger(false);
     if (!Fits<uint8_t>(value))
@@ -220,7 +214,7 @@ int16_t RecordStream::ReadInt16()
     return (int16_t)value;
 }
 
-uint16_t RecordStream::ReadUInt16()
+uint16_t RecordStream::ReadUInt16Slow()
 {
     bool isString;
     uint16_t value = ReadUInt16Item(&isString);

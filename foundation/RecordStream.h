@@ -43,9 +43,19 @@ public:
     // Checked: a byte string gives error 19, a value that does not fit gives 20; both yield 0.
     // Both 8-bit readers take 0..255, one through each decoder.
     uint8_t ReadInt8();
-    uint8_t ReadUInt8();
+    // Text is read as a code and an attribute reference a character: the common items are decoded
+    // in place (TakeCommonItem).
+    uint8_t ReadUInt8()
+    {
+        uint16_t value = 0;
+        return TakeCommonItem(1, &value) ? uint8_t(value) : ReadUInt8Slow();
+    }
     int16_t ReadInt16();
-    uint16_t ReadUInt16();
+    uint16_t ReadUInt16()
+    {
+        uint16_t value = 0;
+        return TakeCommonItem(2, &value) ? value : ReadUInt16Slow();
+    }
     uint16_t ReadUInt16Item(bool* isString);
     int32_t ReadInt32();
     uint32_t ReadUInt32();
@@ -88,6 +98,43 @@ protected:
     RecordStream(ByteStream* stream, bool ownsStream);
 
 private:
+    // Item lead bytes; a byte string's length has the string flag.
+    static constexpr uint8_t LeadWidth1 = 0x41;
+    static constexpr uint8_t LeadWidth2 = 0x42;
+    static constexpr uint8_t LeadWidth4 = 0x43;
+    static constexpr uint8_t LeadSmall = 0x60;
+    static constexpr uint8_t LeadStringFlag = 0x10;
+    static constexpr uint32_t SmallMax = 15;
+
+    // A small number, or an unsigned item of one or up to `widestPayload` bytes, whole in the
+    // buffer; false leaves the item to the full decoder.
+    bool TakeCommonItem(uint32_t widestPayload, uint16_t* value)
+    {
+        if (error_ != StreamOk || endFlag_ || Available() < 1 + widestPayload)
+            return false;
+        const uint8_t* item = buffer_ + used_;
+        if ((item[0] & 0xF0) == LeadSmall)
+        {
+            used_ += 1;
+            *value = item[0] & 0x0F;
+            return true;
+        }
+        if (item[0] == LeadWidth1)
+        {
+            used_ += 2;
+            *value = item[1];
+            return true;
+        }
+        if (widestPayload >= 2 && item[0] == LeadWidth2)
+        {
+            used_ += 3;
+            *value = (uint16_t)(item[1] | item[2] << 8);
+            return true;
+        }
+        return false;
+    }
+    uint8_t ReadUInt8Slow();
+    uint16_t ReadUInt16Slow();
     void PutItem(uint8_t lead, uint32_t value, uint32_t width);
     // The item after its lead byte; false when the lead byte is no integer or byte string.
     bool DecodePayload(uint8_t lead, bool isSigned, uint32_t* value);

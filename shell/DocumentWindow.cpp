@@ -21,6 +21,7 @@
 #include "shell/DocumentList.h"
 #include "shell/MainFrame.h"
 #include "shell/MdiClientWindow.h"
+#include "shell/PageBox.h"
 #include "shell/Settings.h"
 #include "shell/TextCaret.h"
 #include "editing/MouseModeContext.h"
@@ -255,6 +256,8 @@ void DocumentWindow::OnActivate(bool activated)
         RefreshCurrentCaret();
         UpdateCurrentImeWindow();
         SetFocus(GetHwnd());
+        if (PageBox* box = GetPageBox())
+            box->ForgetReadout();
         RefreshToolWindows();
         return;
     }

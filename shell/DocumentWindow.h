@@ -61,7 +61,8 @@ public:
     void ForgetPage(Page* page);
     // Whether the window shows any page after its visible pages were recomputed.
     bool HasVisiblePage() const;
-    // Scrolls to the window's current origin again, clamped to the document as it is now.
+    // Scrolls to the window's current origin again, clamped to the document as it is now; a
+    // pending scroll to the caret stays.
     void ScrollToOrigin();
     // The displayed number of the caret's page (the first page number when it has none), and
     // the caret's flow.

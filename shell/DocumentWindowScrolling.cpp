@@ -126,7 +126,10 @@ void DocumentWindow::ScrollTo(int x, int y)
 
 void DocumentWindow::ScrollToOrigin()
 {
-    ScrollTo(view_.originX, view_.originY);
+    // The view moves because its pages went, not at the user's word: a caret still to be brought
+    // into view (an undo whose text is not laid out yet) is brought there once it is.
+    ScrollOrigin(view_.originX, view_.originY, true);
+    ShowCaretKeepScroll();
 }
 
 bool DocumentWindow::HasVisiblePage() const

@@ -31,8 +31,6 @@ constexpr int EditMenuPosition = 1;
 constexpr UINT UndoCommandId = 0x2101;
 constexpr UINT RedoCommandId = 0x2103;
 constexpr int MenuTextCapacity = 80;
-// Recent-file paths are up to 260 bytes; every "&" of one may double.
-constexpr int LabelCapacity = 600;
 
 // The character attributes the font menus set.
 constexpr int LatinFontAttribute = 1;
@@ -330,12 +328,12 @@ void RebuildDynamicMenu(int menuNumber)
     AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
     int row = staticCount + 1;
     int column = 0;
-    char* label = static_cast<char*>(AllocBlock(LabelCapacity));
+    char* label = static_cast<char*>(AllocBlock(DynamicMenuLabelCapacity));
     if (label == nullptr)
         return;
     for (int k = 1; k <= entryCount && k <= DynamicMenuEntryLimit; ++k)
     {
-        FormatDynamicMenuLabel(label, LabelCapacity, k, entryCount, menu->sortedEntries[size_t(k - 1)].text);
+        FormatDynamicMenuLabel(label, DynamicMenuLabelCapacity, k, entryCount, menu->sortedEntries[size_t(k - 1)].text);
         UINT flags = MF_STRING | MF_GRAYED | MF_DISABLED | (row == 0 ? MF_MENUBARBREAK : 0);
         AppendMenuA(popup, flags, UINT_PTR(menu->commandBase + k - 1), label);
         if (++row >= rowsPerColumn)

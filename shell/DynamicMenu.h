@@ -58,6 +58,8 @@ DynamicMenu* FindDynamicMenu(int menu);
 // The label of the k-th (from 1) of n sorted entries: the last digit of the number is the
 // mnemonic, the numbers line up, and an "&" of the text is doubled so that it shows.
 void FormatDynamicMenuLabel(char* label, int size, int k, int n, const char* text);
+// Recent-file paths are up to 260 bytes; every "&" of one may double.
+constexpr int DynamicMenuLabelCapacity = 600;
 
 // The commands of the families 0x12 and 0x19-0x1E: refused without a document window.
 int RouteDynamicMenuCommand(bool isQuery, int id);

@@ -17,6 +17,7 @@
 #include "shell/PageBox.h"
 #include "shell/PopupMessage.h"
 #include "shell/PrinterDescription.h"
+#include "shell/RecentFileMenu.h"
 #include "shell/RecoveryCopies.h"
 #include "shell/Settings.h"
 #include "shell/SettingsFile.h"
@@ -223,6 +224,7 @@ LRESULT MainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
     const bool childSystemMenu = LOWORD(lParam) == 0 && IsChildMaximized() && popup == GetSubMenu(GetMenu(GetHwnd()), 0);
     if (systemMenu || childSystemMenu)
         return DefWndProc(WM_INITMENUPOPUP, wParam, lParam);
+    FitRecentFileMenu(popup);
     UpdateMenuStates(popup);
     return 0;
 }

@@ -97,9 +97,15 @@ void PageBox::Refresh()
     if (displayType_ == CaretPageAndLine && CurrentDocumentWindow != nullptr &&
         CurrentDocumentWindow->GetCaretLocation(&page, &line))
         SetValues(page, line);
-    else if (displayType_ == CaretPageAndLine)
+    else if (displayType_ == CaretPageAndLine || CurrentDocumentWindow == nullptr)
         Blank();
     Update();
+}
+
+void PageBox::ForgetReadout()
+{
+    if (displayType_ != CaretPageAndLine)
+        Blank();
 }
 
 void PageBox::SetField(int id, int oldValue, int newValue)
@@ -145,8 +151,8 @@ void PageBox::SetDisplayType(int type)
     if (type == displayType_ || type < CaretPageAndLine || type > PositionAndRatio)
         return;
     displayType_ = type;
-    // Values of another kind are written anew.
-    valuesShown_ = false;
+    // No value of another kind stays under the new labels.
+    Blank();
     UpdateEnabled();
     SetLabels(LabelsOfType[type].first, LabelsOfType[type].second);
     Refresh();

@@ -22,7 +22,11 @@ public:
     // half the frame.
     void Place();
     void Show();
+    // The caret's page and line; a size or a position stays while its document window is current.
     void Refresh();
+    // A size or a position belongs to the window whose gesture showed it: another window made
+    // current shows none.
+    void ForgetReadout();
     int GetDisplayType() const { return displayType_; }
     void SetDisplayType(int type);
     void SetValues(int first, int second);

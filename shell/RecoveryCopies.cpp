@@ -9,6 +9,7 @@
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/SaveTemporary.h"
 #include "foundation/SjisText.h"
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Kernel.h"
@@ -18,14 +19,15 @@
 #include "shell/DocumentList.h"
 #include "shell/Application.h"
 #include "shell/SettingsFile.h"
+#include "shell/UnwrittenNote.h"
 
 namespace {
 
 const char FolderName[] = "recovery";
 const char CopyExtension[] = ".pn";
 const char CopyPattern[] = "*.pn";
-// The documents no copy could be made of, noted in the settings file for the next start: the time
-// and their titles, separated by tabs.
+// Where earlier versions noted the documents no copy could be made of: the time and their titles,
+// separated by tabs.
 const char UnwrittenSection[] = "recovery";
 const char UnwrittenKey[] = "unwritten";
 constexpr int UnwrittenCapacity = 4096;
@@ -35,34 +37,57 @@ constexpr int NameTries = 100000;
 constexpr int ListedCopies = 10;
 constexpr int NameTaken = 17;
 
-// The folders a copy may go to, in the order they are tried: beside the settings file, then in
-// the user's temporary folder, for when the first cannot take it (a file in its place, a
-// read-only or full disk).
-std::vector<std::string> Places()
+// The folders of the settings file and the user's temporary one (without the final "\\"), in the
+// order they are tried; the second is made when missing only when it is to be written to.
+std::vector<std::string> Folders(bool makeTemporary)
 {
-    std::vector<std::string> places;
+    std::vector<std::string> folders;
     char folder[Document::PathCapacity];
     const UINT settings = GetWindowsDirectoryA(folder, UINT(sizeof folder));
     if (settings > 0 && settings < sizeof folder)
-        places.push_back(std::string(folder) + "\\" + FolderName);
-    const DWORD temporary = GetTempPathA(DWORD(sizeof folder), folder);
-    if (temporary > 0 && temporary < sizeof folder)
-        places.push_back(std::string(folder) + FolderName);
+        folders.push_back(folder);
+    const DWORD temporary = makeTemporary ? GetTempPathA(DWORD(sizeof folder), folder)
+                                          : PnFindTempPathA(DWORD(sizeof folder), folder);
+    if (temporary > 1 && temporary < sizeof folder)
+        folders.push_back(std::string(folder, temporary - 1));
+    return folders;
+}
+
+// The folders a copy may go to: beside the settings file, then in the user's temporary folder,
+// for when the first cannot take it (a file in its place, a read-only or full disk).
+std::vector<std::string> Places(bool makeTemporary)
+{
+    std::vector<std::string> places = Folders(makeTemporary);
+    for (std::string& place : places)
+        place += std::string("\\") + FolderName;
     return places;
 }
 
+// Without a trailing number in the brackets given ("<2>", "(2)"), unless that is all there is.
+void DropTrailingNumber(std::string& text, char open, char close)
+{
+    const size_t at = text.rfind(open);
+    if (at != std::string::npos && at > 0 && at + 2 < text.size() && text.back() == close &&
+        text.find_first_not_of("0123456789", at + 1) == text.size() - 1)
+        text.erase(at);
+}
+
+// Without the extension a copy gets anyway, unless that is all there is.
+void DropCopyExtension(std::string& text)
+{
+    const size_t extension = sizeof CopyExtension - 1;
+    if (text.size() > extension && lstrcmpiA(text.c_str() + text.size() - extension, CopyExtension) == 0)
+        text.erase(text.size() - extension);
+}
+
 // The part of the title the copies are named by: without the "<2>" that tells open documents of
-// one name apart, and without the extension the copy gets anyway.
+// one name apart (a title that is nothing but such a number is the file's own name), and without
+// the extension the copy gets anyway.
 std::string CopyStem(const char* title)
 {
     std::string stem = title;
-    const size_t open = stem.rfind('<');
-    if (open != std::string::npos && open + 2 < stem.size() && stem.back() == '>' &&
-        stem.find_first_not_of("0123456789", open + 1) == stem.size() - 1)
-        stem.erase(open);
-    const size_t extension = sizeof CopyExtension - 1;
-    if (stem.size() > extension && lstrcmpiA(stem.c_str() + stem.size() - extension, CopyExtension) == 0)
-        stem.erase(stem.size() - extension);
+    DropTrailingNumber(stem, '<', '>');
+    DropCopyExtension(stem);
     return stem;
 }
 
@@ -121,6 +146,25 @@ std::string WriteCopyUnderFreeName(Document* document, const std::string& folder
     return std::string();
 }
 
+// What a process killed while it wrote a copy left: a whole one becomes the copy it was being
+// written as, under the next free name when a later copy has taken that one.
+void FinishKilledCopies(const std::string& place)
+{
+    SaveTemporary::SortOutFolder(place.c_str(), [&](const SaveTemporary::Leftover& leftover) {
+        std::string base = leftover.fileName;
+        DropCopyExtension(base);
+        DropTrailingNumber(base, '(', ')');
+        for (int n = 1; n <= NameTries; ++n)
+        {
+            const std::string path =
+                place + "\\" + base + (n > 1 ? "(" + std::to_string(n) + ")" : std::string()) + CopyExtension;
+            if (MoveFileA(leftover.path.c_str(), path.c_str()) || GetLastError() != ERROR_ALREADY_EXISTS)
+                break;
+        }
+        return true;
+    });
+}
+
 std::string HostPath(const std::string& path)
 {
     char host[4096];
@@ -141,26 +185,17 @@ std::vector<std::string> SplitAtTabs(const std::string& text)
     return parts;
 }
 
-std::string UnwrittenNote()
+// What an earlier version noted in the settings file, each title with the one time noted.
+std::vector<UnwrittenNote::Entry> EarlierUnwrittenNote()
 {
     std::vector<char> note(UnwrittenCapacity);
     GetPrivateProfileStringA(UnwrittenSection, UnwrittenKey, "", note.data(), DWORD(note.size()), SettingsFileName);
-    return note.data();
-}
-
-// Noted at once, while the program still can: at the next start the box says so, since nobody
-// reads standard error at a log-out or a lost display. Titles noted earlier and not yet reported
-// stay.
-void NoteUnwrittenDocuments(const SYSTEMTIME& now, const std::vector<std::string>& titles)
-{
-    std::string note = ShownTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
-    const std::vector<std::string> earlier = SplitAtTabs(UnwrittenNote());
-    for (size_t n = 1; n < earlier.size(); ++n)
-        note += "\t" + earlier[n];
-    for (const std::string& title : titles)
-        if (note.size() + 1 + title.size() < size_t(UnwrittenCapacity))
-            note += "\t" + title;
-    WritePrivateProfileStringA(UnwrittenSection, UnwrittenKey, note.c_str(), SettingsFileName);
+    const std::vector<std::string> parts = SplitAtTabs(note.data());
+    std::vector<UnwrittenNote::Entry> entries;
+    for (size_t n = 1; n < parts.size(); ++n)
+        if (!parts[n].empty())
+            entries.push_back({parts[0], parts[n]});
+    return entries;
 }
 
 struct FoundCopy
@@ -199,15 +234,17 @@ std::string ShownTime(time_t time)
     return ShownTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
-// The lines of the box on the documents no copy could be made of; empty when there were none.
-std::string UnwrittenText(const std::string& note)
+// The lines of the box on the documents no copy could be made of, newest first: under the one
+// time when they were lost at one end, else each with its own.
+std::string UnwrittenText(const std::vector<UnwrittenNote::Entry>& entries)
 {
-    const std::vector<std::string> parts = SplitAtTabs(note);
-    std::string text = "前回 " + parts[0] + " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n" +
-                       "保存されていなかった変更内容は失われています。\n";
-    for (size_t n = 1; n < parts.size(); ++n)
-        if (!parts[n].empty())
-            text += "\n    " + parts[n];
+    const bool oneEnd = std::all_of(entries.begin(), entries.end(),
+                                    [&](const UnwrittenNote::Entry& entry) { return entry.time == entries[0].time; });
+    std::string text = oneEnd ? "前回 " + entries[0].time + " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n"
+                              : std::string("終了時に、次の文書の復旧用ファイルを書き込めませんでした (新しい順):\n");
+    text += "保存されていなかった変更内容は失われています。\n";
+    for (const UnwrittenNote::Entry& entry : entries)
+        text += "\n    " + (oneEnd ? entry.title : entry.time + "    " + entry.title);
     return text;
 }
 
@@ -218,7 +255,7 @@ void WriteRecoveryCopies()
     SYSTEMTIME now;
     GetLocalTime(&now);
     const std::string stamp = NameStamp(now);
-    const std::vector<std::string> places = Places();
+    const std::vector<std::string> places = Places(true);
     std::vector<std::string> written;
     std::vector<std::string> unwritten;
     for (Document* document = GetFirstDocument(); document; document = document->NextLink())
@@ -244,15 +281,29 @@ void WriteRecoveryCopies()
         const size_t failed = unwritten.size();
         std::fprintf(stderr, "Pennaril could not write a recovery copy of %zu unsaved document%s; %s lost.\n", failed,
                      failed == 1 ? "" : "s", failed == 1 ? "its edits are" : "their edits are");
-        NoteUnwrittenDocuments(now, unwritten);
+        // Noted at once, while the program still can: at the next start the box says so, since
+        // nobody reads standard error at a log-out or a lost display.
+        if (!UnwrittenNote::Add(Folders(true), ShownTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute),
+                                unwritten))
+            std::fprintf(stderr, "Pennaril could not note them for its next start either.\n");
     }
     std::fflush(stderr);
 }
 
 void ReportRecoveryCopies()
 {
-    const std::string note = UnwrittenNote();
-    const std::vector<std::string> places = Places();
+    // Made while there is room, for a loss at a full disk to be written over in place. The
+    // temporary folder is looked in only when it is there, and made only when the first cannot
+    // take the note.
+    const std::vector<std::string> noteFolders = Folders(false);
+    if (!UnwrittenNote::Prepare(noteFolders))
+        UnwrittenNote::Prepare(Folders(true));
+    std::vector<UnwrittenNote::Entry> unwritten = UnwrittenNote::Read(noteFolders);
+    const std::vector<UnwrittenNote::Entry> earlier = EarlierUnwrittenNote();
+    unwritten.insert(unwritten.end(), earlier.begin(), earlier.end());
+    const std::vector<std::string> places = Places(false);
+    for (const std::string& place : places)
+        FinishKilledCopies(place);
     const std::vector<FoundCopy> copies = FindCopies(places);
     // The newest copies wherever they are, under their folders (the folder of the newest first);
     // the rest are counted under theirs.
@@ -278,11 +329,11 @@ void ReportRecoveryCopies()
             listed += "\n    ほか " + std::to_string(unlisted) + " 個";
         listed += "\n";
     }
-    if (note.empty() && listed.empty())
+    if (unwritten.empty() && listed.empty())
         return;
     std::string text;
-    if (!note.empty())
-        text = UnwrittenText(note);
+    if (!unwritten.empty())
+        text = UnwrittenText(unwritten);
     if (!listed.empty())
     {
         if (!text.empty())
@@ -290,8 +341,10 @@ void ReportRecoveryCopies()
         text += "保存されないまま終わった文書の復旧用ファイルがあります (新しい順):\n" + listed +
                 "\nファイルを開いて内容を確かめてください。要らなくなったファイルは削除してください。";
     }
-    MessageBoxA(MainFrameHandle, text.c_str(), "Pennaril", MB_OK | (note.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    MessageBoxA(MainFrameHandle, text.c_str(), "Pennaril",
+                MB_OK | (unwritten.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     // Said once: the next start tells only of what happens meanwhile.
-    if (!note.empty())
+    UnwrittenNote::Forget(noteFolders, unwritten);
+    if (!earlier.empty())
         WritePrivateProfileStringA(UnwrittenSection, nullptr, nullptr, SettingsFileName);
 }

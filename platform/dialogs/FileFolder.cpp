@@ -4,6 +4,7 @@
 #include "platform/dialogs/FilePattern.h"
 #include "platform/kernel/HostPath.h"
 #include "platform/text/Codepage.h"
+#include "platform/win32/CRuntime.h"
 #include "platform/win32/Strings.h"
 
 #include <dirent.h>
@@ -141,6 +142,8 @@ bool FileFolder::Read(const std::string& folder, const std::string& patterns, st
         if (hostName.empty() || hostName[0] == '.') continue;
         std::string name;
         if (!pn::text::Utf8ToCp932(hostName, name)) continue;
+        // What a killed save left beside the person's files is none of theirs.
+        if (PnIsTemporaryFileName(name.c_str())) continue;
         // A backslash in a host name would read as a separator in program form.
         if (Components(name).size() != 1) continue;
         struct stat info;

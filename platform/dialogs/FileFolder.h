@@ -14,8 +14,8 @@ public:
         bool folder;
     };
 
-    // The entries of `folder` (program form), hidden names (leading ".") and names CP932 cannot
-    // spell left out; files only when they match `patterns`. Folders first, then files, each
+    // The entries of `folder` (program form), hidden names (leading "."), the names of save
+    // temporaries ("~letter.pn.Xy12Ab") and names CP932 cannot spell left out; files only when they match `patterns`. Folders first, then files, each
     // sorted without case. False when the folder cannot be read (the list is then empty).
     static bool Read(const std::string& folder, const std::string& patterns, std::vector<Entry>& entries);
 

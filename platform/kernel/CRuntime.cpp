@@ -2,6 +2,7 @@
 
 #include "platform/kernel/FileFaults.h"
 #include "platform/kernel/HostPath.h"
+#include "platform/kernel/TemporaryLocks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +33,11 @@ constexpr int kWinENOTEMPTY = 41;
 constexpr int kWinEILSEQ = 42;
 
 constexpr int kDriveZ = 26;
+
+// Names a temporary file may try: each only fails when another process's reader has just taken it.
+constexpr int kTemporaryTries = 100;
+// The six letters or digits _tempfopen puts after the prefix.
+constexpr size_t kTemporaryTail = 6;
 
 // Sets errno to the Windows number of the host error that just happened; returns `result`.
 template <typename T>
@@ -174,6 +180,21 @@ FILE* _fopen(const char* path, const char* mode)
     return stream;
 }
 
+FILE* _fsopen(const char* path, const char* mode, int shareFlag)
+{
+    if (shareFlag != _SH_DENYRW && shareFlag != _SH_DENYWR && shareFlag != _SH_DENYRD && shareFlag != _SH_DENYNO)
+        return FailWith<FILE*>(kWinEINVAL, nullptr);
+    FILE* stream = _fopen(path, mode);
+    if (stream == nullptr || shareFlag == _SH_DENYNO)
+        return stream;
+    std::string host;
+    if (!MapPath(path, host) || !pn::kernel::TemporaryLocks::Claim(_fileno(stream), host)) {
+        fclose(stream);
+        return FailWith<FILE*>(kWinEACCES, nullptr);
+    }
+    return stream;
+}
+
 int _open(const char* path, int flags, int permission)
 {
     int hostFlags = 0;
@@ -252,15 +273,18 @@ int _rename(const char* oldPath, const char* newPath)
     std::string newHost;
     if (!MapPath(oldPath, oldHost) || !MapPath(newPath, newHost))
         return FailWith(kWinENOENT, -1);
-    // A pipe, a socket or a device under the new name stays where it is.
-    if (pn::kernel::IsOtherThanRegularFile(newHost))
-        return FailWith(kWinEACCES, -1);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return FailWith(kWinEACCES, -1);
-    if (rename(oldHost.c_str(), newHost.c_str()) != 0)
+    // A pipe, a socket or a device under the new name stays where it is.
+    switch (pn::kernel::RenameOverFile(oldHost, newHost)) {
+    case pn::kernel::RenameOver::Done:
+        return 0;
+    case pn::kernel::RenameOver::Failed:
         return FailWithHostErrno(-1);
-    return 0;
+    default:
+        return FailWith(kWinEACCES, -1);
+    }
 }
 
 int _remove(const char* path)
@@ -271,6 +295,11 @@ int _remove(const char* path)
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RemoveFaultDue())
         return FailWith(kWinEACCES, -1);
+    // Only a file goes (or a link, which leads to nothing or to a file): a pipe, a socket or a
+    // device is no file of the program's. No call removes a name only when it is of one kind, so
+    // the look comes right before the removal.
+    if (pn::kernel::IsOtherThanRegularFile(host))
+        return FailWith(kWinEACCES, -1);
     if (unlink(host.c_str()) != 0) {
         // Windows answers a folder with "access denied".
         if (errno == EISDIR || errno == EPERM) {
@@ -280,6 +309,8 @@ int _remove(const char* path)
         }
         return FailWithHostErrno(-1);
     }
+    // A temporary removed gives its disk space back only once its lock is let go.
+    pn::kernel::TemporaryLocks::ReleaseGone();
     return 0;
 }
 
@@ -323,10 +354,24 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
         return FailWith<FILE*>(kWinENOENT, nullptr);
     if (programName.size() + 1 > static_cast<size_t>(nameSize))
         return FailWith<FILE*>(kWinERANGE, nullptr);
+    pn::kernel::TemporaryLocks::ReleaseGone();
     pn::kernel::BeforeFileStep();
-    int descriptor = mkstemp(host.data());
+    const std::string pattern = host;
+    int descriptor = -1;
+    // A reader that looked at the new file before its lock was taken has it, or has removed it
+    // as a leftover: another name is made.
+    for (int tries = 0; tries < kTemporaryTries && descriptor < 0; ++tries) {
+        host = pattern;
+        descriptor = mkstemp(host.data());
+        if (descriptor < 0)
+            return FailWithHostErrno<FILE*>(nullptr);
+        if (!pn::kernel::TemporaryLocks::Hold(descriptor, host)) {
+            close(descriptor);
+            descriptor = -1;
+        }
+    }
     if (descriptor < 0)
-        return FailWithHostErrno<FILE*>(nullptr);
+        return FailWith<FILE*>(kWinEACCES, nullptr);
     // The six characters mkstemp chose are ASCII, so they replace the X's byte for byte.
     std::memcpy(programName.data() + programName.size() - 6, host.data() + host.size() - 6, 6);
     fcntl(descriptor, F_SETFD, FD_CLOEXEC);
@@ -341,6 +386,23 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
     }
     std::memcpy(name, programName.c_str(), programName.size() + 1);
     return pn::kernel::ApplyWriteFault(stream);
+}
+
+BOOL PnIsTemporaryFileName(const char* name)
+{
+    if (name == nullptr)
+        return FALSE;
+    const size_t length = std::strlen(name);
+    // "~", a name of at least one byte, "." and the tail. Neither "." nor a letter or digit is
+    // ever the second byte of a CP932 character, nor a letter or digit its first.
+    if (length < 3 + kTemporaryTail || name[0] != '~' || name[length - kTemporaryTail - 1] != '.')
+        return FALSE;
+    for (size_t n = length - kTemporaryTail; n < length; ++n) {
+        const char c = name[n];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 int _fileno(FILE* stream)

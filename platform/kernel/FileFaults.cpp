@@ -23,6 +23,7 @@ int killCountdown = 0;
 int actionCountdown = 0;
 std::function<void()> stepAction;
 bool hardLinksRefused = false;
+bool renameFlagsRefused = false;
 bool readPermissionHonoured = false;
 
 // What a faulty file still may take, shared by every file opened while the budget was set.
@@ -87,6 +88,7 @@ void FailAccess(int nth, int hostErrno)
     accessError = hostErrno;
 }
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
+void RefuseRenameFlags(bool refuse) { renameFlagsRefused = refuse; }
 void KillBeforeFileStep(int nth) { killCountdown = nth; }
 void WhenFileStep(int nth, std::function<void()> action)
 {
@@ -107,6 +109,7 @@ void ResetFileFaults()
     actionCountdown = 0;
     stepAction = nullptr;
     hardLinksRefused = false;
+    renameFlagsRefused = false;
     readPermissionHonoured = false;
 }
 
@@ -132,12 +135,22 @@ FILE* ApplyWriteFault(FILE* stream)
     return wrapped;
 }
 
+size_t TakeFromWriteBudget(size_t size)
+{
+    if (writeBudget < 0)
+        return size;
+    const size_t allowed = size_t(writeBudget) < size ? size_t(writeBudget) : size;
+    writeBudget -= long(allowed);
+    return allowed;
+}
+
 bool RenameFaultDue() { return CountDown(renameCountdown); }
 bool RemoveFaultDue() { return CountDown(removeCountdown); }
 bool FolderSyncFaultDue() { return CountDown(folderSyncCountdown); }
 int AccessFaultDue() { return CountDown(accessCountdown) ? accessError : 0; }
 int FolderOpenFaultDue() { return CountDown(folderOpenCountdown) ? folderOpenError : 0; }
 bool HardLinksRefused() { return hardLinksRefused; }
+bool RenameFlagsRefused() { return renameFlagsRefused; }
 bool ReadingRefused(unsigned mode) { return readPermissionHonoured && (mode & S_IRUSR) == 0; }
 
 void BeforeFileStep()

@@ -7,6 +7,8 @@ namespace pn::kernel {
 
 // The stream itself, or a stream over it that runs into the write budget when one is set.
 FILE* ApplyWriteFault(FILE* stream);
+// How many of `size` bytes the write budget lets a write of the layer's own pass, taken from it.
+size_t TakeFromWriteBudget(size_t size);
 // True when this call is the one a test asked to fail.
 bool RenameFaultDue();
 bool RemoveFaultDue();
@@ -15,6 +17,7 @@ bool FolderSyncFaultDue();
 int AccessFaultDue();
 int FolderOpenFaultDue();
 bool HardLinksRefused();
+bool RenameFlagsRefused();
 // True when a test has the owner's read permission honoured and a file of this mode lacks it.
 bool ReadingRefused(unsigned mode);
 // Kills the process when this is the step a test asked to die at.

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+using pn::kernel::RenameOver;
+
 namespace {
 
 DWORD SystemErrorFromHost(int hostErrno)
@@ -157,6 +159,19 @@ bool CopyBytes(int from, int to)
     }
 }
 
+PN_FILE_IDENTITY IdentityOf(const struct stat& info)
+{
+    PN_FILE_IDENTITY identity = {};
+    identity.volume = static_cast<uint64_t>(info.st_dev);
+    identity.fileIndex = static_cast<uint64_t>(info.st_ino);
+    identity.size = static_cast<uint64_t>(info.st_size);
+    identity.lastWriteSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+    identity.lastWriteNanoseconds = static_cast<uint32_t>(info.st_mtim.tv_nsec);
+    identity.changeSeconds = static_cast<int64_t>(info.st_ctim.tv_sec);
+    identity.changeNanoseconds = static_cast<uint32_t>(info.st_ctim.tv_nsec);
+    return identity;
+}
+
 } // namespace
 
 BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATTRIBUTES)
@@ -260,6 +275,11 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 {
     if (backupFileName != nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
+    return PnReplaceFileA(replacedFileName, replacementFileName, flags, nullptr);
+}
+
+BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags, PN_FILE_IDENTITY* placed)
+{
     std::string replacedHost;
     std::string replacementHost;
     if (!MapPath(replacedFileName, replacedHost) || !MapPath(replacementFileName, replacementHost))
@@ -277,13 +297,26 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
     const bool given = GiveAttributes(replacement, replaced);
     if (given && (flags & REPLACEFILE_WRITE_THROUGH) != 0)
         (void)fsync(replacement);
-    close(replacement);
-    if (!given && (flags & REPLACEFILE_IGNORE_MERGE_ERRORS) == 0)
+    if (!given && (flags & REPLACEFILE_IGNORE_MERGE_ERRORS) == 0) {
+        close(replacement);
         return Fail(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    }
 
     pn::kernel::BeforeFileStep();
-    if (pn::kernel::RenameFaultDue() || rename(replacementHost.c_str(), replacedHost.c_str()) != 0)
+    // Only the file whose attributes were given is replaced: another one put under the name
+    // meanwhile stays, and so does anything that is no file.
+    struct stat taken;
+    const RenameOver renamed = pn::kernel::RenameFaultDue()
+                                   ? RenameOver::Failed
+                                   : pn::kernel::RenameOverFile(replacementHost, replacedHost, &replaced, replacement, &taken);
+    close(replacement);
+    if (renamed == RenameOver::NodeInTheWay)
+        return Fail(ERROR_ACCESS_DENIED);
+    if (renamed != RenameOver::Done)
         return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    if (placed != nullptr)
+        *placed = IdentityOf(taken);
+    pn::kernel::BeforeFileStep();
     if (!SyncFolderOf(replacedHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;
@@ -291,20 +324,37 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
 {
+    return PnMoveFileExA(existingFileName, newFileName, flags, nullptr);
+}
+
+BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed)
+{
     if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
         return Fail(ERROR_INVALID_PARAMETER);
     std::string existingHost;
     std::string newHost;
     if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
         return Fail(ERROR_PATH_NOT_FOUND);
-    if (pn::kernel::IsOtherThanRegularFile(newHost))
-        return Fail(ERROR_ACCESS_DENIED);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return Fail(ERROR_ACCESS_DENIED);
-    if (rename(existingHost.c_str(), newHost.c_str()) != 0)
-        return FailWithHostErrno();
-    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncFolderOf(newHost))
+    // What is moved, a link itself when it is one, to be looked at once it has the name.
+    const int moved = placed != nullptr ? open(existingHost.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    struct stat taken;
+    const RenameOver renamed = pn::kernel::RenameOverFile(existingHost, newHost, nullptr, moved, &taken);
+    const int error = errno;
+    if (moved >= 0)
+        close(moved);
+    if (renamed == RenameOver::Failed)
+        return Fail(SystemErrorFromHost(error));
+    if (renamed != RenameOver::Done)
+        return Fail(ERROR_ACCESS_DENIED);
+    if (placed != nullptr)
+        *placed = IdentityOf(taken);
+    if ((flags & MOVEFILE_WRITE_THROUGH) == 0)
+        return TRUE;
+    pn::kernel::BeforeFileStep();
+    if (!SyncFolderOf(newHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;
 }
@@ -318,16 +368,21 @@ BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return Fail(ERROR_ACCESS_DENIED);
-    if (renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS)
+    const bool exclusive = !pn::kernel::RenameFlagsRefused();
+    if (!exclusive ||
+        renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) != 0) {
+        if (exclusive && errno != EINVAL && errno != ENOSYS)
             return FailWithHostErrno();
         // A file system without the exclusive rename: the new name is made as a second name,
         // which fails when it is taken, and the old one goes.
+        if (pn::kernel::HardLinksRefused())
+            return Fail(ERROR_NOT_SUPPORTED);
         if (link(existingHost.c_str(), newHost.c_str()) != 0)
             return errno == EPERM ? Fail(ERROR_NOT_SUPPORTED) : FailWithHostErrno();
         if (unlink(existingHost.c_str()) != 0) {
+            const int error = errno;
             unlink(newHost.c_str());
-            return FailWithHostErrno();
+            return Fail(SystemErrorFromHost(error));
         }
     }
     if (!SyncFolderOf(newHost))
@@ -353,13 +408,6 @@ BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity)
         return Fail(ERROR_PATH_NOT_FOUND);
     if (stat(host.c_str(), &info) != 0)
         return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
-    *identity = PN_FILE_IDENTITY{};
-    identity->volume = static_cast<uint64_t>(info.st_dev);
-    identity->fileIndex = static_cast<uint64_t>(info.st_ino);
-    identity->size = static_cast<uint64_t>(info.st_size);
-    identity->lastWriteSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
-    identity->lastWriteNanoseconds = static_cast<uint32_t>(info.st_mtim.tv_nsec);
-    identity->changeSeconds = static_cast<int64_t>(info.st_ctim.tv_sec);
-    identity->changeNanoseconds = static_cast<uint32_t>(info.st_ctim.tv_nsec);
+    *identity = IdentityOf(info);
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -180,14 +181,14 @@ std::string CacheDirectoryHost()
     return UserDirectory("XDG_CACHE_HOME", "/.cache");
 }
 
-std::string TemporaryDirectoryHost()
+std::string TemporaryDirectoryHost(bool make)
 {
     const char* base = NonEmptyVariable("TMPDIR");
     std::string directory = base != nullptr && base[0] == '/' ? base : "/tmp";
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
     directory += "/pennaril-" + std::to_string(getuid());
-    if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+    if (make && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         return std::string();
     // The folder above is shared: a name someone else made first (a link, a folder of theirs or
     // one others may enter) is not taken.
@@ -226,7 +227,12 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
     size_t left = content.size();
     bool written = true;
     while (left > 0) {
-        ssize_t count = write(descriptor, data, left);
+        const size_t allowed = TakeFromWriteBudget(left);
+        if (allowed == 0) {
+            written = false;
+            break;
+        }
+        ssize_t count = write(descriptor, data, allowed);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
@@ -241,11 +247,90 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
     GiveUsualPermissions(descriptor);
     if (close(descriptor) != 0)
         written = false;
-    if (!written || rename(temporary.c_str(), hostPath.c_str()) != 0) {
+    if (!written || RenameOverFile(temporary, hostPath) != RenameOver::Done) {
         unlink(temporary.c_str());
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Whether what is under the name may be replaced: nothing, a link to nothing, a file, and the
+// expected one when one is.
+RenameOver WhatMayGo(const std::string& hostPath, const struct stat* expected)
+{
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) != 0)
+        return RenameOver::Done;
+    if (!S_ISREG(info.st_mode))
+        return RenameOver::NodeInTheWay;
+    if (expected != nullptr && (info.st_dev != expected->st_dev || info.st_ino != expected->st_ino))
+        return RenameOver::OtherFileInTheWay;
+    return RenameOver::Done;
+}
+
+// A file system without the flag answers EINVAL; a kernel without renameat2 ENOSYS.
+bool FlagUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS;
+}
+
+int RenameWithFlag(const std::string& from, const std::string& to, unsigned flag)
+{
+    if (RenameFlagsRefused()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flag);
+}
+
+} // namespace
+
+RenameOver RenameOverFile(const std::string& from, const std::string& to, const struct stat* expected, int watched,
+                          struct stat* placed)
+{
+    const auto tookTheName = [&] {
+        if (placed != nullptr && (watched < 0 || fstat(watched, placed) != 0))
+            *placed = {};
+    };
+    // Another program may take or free the name between two tries; a few are enough for any
+    // but one that keeps doing so, which then meets the plain rename.
+    for (int tries = 0; tries < 4; ++tries) {
+        if (RenameWithFlag(from, to, RENAME_EXCHANGE) == 0) {
+            const RenameOver found = WhatMayGo(from, expected);
+            if (found != RenameOver::Done) {
+                // Put back; should another program have removed the file from the name
+                // meanwhile, what has to stay goes back under the name that is now free.
+                if (RenameWithFlag(from, to, RENAME_EXCHANGE) != 0 && errno == ENOENT)
+                    RenameWithFlag(from, to, RENAME_NOREPLACE);
+                return found;
+            }
+            tookTheName();
+            unlink(from.c_str());
+            return RenameOver::Done;
+        }
+        if (FlagUnsupported(errno))
+            break;
+        if (errno != ENOENT)
+            return RenameOver::Failed;
+        // Nothing under the name (or no file to move, which the next call tells).
+        if (RenameWithFlag(from, to, RENAME_NOREPLACE) == 0) {
+            tookTheName();
+            return RenameOver::Done;
+        }
+        if (FlagUnsupported(errno))
+            break;
+        if (errno != EEXIST)
+            return RenameOver::Failed;
+    }
+    const RenameOver found = WhatMayGo(to, expected);
+    if (found != RenameOver::Done)
+        return found;
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return RenameOver::Failed;
+    tookTheName();
+    return RenameOver::Done;
 }
 
 bool IsOtherThanRegularFile(const std::string& hostPath)

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace pn::kernel {
@@ -29,9 +30,10 @@ std::string WindowsDirectoryHost();
 std::string CacheDirectoryHost();
 
 // The user's own folder for files that need not outlast the machine's next start: "pennaril-<uid>"
-// in $TMPDIR, else in /tmp, created owner-only when missing. Empty when it cannot be made, or when
-// what has the name is not a folder of the user's own that only the user may enter.
-std::string TemporaryDirectoryHost();
+// in $TMPDIR, else in /tmp, created owner-only when missing (unless `make` is false). Empty when it
+// cannot be made or is missing, or when what has the name is not a folder of the user's own that
+// only the user may enter.
+std::string TemporaryDirectoryHost(bool make = true);
 
 // The host path of a settings file: a bare file name lives in the Windows directory, any other
 // name is mapped like a program path.
@@ -59,6 +61,30 @@ int OpenRegularFile(const std::string& hostPath, int hostFlags, mode_t permissio
 // True when something other than a regular file is under the name, where its links lead: a folder,
 // a pipe, a socket or a device. Such a node is never written into as a file nor replaced by one.
 bool IsOtherThanRegularFile(const std::string& hostPath);
+
+// How a rename over a name ended.
+enum class RenameOver {
+    Done,
+    // A folder, a pipe, a socket or a device is under the name (also through a link); it stays,
+    // and so does the file that was to take the name.
+    NodeInTheWay,
+    // Another file than the one expected is under the name; both stay.
+    OtherFileInTheWay,
+    // The rename failed (errno says why), and nothing changed.
+    Failed,
+};
+
+// The file `from` takes the name `to` in one step; a file, a link or nothing under the name goes,
+// never a folder, a pipe, a socket or a device, nor, when `expected` is given, another file than
+// that one (through links). Where the file system exchanges two names in one step, what was under
+// the name is looked at only once it has left the name, and put back when it has to stay, so
+// that nothing put there at any moment is replaced; elsewhere the look comes right before the
+// rename. `placed`, when given, gets what the file open as `watched` is right after it took the
+// name, before anything else can write it (zeroed when it cannot be looked at). The thing
+// replaced, once off the name, lives on only under its other names; a process killed just then
+// leaves it under `from`.
+RenameOver RenameOverFile(const std::string& from, const std::string& to, const struct stat* expected = nullptr,
+                          int watched = -1, struct stat* placed = nullptr);
 
 // The whole file into `content`; false when it cannot be read (content is then empty).
 bool ReadFileWhole(const std::string& hostPath, std::string& content);

@@ -86,10 +86,12 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
     return static_cast<UINT>(program.size());
 }
 
-DWORD GetTempPathA(DWORD size, LPSTR buffer)
+namespace {
+
+DWORD TempPath(DWORD size, LPSTR buffer, bool make)
 {
     std::string program;
-    std::string host = pn::kernel::TemporaryDirectoryHost();
+    std::string host = pn::kernel::TemporaryDirectoryHost(make);
     if (host.empty() || !pn::kernel::ToProgramPath(host, program))
         return 0;
     program += '\\';
@@ -97,6 +99,18 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer)
         return static_cast<DWORD>(program.size() + 1);
     std::memcpy(buffer, program.c_str(), program.size() + 1);
     return static_cast<DWORD>(program.size());
+}
+
+}  // namespace
+
+DWORD GetTempPathA(DWORD size, LPSTR buffer)
+{
+    return TempPath(size, buffer, true);
+}
+
+DWORD PnFindTempPathA(DWORD size, LPSTR buffer)
+{
+    return TempPath(size, buffer, false);
 }
 
 void GetLocalTime(LPSYSTEMTIME time)

@@ -6,9 +6,11 @@
 
 namespace pn::testing {
 
-// Files opened for writing from now on (_fopen with "w" or "a", _tempfopen) accept this many
-// bytes in all; the write that passes the budget fails with ENOSPC, at whichever flush or close
-// hands the bytes down. A negative budget switches the fault off for files opened later.
+// Files opened for writing from now on (_fopen with "w" or "a", _tempfopen), and the new files
+// that replace the settings files and the registry store, accept this many bytes in all: a full
+// disk. The write that passes the budget fails with ENOSPC, at whichever flush or close hands the
+// bytes down. Bytes written over a file's own in place ("r+") need no new room and are not
+// counted. A negative budget switches the fault off for files opened later.
 void FailFileWritesAfter(long bytes);
 // The nth rename from now on (1 the next one: a call of _rename, or the rename inside
 // ReplaceFileA) fails with EACCES and changes nothing.
@@ -25,12 +27,20 @@ void FailFolderOpen(int nth, int hostErrno);
 // The nth call of _access from now on fails with the host error given, whatever the file is: an
 // I/O error (EIO) of a disk that cannot be read, a file system that is read-only (EROFS).
 void FailAccess(int nth, int hostErrno);
-// CreateHardLinkA fails with ERROR_NOT_SUPPORTED, as on a file system without hard links.
+// CreateHardLinkA, and the link MoveFileA makes where it has no exclusive rename, fail with
+// ERROR_NOT_SUPPORTED, as on a file system without hard links.
 void RefuseHardLinks(bool refuse);
+// The renames that may not replace or that exchange two names (RENAME_NOREPLACE,
+// RENAME_EXCHANGE) fail with EINVAL, as on a file system that has neither: MoveFileA then makes
+// its new name as a hard link, and the calls that replace a file look at what is under the name
+// just before the rename.
+void RefuseRenameFlags(bool refuse);
 // The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,
-// _remove, CreateHardLinkA or CopyFileA, and each of the two steps of ReplaceFileA: giving the
-// permissions and the rename) kills the process with SIGKILL before it acts: what the files look
-// like when the process dies there. Meant for a child process of the test.
+// _remove, CreateHardLinkA, CopyFileA, MoveFileExA or MoveFileA, each of the two steps of
+// ReplaceFileA: giving the permissions and the rename, and the folder's sync after the rename of
+// ReplaceFileA or of MoveFileExA with MOVEFILE_WRITE_THROUGH) kills the process with SIGKILL
+// before it acts: what the files look like when the process dies there. Meant for a child process
+// of the test.
 void KillBeforeFileStep(int nth);
 // Before the nth of those steps from now on, the action runs, once: what another program does at
 // that moment of a save (the step before _commit has the temporary file written, for one).

@@ -5,8 +5,8 @@
 // 13 EACCES, 22 EINVAL, 36 EDEADLOCK, 38 ENAMETOOLONG, ...), never the host's.
 // Files are always untranslated: "t" in a mode is accepted and means the same as "b".
 // Only a regular file is opened, to read or to write: a folder, a pipe, a socket or a device
-// (also through a link) is refused at once with EACCES, and a file is never put in the place of
-// one (_rename, and the kernel calls below).
+// (also through a link) is refused at once with EACCES, a file is never put in the place of one
+// (_rename, and the kernel calls below), and _remove removes none.
 
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Types.h"
@@ -38,6 +38,16 @@
 int WindowsErrnoFromHost(int hostErrno);
 
 FILE* _fopen(const char* path, const char* mode);
+// _fopen with a share mode. The host knows none, so the deny modes are kept only against the
+// program's own processes, through the lock each holds on the temporary files it makes
+// (_tempfopen): with _SH_DENYRW, _SH_DENYWR or _SH_DENYRD the file is opened only when nobody
+// else holds its lock (its maker, this process included, or another such stream), and this stream
+// holds it then until closed; otherwise null with errno 13 (EACCES), and the file is left as it is.
+#define _SH_DENYRW 0x10
+#define _SH_DENYWR 0x20
+#define _SH_DENYRD 0x30
+#define _SH_DENYNO 0x40
+FILE* _fsopen(const char* path, const char* mode, int shareFlag);
 int _open(const char* path, int flags, int permission = 0);
 int _close(int descriptor);
 FILE* _fdopen(int descriptor, const char* mode);
@@ -49,10 +59,18 @@ int _remove(const char* path);
 // write permission bit, like the Windows read-only attribute, whoever runs the program.
 int _access(const char* path, int mode);
 
-// A new file with a unique name "<directory>\<prefix>XXXXXX", created exclusively and opened for
-// untranslated writing; its name goes to `name`. Null (errno set) when no file could be made or
-// the name does not fit `nameSize`. The environment is not consulted.
+// A new file with a unique name "<directory>\<prefix>XXXXXX" (six letters and digits), created
+// exclusively and opened for untranslated writing; its name goes to `name`. Null (errno set) when
+// no file could be made or the name does not fit `nameSize`. The environment is not consulted.
+// The process holds the file's lock from its making, past the close of the stream, until the name
+// no longer leads to it (it took another name, or was removed: let go at the process's next
+// _tempfopen or _remove) or the process ends: another process's _fsopen with a deny mode leaves it
+// alone meanwhile, as a file still being written.
 FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize);
+// Whether a file name (without its folder) is one _tempfopen gives for a prefix that begins with
+// "~" and ends with ".", as the temporary files of saves have: "~letter.pn.Xy12Ab". The file
+// dialogs do not list such names.
+BOOL PnIsTemporaryFileName(const char* name);
 
 // The descriptor under a stream (also under one a test's write fault wraps).
 int _fileno(FILE* stream);
@@ -142,46 +160,6 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // spell), ERROR_CANT_RESOLVE_FILENAME (links that lead round in a circle).
 DWORD GetLinkTargetPathA(LPCSTR fileName, LPSTR buffer, DWORD bufferLength);
 
-#define REPLACEFILE_WRITE_THROUGH 0x00000001
-#define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
-
-// The replacement file takes the replaced file's name in one step, so that the name always
-// names one of the two, and first takes the replaced file's permissions, and its owner and group
-// where the process may give them. A permission that cannot be given fails the call unless
-// REPLACEFILE_IGNORE_MERGE_ERRORS. The folder's entry is on the disk when the call returns.
-// Errors: ERROR_FILE_NOT_FOUND when there is no replaced file (nothing changed);
-// ERROR_ACCESS_DENIED when the replaced name leads to a folder, a pipe, a socket or a device
-// (nothing changed);
-// ERROR_UNABLE_TO_REMOVE_REPLACED when the permissions could not be given and
-// ERROR_UNABLE_TO_MOVE_REPLACEMENT when the rename failed, both files keeping their names;
-// ERROR_WRITE_FAULT when the replacement took the name but the folder's entry could not be
-// handed to the disk.
-// A backup name is not offered here (ERROR_INVALID_PARAMETER): make the backup first with
-// CreateHardLinkA or CopyFileA.
-BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR backupFileName, DWORD flags,
-                  LPVOID exclude, LPVOID reserved);
-
-#define MOVEFILE_REPLACE_EXISTING 0x00000001
-#define MOVEFILE_WRITE_THROUGH 0x00000008
-
-// The file takes the new name in one step, within one volume. MOVEFILE_REPLACE_EXISTING is
-// required (ERROR_INVALID_PARAMETER without it): a file under the new name is replaced; a folder,
-// a pipe, a socket or a device under it (also through a link) stays, with ERROR_ACCESS_DENIED. With
-// MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
-// does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
-BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
-
-// The file takes the new name in one step, within one volume, only when nothing has that name:
-// ERROR_ALREADY_EXISTS otherwise, and nothing changed. ERROR_NOT_SUPPORTED where the file system
-// can do neither an exclusive rename nor hard links. The folder's entry is on the disk when the
-// call returns; when the disk does not take it, the error is ERROR_WRITE_FAULT and the file has
-// the new name all the same.
-BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
-
-// Whether both paths name one existing file: symbolic links are followed, and the hard links of
-// one file are that file. False when either cannot be found.
-BOOL PnIsSameFile(LPCSTR first, LPCSTR second);
-
 // What tells one version of a file from another: the volume and the file's number on it, its
 // size, its last write to the nanosecond (a file time counts only 100 ns), and the last change of
 // the file or its attributes, which no ordinary program can set back: a rewrite that puts the old
@@ -201,3 +179,55 @@ struct PN_FILE_IDENTITY {
 // The identity of the file a name leads to, symbolic links followed. FALSE when there is none:
 // ERROR_FILE_NOT_FOUND when nothing is under the name (also when its folder is missing).
 BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity);
+
+#define REPLACEFILE_WRITE_THROUGH 0x00000001
+#define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
+
+// The replacement file takes the replaced file's name in one step, so that the name always
+// names one of the two, and first takes the replaced file's permissions, and its owner and group
+// where the process may give them. A permission that cannot be given fails the call unless
+// REPLACEFILE_IGNORE_MERGE_ERRORS. The folder's entry is on the disk when the call returns.
+// Only the file whose permissions were taken is replaced, and only a file: what another program
+// puts under the name in the meantime stays.
+// Errors: ERROR_FILE_NOT_FOUND when there is no replaced file (nothing changed);
+// ERROR_ACCESS_DENIED when the replaced name leads to a folder, a pipe, a socket or a device, or
+// comes to lead to one (nothing changed);
+// ERROR_UNABLE_TO_REMOVE_REPLACED when the permissions could not be given and
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT when the rename failed or another file came under the name,
+// both files keeping their names;
+// ERROR_WRITE_FAULT when the replacement took the name but the folder's entry could not be
+// handed to the disk.
+// A backup name is not offered here (ERROR_INVALID_PARAMETER): make the backup first with
+// CreateHardLinkA or CopyFileA.
+BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR backupFileName, DWORD flags,
+                  LPVOID exclude, LPVOID reserved);
+// ReplaceFileA without a backup name, which besides gives `placed` the identity of the
+// replacement as it was right after it took the name, taken of the file itself: what is under the
+// name by the time the call returns, after the folder's sync, may already be another program's.
+// Given whenever the replacement took the name (also with ERROR_WRITE_FAULT); all zero, which no
+// file has, when the file could not be looked at.
+BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags, PN_FILE_IDENTITY* placed);
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+
+// The file takes the new name in one step, within one volume. MOVEFILE_REPLACE_EXISTING is
+// required (ERROR_INVALID_PARAMETER without it): a file under the new name is replaced; a folder,
+// a pipe, a socket or a device under it (also through a link) stays, with ERROR_ACCESS_DENIED. With
+// MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
+// does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it.
+BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed);
+
+// The file takes the new name in one step, within one volume, only when nothing has that name:
+// ERROR_ALREADY_EXISTS otherwise, and nothing changed. ERROR_NOT_SUPPORTED where the file system
+// can do neither an exclusive rename nor hard links. The folder's entry is on the disk when the
+// call returns; when the disk does not take it, the error is ERROR_WRITE_FAULT and the file has
+// the new name all the same.
+BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
+
+// Whether both paths name one existing file: symbolic links are followed, and the hard links of
+// one file are that file. False when either cannot be found.
+BOOL PnIsSameFile(LPCSTR first, LPCSTR second);
+

@@ -71,6 +71,8 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 // missing; it need not outlast the machine's next start. Returns the length, or the size needed
 // (with the NUL) when the buffer is too small; 0 when there is none the user may have alone.
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
+// The same folder only when it exists already: nothing is made, and 0 when it is missing.
+DWORD PnFindTempPathA(DWORD size, LPSTR buffer);
 
 void GetLocalTime(LPSYSTEMTIME time);
 

@@ -126,6 +126,21 @@ inline std::string WindowText(HWND window)
     return text;
 }
 
+// Taken once a file dialog is up: the name typed into its name field, then Enter.
+inline void TypeIntoTheFileDialog(const std::string& typed)
+{
+    pn::testing::WhenIdle([typed] {
+        HWND name = GetDlgItem(GetActiveWindow(), 1152);
+        if (!name)
+            return false;
+        SetFocus(name);
+        SendMessageA(name, EM_SETSEL, 0, -1);
+        pn::testing::TypeText(typed.c_str());
+        pn::testing::PressKey(VK_RETURN);
+        return true;
+    });
+}
+
 inline void ClickButton(HWND dialog, int id)
 {
     RECT rect;

@@ -206,21 +206,6 @@ TEST_F(ApplicationTest, AFileThatCannotBeOpenedIsReportedAndNoUntitledDocumentIs
 
 namespace {
 
-// Taken once the open dialog is up: the name typed into its name field, then Enter.
-void TypeIntoTheOpenDialog(const std::string& typed)
-{
-    pn::testing::WhenIdle([typed] {
-        HWND name = GetDlgItem(GetActiveWindow(), 1152);
-        if (!name)
-            return false;
-        SetFocus(name);
-        SendMessageA(name, EM_SETSEL, 0, -1);
-        pn::testing::TypeText(typed.c_str());
-        pn::testing::PressKey(VK_RETURN);
-        return true;
-    });
-}
-
 std::vector<std::string> OpenPaths()
 {
     std::vector<std::string> paths;
@@ -242,7 +227,7 @@ TEST_F(ApplicationTest, AFileGivenWithADotAndChosenAgainIsOneDocument)
     std::string asked;
     std::vector<std::string> opened;
     Then([] { PressKeyWith('O', {VK_CONTROL, VK_SHIFT}); });
-    TypeIntoTheOpenDialog("a.pn");
+    TypeIntoTheFileDialog("a.pn");
     WhenBoxAsks([&](HWND, const std::string& text) {
         asked = text;
         pn::testing::PressKey(VK_RETURN);
@@ -285,7 +270,7 @@ TEST_F(ApplicationTest, APipeOrADeviceIsRefusedAtOnceHoweverItIsChosen)
         if (c.way == OpenDialog)
         {
             Then([] { PressKeyWith('O', {VK_CONTROL, VK_SHIFT}); });
-            TypeIntoTheOpenDialog(c.path);
+            TypeIntoTheFileDialog(c.path);
         }
         if (c.way == RecentFiles)
         {
@@ -316,7 +301,7 @@ TEST_F(ApplicationTest, SeveralFilesChosenInTheOpenDialogOpenInTheirOrder)
         ChangeDriveAndDirectory(home.Program().c_str());
         PressKeyWith('O', {VK_CONTROL, VK_SHIFT});
     });
-    TypeIntoTheOpenDialog("\"c.pn\" \"a.pn\" \"b.pn\"");
+    TypeIntoTheFileDialog("\"c.pn\" \"a.pn\" \"b.pn\"");
     Then([&] {
         opened = OpenPaths();
         PressAltF4();

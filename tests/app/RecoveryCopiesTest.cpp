@@ -133,11 +133,9 @@ protected:
         ApplicationTest::TearDown();
     }
 
-    // The second place of the copies, in the user's temporary folder.
-    std::string TemporaryCopiesHost() const
-    {
-        return home.Temporary() + "/pennaril-" + std::to_string(getuid()) + "/recovery";
-    }
+    // The user's own temporary folder, and the second place of the copies in it.
+    std::string TemporaryFolderHost() const { return home.Temporary() + "/pennaril-" + std::to_string(getuid()); }
+    std::string TemporaryCopiesHost() const { return TemporaryFolderHost() + "/recovery"; }
     std::string TemporaryCopiesProgram() const
     {
         std::string program = "Z:" + TemporaryCopiesHost();
@@ -410,9 +408,115 @@ TEST_F(RecoveryCopiesTest, CopiesThatCannotBeWrittenAnywhereAreReportedAtTheNext
     EXPECT_EQ(home.ReadBytes("pn.ini").find("[recovery]"), std::string::npos) << home.ReadBytes("pn.ini");
 }
 
+// A disk that filled up after the start takes neither a copy nor a new settings file: the note
+// made at the start, written over in place, still names the documents at the next start, once.
+TEST_F(RecoveryCopiesTest, ALossOnADiskThatFilledUpIsNamedAtTheNextStart)
+{
+    // The settings folder cannot take the note, or it can: the note is in the first that can.
+    for (bool settingsTakeIt : {true, false})
+    {
+        SCOPED_TRACE(settingsTakeIt ? "beside the settings" : "in the temporary folder");
+        ApplicationTest::SetUp();
+        std::filesystem::remove_all(home.Host("unwritten.note"));
+        std::filesystem::remove_all(TemporaryFolderHost());
+        if (!settingsTakeIt)
+        {
+            ASSERT_TRUE(std::filesystem::create_directory(home.Host("unwritten.note")));
+        }
+        std::string settingsAtTheLoss;
+        time_t lost = 0;
+        Then([&] {
+            ModifiedDocument(home.Program("letter.pn"), "lost");
+            settingsAtTheLoss = home.ReadBytes("pn.ini");
+            pn::testing::FailFileWritesAfter(0);
+            lost = time(nullptr);
+            EndSessionUnasked();
+            pn::testing::ResetFileFaults();
+            EXPECT_EQ(home.ReadBytes("pn.ini"), settingsAtTheLoss) << "nothing new could be written";
+            pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+        });
+        ASSERT_EQ(Run(), 0);
+        EXPECT_TRUE(CopyNames().empty());
+        EXPECT_TRUE(NamesIn(TemporaryCopiesHost()).empty());
+
+        const std::vector<pn::testing::MessageBoxCall> boxes = NextStart();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
+        const std::string told = "の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n"
+                                 "保存されていなかった変更内容は失われています。\n\n    letter.pn";
+        EXPECT_TRUE(boxes[0].text == "前回 " + ShownTime(lost) + " " + told ||
+                    boxes[0].text == "前回 " + ShownTime(lost + 1) + " " + told)
+            << boxes[0].text;
+        EXPECT_TRUE(NextStart().empty()) << "told once";
+    }
+}
+
+// Documents lost at different ends are each named with the time of their own loss, newest
+// first, the earlier ones too.
+TEST_F(RecoveryCopiesTest, EachLostDocumentKeepsTheTimeOfItsOwnLoss)
+{
+    time_t lost = 0;
+    Then([&] {
+        // Another instance, of an earlier version, noted a loss meanwhile.
+        WritePrivateProfileStringA("recovery", "unwritten", "2020/01/02 03:04\tolder.pn\tother.pn", "pn.ini");
+        ModifiedDocument(home.Program("letter.pn"), "lost");
+        pn::testing::FailFileWritesAfter(0);
+        lost = time(nullptr);
+        EndSessionUnasked();
+        pn::testing::ResetFileFaults();
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string older = "\n    2020/01/02 03:04    older.pn\n    2020/01/02 03:04    other.pn";
+    const std::string heading = "終了時に、次の文書の復旧用ファイルを書き込めませんでした (新しい順):\n"
+                                "保存されていなかった変更内容は失われています。\n";
+    EXPECT_TRUE(boxes[0].text == heading + "\n    " + ShownTime(lost) + "    letter.pn" + older ||
+                boxes[0].text == heading + "\n    " + ShownTime(lost + 1) + "    letter.pn" + older)
+        << boxes[0].text;
+    EXPECT_TRUE(NextStart().empty()) << "told once";
+    EXPECT_EQ(home.ReadBytes("pn.ini").find("[recovery]"), std::string::npos);
+}
+
+// A start with nothing to tell leaves the user's temporary folder as it was: looked in only when
+// it is there.
+TEST_F(RecoveryCopiesTest, AStartMakesNoTemporaryFolderToLookIn)
+{
+    std::filesystem::remove_all(TemporaryFolderHost());
+    Then([] { pn::testing::PressKeyWith(VK_F4, {VK_MENU}); });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_TRUE(pn::testing::MessageBoxCalls().empty());
+    EXPECT_TRUE(std::filesystem::exists(home.Temporary()));
+    EXPECT_FALSE(std::filesystem::exists(TemporaryFolderHost()));
+}
+
+// The stem of a copy's name is the title without the number that tells open documents of one
+// name apart, and never empty: a title that is nothing but such a number is the file's own name.
+TEST_F(RecoveryCopiesTest, ACopyIsNamedAfterItsTitleWithoutTheNumberOfASecondDocument)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<12>", "<12>"}, {"<12>.pn", "<12>"}, {"a<3>", "a"}, {".pn", ".pn"}, {"memo.pn", "memo"},
+    };
+    Then([&] {
+        for (const auto& [file, stem] : cases)
+            ModifiedDocument(home.Program(file), file.c_str());
+        // A second document of the name.
+        ModifiedDocument(home.Program("<12>"), "second");
+        EndSessionUnasked();
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    std::multiset<std::string> stems;
+    for (const std::string& name : CopyNames())
+        stems.insert(StemOf(name));
+    EXPECT_EQ(stems, (std::multiset<std::string>{"<12>", "<12>", "<12>", "a", ".pn", "memo"}));
+}
+
 // A process killed at any step of writing a copy (by the session manager, or a second X error)
-// leaves nothing the next start takes for a copy: only a whole copy gets a copy's name.
-TEST_F(RecoveryCopiesTest, ACopyKilledHalfWrittenIsNeverListed)
+// leaves nothing that is taken for a copy: only a whole copy gets a copy's name, and what it
+// wrote whole becomes one at the next start.
+TEST_F(RecoveryCopiesTest, ACopyKilledHalfWrittenIsNeverListedAndOneWrittenWholeIsAtTheNextStart)
 {
     int kills = 0;
     bool finished = false;
@@ -451,18 +555,37 @@ TEST_F(RecoveryCopiesTest, ACopyKilledHalfWrittenIsNeverListed)
     EXPECT_GE(kills, 3) << "made, synced and named: a kill before each";
     ASSERT_TRUE(finished);
     std::vector<std::string> copies;
+    size_t left = 0;
     for (const std::string& name : CopyNames())
+    {
         if (StemOf(name) == "letter")
             copies.push_back(name);
+        left += name[0] == '~';
+    }
     ASSERT_EQ(copies.size(), 1u);
+    EXPECT_GE(left, 2u) << "written whole, killed before it was synced or named";
 
-    std::vector<std::string> texts;
-    const std::vector<pn::testing::MessageBoxCall> boxes = NextStart({home.Program("recovery\\" + copies[0])}, &texts);
-    EXPECT_EQ(texts, std::vector<std::string>{"whole\n"});
+    // The next start makes each whole one left the copy it was being written as; the box lists
+    // them all, and each opens whole.
+    ApplicationTest::SetUp();
+    Then([] { pn::testing::PressKeyWith(VK_F4, {VK_MENU}); });
+    ASSERT_EQ(Run(), 0);
+    const std::vector<pn::testing::MessageBoxCall> boxes = pn::testing::MessageBoxCalls();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, std::string(CopiesHeading) + "\n" + home.Program("recovery") + "\n    " +
-                                 ShownTime(WriteTime(home.Host("recovery/" + copies[0]))) + "    " + copies[0] +
-                                 "\n" + CopiesAdvice);
+    EXPECT_EQ(boxes[0].text.rfind(std::string(CopiesHeading) + "\n" + home.Program("recovery") + "\n", 0), 0u);
+    std::vector<std::string> paths;
+    for (const std::string& name : CopyNames())
+    {
+        EXPECT_EQ(StemOf(name), "letter") << name;
+        paths.push_back(home.Program("recovery\\" + name));
+        EXPECT_NE(boxes[0].text.find("\n    " + ShownTime(WriteTime(home.Host("recovery/" + name))) + "    " + name + "\n"),
+                  std::string::npos)
+            << name;
+    }
+    EXPECT_EQ(paths.size(), 1 + left);
+    std::vector<std::string> texts;
+    NextStart(paths, &texts);
+    EXPECT_EQ(texts, std::vector<std::string>(paths.size(), "whole\n"));
 }
 
 TEST_F(RecoveryCopiesTest, AStartWithoutCopiesShowsNoBox)

@@ -1030,6 +1030,72 @@ TEST_F(DocumentFileTest, AFileRewrittenWhileTheSaveWritesIsAskedAboutAgainBefore
     }
 }
 
+// Another program writes the file right after the save's rename, while the folder's new entry
+// goes to the disk (which can take long on a slow disk): the save is done, but what is under the
+// name is the other program's, and the next save asks before it writes over it, at a first save
+// (the name was free) and at a later one alike. No leaves that version.
+TEST_F(DocumentFileTest, AFileWrittenWhileTheFolderEntryGoesToTheDiskIsAskedAboutAtTheNextSave)
+{
+    const std::string name = "a.pn";
+    const std::string host = folder.Host(name);
+    const std::string question = "「a.pn」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+    MakeBackup = 0;
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Write writes[] = {
+        {"rewritten in place", [&] { folder.WriteBytes(name, "another program's version"); }},
+        {"rewritten in place with the same size and the old times put back",
+         [&] { RewriteInPlaceKeepingTheTimes(host); }},
+        {"another file put under the name",
+         [&] {
+             folder.WriteBytes("theirs", "another program's version");
+             ASSERT_EQ(rename(folder.Host("theirs").c_str(), host.c_str()), 0);
+         }},
+    };
+    for (bool first : {true, false})
+        for (const Write& each : writes)
+        {
+            SCOPED_TRACE(testing::Message() << (first ? "the first save, " : "a later save, ") << each.what);
+            Document* document = nullptr;
+            if (first)
+            {
+                document = NewDocumentWith("あいう\nabcz");
+                ASSERT_TRUE(document->SetPath(folder.Program(name).c_str()));
+            }
+            else
+            {
+                document = SavedDocument(name);
+                Edit(document);
+            }
+            // The steps of a save: the temporary file made, handed to the disk, given the old
+            // file's permissions (only when there is one), renamed, and the folder synced.
+            bool written = false;
+            pn::testing::WhenFileStep(first ? 4 : 5, [&] {
+                EXPECT_TRUE(TemporaryNames().empty()) << "the new file has the name";
+                each.write();
+                written = true;
+            });
+            ClearMessages();
+            EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+            pn::testing::ResetFileFaults();
+            ASSERT_TRUE(written);
+            EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+            const std::string theirs = folder.ReadBytes(name);
+
+            Edit(document);
+            std::vector<std::string> asked;
+            EXPECT_EQ(SaveAnsweringTheBox(document, IDNO, &asked), 0);
+            EXPECT_EQ(asked, std::vector<std::string>{question});
+            EXPECT_EQ(folder.ReadBytes(name), theirs) << "No leaves the other version";
+            EXPECT_TRUE(document->GetBody()->IsModified());
+            RemoveDocument(document);
+            for (const std::string& left : FolderNames())
+                std::filesystem::remove(folder.Host(left));
+        }
+}
+
 // A save goes only over a file: onto a pipe, a socket, a device or a link to one, it fails with
 // the save failure before anything is written, and the node, the folder and the document stay
 // as they were.
@@ -1173,51 +1239,83 @@ TEST_F(DocumentFileTest, AFolderAtTheDocumentsPathIsNeitherSavedOntoNorMoved)
     }
 }
 
-// An earlier backup that cannot be removed, a folder or a file made read-only, stays as it is,
-// and the new file takes the document's name. Without make-backup no earlier backup is touched
-// or matters; with it the save says the backup failed, and the document is saved all the same.
+// An earlier backup that cannot be removed, a folder, a file made read-only, or a pipe, a socket,
+// a device or a link to a pipe, which no backup may replace, stays as it is, and the new file
+// takes the document's name. Without make-backup no earlier backup is touched or matters; with
+// it the save says the backup failed, and the document is saved all the same.
 TEST_F(DocumentFileTest, AnEarlierBackupThatCannotGoStaysAndTheSaveIsDoneAllTheSame)
 {
-    enum Kind { Folder, ReadOnlyFile, PlainFile };
-    for (Kind kind : {Folder, ReadOnlyFile, PlainFile})
+    const std::string backupHost = folder.Host("a.pn$");
+    struct Earlier {
+        std::string what;
+        std::function<bool()> make;  // false when the row is skipped
+        std::string keeps;           // the file whose bytes stay "kept" when it stays, if any
+        bool mayGo;
+    };
+    std::vector<Earlier> rows = {
+        {"a folder",
+         [&] {
+             std::filesystem::create_directory(backupHost);
+             folder.WriteBytes("a.pn$/inside", "kept");
+             return true;
+         },
+         "a.pn$/inside", false},
+        {"a read-only file",
+         [&] {
+             folder.WriteBytes("a.pn$", "kept");
+             return chmod(backupHost.c_str(), 0444) == 0;
+         },
+         "a.pn$", false},
+        {"a file", [&] { folder.WriteBytes("a.pn$", "kept"); return true; }, "a.pn$", true},
+    };
+    for (const specialnodes::Row& row : specialnodes::Rows())
+        rows.push_back({row.what, [&, row] { return specialnodes::MakeOrSkip(row, backupHost); }, "", false});
+    for (const Earlier& each : rows)
         for (int makeBackup : {0, 1})
         {
-            SCOPED_TRACE(testing::Message() << "earlier backup " << kind << ", make-backup " << makeBackup);
+            SCOPED_TRACE(testing::Message() << "earlier backup " << each.what << ", make-backup " << makeBackup);
             MakeBackup = makeBackup;
             Document* document = SavedDocument("a.pn");
             const std::string first = folder.ReadBytes("a.pn");
-            std::filesystem::remove(folder.Host("a.pn$"));
-            if (kind == Folder)
+            std::filesystem::remove(backupHost);
+            const bool made = each.make();
+            const std::vector<std::string> names = FolderNames();
+            const specialnodes::Node before = specialnodes::Look(backupHost);
+            if (made)
             {
-                std::filesystem::create_directory(folder.Host("a.pn$"));
-                folder.WriteBytes("a.pn$/inside", "kept");
-            }
-            else
-            {
-                folder.WriteBytes("a.pn$", "kept");
-                if (kind == ReadOnlyFile)
+                Edit(document);
+                ClearMessages();
+                EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1) << "saved";
+                EXPECT_FALSE(document->GetBody()->IsModified());
+                if (makeBackup && !each.mayGo)
                 {
-                    ASSERT_EQ(chmod(folder.Host("a.pn$").c_str(), 0444), 0);
+                    EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
                 }
+                else
+                {
+                    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+                }
+                if (makeBackup && each.mayGo)
+                {
+                    EXPECT_EQ(folder.ReadBytes("a.pn$"), first);
+                }
+                else
+                {
+                    EXPECT_TRUE(specialnodes::Look(backupHost) == before) << "the earlier backup was replaced";
+                    if (!each.keeps.empty())
+                    {
+                        EXPECT_EQ(folder.ReadBytes(each.keeps), "kept");
+                    }
+                }
+                EXPECT_EQ(FolderNames(), names);
+                Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+                ASSERT_NE(loaded, nullptr);
+                EXPECT_EQ(MainText(loaded), "あいう\nabcz");
+                RemoveDocument(loaded);
             }
-            Edit(document);
-            ClearMessages();
-            EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1) << "saved";
-            EXPECT_FALSE(document->GetBody()->IsModified());
-            const bool told = makeBackup && kind != PlainFile;
-            if (told)
-                EXPECT_EQ(LastMessage(), Formatted("「%s」のバックアップファイル作成に失敗しました。", folder.Program("a.pn")));
-            else
-                EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
-            EXPECT_EQ(folder.ReadBytes(kind == Folder ? "a.pn$/inside" : "a.pn$"),
-                      makeBackup && kind == PlainFile ? first : "kept");
-            EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.pn", "a.pn$"}));
-            Document* loaded = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
-            ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(MainText(loaded), "あいう\nabcz");
-            RemoveDocument(loaded);
             RemoveDocument(document);
-            std::filesystem::remove_all(folder.Host("a.pn$"));
+            std::filesystem::remove_all(backupHost);
+            specialnodes::Remove(backupHost);
             std::filesystem::remove(folder.Host("a.pn"));
         }
 }

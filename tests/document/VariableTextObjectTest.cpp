@@ -32,19 +32,12 @@ std::vector<CharCode> Codes(const char* ascii)
 
 ByteList Record(const std::function<void(ContentStream*)>& write)
 {
-    MemoryBlock* block = nullptr;
-    ByteList bytes;
-    {
-        MemoryStream memory(&block);
-        ContentStream stream(&memory, AnchoredObjectTest::DocumentFlags);
-        ResetTableMarks();
-        write(&stream);
-        stream.Flush();
-        EXPECT_EQ(StreamOk, stream.Error());
-        bytes = WrittenBytes(block, memory);
-    }
-    delete block;
-    return bytes;
+    return StreamBytes<ContentStream>(
+        [&](ContentStream* stream) {
+            ResetTableMarks();
+            write(stream);
+        },
+        AnchoredObjectTest::DocumentFlags);
 }
 
 TEST_F(VariableTextObjectTest, UpdatesTellWhetherTheTextChanged)

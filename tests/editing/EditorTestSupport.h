@@ -6,6 +6,7 @@
 #include "tests/editing/EditingTestSupport.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "editing/ClipboardCommands.h"
 #include "editing/TypingHandler.h"
@@ -69,7 +70,7 @@ protected:
     EditController* Editor() const { return window_->GetEditController(); }
 
     // The window's selection becomes the spans, the first current.
-    void Select(std::initializer_list<Range> spans)
+    void Select(const std::vector<Range>& spans)
     {
         SelectionList* list = new SelectionList();
         for (auto it = std::rbegin(spans); it != std::rend(spans); ++it)

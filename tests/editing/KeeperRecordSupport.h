@@ -4,34 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "editing/SelectionKeeper.h"
-#include "foundation/MemoryBlock.h"
-#include "foundation/MemoryStream.h"
 #include "foundation/RecordStream.h"
 #include "tests/foundation/StreamTestSupport.h"
 
-// The bytes a record writer puts into a fresh stream.
-inline ByteList RecordBytes(const std::function<void(RecordStream*)>& write)
-{
-    MemoryBlock* block = nullptr;
-    ByteList bytes;
-    {
-        MemoryStream memory(&block);
-        RecordStream stream(&memory);
-        write(&stream);
-        stream.Flush();
-        EXPECT_EQ(StreamOk, stream.Error());
-        bytes = WrittenBytes(block, memory);
-    }
-    delete block;
-    return bytes;
-}
-
 inline ByteList KeeperRecord(SelectionKeeper* keeper)
 {
-    return RecordBytes([keeper](RecordStream* stream) { keeper->Save(stream); });
+    return StreamBytes<RecordStream>([keeper](RecordStream* stream) { keeper->Save(stream); });
 }
 
 inline bool LoadKeeperRecord(SelectionKeeper* keeper, const ByteList& bytes)

@@ -125,7 +125,7 @@ TEST_F(ManySelectionsRecordTest, AStoredBookmarkOfEveryMatchKeepsAllTheCountCanS
     SelectionList* marked = new SelectionList();
     marked->InitCopy(Selections(window_));
     Bookmark bookmark = Bookmark::FromValues("all", document_, marked);
-    const ByteList bytes = RecordBytes([&bookmark](RecordStream* stream) { bookmark.Write(stream); });
+    const ByteList bytes = StreamBytes<RecordStream>([&bookmark](RecordStream* stream) { bookmark.Write(stream); });
     bookmark.Release();
 
     BytesSource source(bytes);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/AttributeAccess.h"
 #include "foundation/AttsTable.h"
@@ -236,6 +239,70 @@ TEST_F(DerivationTest, DerivationsAndStylesRoundTripThroughAStream)
     EXPECT_EQ(ReadDerivRef(&reader.stream, ParaAttsKind), derivation);
     EXPECT_EQ(reader.stream.Error(), 0);
     EXPECT_EQ(TheStyleTable.NextFree(), stylesBefore) << "the read style is the existing one";
+    EXPECT_TRUE(Reports().empty());
+}
+
+// The kind of the derivation last read is remembered for the next character; whatever kind is
+// asked and whatever reference follows, a reference is taken or refused as the full check says.
+TEST_F(DerivationTest, ReadReferencesAreCheckedAsTheFullCheckSays)
+{
+    const WORD chars[] = {EmptyChar(), SetDerivValue(EmptyChar(), CharAttr::Size, 9),
+                          SetDerivValue(EmptyChar(), CharAttr::Bold, 1)};
+    const WORD paras[] = {EmptyPara(), SetDerivValue(EmptyPara(), ParaAttr::Align, 2)};
+    std::mt19937 random(6801);
+    for (int round = 0; round < 300; ++round)
+    {
+        TableStreamWriter writer;
+        std::vector<int> kinds;
+        for (int n = 0; n < 40; ++n)
+        {
+            const bool paragraph = random() % 3 == 0;
+            int kind = paragraph ? ParaAttsKind : CharAttsKind;
+            switch (random() % 8)
+            {
+            case 0: writer.stream.WriteByte(RefSameAsLast); break;
+            case 1:
+                writer.stream.WriteByte(RefWritten);
+                writer.stream.WriteInt16(int(random() % 6));
+                break;
+            case 2: writer.stream.WriteByte(random() % 2 ? RefNone : RefUnspecified); break;
+            default:
+                WriteDerivRef(&writer.stream, paragraph ? paras[random() % 2] : chars[random() % 3]);
+                // Now and then the other kind is asked of what was written.
+                if (random() % 6 == 0)
+                    kind = paragraph ? CharAttsKind : ParaAttsKind;
+            }
+            kinds.push_back(kind);
+        }
+        ASSERT_EQ(writer.stream.Error(), 0);
+        const ByteList bytes = writer.Bytes();
+        auto readAll = [&](bool full) {
+            std::vector<std::pair<int, int>> read;
+            TableStreamReader reader(bytes);
+            for (int kind : kinds)
+            {
+                int derivation = 0;
+                if (!full)
+                {
+                    derivation = ReadDerivRef(&reader.stream, kind);
+                }
+                else
+                {
+                    derivation = TheDerivTable.ReadRef(&reader.stream);
+                    if (reader.stream.Error() == 0 && !IsDerivationOfKind(derivation, kind))
+                        reader.stream.SetError(StreamOutOfRange);
+                    if (reader.stream.Error() != 0)
+                        derivation = 0;
+                }
+                read.emplace_back(derivation, reader.stream.Error());
+                if (reader.stream.Error() != 0)
+                    break;
+            }
+            return read;
+        };
+        const auto remembered = readAll(false);
+        EXPECT_EQ(remembered, readAll(true)) << "round " << round;
+    }
     EXPECT_TRUE(Reports().empty());
 }
 

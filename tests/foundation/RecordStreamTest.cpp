@@ -172,6 +172,72 @@ TEST(RecordStreamItems, TypedReadersRefuseByteStringsAndValuesTooWide)
     EXPECT_EQ(item.stream.Error(), StreamOk);
 }
 
+// What the 8- and 16-bit readers must give, from the item decoder: 0 and the error for a byte
+// string or a value too wide.
+int64_t NarrowReadByItem(RecordStream& stream, Reader reader)
+{
+    bool isString = false;
+    const uint32_t value = stream.ReadUnsignedItem(&isString);
+    if (stream.Error() != StreamOk)
+        return 0;
+    const uint32_t widest = reader == Reader::UInt8 ? 0xFF : 0xFFFF;
+    // The 16-bit reader looks at the width first, the 8-bit one at the string flag.
+    const bool tooWide = value > widest;
+    if (reader == Reader::UInt16 && tooWide)
+        stream.SetError(StreamTooWide);
+    else if (isString)
+        stream.SetError(StreamStringNotInteger);
+    else if (tooWide)
+        stream.SetError(StreamTooWide);
+    return stream.Error() == StreamOk ? value : 0;
+}
+
+// The narrow readers decode their common items in place; whether an item lies whole in the
+// buffer or runs across its end, they read what the item decoder reads, and after a chunk end
+// whose error was cleared they read nothing.
+TEST(RecordStreamItems, NarrowReadersAgreeWithTheItemDecoderAcrossTheBuffer)
+{
+    static const uint8_t leads[] = {0x41, 0x42, 0x43, 0x45, 0x46, 0x4B, 0x51, 0x52, 0x60,
+                                    0x6F, 0x70, 0x7A, 0x21, 0x20, 0x40, 0x44};
+    std::mt19937 random(6802);
+    for (int round = 0; round < 400; ++round)
+    {
+        // Small items up to a few bytes before the buffer's end, then random items across it.
+        const uint32_t padding = BufferedStream::BufferUsed - random() % 12;
+        ByteList bytes(padding, 0x60);
+        std::vector<Reader> readers;
+        for (int item = 0; item < 12; ++item)
+        {
+            bytes.push_back(leads[random() % sizeof leads]);
+            for (uint32_t n = random() % 5; n > 0; --n)
+                bytes.push_back(uint8_t(random()));
+            readers.push_back(random() % 2 ? Reader::UInt8 : Reader::UInt16);
+        }
+        RecordReader fast(bytes), full(bytes);
+        bool isString = false;
+        for (uint32_t n = 0; n < padding; ++n)
+        {
+            fast.stream.ReadUnsignedItem(&isString);
+            full.stream.ReadUnsignedItem(&isString);
+        }
+        for (size_t step = 0; step < readers.size(); ++step)
+        {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", read " << step);
+            EXPECT_EQ(ReadTyped(fast.stream, readers[step]), NarrowReadByItem(full.stream, readers[step]));
+            ASSERT_EQ(fast.stream.Error(), full.stream.Error());
+            if (fast.stream.Error() == StreamChunkEnd)
+            {
+                fast.stream.SetError(StreamOk);
+                full.stream.SetError(StreamOk);
+            }
+            else if (fast.stream.Error() != StreamOk)
+            {
+                break;
+            }
+        }
+    }
+}
+
 // Once set, the code makes every later read do nothing and keeps its first value.
 TEST(RecordStreamItems, ErrorsAreSticky)
 {

@@ -1,13 +1,17 @@
 #pragma once
 // Helpers for the stream tests: byte lists written as hex text, a source that ends exactly where
-// its bytes end, what a memory stream wrote, and a record stream writing into a memory block.
+// its bytes end, what a memory stream wrote, what a writer puts into a fresh stream, and a record
+// stream writing into a memory block.
 
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordStream.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,25 @@ inline ByteList WrittenBytes(const MemoryBlock* block, const MemoryStream& memor
 {
     const uint8_t* data = block != nullptr ? static_cast<const uint8_t*>(block->Data()) : nullptr;
     return data != nullptr ? ByteList(data, data + memory.Position()) : ByteList();
+}
+
+// The bytes a writer puts into a fresh stream of the given kind over memory (made with the
+// arguments that follow its byte stream), which must end without an error.
+template <typename Stream, typename... Arguments>
+ByteList StreamBytes(const std::function<void(Stream*)>& write, Arguments... arguments)
+{
+    MemoryBlock* block = nullptr;
+    ByteList bytes;
+    {
+        MemoryStream memory(&block);
+        Stream stream(&memory, arguments...);
+        write(&stream);
+        stream.Flush();
+        EXPECT_EQ(StreamOk, stream.Error());
+        bytes = WrittenBytes(block, memory);
+    }
+    delete block;
+    return bytes;
 }
 
 // A record stream over given bytes.

@@ -295,6 +295,34 @@ TEST_F(FileDialogTest, TheTypeFiltersTheListAndTheIndexFollowsAtOnce)
     EXPECT_EQ(2u, ofn.nFilterIndex);
 }
 
+// What a killed save left beside the person's files is none of theirs, under any pattern; a
+// name only like one is listed.
+TEST_F(FileDialogTest, TheTemporariesOfSavesAreNeverListed)
+{
+    for (const char* name : {"~a.pn.Xy12Ab", "~c.txt.000000", "~a.pn.short", "~a.pn.Xy-2Ab", "a.pn.Xy12Ab", "~.Xy12Ab"})
+        scratch.WriteBytes(name, "x");
+    std::vector<std::string> all, typed;
+    Script()
+        .Then([&] {
+            TypeName("*.*");
+            Press(VK_RETURN);
+        })
+        .Then([&] {
+            all = Listed();
+            TypeName("~*");
+            Press(VK_RETURN);
+        })
+        .Then([&] {
+            typed = Listed();
+            Press(VK_ESCAPE);
+        });
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ((std::vector<std::string>{"..", "sub", "Zeta", "a.pn", "a.pn$", "a.pn.Xy12Ab", "B.pn", "c.txt", "notes.TXT",
+                                        "~.Xy12Ab", "~a.pn.short", "~a.pn.Xy-2Ab", "文書.pn"}),
+              all);
+    EXPECT_EQ((std::vector<std::string>{"..", "sub", "Zeta", "~.Xy12Ab", "~a.pn.short", "~a.pn.Xy-2Ab"}), typed);
+}
+
 TEST_F(FileDialogTest, TheStartingNameIsAPatternAPathOrAName)
 {
     struct Case {

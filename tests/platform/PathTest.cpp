@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -215,11 +217,11 @@ TEST_F(RunTimeFiles, OnlyARegularFileIsOpenedToRead)
     EXPECT_EQ(fclose(plain), 0);
 }
 
-// What is written goes only into a regular file, and a file is put only in the place of a file:
-// a pipe, a socket, a device or a link to one under the name is refused at once (opening a pipe
-// no one reads would wait for ever), and the node stays as it was. A file, and a link to one, are
-// written as before.
-TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
+// What is written goes only into a regular file, a file is put only in the place of a file, and
+// only a file is removed: a pipe, a socket, a device or a link to one under the name is refused
+// at once (opening a pipe no one reads would wait for ever), and the node stays as it was. A
+// file, and a link to one, are written, replaced and removed as before.
+TEST_F(RunTimeFiles, ANodeThatIsNoFileIsNeitherWrittenIntoNorReplacedNorRemoved)
 {
     const std::string source = scratch.Program("new");
     struct Call {
@@ -252,6 +254,7 @@ TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
          }, ERROR_ACCESS_DENIED, true},
         {"CopyFileA", [&](const std::string& path) { return CopyFileA(source.c_str(), path.c_str(), FALSE) != FALSE; },
          ERROR_ACCESS_DENIED, true},
+        {"_remove", [](const std::string& path) { return _remove(path.c_str()) == 0; }, 13, false},
         {"a profile write", [](const std::string& path) {
              return WritePrivateProfileStringA("section", "key", "value", path.c_str()) != FALSE;
          }, 0, false},
@@ -292,6 +295,121 @@ TEST_F(RunTimeFiles, NothingIsWrittenIntoOrPutInThePlaceOfANodeThatIsNoFile)
             std::filesystem::remove(scratch.Host("new"));
         }
     }
+}
+
+// What another program puts under the name at the last step before the name changes hands,
+// after any look a call could make first: a pipe, a socket, a device or a link to a pipe stays
+// (the call fails with the node's error, as when the node was there from the start), and so does,
+// for ReplaceFileA, any other file than the one whose permissions it gave; the file that was to
+// take the name keeps its own. Another file, and a link to the file that was there, are replaced
+// as the file would have been. Alike where the file system exchanges two names in one step and
+// where it has no such rename.
+TEST_F(RunTimeFiles, WhatComesUnderTheNameJustBeforeTheRenameIsReplacedOnlyWhenAFile)
+{
+    const std::string source = scratch.Program("new");
+    const std::string target = scratch.Program("node");
+    const std::string host = scratch.Host("node");
+    struct Call {
+        const char* what;
+        std::function<bool()> run;
+        int renameStep;  // the file step right before the rename
+        bool oldFile;
+        bool onlyItsOwnFile;
+        int nodeError;  // the errno of a run-time call, or the last error of a kernel call
+        bool kernel;
+    };
+    const auto moveReplacing = [&] {
+        return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    };
+    const Call calls[] = {
+        {"_rename over a file", [&] { return _rename(source.c_str(), target.c_str()) == 0; }, 1, true, false, 13, false},
+        {"_rename to a new name", [&] { return _rename(source.c_str(), target.c_str()) == 0; }, 1, false, false, 13,
+         false},
+        {"ReplaceFileA",
+         [&] { return ReplaceFileA(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr) != FALSE; }, 2, true,
+         true, ERROR_ACCESS_DENIED, true},
+        {"MoveFileExA over a file", moveReplacing, 1, true, false, ERROR_ACCESS_DENIED, true},
+        {"MoveFileExA to a new name", moveReplacing, 1, false, false, ERROR_ACCESS_DENIED, true},
+    };
+    struct Row {
+        std::string what;
+        std::function<bool()> put;  // false when the row is skipped
+        bool node;
+        bool otherFile;
+    };
+    std::vector<Row> rows;
+    for (const specialnodes::Row& node : specialnodes::Rows())
+        rows.push_back({node.what,
+                        [&, node] {
+                            std::filesystem::remove(host);
+                            return specialnodes::MakeOrSkip(node, host);
+                        },
+                        true, false});
+    rows.push_back({"another file",
+                    [&] {
+                        scratch.WriteBytes("theirs", "theirs");
+                        return rename(scratch.Host("theirs").c_str(), host.c_str()) == 0;
+                    },
+                    false, true});
+    rows.push_back({"a link to the file that was there",
+                    [&] {
+                        return rename(host.c_str(), scratch.Host("file").c_str()) == 0 &&
+                               symlink("file", host.c_str()) == 0;
+                    },
+                    false, false});
+    for (bool flagsRefused : {false, true})
+        for (const Call& call : calls)
+            for (const Row& row : rows)
+            {
+                SCOPED_TRACE(testing::Message() << (flagsRefused ? "no exchanging rename, " : "") << call.what << ", "
+                                                << row.what);
+                if (!call.oldFile && !row.node && !row.otherFile)
+                    continue;
+                if (call.oldFile)
+                    scratch.WriteBytes("node", "old");
+                scratch.WriteBytes("new", "new");
+                bool put = false;
+                specialnodes::Node before;
+                pn::testing::WhenFileStep(call.renameStep, [&] {
+                    put = row.put();
+                    before = specialnodes::Look(host);
+                });
+                pn::testing::RefuseRenameFlags(flagsRefused);
+                errno = 0;
+                SetLastError(0);
+                const bool done = call.run();
+                pn::testing::ResetFileFaults();
+                const bool kept = row.node || (row.otherFile && call.onlyItsOwnFile);
+                if (put)
+                {
+                    EXPECT_EQ(done, !kept);
+                    if (row.node)
+                    {
+                        EXPECT_EQ(call.kernel ? int(GetLastError()) : errno, call.nodeError);
+                        EXPECT_TRUE(specialnodes::Look(host) == before) << "the node was replaced";
+                    }
+                    else if (kept)
+                    {
+                        EXPECT_EQ(GetLastError(), DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT));
+                        EXPECT_EQ(scratch.ReadBytes("node"), "theirs");
+                    }
+                    if (kept)
+                    {
+                        EXPECT_EQ(scratch.ReadBytes("new"), "new");
+                    }
+                    else
+                    {
+                        EXPECT_EQ(specialnodes::Look(host).type, mode_t(S_IFREG));
+                        EXPECT_EQ(scratch.ReadBytes("node"), "new");
+                        EXPECT_FALSE(scratch.Exists("new"));
+                    }
+                    EXPECT_EQ(scratch.ReadBytes("file"), row.otherFile || row.node ? "" : "old");
+                }
+                std::filesystem::remove(host);
+                specialnodes::Remove(host);
+                std::filesystem::remove(scratch.Host("file"));
+                std::filesystem::remove(scratch.Host("new"));
+            }
 }
 
 // Tests run as the super-user, whom permission bits do not stop; the switch makes a file its
@@ -401,6 +519,94 @@ TEST_F(RunTimeFiles, TemporaryFilesAreNewAndInTheGivenFolder)
     EXPECT_EQ(_tempfopen(folder.c_str(), "pn", tooSmall, sizeof tooSmall), nullptr);
     EXPECT_EQ(_tempfopen(scratch.Program("gone").c_str(), "pn", first, sizeof first), nullptr);
     EXPECT_EQ(errno, 2);
+}
+
+// The descriptors the process has open.
+size_t OpenDescriptors()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// A temporary is held by the process that made it until it takes another name or goes: a deny
+// mode opens it only when nobody else holds it, another process's or a reader's.
+TEST_F(RunTimeFiles, ATemporaryIsHeldByItsMakerUntilItIsRenamedOrRemovedOrItsProcessEnds)
+{
+    const std::string folder = scratch.Program();
+    char name[MAX_PATH];
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FILE* file = _tempfopen(folder.c_str(), "~a.pn.", name, sizeof name);
+        if (!file || fputs("written", file) < 0 || fclose(file) != 0 || write(ready[1], name, sizeof name) != sizeof name)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    ASSERT_EQ(read(ready[0], name, sizeof name), ssize_t(sizeof name));
+    close(ready[0]);
+    EXPECT_TRUE(PnIsTemporaryFileName(name + folder.size() + 1)) << name;
+    for (int deny : {_SH_DENYRW, _SH_DENYWR, _SH_DENYRD}) {
+        errno = 0;
+        EXPECT_EQ(_fsopen(name, "rb", deny), nullptr) << deny;
+        EXPECT_EQ(errno, 13);
+    }
+    FILE* shared = _fsopen(name, "rb", _SH_DENYNO);
+    ASSERT_NE(shared, nullptr);
+    fclose(shared);
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    FILE* claimed = _fsopen(name, "rb", _SH_DENYRW);
+    ASSERT_NE(claimed, nullptr) << "its maker is gone";
+    EXPECT_EQ(_fsopen(name, "rb", _SH_DENYRW), nullptr) << "a reader holds it now";
+    char text[8] = {};
+    EXPECT_EQ(fread(text, 1, 7, claimed), 7u);
+    EXPECT_STREQ(text, "written");
+    fclose(claimed);
+    FILE* again = _fsopen(name, "rb", _SH_DENYWR);
+    EXPECT_NE(again, nullptr);
+    if (again)
+        fclose(again);
+    EXPECT_EQ(_fsopen(name, "rb", 0x99), nullptr);
+    EXPECT_EQ(errno, 22);
+
+    // This process's own: held past the stream's close, let go once renamed or removed.
+    const size_t before = OpenDescriptors();
+    char own[MAX_PATH];
+    FILE* file = _tempfopen(folder.c_str(), "~b.pn.", own, sizeof own);
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_EQ(_fsopen(own, "rb", _SH_DENYRW), nullptr);
+    ASSERT_TRUE(MoveFileA(own, scratch.Program("b.pn").c_str()));
+    char other[MAX_PATH];
+    file = _tempfopen(folder.c_str(), "~c.pn.", other, sizeof other);
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    FILE* renamed = _fsopen(scratch.Program("b.pn").c_str(), "rb", _SH_DENYRW);
+    EXPECT_NE(renamed, nullptr) << "let go by the next temporary made";
+    if (renamed)
+        fclose(renamed);
+    EXPECT_EQ(_remove(other), 0);
+    EXPECT_EQ(OpenDescriptors(), before) << "a removed temporary's room comes back at once";
+}
+
+TEST(TemporaryFileNames, AreTheMakersNamesWithATildeAndSixLettersOrDigits)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"~a.pn.Xy12Ab", true},     {"~letter.txt.000000", true}, {"~.pn.zzzzzz", true},
+        {"~\x95\xb6\x8f\x91.pn.AbCdEf", true},
+        {"~.Xy12Ab", false},        {"~a.pn.Xy12A", false},       {"~a.pn.Xy12Abc", false},
+        {"~a.pn.Xy-2Ab", false},    {"a.pn.Xy12Ab", false},       {"~a.pnXXy12Ab", false},
+        {"~a.pn.Xy12A\x82", false}, {"", false},
+    };
+    for (const auto& [name, temporary] : cases)
+        EXPECT_EQ(PnIsTemporaryFileName(name) != FALSE, temporary) << name;
+    EXPECT_FALSE(PnIsTemporaryFileName(nullptr));
 }
 
 TEST_F(RunTimeFiles, CurrentDirectoryInWindowsForm)
@@ -708,16 +914,13 @@ TEST_F(RunTimeFiles, ARenameWhoseFolderCannotBeSyncedFailsWithTheFileUnderItsNew
 }
 
 // A move that may not replace gives the file a free name in one step, with the folder's entry on
-// the disk, and leaves a taken name and the file both as they were.
+// the disk, and leaves a taken name and the file both as they were. Where the file system has no
+// exclusive rename, the same holds of the new name made as a hard link; and where it has no hard
+// links either, the move is refused, the file keeping its name and the new name staying free.
 TEST_F(RunTimeFiles, AMoveThatMayNotReplaceLeavesATakenNameAlone)
 {
     const std::string moved = scratch.Program("moved.pn");
     const std::string copy = scratch.Program("copy");
-    scratch.WriteBytes("copy", "new");
-    ASSERT_TRUE(MoveFileA(copy.c_str(), moved.c_str()));
-    EXPECT_EQ(scratch.ReadBytes("moved.pn"), "new");
-    EXPECT_FALSE(scratch.Exists("copy"));
-
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -727,27 +930,57 @@ TEST_F(RunTimeFiles, AMoveThatMayNotReplaceLeavesATakenNameAlone)
         {"a folder", [&] { ASSERT_EQ(mkdir(scratch.Host("taken").c_str(), 0755), 0); }},
         {"a link to nothing", [&] { ASSERT_EQ(symlink("none", scratch.Host("taken").c_str()), 0); }},
     };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.what);
-        std::filesystem::remove_all(scratch.Host("taken"));
-        each.make();
+    for (bool exclusive : {true, false})
+    {
+        SCOPED_TRACE(exclusive ? "an exclusive rename" : "a hard link and a removal");
+        for (const char* name : {"moved.pn", "taken", "free"})
+            std::filesystem::remove_all(scratch.Host(name));
         scratch.WriteBytes("copy", "new");
+        pn::testing::RefuseRenameFlags(!exclusive);
+        ASSERT_TRUE(MoveFileA(copy.c_str(), moved.c_str()));
+        EXPECT_EQ(scratch.ReadBytes("moved.pn"), "new");
+        EXPECT_FALSE(scratch.Exists("copy"));
+
+        for (const Case& each : cases) {
+            SCOPED_TRACE(each.what);
+            std::filesystem::remove_all(scratch.Host("taken"));
+            each.make();
+            scratch.WriteBytes("copy", "new");
+            SetLastError(0);
+            EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("taken").c_str()));
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+            EXPECT_EQ(scratch.ReadBytes("copy"), "new");
+            EXPECT_FALSE(scratch.Exists("none"));
+        }
+        EXPECT_EQ(scratch.ReadBytes("taken"), "") << "the link is still a link to nothing";
+
+        EXPECT_FALSE(MoveFileA(scratch.Program("none").c_str(), scratch.Program("free").c_str()));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+        // Only the second name needs hard links.
+        pn::testing::RefuseHardLinks(true);
         SetLastError(0);
-        EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("taken").c_str()));
-        EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
-        EXPECT_EQ(scratch.ReadBytes("copy"), "new");
-        EXPECT_FALSE(scratch.Exists("none"));
+        EXPECT_EQ(MoveFileA(copy.c_str(), scratch.Program("free").c_str()), exclusive ? TRUE : FALSE);
+        pn::testing::RefuseHardLinks(false);
+        if (!exclusive)
+        {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+            EXPECT_EQ(scratch.ReadBytes("copy"), "new");
+            EXPECT_FALSE(scratch.Exists("free"));
+            ASSERT_TRUE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
+        }
+        EXPECT_FALSE(scratch.Exists("copy"));
+        EXPECT_EQ(scratch.ReadBytes("free"), "new");
+
+        std::filesystem::remove(scratch.Host("free"));
+        scratch.WriteBytes("copy", "new");
+        pn::testing::FailFolderSync(1);
+        EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
+        EXPECT_EQ(scratch.ReadBytes("free"), "new") << "the name is taken all the same";
+        EXPECT_FALSE(scratch.Exists("copy"));
+        pn::testing::ResetFileFaults();
     }
-    EXPECT_EQ(scratch.ReadBytes("taken"), "") << "the link is still a link to nothing";
-
-    EXPECT_FALSE(MoveFileA(scratch.Program("none").c_str(), scratch.Program("free").c_str()));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
-
-    pn::testing::FailFolderSync(1);
-    EXPECT_FALSE(MoveFileA(copy.c_str(), scratch.Program("free").c_str()));
-    pn::testing::ResetFileFaults();
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_FAULT));
-    EXPECT_EQ(scratch.ReadBytes("free"), "new") << "the name is taken all the same";
 }
 
 // A file's identity stays while nothing writes it, is the same through a link, and changes with

@@ -286,6 +286,45 @@ TEST(TemporaryFolder, IsTheUsersOwnAndNobodyElses)
             continue;
         }
         EXPECT_EQ(GetTempPathA(sizeof buffer, buffer), 0u);
+        EXPECT_EQ(PnFindTempPathA(sizeof buffer, buffer), 0u);
+    }
+}
+
+// Looking for the temporary folder makes nothing: it is found only once it is there.
+TEST(TemporaryFolder, IsFoundWithoutBeingMade)
+{
+    ScratchFolder scratch;
+    const std::string own = scratch.Temporary() + "/pennaril-" + std::to_string(getuid());
+    char buffer[MAX_PATH];
+    EXPECT_EQ(PnFindTempPathA(sizeof buffer, buffer), 0u);
+    EXPECT_FALSE(std::filesystem::exists(own));
+    const DWORD length = GetTempPathA(sizeof buffer, buffer);
+    ASSERT_GT(length, 0u);
+    const std::string made(buffer, length);
+    EXPECT_EQ(PnFindTempPathA(sizeof buffer, buffer), length);
+    EXPECT_EQ(std::string(buffer, length), made);
+}
+
+// A full disk takes no new settings file either: its rewrite needs a new file of its own.
+TEST(ProfileWrites, AFullDiskLeavesTheSettingsFileAsItWas)
+{
+    ScratchFolder scratch;
+    ASSERT_TRUE(WritePrivateProfileStringA("pn3", "k", "old", "pn.ini"));
+    const std::string before = scratch.ReadBytes("pn.ini");
+    for (long budget : {0L, 5L})
+    {
+        SCOPED_TRACE(budget);
+        pn::testing::FailFileWritesAfter(budget);
+        EXPECT_FALSE(WritePrivateProfileStringA("pn3", "k", "a value longer than the room left", "pn.ini"));
+        pn::testing::ResetFileFaults();
+        EXPECT_EQ(scratch.ReadBytes("pn.ini"), before);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Host("")))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::count(names.begin(), names.end(), "pn.ini"), 1) << "and nothing beside it";
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& name) { return name.rfind("pn.ini.", 0) == 0; }),
+                  0);
     }
 }
 

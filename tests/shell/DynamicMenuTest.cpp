@@ -14,6 +14,7 @@
 #include "shell/DynamicMenu.h"
 #include "shell/MainFrame.h"
 #include "shell/Menu.h"
+#include "shell/RecentFileMenu.h"
 
 namespace shelltest {
 namespace {
@@ -115,6 +116,31 @@ protected:
         }
     }
 };
+
+// Widths in bytes here: the folder part gives way from its end, whole characters only (表 ends in
+// the byte of a backslash), and the file name stays whole.
+TEST(RecentFileLabelTest, TheFoldersGiveWayAndTheFileNameStaysWhole)
+{
+    struct Case
+    {
+        const char* path;
+        size_t width;
+        const char* shown;
+    } cases[] = {
+        {"Z:\\a\\b\\name.pn", 100, "Z:\\a\\b\\name.pn"},
+        {"Z:\\aaaa\\bbbb\\name.pn", 16, "Z:\\aa...\\name.pn"},
+        {"Z:\\aaaa\\bbbb\\name.pn", 5, "...\\name.pn"},
+        {"Z:\\表示表示\\n.pn", 15, "Z:\\表示...\\n.pn"},
+        {"Z:\\表示表示\\n.pn", 14, "Z:\\表...\\n.pn"},
+        {"Z:\\表示表示\\n.pn", 12, "Z:\\...\\n.pn"},
+        {"name.pn", 3, "name.pn"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ElideFolders(c.path, [&](const std::string& text) { return text.size() <= c.width; }), c.shown);
+    }
+}
 
 TEST(DynamicMenuLabelTest, LastDigitIsTheMnemonicAndNumbersLineUp)
 {

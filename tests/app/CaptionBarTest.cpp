@@ -1,0 +1,137 @@
+// What the main window's caption bar shows in the whole program: the document's name only once a
+// save under it succeeded, and a size in the PageBox only for the document whose gesture showed it.
+#include "tests/app/AppTestSupport.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "editing/CommandRouter.h"
+#include "editing/MouseModeTable.h"
+#include "shell/MainFrame.h"
+#include "shell/PageBox.h"
+
+using namespace apptest;
+using pn::testing::PressKey;
+using pn::testing::PressKeyWith;
+
+namespace {
+
+std::string MainTitle()
+{
+    return WindowText(pn::testing::FindWindowOf(MainFrameClass));
+}
+
+// Save As onto a named pipe (written over, as the layer's question is answered yes) is refused;
+// while the box that says so is up, and after it, the caption keeps the old name. A save that works then
+// gives the caption the new name.
+TEST_F(ApplicationTest, ASaveAsShowsItsNameInTheCaptionOnlyOnceTheFileIsWritten)
+{
+    ASSERT_EQ(mkfifo(home.Host("pipe.pn").c_str(), 0644), 0);
+    std::string before, whileTold, told, after, saved;
+    Then([&] {
+        TypeKeys("abc");
+        before = MainTitle();
+        ChooseMenu({'F', 'A'});
+    });
+    TypeIntoTheFileDialog(home.Program("pipe.pn"));
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        told = text;
+        whileTold = MainTitle();
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("caption-save-as-refused").c_str()));
+        PressKey(VK_RETURN);
+    });
+    // The file dialog is no dialog of the program's: the next step waits for the box to have gone.
+    pn::testing::WhenIdle([&] {
+        if (told.empty() || TopDialog() != nullptr)
+            return false;
+        after = MainTitle();
+        ChooseMenu({'F', 'A'});
+        return true;
+    });
+    TypeIntoTheFileDialog(home.Program("saved.pn"));
+    pn::testing::WhenIdle([&] {
+        if (!home.Exists("saved.pn") || TopDialog() != nullptr)
+            return false;
+        saved = MainTitle();
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("caption-save-as-written").c_str()));
+        PressKeyWith(VK_F4, {VK_MENU});
+        return true;
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NE(told.find("pipe.pn"), std::string::npos) << told;
+    EXPECT_NE(before.find("[無名]"), std::string::npos) << before;
+    EXPECT_EQ(whileTold, before) << "the refused name never shows";
+    EXPECT_EQ(after, before);
+    EXPECT_NE(saved.find("[saved.pn]"), std::string::npos) << saved;
+    EXPECT_TRUE(home.Exists("saved.pn"));
+}
+
+std::string Readout()
+{
+    HWND box = GetPageBox()->GetHwnd();
+    return ItemText(box, PageBoxFirstEdit) + " " + ItemText(box, PageBoxFirstLabel) + " " +
+           ItemText(box, PageBoxSecondEdit) + " " + ItemText(box, PageBoxSecondLabel);
+}
+
+void ChooseMode(int mode)
+{
+    TheMainFrame()->RouteCommand(MouseModeTable[mode].command, 0, 0);
+}
+
+// A rubber band of the make-table mode shows its size; the table is not made. The size stays
+// while that document is current, also in the frame-select mode (a size readout as well), and
+// goes in a new document and once no document is left. No page and line stays under the labels
+// of a size either.
+TEST_F(ApplicationTest, ASizeInThePageBoxBelongsToTheDocumentWhoseGestureShowedIt)
+{
+    constexpr int MakeTableMode = 5, SelectFrameMode = 2;
+    std::string entered, dragged, cancelled, otherMode, newDocument, noDocument;
+    Then([&] {
+        ChooseMode(MakeTableMode);
+        entered = Readout();
+        HWND view = CurrentDocumentWindow->GetHandle();
+        pn::testing::MouseMove(pn::testing::ScreenPoint(view, 150, 220));
+        pn::testing::MouseDown(pn::testing::ScreenPoint(view, 150, 220));
+        for (int step = 1; step <= 5; ++step)
+            pn::testing::MouseMove(pn::testing::ScreenPoint(view, 150 + 50 * step, 220 + 30 * step));
+    });
+    Then([&] {
+        dragged = Readout();
+        pn::testing::MouseUp(pn::testing::ScreenPoint(CurrentDocumentWindow->GetHandle(), 400, 370));
+    });
+    pn::testing::WhenIdle([] {
+        if (!TopDialog())
+            return false;
+        PressKey(VK_ESCAPE);  // no table
+        return true;
+    });
+    Then([&] {
+        cancelled = Readout();
+        ChooseMode(SelectFrameMode);
+        otherMode = Readout();
+        PressKeyWith('N', {VK_CONTROL, VK_SHIFT});
+    });
+    Then([&] {
+        newDocument = Readout();
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("caption-page-box-new-document").c_str()));
+        for (Document* document = GetFirstDocument(); document; document = document->NextLink())
+            document->GetBody()->SetModified(false);
+        ChooseMenu({'F', 'C'});
+    });
+    Then([] { ChooseMenu({'F', 'C'}); });
+    Then([&] {
+        noDocument = Readout();
+        PressKeyWith(VK_F4, {VK_MENU});
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(entered, " ｘ  mm") << "the caret's page and line are no size";
+    ASSERT_EQ(dragged.find(" ｘ "), dragged.find_first_of(' ')) << dragged;
+    EXPECT_NE(dragged, entered) << "the band's size shows";
+    EXPECT_EQ(cancelled, dragged);
+    EXPECT_EQ(otherMode, dragged);
+    EXPECT_EQ(newDocument, " ｘ  mm");
+    EXPECT_EQ(noDocument, " ｘ  mm");
+}
+
+} // namespace

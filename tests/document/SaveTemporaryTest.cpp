@@ -1,0 +1,378 @@
+// What saves killed midway leave beside a document ("~a.pn.Xy12Ab"): a whole one newer than the
+// file is offered when the document is next opened, one that does not read whole (or that a later
+// save made old) goes at the next opening or saving, and one that another running instance still
+// writes, or whose refused rename its own instance named, is left alone.
+
+#include "tests/document/DocumentTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+
+#include "platform/win32/CRuntime.h"
+
+namespace {
+
+const char OfferFormat[] = "「a.pn」には、%s に途中で終わった保存の内容が残っています。その内容を開きますか?\n"
+                           "「いいえ」では、保存されている内容を開きます。";
+const char SavedText[] = "あいう\nabc";
+const char EditedText[] = "あいう\nabcz";
+
+// The offer of a leftover written at that time.
+std::string Offer(time_t written)
+{
+    std::tm local{};
+    localtime_r(&written, &local);
+    char shown[32];
+    strftime(shown, sizeof shown, "%Y/%m/%d %H:%M", &local);
+    char text[512];
+    snprintf(text, sizeof text, OfferFormat, shown);
+    return text;
+}
+
+void SetWriteTime(const std::string& host, time_t time)
+{
+    const struct timespec times[2] = {{time, 0}, {time, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0) << host;
+}
+
+time_t WriteTime(const std::string& host)
+{
+    struct stat info = {};
+    EXPECT_EQ(stat(host.c_str(), &info), 0) << host;
+    return info.st_mtime;
+}
+
+class SaveTemporaryTest : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        MakeBackup = 0;
+    }
+
+    // "a.pn" saved with the text, and its document, edited since.
+    Document* EditedDocument()
+    {
+        Document* document = NewDocumentWith(SavedText);
+        EXPECT_TRUE(document->SetPath(folder.Program("a.pn").c_str()));
+        document->SaveBusy();
+        EXPECT_FALSE(document->GetError()) << LastMessage();
+        TextPos* end = document->GetBody()->FirstMainFlow()->CreateEndPos();
+        const CharCode z = 'z';
+        end->Insert(&z, 1, GetEmptyDeriv(true));
+        delete end;
+        document->GetBody()->SetModified(true);
+        return document;
+    }
+
+    std::vector<std::string> Temporaries() const
+    {
+        std::vector<std::string> left;
+        for (const std::string& name : FolderNames())
+            if (name[0] == '~')
+                left.push_back(name);
+        return left;
+    }
+
+    // A leftover of "a.pn" with the bytes, written at the time.
+    std::string Leftover(const std::string& tail, const std::string& bytes, time_t written) const
+    {
+        const std::string name = "~a.pn." + tail;
+        folder.WriteBytes(name, bytes);
+        SetWriteTime(folder.Host(name), written);
+        return name;
+    }
+
+    // The old bytes alone in the folder under "a.pn", a minute old, and a save of the document by
+    // a process killed before the step; how that process ended (its wait status).
+    int SaveKilledBeforeStep(Document* document, const std::string& oldBytes, int step)
+    {
+        for (const std::string& name : FolderNames())
+            std::filesystem::remove(folder.Host(name));
+        folder.WriteBytes("a.pn", oldBytes);
+        SetWriteTime(folder.Host("a.pn"), time(nullptr) - 60);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            pn::testing::KillBeforeFileStep(step);
+            document->SaveBusy();
+            _exit(document->GetError() ? 1 : 0);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return status;
+    }
+
+    // "a.pn" opened as a person does, the offer answered; its main text, or "?" when it did not open.
+    std::string OpenAnswering(int answer, bool* modified = nullptr)
+    {
+        AnswerMessages(answer);
+        Document* document = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+        if (!document)
+            return "?";
+        const std::string text = MainText(document);
+        if (modified)
+            *modified = document->GetBody()->IsModified();
+        EXPECT_EQ(document->GetPath(), folder.Program("a.pn"));
+        RemoveDocument(document);
+        return text;
+    }
+};
+
+// A kill at every step of a save: whatever it leaves is either the file under the name, a whole
+// new document offered at the next opening, or nothing.
+TEST_F(SaveTemporaryTest, AProcessKilledAtAnyStepOfASaveLeavesNoTemporaryUnaccountedFor)
+{
+    Document* document = EditedDocument();
+    const std::string oldBytes = folder.ReadBytes("a.pn");
+    int offered = 0;
+    int offeringStep = 0;
+    bool finished = false;
+    for (int step = 1; !finished && step < 20; ++step)
+    {
+        SCOPED_TRACE(step);
+        finished = WIFEXITED(SaveKilledBeforeStep(document, oldBytes, step));
+        const std::vector<std::string> left = Temporaries();
+        ASSERT_LE(left.size(), 1u);
+        const time_t leftWritten = left.empty() ? 0 : WriteTime(folder.Host(left[0]));
+
+        ClearMessages();
+        bool modified = false;
+        const std::string opened = OpenAnswering(IDYES, &modified);
+        if (folder.ReadBytes("a.pn") != oldBytes)
+        {
+            EXPECT_EQ(opened, EditedText);
+            EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+            EXPECT_FALSE(modified);
+        }
+        else if (!left.empty())
+        {
+            ++offered;
+            offeringStep = step;
+            ASSERT_EQ(ShownMessages().size(), 1u);
+            EXPECT_EQ(ShownMessages()[0].text, Offer(leftWritten));
+            EXPECT_EQ(ShownMessages()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+            EXPECT_EQ(opened, EditedText) << "the edits the killed save had written";
+            EXPECT_TRUE(modified) << "not yet under the document's name";
+        }
+        else
+        {
+            EXPECT_EQ(opened, SavedText);
+            EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+        }
+        // Left only as what was just offered.
+        const std::vector<std::string> after = Temporaries();
+        EXPECT_TRUE(after.empty() || (after == left && !ShownMessages().empty())) << after[0];
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GE(offered, 2) << "killed after the writing, before and at the rename";
+
+    // The offer taken and saved: the next opening finds nothing left to offer.
+    SaveKilledBeforeStep(document, oldBytes, offeringStep);
+    ASSERT_EQ(Temporaries().size(), 1u);
+    ClearMessages();
+    Document* taken = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(ShownMessages().size(), 1u);
+    ClearMessages();
+    EXPECT_EQ(taken->HandleCommand(0, Document::CommandSave), 1);
+    EXPECT_TRUE(ShownMessages().empty()) << "the file under the name is the one it read: " << LastMessage();
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.pn"}) << "what it was read from is old now";
+    RemoveDocument(taken);
+    EXPECT_EQ(OpenAnswering(IDYES), EditedText);
+    EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.pn"});
+}
+
+// At the next opening or saving: what does not read as a whole document goes, and so does a whole
+// one older than the file; what is another file's, or no temporary's name, stays.
+TEST_F(SaveTemporaryTest, ALeftoverThatDoesNotReadWholeOrIsOlderThanTheFileGoesAtTheNextOpeningOrSaving)
+{
+    Document* document = EditedDocument();
+    const std::string whole = folder.ReadBytes("a.pn");
+    const time_t saved = WriteTime(folder.Host("a.pn"));
+    RemoveDocument(document);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        time_t written;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"cut short", whole.substr(0, whole.size() / 2), saved + 60, true},
+        {"cut in its head", whole.substr(0, 8), saved + 60, true},
+        {"empty", "", saved + 60, true},
+        {"never on the disk", std::string(whole.size(), '\0'), saved + 60, true},
+        {"whole but older", whole, saved - 60, true},
+    };
+    for (bool saving : {false, true})
+        for (const Case& each : cases)
+        {
+            SCOPED_TRACE(testing::Message() << each.what << (saving ? ", saving" : ", opening"));
+            const std::string name = Leftover("Xy12Ab", each.bytes, each.written);
+            folder.WriteBytes("~b.pn.Xy12Ab", "another document's");
+            folder.WriteBytes("~a.pn.short", "no temporary's name");
+            ClearMessages();
+            if (saving)
+            {
+                Document* again = EditedDocument();
+                EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+                RemoveDocument(again);
+            }
+            else
+            {
+                EXPECT_EQ(OpenAnswering(IDYES), SavedText);
+                EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+            }
+            EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.pn", "~a.pn.short", "~b.pn.Xy12Ab"}));
+            std::filesystem::remove(folder.Host("~a.pn.short"));
+            std::filesystem::remove(folder.Host("~b.pn.Xy12Ab"));
+        }
+}
+
+// No to the offer opens the file as saved and keeps the leftover, offered again at the next
+// opening; of several, the newest is offered.
+TEST_F(SaveTemporaryTest, NoToTheOfferOpensTheSavedFileAndTheNewestLeftoverIsOfferedAgain)
+{
+    Document* document = EditedDocument();
+    const std::string savedBytes = folder.ReadBytes("a.pn");
+    const time_t saved = WriteTime(folder.Host("a.pn"));
+    Document* edited = NewDocumentWith("newest");
+    ASSERT_TRUE(edited->SetPath(folder.Program("b.pn").c_str()));
+    edited->SaveBusy();
+    const std::string newestBytes = folder.ReadBytes("b.pn");
+    RemoveDocument(edited);
+    RemoveDocument(document);
+    std::filesystem::remove(folder.Host("b.pn"));
+    Leftover("Older1", savedBytes, saved + 60);
+    const std::string newest = Leftover("Newer2", newestBytes, saved + 120);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        ClearMessages();
+        bool modified = true;
+        EXPECT_EQ(OpenAnswering(IDNO, &modified), SavedText);
+        EXPECT_FALSE(modified);
+        ASSERT_EQ(ShownMessages().size(), 1u);
+        EXPECT_EQ(ShownMessages()[0].text, Offer(saved + 120));
+        EXPECT_EQ(Temporaries(), (std::vector<std::string>{"~a.pn.Newer2", "~a.pn.Older1"}));
+    }
+    ClearMessages();
+    EXPECT_EQ(OpenAnswering(IDYES), "newest");
+}
+
+// The file gone (a first save killed): the leftover is offered all the same, and the document
+// takes the name it was being saved under.
+TEST_F(SaveTemporaryTest, ALeftoverOfAFileThatIsNotThereIsOffered)
+{
+    Document* document = EditedDocument();
+    const std::string bytes = folder.ReadBytes("a.pn");
+    RemoveDocument(document);
+    std::filesystem::remove(folder.Host("a.pn"));
+    const std::string name = Leftover("Xy12Ab", bytes, time(nullptr));
+    bool modified = false;
+    EXPECT_EQ(OpenAnswering(IDYES, &modified), SavedText);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(ShownMessages().size(), 1u);
+}
+
+// Written through the layer by a process still running: its lock tells it apart, and nothing is
+// asked, read or removed until that process is gone.
+TEST_F(SaveTemporaryTest, ATemporaryAnotherRunningInstanceIsWritingIsNeverTouched)
+{
+    Document* document = EditedDocument();
+    const std::string whole = folder.ReadBytes("a.pn");
+    const std::string oldBytes = whole;
+    RemoveDocument(document);
+    for (bool wholeYet : {false, true})
+    {
+        SCOPED_TRACE(wholeYet ? "written whole, not yet renamed" : "half written");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            char name[512];
+            FILE* file = _tempfopen(folder.Program().c_str(), "~a.pn.", name, int(sizeof name));
+            const std::string bytes = wholeYet ? whole : whole.substr(0, whole.size() / 2);
+            if (!file || fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fflush(file) != 0)
+                _exit(1);
+            if (wholeYet)
+                fclose(file);
+            if (write(ready[1], "!", 1) != 1)
+                _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char signal = 0;
+        ASSERT_EQ(read(ready[0], &signal, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(Temporaries().size(), 1u);
+        const std::string name = Temporaries()[0];
+        const std::string before = folder.ReadBytes(name);
+
+        ClearMessages();
+        EXPECT_EQ(OpenAnswering(IDYES), SavedText);
+        Document* saving = EditedDocument();
+        RemoveDocument(saving);
+        EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{name});
+        EXPECT_EQ(folder.ReadBytes(name), before);
+
+        // That instance killed: its lock goes with it.
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        folder.WriteBytes("a.pn", oldBytes);
+        SetWriteTime(folder.Host("a.pn"), time(nullptr) - 60);
+        ClearMessages();
+        EXPECT_EQ(OpenAnswering(IDYES), SavedText);
+        EXPECT_EQ(ShownMessages().size(), wholeYet ? 1u : 0u);
+        EXPECT_EQ(Temporaries().empty(), !wholeYet);
+        for (const std::string& left : Temporaries())
+            std::filesystem::remove(folder.Host(left));
+    }
+}
+
+// A refused rename names the temporary that holds the saved data: it stays as it is while its
+// instance runs, and the next instance offers it.
+TEST_F(SaveTemporaryTest, TheTemporaryARefusedRenameNamedStaysWhileItsInstanceRunsAndIsOfferedAfter)
+{
+    Document* document = EditedDocument();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        pn::testing::FailRename(1);
+        const bool refused = document->HandleCommand(0, Document::CommandSave) == 0 &&
+                             LastMessage().find("の名前変更中にエラーが発生しました。") != std::string::npos;
+        ClearMessages();
+        // Its own instance, saving again with the rename refused once more and opening the file.
+        pn::testing::FailRename(1);
+        document->HandleCommand(0, Document::CommandSave);
+        Document* opened = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
+        const bool asked = !ShownMessages().empty() &&
+                           ShownMessages().back().text.find("途中で終わった保存") != std::string::npos;
+        const bool kept = Temporaries().size() == 2;
+        _exit(refused && opened && !asked && kept ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the instance that named the temporaries kept them";
+    ASSERT_EQ(Temporaries().size(), 2u);
+    RemoveDocument(document);
+    ClearMessages();
+    EXPECT_EQ(OpenAnswering(IDYES), EditedText);
+    EXPECT_EQ(ShownMessages().size(), 1u);
+}
+
+} // namespace
