@@ -19,8 +19,9 @@ int FirstSegmentKind(const GridLine* line) {
 }
 }  // namespace
 
-AnchoredLayout::AnchoredLayout(DocumentBody* body, TextPos* anchor, LONG width, LONG height, InlineSection* section)
-    : AnchoredObject(body, anchor, width, height), section_(section) {
+AnchoredLayout::AnchoredLayout(DocumentBody* body, TextPos* anchor, LONG width, LONG height, InlineSection* section,
+                               WORD wantedId)
+    : AnchoredObject(body, anchor, width, height, wantedId), section_(section) {
   if (section_) section_->SetOwnerObject(this);
 }
 
@@ -56,8 +57,8 @@ AnchoredLayout* AnchoredLayout::CreateForMetafile(DocumentBody* body, TextPos* a
 }
 
 AnchoredLayout* AnchoredLayout::CreateAroundSection(DocumentBody* body, TextPos* anchor, Layout* layout,
-                                                    InlineSection* section) {
-  return new AnchoredLayout(body, anchor, layout->Width(), layout->Height(), section);
+                                                    InlineSection* section, WORD wantedId) {
+  return new AnchoredLayout(body, anchor, layout->Width(), layout->Height(), section, wantedId);
 }
 
 LONG AnchoredLayout::ExtraWidth() const {
@@ -155,7 +156,7 @@ void DiscardPartialRead(InlineSection* section, Layout* layout, bool layoutHeld,
 }
 }  // namespace
 
-AnchoredLayout* AnchoredLayout::ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream) {
+AnchoredLayout* AnchoredLayout::ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream, WORD wantedId) {
   const WORD mark = stream->ReadUInt16();
   if (stream->Error() || mark != RecordMark) return nullptr;
   const uint16_t n = stream->ReadUInt16();
@@ -189,7 +190,7 @@ AnchoredLayout* AnchoredLayout::ReadBody(DocumentBody* body, TextPos* anchor, Co
     DiscardPartialRead(section, layout, layoutHeld, &flows);
     return nullptr;
   }
-  AnchoredLayout* object = CreateAroundSection(body, anchor, layout, section);
+  AnchoredLayout* object = CreateAroundSection(body, anchor, layout, section, wantedId);
   section->SetOwnerObject(object);
   section->CreateStoredPages();
   section->SetPage(section->GetFirstPage());

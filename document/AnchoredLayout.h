@@ -29,9 +29,9 @@ class AnchoredLayout : public AnchoredObject {
                                            MetafilePicture* picture);
   // Around a finished section on the layout, with the layout's extent as its size.
   static AnchoredLayout* CreateAroundSection(DocumentBody* body, TextPos* anchor, Layout* layout,
-                                             InlineSection* section);
+                                             InlineSection* section, WORD wantedId = 0);
   // Nothing of the object, its layout, section or flows is left behind when it answers null.
-  static AnchoredLayout* ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream);
+  static AnchoredLayout* ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream, WORD wantedId);
 
   ~AnchoredLayout() override;
   LONG ExtraWidth() const override;
@@ -54,7 +54,8 @@ class AnchoredLayout : public AnchoredObject {
   POINT InnerOffset() const;
 
  private:
-  AnchoredLayout(DocumentBody* body, TextPos* anchor, LONG width, LONG height, InlineSection* section);
+  AnchoredLayout(DocumentBody* body, TextPos* anchor, LONG width, LONG height, InlineSection* section,
+                 WORD wantedId = 0);
 
   InlineSection* section_;
 };

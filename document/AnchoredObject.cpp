@@ -9,9 +9,9 @@
 #include "foundation/TextPos.h"
 #include "shell/DocumentWindow.h"
 
-AnchoredObject::AnchoredObject(DocumentBody* body, TextPos* anchor, LONG width, LONG height)
+AnchoredObject::AnchoredObject(DocumentBody* body, TextPos* anchor, LONG width, LONG height, WORD wantedId)
     : body_(body), anchor_(anchor ? new TextPos(*anchor) : nullptr), width_(width), height_(height), id_(0) {
-  id_ = body_->FreeObjectId();
+  id_ = body_->ObjectIdFor(wantedId);
   body_->RegisterObject(this);
 }
 
@@ -88,14 +88,14 @@ AnchoredObject* AnchoredObject::Read(DocumentBody* body, TextPos* anchor, Conten
   if (!body->CanAddObject()) return nullptr;
   const WORD mark = stream->ReadUInt16();
   if (stream->Error() || mark != ObjectMark) return nullptr;
-  stream->ReadUInt16();
+  const WORD id = stream->ReadUInt16();
   const int16_t kind = stream->ReadInt16();
   if (stream->Error()) return nullptr;
   AnchoredObject* object = nullptr;
   if (kind == AnchoredLayout::KindLayout)
-    object = AnchoredLayout::ReadBody(body, anchor, stream);
+    object = AnchoredLayout::ReadBody(body, anchor, stream, id);
   else if (kind == VariableTextObject::KindVariableText)
-    object = VariableTextObject::ReadBody(body, anchor, stream);
+    object = VariableTextObject::ReadBody(body, anchor, stream, id);
   if (!object) return nullptr;
   if (stream->Error()) {
     delete object;

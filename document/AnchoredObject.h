@@ -16,8 +16,9 @@ class AnchoredObject {
  public:
   static constexpr WORD ObjectMark = 0x706E;
 
-  // Copies the anchor position, takes the lowest free id and registers the object in the body.
-  AnchoredObject(DocumentBody* body, TextPos* anchor, LONG width, LONG height);
+  // Copies the anchor position, takes an id and registers the object in the body: the wanted id
+  // while it is free (a file read back keeps the ids it was written with), else the lowest free.
+  AnchoredObject(DocumentBody* body, TextPos* anchor, LONG width, LONG height, WORD wantedId = 0);
   AnchoredObject(const AnchoredObject&) = delete;
   AnchoredObject& operator=(const AnchoredObject&) = delete;
 

@@ -1,6 +1,10 @@
 #include "document/DocumentBody.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "document/AllSectionsIterator.h"
 #include "document/AnchoredLayout.h"
@@ -8,6 +12,7 @@
 #include "document/Document.h"
 #include "document/DocumentStatistics.h"
 #include "document/FlowFormatting.h"
+#include "document/InlineSection.h"
 #include "document/Layout.h"
 #include "document/LayoutBlueprint.h"
 #include "document/LayoutCatalog.h"
@@ -211,6 +216,7 @@ void DocumentBody::AppendFlow(TextFlow* flow)
 
 void DocumentBody::UnlinkFlow(TextFlow* flow)
 {
+    frameMark_.ForgetFlow(flow);
     TextFlow* previous = flow->PreviousFlow();
     TextFlow* next = flow->NextFlow();
     if (previous)
@@ -409,6 +415,13 @@ WORD DocumentBody::FreeObjectId() const
     return id > MaxObjectId ? 0 : WORD(id);
 }
 
+WORD DocumentBody::ObjectIdFor(WORD wanted) const
+{
+    if (wanted != 0 && wanted <= MaxObjectId && !objectIds_->Test(wanted))
+        return wanted;
+    return FreeObjectId();
+}
+
 bool DocumentBody::CanAddObject()
 {
     if (FreeObjectId() != 0)
@@ -547,9 +560,57 @@ int DocumentBody::UndoCommand(uint16_t id, int code)
 
 void DocumentBody::NumberFlows()
 {
-    DWORD number = 0;
+    // In the order of the file: the flows outside objects as the body lists them, then the cells
+    // of the tables each flow holds, table by table in the order of their anchors, a table's own
+    // cells before those of the tables inside them. Reading makes the tables' flows in another
+    // order than editing did, so a file opened again numbers its flows as the document that
+    // wrote it.
+    std::map<const TextFlow*, std::vector<AnchoredLayout*>> tablesIn;
+    AvlSetIterator objects(*objects_);
+    while (AnchoredObject* object = static_cast<AnchoredObject*>(objects.Next()))
+        if (object->Kind() == AnchoredLayout::KindLayout && object->Anchor() && object->Anchor()->Flow())
+            tablesIn[object->Anchor()->Flow()].push_back(static_cast<AnchoredLayout*>(object));
+    for (auto& [flow, tables] : tablesIn)
+        std::sort(tables.begin(), tables.end(),
+                  [](AnchoredLayout* a, AnchoredLayout* b) { return TextPosBefore(a->Anchor(), b->Anchor()); });
+
     for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
-        flow->SetNumber(++number);
+        flow->SetNumber(0);
+    DWORD number = 0;
+    std::vector<TextFlow*> order;
+    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+        if (!flow->InInlineObject())
+        {
+            flow->SetNumber(++number);
+            order.push_back(flow);
+        }
+    // Depth first: a flow's tables, then the tables in each of their cells. A flow numbered
+    // already (a damaged anchor in its own cell) is not taken again.
+    std::function<void(const TextFlow*)> numberTablesIn = [&](const TextFlow* flow) {
+        auto found = tablesIn.find(flow);
+        if (found == tablesIn.end())
+            return;
+        for (AnchoredLayout* table : found->second)
+        {
+            std::vector<TextFlow*> cells;
+            InlineSection* section = table->GetInlineSection();
+            for (int slot = 1; section && slot <= section->SlotCount(); ++slot)
+                if (TextFlow* cell = section->FlowAt(slot))
+                    if (cell->Number() == 0)
+                    {
+                        cell->SetNumber(++number);
+                        cells.push_back(cell);
+                    }
+            for (TextFlow* cell : cells)
+                numberTablesIn(cell);
+        }
+    };
+    for (TextFlow* flow : order)
+        numberTablesIn(flow);
+    // Flows of objects no flow holds.
+    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+        if (flow->Number() == 0)
+            flow->SetNumber(++number);
 }
 
 void DocumentBody::Write(ContentStream* stream)

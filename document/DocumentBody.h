@@ -9,6 +9,7 @@
 #include "foundation/AvlSet.h"
 #include "foundation/CharCode.h"
 #include "foundation/PointerList.h"
+#include "document/FrameMark.h"
 #include "document/PlainTextImport.h"
 
 class AnchoredLayout;
@@ -117,6 +118,8 @@ public:
     void RegisterObject(AnchoredObject* object);
     void UnregisterObject(AnchoredObject* object);
     AnchoredObject* FindObject(WORD id) const;
+    // The wanted id while it is free, else the lowest free one (0 when none is).
+    WORD ObjectIdFor(WORD wanted) const;
     WORD ObjectIdOf(const AnchoredObject* object) const;
     int CountObjects() const;
     // In ascending id order, 1-based; null past the end.
@@ -192,6 +195,10 @@ public:
     // them (PageFrame flags Dirty and BehindFront); none means every flow's formatting is final.
     int PendingFrames() const { return pendingFrames_; }
     void CountPendingFrame(int delta) { pendingFrames_ += delta; }
+    // Where the last marking for layout began (see FrameMark). Whatever makes, resets, lays out
+    // or deletes a page frame, or gives frames another flow or order, forgets it.
+    FrameMark* GetFrameMark() { return &frameMark_; }
+    void ForgetFrameMark() { frameMark_.Forget(); }
     int32_t GetDocumentWidth() const { return documentWidth_; }
     int32_t GetDocumentHeight() const { return documentHeight_; }
 
@@ -207,6 +214,7 @@ private:
     {
         sectionCount_ = uint16_t(sections_.Count());
         pagesInPlace_ = false;
+        frameMark_.Forget();
     }
     void DeleteSectionList();
 
@@ -230,6 +238,7 @@ private:
     int32_t laidOutX_ = 0;
     int32_t laidOutTop_ = 0;
     int pendingFrames_ = 0;
+    FrameMark frameMark_;
     bool needsFormatting_ = true;
     bool warnedParagraphFull_ = false;
     bool warnedObjectsFull_ = false;

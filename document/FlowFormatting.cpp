@@ -6,6 +6,7 @@
 #include "document/PageFrame.h"
 #include "document/Document.h"
 #include "document/DocumentBody.h"
+#include "document/FrameMark.h"
 #include "document/LineBand.h"
 #include "document/LineFormatterState.h"
 #include "document/TextFrame.h"
@@ -88,6 +89,14 @@ bool NotAfterLineOffset(const TextPos* pos, const TextLine* line, int n)
     if (pos->Paragraph() == start->Paragraph())
         return pos->Offset() <= start->Offset() + n;
     return TextPosBefore(pos, start);
+}
+
+// The frame's text runs from at or before the paragraph's start to past it.
+bool HoldsStartOf(const PageFrame* frame, Paragraph* paragraph)
+{
+    TextPos start(paragraph, 0);
+    return frame->StartPos() && frame->EndPos() && !TextPosBefore(&start, frame->StartPos()) &&
+           ((frame->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, frame->EndPos()));
 }
 
 // The page whose number page-number text shows while the frame is laid out: the frame's page, or
@@ -230,6 +239,9 @@ bool IsPositionInFormattedPart(const TextPos* pos)
 void LayOutFrameLines(PageFrame* frame, bool repaint)
 {
     TextFlow* flow = frame->FlowFromSection();
+    // The frame's laid-out end moves.
+    if (DocumentBody* body = flow ? flow->Body() : nullptr)
+        body->ForgetFrameMark();
     frame->SetFlags(0, PageFrame::FlagHasPageNumber);
     if (frame->Flags() & PageFrame::FlagRepaintWhole)
     {
@@ -256,14 +268,16 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
         frame->StartPos()->SetToFlowStart(flow);
     }
     frame->SetFlags(flowEnded ? PageFrame::FlagPreviousEnded : 0, flowEnded ? 0 : PageFrame::FlagPreviousEnded);
+    const bool afterOwnPage = previous && previous->GetPage() == frame->GetPage();
+    frame->SetFlags(afterOwnPage ? PageFrame::FlagAfterOwnPage : 0, afterOwnPage ? 0 : PageFrame::FlagAfterOwnPage);
     TextPos start(*frame->StartPos());
     const LONG* values = GetDerivValues(start.Paragraph()->Attribute());
     const bool special = InSpecialLayout(frame);
 
     // A frame that gets no text: after the end of the flow, or before a paragraph that wants a
     // page of its own.
-    if (flowEnded || (values[ParaAttr::Placement] == PlacementPageStart && !special && start.AtParagraphStart() &&
-                      previous && previous->GetPage() == frame->GetPage()))
+    if (flowEnded ||
+        (values[ParaAttr::Placement] == PlacementPageStart && !special && start.AtParagraphStart() && afterOwnPage))
     {
         frame->EndPos()->Assign(start);
         frame->LaidOutEnd()->Assign(start);
@@ -632,6 +646,34 @@ void TextFlow::FormatAll()
 
 // ---- marking
 
+namespace {
+
+// The frame's laid-out end is not before the previous one's.
+bool LaidOutAfter(const PageFrame* frame, const PageFrame* previous)
+{
+    return frame->LaidOutEnd() && previous->LaidOutEnd() && !TextPosBefore(frame->LaidOutEnd(), previous->LaidOutEnd());
+}
+
+// Marking began at `marked`. The mark holds when the frames from the front up to it are known to
+// be laid out in order: the front did not move and the walk knew them so, or marking the frame
+// put the front right before it.
+void RememberMarking(FrameMark* mark, TextFlow* flow, PageFrame* marked, PageFrame* resume, bool ordered)
+{
+    PageFrame* now = flow->ResumeFrame();
+    if (ordered && now == resume)
+    {
+        mark->Remember(flow, marked, now);
+        return;
+    }
+    PageFrame* previous = marked->PreviousInFlow();
+    if (previous ? now == previous && LaidOutAfter(marked, previous) : !now)
+        mark->Remember(flow, marked, now);
+    else
+        mark->Forget();
+}
+
+} // namespace
+
 void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
 {
     flow->SetOverflow(false);
@@ -642,32 +684,50 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
     lo.Backward();
     hi.Forward();
 
-    PageFrame* frame = flow->FormatStartFrame();
-    if (!frame)
+    PageFrame* const front = flow->FormatStartFrame();
+    if (!front)
         return;
-    if (frame->StartPos() && TextPosBefore(&lo, frame->StartPos()))
+    PageFrame* const resume = flow->ResumeFrame();
+    DocumentBody* body = flow->Body();
+    FrameMark* mark = body ? body->GetFrameMark() : nullptr;
+    PageFrame* frame = front;
+    // The frames from the front up to the one the walk stands on are known to be laid out in
+    // order: so they are from a mark that holds, and from the front on as far as the walk checks.
+    // Over such frames a walk finds what a walk from the front finds.
+    bool inOrder = false;
+    if (front->StartPos() && TextPosBefore(&lo, front->StartPos()))
     {
-        if (PageFrame* holder = lo.Paragraph()->StartFrame())
+        // The frame the paragraph recorded, while it still holds the paragraph's start: a
+        // record can outlive the layout that made it.
+        PageFrame* holder = lo.Paragraph()->StartFrame();
+        if (holder && HoldsStartOf(holder, lo.Paragraph()))
             frame = holder;
     }
-    else if (PageFrame* marked = flow->MarkedFrame())
+    else if (PageFrame* marked = mark ? mark->StartFor(flow) : nullptr)
     {
-        // From where the last marking began: edits at many places at once walk only the frames
-        // between one place and the next.
         frame = marked;
+        inOrder = true;
     }
     while (frame->LaidOutEnd() && !TextPosBefore(frame->LaidOutEnd(), &lo))
     {
         PageFrame* previous = frame->PreviousInFlow();
         if (!previous)
             break;
+        if (frame == front)
+            inOrder = false;
         frame = previous;
     }
     PageFrame* last = frame;
-    while (frame && frame->LaidOutEnd() && TextPosBefore(frame->LaidOutEnd(), &lo))
+    while (frame)
     {
+        if (frame == front)
+            inOrder = true;
+        if (!frame->LaidOutEnd() || !TextPosBefore(frame->LaidOutEnd(), &lo))
+            break;
         last = frame;
         frame = frame->NextInFlow();
+        if (frame && !LaidOutAfter(frame, last))
+            inOrder = false;
     }
     if (!frame)
     {
@@ -675,7 +735,7 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
             last->NextInFlowOrNewPage();
         return;
     }
-    flow->SetMarkedFrame(frame);
+    PageFrame* const marked = frame;
 
     for (; frame && !(frame->StartPos() && TextPosBefore(&hi, frame->StartPos())); frame = frame->NextInFlow())
     {
@@ -708,6 +768,8 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
             }
         }
     }
+    if (mark)
+        RememberMarking(mark, flow, marked, resume, inOrder);
 }
 
 // ---- formatting frames
@@ -726,10 +788,14 @@ void FormatFrame(PageFrame* frame, bool repaint)
         PageFrame* next = frame->NextInFlow();
         if (next && !(next->Flags() & PageFrame::FlagDirty))
         {
+            // What the next frame was laid out after: where this frame ended, whether the flow
+            // ended in it, and whether it stood on the next one's page (frames that came or went
+            // between them change that without moving the text).
             const bool previousEnded = (next->Flags() & PageFrame::FlagPreviousEnded) != 0;
             const bool flowEnds = (frame->Flags() & PageFrame::FlagFlowEnds) != 0;
-            if (previousEnded != flowEnds || !next->StartPos() || !frame->EndPos() ||
-                !SameTextPos(next->StartPos(), frame->EndPos()))
+            const bool afterOwnPage = (next->Flags() & PageFrame::FlagAfterOwnPage) != 0;
+            if (previousEnded != flowEnds || afterOwnPage != (next->GetPage() == frame->GetPage()) ||
+                !next->StartPos() || !frame->EndPos() || !SameTextPos(next->StartPos(), frame->EndPos()))
                 next->MarkDirty(1);
         }
     }
@@ -827,9 +893,14 @@ PageFrame* LookupStart(const TextPos* pos, bool firstWhenUnknown)
         return nullptr;
     if (flow->InPageSetupLayout())
         return flow->FirstPageFrame();
+    // In the formatted part the front lies past the position: without a record of the frame its
+    // paragraph starts in (the frame that made it went, or shows other text now) the walk starts
+    // at the flow's first frame.
     if (IsPositionInFormattedPart(pos))
-        if (PageFrame* holder = pos->Paragraph()->StartFrame())
-            return holder;
+    {
+        PageFrame* holder = pos->Paragraph()->StartFrame();
+        return holder && HoldsStartOf(holder, pos->Paragraph()) ? holder : flow->FirstPageFrame();
+    }
     PageFrame* start = flow->ResumeFrame();
     if (!start || firstWhenUnknown)
         start = start ? start : flow->FirstPageFrame();
@@ -881,9 +952,12 @@ void Page::LocateInView(DocumentWindow* window)
 {
     if (AnchoredObject* object = GetAnchoredObject())
     {
-        // The object stands at its own character, just before its anchor.
+        // The object stands at its own character, just before its anchor. Until the text there
+        // is laid out the page keeps its place: finding the character would lay that text out
+        // from a caret or repaint in the middle of a change of pages, and laying out may take
+        // pages and sections away under the change.
         POINT point = {0, 0};
-        if (object->Anchor())
+        if (object->Anchor() && IsPositionInFormattedPart(object->Anchor()))
         {
             TextPos* character = object->NewPositionBeforeAnchor();
             if (TextLine* line = FindCaretPoint(character, &point, window))

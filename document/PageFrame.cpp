@@ -14,12 +14,19 @@
 
 PageFrame::~PageFrame()
 {
+    if (body_)
+        body_->ForgetFrameMark();
     if (IsPending() && body_)
         body_->CountPendingFrame(-1);
     body_ = nullptr;
-    ForgetParagraphHolders();
+    // The flow of the frame's own positions as well as the one its section's slot names: while a
+    // section changes its layout the slot may name none, and the flow must not keep this frame.
+    // The paragraphs' records of the frame go with its lines.
+    TextFlow* shown = Flow();
     FreeLines();
-    if (TextFlow* flow = FlowFromSection())
+    if (shown)
+        shown->ForgetPageFrame(this);
+    if (TextFlow* flow = FlowFromSection(); flow && flow != shown)
         flow->ForgetPageFrame(this);
     if (flags_ & FlagBeingDeleted)
         return;
@@ -105,6 +112,9 @@ void PageFrame::LinkBefore(PageFrame* next)
 
 void PageFrame::SetUpLines()
 {
+    // New positions at the flow's start, and for a new frame a new place in the chain.
+    if (body_)
+        body_->ForgetFrameMark();
     FreeLines();
     lineRing_ = TextLine::Create(this, nullptr);
     TextFlow* flow = FlowFromSection();
@@ -467,22 +477,16 @@ void PageFrame::RecordParagraphHolders()
 {
     if (!lineRing_)
         return;
-    for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel() && !line->IsOverflow(); line = line->RingNext())
-        if (line->StartPos()->AtParagraphStart())
-            line->StartPos()->Paragraph()->SetStartFrame(this);
-}
-
-void PageFrame::ForgetParagraphHolders()
-{
-    if (!lineRing_)
-        return;
-    // A body that is going away takes its paragraphs with it.
-    TextFlow* flow = FlowFromSection();
-    if (!flow || !flow->Body() || flow->Body()->IsDestroying())
-        return;
+    // The lines past the visible ones no longer show the paragraphs they begin.
     for (TextLine* line = lineRing_->RingNext(); !line->IsSentinel(); line = line->RingNext())
-        if (line->StartPos()->Paragraph()->StartFrame() == this)
-            line->StartPos()->Paragraph()->SetStartFrame(nullptr);
+        if (line->StartPos()->AtParagraphStart())
+        {
+            Paragraph* paragraph = line->StartPos()->Paragraph();
+            if (!line->IsOverflow())
+                paragraph->SetStartFrame(this);
+            else if (paragraph->StartFrame() == this)
+                paragraph->SetStartFrame(nullptr);
+        }
 }
 
 void PageFrame::ClearLines()

@@ -29,6 +29,8 @@ public:
     // A drag across table cells: the cell under the pointer, and the cells the drag covers.
     static constexpr uint32_t FlagCellSelected = 0x80;
     static constexpr uint32_t FlagCellCovered = 0x100;
+    // Laid out after a frame of its own page, where a paragraph that starts a page cannot start.
+    static constexpr uint32_t FlagAfterOwnPage = 0x200;
     static constexpr uint32_t FlagInitCleared = 0x01 | 0x10 | 0x20 | 0x80 | 0x100;
 
     PageFrame() = default;
@@ -130,7 +132,6 @@ private:
     bool IsPending() const { return (flags_ & (FlagDirty | FlagBehindFront)) != 0; }
     void ChangeFlags(uint32_t flags);
     void RecordParagraphHolders();
-    void ForgetParagraphHolders();
 
     PageFrame* previousInChain_ = nullptr;
     PageFrame* nextInChain_ = nullptr;

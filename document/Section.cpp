@@ -82,8 +82,12 @@ TextFlow* Section::FlowAt(int slot) const
 
 void Section::SetFlowAt(int slot, TextFlow* flow)
 {
-    if (slot >= 1 && slot <= flows_.Count())
-        flows_.SetAt(slot, flow);
+    if (slot < 1 || slot > flows_.Count())
+        return;
+    flows_.SetAt(slot, flow);
+    // The slot's page frames now show another flow.
+    if (body_)
+        body_->ForgetFrameMark();
 }
 
 int Section::SlotOfFlow(const TextFlow* flow) const
@@ -117,8 +121,12 @@ TextFlow* Section::FlowOfFrame(const TextFrame* frame, int* slot) const
 
 void Section::RemoveSlot(int slot)
 {
-    if (slot >= 1 && slot <= flows_.Count())
-        flows_.RemoveAt(slot);
+    if (slot < 1 || slot > flows_.Count())
+        return;
+    flows_.RemoveAt(slot);
+    // The frames of the later slots show the flows of the slots after theirs.
+    if (body_)
+        body_->ForgetFrameMark();
 }
 
 int Section::AddSlotForNewHead(TextFrame* frame, TextFlow* flow)
@@ -145,7 +153,7 @@ void Section::ClearFlowFrameCaches()
 {
     for (int slot = 1; slot <= flows_.Count(); ++slot)
         if (TextFlow* flow = FlowAt(slot))
-            flow->ForgetPageFrame(flow->FirstPageFrame());
+            flow->ForgetFirstPageFrame();
 }
 
 // Pages

@@ -137,6 +137,12 @@ void TextLine::Destroy(TextLine* line)
 {
     if (!line)
         return;
+    // The paragraph this line began, recorded as held by the line's frame, is held by none until
+    // a frame shows its start again: in a frame with no frame after it, it may never be.
+    if (line->start && line->owner && line->start->AtParagraphStart())
+        if (Paragraph* paragraph = line->start->Paragraph())
+            if (paragraph->StartFrame() == line->owner)
+                paragraph->SetStartFrame(nullptr);
     line->DropPositions();
     line->FreeSegments();
     line->prev->next = line->next;

@@ -17,8 +17,8 @@ int CodeLength(const CharCode* text) {
 }
 }  // namespace
 
-VariableTextObject::VariableTextObject(DocumentBody* body, TextPos* anchor, VariableTextValue* value)
-    : AnchoredObject(body, anchor, 0, 0), value_(value) {}
+VariableTextObject::VariableTextObject(DocumentBody* body, TextPos* anchor, VariableTextValue* value, WORD wantedId)
+    : AnchoredObject(body, anchor, 0, 0, wantedId), value_(value) {}
 
 VariableTextObject* VariableTextObject::Create(DocumentBody* body, TextPos* anchor, VariableTextValue* value) {
   VariableTextObject* object = new VariableTextObject(body, anchor, value);
@@ -26,8 +26,8 @@ VariableTextObject* VariableTextObject::Create(DocumentBody* body, TextPos* anch
   return object;
 }
 
-VariableTextObject* VariableTextObject::CreateForReading(DocumentBody* body, TextPos* anchor) {
-  return new VariableTextObject(body, anchor, nullptr);
+VariableTextObject* VariableTextObject::CreateForReading(DocumentBody* body, TextPos* anchor, WORD wantedId) {
+  return new VariableTextObject(body, anchor, nullptr, wantedId);
 }
 
 VariableTextObject::~VariableTextObject() { FreeMembers(); }
@@ -95,10 +95,11 @@ void VariableTextObject::WriteText(BufferedStream* stream) const {
   FreeBlock(bytes);
 }
 
-VariableTextObject* VariableTextObject::ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream) {
+VariableTextObject* VariableTextObject::ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream,
+                                                 WORD wantedId) {
   const WORD mark = stream->ReadUInt16();
   if (stream->Error() || mark != RecordMark) return nullptr;
-  VariableTextObject* object = CreateForReading(body, anchor);
+  VariableTextObject* object = CreateForReading(body, anchor, wantedId);
   object->value_ = VariableTextValue::ReadRecord(stream, body->GetDocument());
   // A value of a kind this program does not know gives no object.
   if (!object->value_) {

@@ -13,8 +13,8 @@ class VariableTextObject : public AnchoredObject {
   // Takes the value; the text is computed at once. The caller puts the character into the text.
   static VariableTextObject* Create(DocumentBody* body, TextPos* anchor, VariableTextValue* value);
   // Without value and text, for a reader to fill.
-  static VariableTextObject* CreateForReading(DocumentBody* body, TextPos* anchor);
-  static VariableTextObject* ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream);
+  static VariableTextObject* CreateForReading(DocumentBody* body, TextPos* anchor, WORD wantedId = 0);
+  static VariableTextObject* ReadBody(DocumentBody* body, TextPos* anchor, ContentStream* stream, WORD wantedId);
 
   ~VariableTextObject() override;
   int Kind() const override { return KindVariableText; }
@@ -37,7 +37,7 @@ class VariableTextObject : public AnchoredObject {
   void FreeMembers();
 
  private:
-  VariableTextObject(DocumentBody* body, TextPos* anchor, VariableTextValue* value);
+  VariableTextObject(DocumentBody* body, TextPos* anchor, VariableTextValue* value, WORD wantedId = 0);
 
   VariableTextValue* value_;
   CharCode* text_ = nullptr;

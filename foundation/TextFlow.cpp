@@ -67,7 +67,6 @@ PageFrame* TextFlow::FirstPageFrame() {
 
 void TextFlow::ForgetPageFrame(PageFrame* frame) {
   if (firstFrame_ == frame) firstFrame_ = nullptr;
-  if (markedFrame_ == frame) markedFrame_ = nullptr;
   // Formatting then resumes from the first frame, which is always sound.
   if (resumeFrame_ == frame) resumeFrame_ = nullptr;
 }

@@ -45,10 +45,9 @@ class TextFlow {
   void SetVertical(bool vertical) { SetFlags(vertical ? FlagVertical : 0, vertical ? 0 : FlagVertical); }
   void SetOverflow(bool overflow) { SetFlags(overflow ? FlagOverflow : 0, overflow ? 0 : FlagOverflow); }
   PageFrame* FirstPageFrame();
+  // The first page frame is found again on next use: sections before it may come or go.
+  void ForgetFirstPageFrame() { firstFrame_ = nullptr; }
   void ForgetPageFrame(PageFrame* frame);
-  // The frame from which the last marking for layout began, while it lives.
-  PageFrame* MarkedFrame() const { return markedFrame_; }
-  void SetMarkedFrame(PageFrame* frame) { markedFrame_ = frame; }
 
   // Formatting of the flow into its page frames: one dirty frame with step, else up to the end.
   void Format(bool step);
@@ -87,5 +86,4 @@ class TextFlow {
   // byNumber_[n - 1] is paragraph n: the paragraphs numbered so far, all before the stale mark.
   std::vector<Paragraph*> byNumber_;
   PageFrame* firstFrame_;
-  PageFrame* markedFrame_ = nullptr;
 };

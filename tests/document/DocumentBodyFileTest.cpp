@@ -1,5 +1,7 @@
 #include "tests/document/BodyTestSupport.h"
 
+#include "document/AnchoredLayout.h"
+#include "document/InlineSection.h"
 #include "document/LayoutCatalog.h"
 
 namespace {
@@ -76,6 +78,34 @@ TEST_F(DocumentBodyFileTest, ABodyReadsBackWithItsSectionsPaperFlowsAndMemo)
     EXPECT_EQ(paper->GetBodyTop(), read->FirstPage()->GetOrigin().y);
     EXPECT_EQ(3 * (2577 + DocumentBody::PageGap), read->GetDocumentHeight());
     EXPECT_EQ(LayoutCatalog::Count(), LayoutCatalog::IndexOfLayout(nullptr));
+}
+
+// A body read back writes the bytes it was read from: its objects keep their ids and its flows
+// their numbers, though reading makes them in the order the text holds them, not in the order
+// they were made. Here a table made after another stands before it, one sits in a cell of the
+// other, and a section's flow made after the tables' follows them in the body's list.
+TEST_F(DocumentBodyFileTest, ABodyReadBackWritesTheSameBytes)
+{
+    body()->ResetToNew();
+    TextFlow* main = body()->SectionAt(1)->FlowAt(1);
+    InsertText(main, "ab");
+    TextPos second(main->FirstParagraph(), 2);
+    AnchoredLayout* later = AnchoredLayout::CreateTable(body(), &second, 2000, 1000, 2, 1);
+    TextPos first(main->FirstParagraph(), 1);
+    AnchoredLayout::CreateTable(body(), &first, 2000, 1000, 1, 2);
+    TextPos* cell = later->GetInlineSection()->FlowAt(2)->CreateStartPos();
+    AnchoredLayout::CreateTable(body(), cell, 1000, 500, 1, 1);
+    delete cell;
+    Section* side = AddSection(ChainLayout(1, LayoutOrdinary, false), 1);
+    InsertText(side->FlowAt(1), "side");
+    const ByteList bytes = Written(body());
+
+    Document copy;
+    ContentReader reader(bytes, FileFlags);
+    copy.GetBody()->Read(&reader.stream);
+    ASSERT_EQ(0, reader.stream.Error());
+    ASSERT_EQ(3, copy.GetBody()->CountObjects());
+    EXPECT_EQ(bytes, Written(copy.GetBody()));
 }
 
 TEST_F(DocumentBodyFileTest, TheMemoAloneCanBeRead)

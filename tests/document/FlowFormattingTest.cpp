@@ -3,7 +3,9 @@
 // line holds (C) and a line's height (H) are measured first.
 
 #include "tests/document/LineTestSupport.h"
+#include "tests/document/FormattedStateSupport.h"
 
+#include "document/AnchoredLayout.h"
 #include "document/FlowFormatting.h"
 #include "document/TextFrame.h"
 #include "shell/Invalidation.h"
@@ -170,6 +172,26 @@ TEST_F(FlowFormattingTest, TextFillsFramesAndPagesAndTheLastFrameIsTopAligned)
     EXPECT_EQ(line->StartPos()->Offset(), C);
     const int y = frames[1]->GetPage()->GetOrigin().y + frames[1]->GetTextFrame()->Y() + 2 * H + H / 2;
     EXPECT_EQ(NearestLine(frames[1], y)->StartPos()->Offset(), C);
+}
+
+// A paragraph before the front whose record of its frame is gone (the frame that made it was
+// deleted) or names a frame that shows other text now is still found in its own frame.
+TEST_F(FlowFormattingTest, APositionWhoseParagraphRecordIsGoneOrStaleIsFoundInItsFrame)
+{
+    MakeSection();
+    Fill(std::vector<int>(15, C - 1));
+    text->FormatAll();
+    std::vector<PageFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    Paragraph* middle = ParagraphAt(7);
+    ASSERT_EQ(middle->StartFrame(), frames[1]);
+    for (PageFrame* record : {static_cast<PageFrame*>(nullptr), frames[2]})
+    {
+        middle->SetStartFrame(record);
+        TextPos at(middle, 1);
+        EXPECT_EQ(FindFrameOfPosition(&at), frames[1]);
+        EXPECT_EQ(FrameOfPosition(&at), frames[1]);
+    }
 }
 
 TEST_F(FlowFormattingTest, IdleStepsGrowAndShrinkThePages)
@@ -371,62 +393,6 @@ TEST_F(FlowFormattingTest, AnEditCoveringAFrameRepaintsItWhole)
 
 namespace {
 
-// Everything formatting decides, as text: the pages and their places, each frame of the flow
-// with its page, flags, positions and visible lines, and each paragraph's frame holder.
-std::string FormattedState(DocumentBody* body, TextFlow* text)
-{
-    std::map<const Paragraph*, int> paragraphs;
-    int number = 0;
-    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
-        paragraphs[p] = ++number;
-    std::map<const PageFrame*, int> frames;
-    std::map<const Page*, int> pages;
-    int pageIndex = 0;
-    std::ostringstream out;
-    for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
-    {
-        pages[page] = ++pageIndex;
-        out << "page " << pageIndex << " at " << page->GetOrigin().x << "," << page->GetOrigin().y << "\n";
-    }
-    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
-    {
-        int walked = 0;
-        for (Page* page = section->GetFirstPage(); page; page = page->GetNext())
-            ++walked;
-        out << "section pages " << section->GetPageCount() << " of " << walked << "\n";
-    }
-    out << "document height " << body->GetDocumentHeight() << "\n";
-    auto position = [&](const TextPos* pos) {
-        std::ostringstream text;
-        if (pos)
-            text << paragraphs[pos->Paragraph()] << ":" << pos->Offset();
-        return text.str();
-    };
-    const uint32_t shown = PageFrame::FlagDirty | PageFrame::FlagPreviousEnded | PageFrame::FlagFlowEnds |
-                           PageFrame::FlagHasPageNumber;
-    int frameIndex = 0;
-    for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
-    {
-        frames[frame] = ++frameIndex;
-        out << "frame " << frameIndex << " page " << pages[frame->GetPage()] << " flags "
-            << (frame->Flags() & shown) << " from " << position(frame->StartPos()) << " to "
-            << position(frame->EndPos()) << " laid out to " << position(frame->LaidOutEnd()) << "\n";
-        if (!frame->LineRing())
-            continue;
-        for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
-             line = line->RingNext())
-            out << "  line " << position(line->StartPos()) << " +" << line->length << " top " << line->top
-                << " height " << line->GetHeight() << "\n";
-    }
-    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
-        out << "paragraph " << paragraphs[p] << " holder " << (p->StartFrame() ? frames[p->StartFrame()] : 0)
-            << "\n";
-    TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
-    out << "end formatted " << IsPositionInFormattedPart(&end) << " pending "
-        << (text->Flags() & TextFlow::FlagNeedsFormatting) << "\n";
-    return out.str();
-}
-
 class IncrementalFormattingTest : public FlowFormattingTest
 {
 protected:
@@ -535,6 +501,92 @@ protected:
         return count;
     }
 };
+
+// Edits at two places, the second before the first, with the front between them: the frames
+// past the front still hold an older layout, so the second edit's frame is found from the front,
+// not by walking back from where the first marking began. A large deletion near the start, laid
+// out one frame only, leaves the next frame laid out to before the front's end; an edit in the
+// front's frame must still be marked.
+TEST_F(IncrementalFormattingTest, AnEditBeforeTheLastMarkedPlaceIsFoundPastFramesOfAnOlderLayout)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(40, C - 1));
+    body()->FormatAll();
+    DeleteFrom({2, 0}, 12 * C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[0]) << "the first frame alone is laid out again";
+    MarkAt({ParagraphCount() - 2, 1});
+    InsertAt({4, C / 2}, 2 * C);
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the edit in the front's frame");
+}
+
+// A frame that starts over at the flow's start (the page before it went) is no place to walk
+// back from: the frame where marking last began was such a frame, and an edit before it is
+// still marked.
+TEST_F(IncrementalFormattingTest, AnEditAfterTheMarkedFrameStartedOverIsMarked)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(40, C - 1));
+    body()->FormatAll();
+    // The flow's first two pages in a section of their own, the rest in the section after it.
+    Page* third = section->GetFirstPage()->GetNext()->GetNext();
+    body()->InsertSectionAfter(section->SplitAt(third), section);
+    MarkAt({14, 1});
+    // The first section's last page goes: the frame after it starts over.
+    section->RemoveLastPages(1);
+    InsertAt({3, C / 2}, 2 * C);
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the edit in the first frame");
+}
+
+// In a layout whose frame has no frame after it, a paragraph pushed out of the frame is held by
+// no frame, as a fresh format leaves it.
+TEST_F(IncrementalFormattingTest, AParagraphPushedOutOfAFrameWithNoneAfterItIsHeldByNone)
+{
+    MakeSection(1, 1, LayoutInline);
+    Fill({C - 1, C - 1});
+    body()->FormatAll();
+    // The body does not place pages of such a layout itself.
+    body()->LayOutPages();
+    ASSERT_EQ(ParagraphAt(2)->StartFrame(), Frames()[0]);
+    InsertAt({1, 0}, 6 * C);
+    IdleStepsUntilDone();
+    EXPECT_EQ(ParagraphAt(2)->StartFrame(), nullptr);
+    ExpectSameAsFreshFormat("after the second paragraph left the frame");
+}
+
+// A section that forgets its flows' first frames (sections may come before them) leaves their
+// fronts: a flow laid out to its end is still known to be.
+TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)
+{
+    MakeSection(1);
+    Fill({C - 1});
+    body()->FormatAll();
+    section->ClearFlowFrameCaches();
+    ExpectSameAsFreshFormat("after the section forgot its first frames");
+}
+
+// A table's page is placed from its character only where the text holding it is laid out:
+// placing it for a caret or a repaint lays nothing out, which in the middle of a change of pages
+// could take away pages and sections the change still works on.
+TEST_F(IncrementalFormattingTest, PlacingATablesPageLaysOutNoText)
+{
+    MakeSection();
+    Fill({C - 1, C - 1});
+    TextPos at(ParagraphAt(2), 1);
+    AnchoredLayout* table = AnchoredLayout::CreateTable(body(), &at, 1200, 2 * H, 1, 1);
+    ASSERT_NE(table, nullptr);
+    body()->FormatAll();
+    InsertAt({1, 0}, 3 * C);
+    PageFrame* frame = Frames()[0];
+    ASSERT_TRUE(frame->Flags() & PageFrame::FlagDirty);
+    table->GetPage()->LocateInView(nullptr);
+    EXPECT_TRUE(frame->Flags() & PageFrame::FlagDirty) << "the table's page waits for its text";
+    body()->FormatAll();
+    table->GetPage()->LocateInView(nullptr);
+    EXPECT_FALSE(frame->Flags() & PageFrame::FlagDirty);
+}
 
 enum EditKind { OneCharacter, Lines, Split, Delete, DeleteAcross };
 

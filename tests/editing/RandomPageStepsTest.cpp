@@ -3,7 +3,9 @@
 // page dialogs answered on the headless screen as a person would. After every step: no internal
 // error was reported, the document saved and opened again writes the same body, and an undo or
 // redo gives back exactly the text and attributes the history position had before (the pages
-// are the formatting's, which undo does not keep).
+// are the formatting's, which undo does not keep). A second run adds typing at many places, idle
+// formatting, lookups, frame commands and tables, and also finds after every step the layout
+// kept the same as the one the reopened file is formatted to.
 //
 // A few fixed seeds run with the tests; PN_RANDOM_SEEDS=first-last (or a count) runs others.
 #include "tests/editing/EditingTestSupport.h"
@@ -21,6 +23,11 @@
 #include <random>
 #include <sstream>
 
+#include "document/Frame.h"
+#include "document/FrameGrid.h"
+#include "document/GridIterator.h"
+#include "document/GridNode.h"
+#include "document/Layout.h"
 #include "document/LayoutCatalog.h"
 #include "document/Page.h"
 #include "document/PageFrame.h"
@@ -28,25 +35,36 @@
 #include "document/Section.h"
 #include "editing/CharacterCommands.h"
 #include "editing/LayoutCommands.h"
+#include "editing/MouseModeContext.h"
 #include "editing/ParagraphCommands.h"
+#include "editing/SelectFrameMode.h"
 #include "foundation/ContentStream.h"
 #include "foundation/InternalError.h"
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/StyleTable.h"
 #include "resources/Resources.h"
+#include "shell/Application.h"
 #include "shell/ChangeLayoutDialog.h"
+#include "shell/CombineFrameDialog.h"
 #include "shell/DefLayoutDialog.h"
 #include "shell/HeaderDialog.h"
+#include "shell/MakeTableDialog.h"
 #include "shell/NewSectionDialog.h"
+#include "shell/NumberEntryDialog.h"
 #include "shell/PageNoDialog.h"
 #include "shell/PageSizeDialog.h"
+#include "shell/RemoveFrameDialog.h"
+#include "tests/document/FormattedStateSupport.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/support/DialogSteps.h"
 
 using namespace dialogsteps;
 
 namespace {
+
+constexpr int SelectTextModeCommand = 0x2119;
+constexpr int SelectFrameModeCommand = 0x211C;
 
 class RandomPageStepsTest : public EditingTest
 {
@@ -275,6 +293,194 @@ protected:
         return false;
     }
 
+    static TextPos PositionIn(TextFlow* flow, int paragraph, int offset)
+    {
+        Paragraph* p = flow->FirstParagraph();
+        while (paragraph-- > 0 && p->Next())
+            p = p->Next();
+        return TextPos(p, p->RawOfOffset(std::min(offset, p->Length())));
+    }
+
+    // Cells of a section's or a table's grid selected in the select-frame mode, and a command of
+    // the frame menu on them, its dialog answered. The paper's grid is left out: cells split on it
+    // and the paper's margins changed after are written again in another order of steps once
+    // read back, which the body check would take for a fault of the layout.
+    void FrameCommand(std::mt19937& random, std::string* trail)
+    {
+        // Entering the mode may lay text out and take pages, sections and their layouts away: the
+        // grids are looked at after it.
+        Route(SelectFrameModeCommand);
+        std::vector<Layout*> layouts;
+        for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
+            layouts.push_back(section->GetLayout());
+        for (int n = 1; n <= Body()->CountObjects(); ++n)
+            if (AnchoredObject* object = Body()->ObjectAt(n))
+                if (object->Kind() == AnchoredLayout::KindLayout)
+                    layouts.push_back(static_cast<AnchoredLayout*>(object)->GetInlineSection()->GetLayout());
+        const size_t chosen = random() % layouts.size();
+        FrameGrid* grid = layouts[chosen]->Grid();
+        std::vector<GridNode*> cells;
+        if (grid)
+        {
+            GridCellIterator it(grid);
+            while (GridNode* cell = it.Next())
+                cells.push_back(cell);
+        }
+        if (cells.empty())
+        {
+            Route(SelectTextModeCommand);
+            return;
+        }
+        MouseModeContext* context = document_->GetMouseModeContext();
+        SelectFrameMode frames(context);
+        frames.Clear();
+        *trail += "frames of grid " + std::to_string(chosen) + ":";
+        for (int n = 1 + int(random() % 3); n > 0; --n)
+        {
+            const size_t place = random() % cells.size();
+            GridNode* cell = cells[place];
+            if (context->FrameSelection()->IndexOf(cell) != 0)
+                continue;
+            context->FrameSelection()->Append(cell);
+            if (Frame* frame = cell->GetFrame())
+                frame->SetSelected(true);
+            *trail += " " + std::to_string(place);
+        }
+        frames.ComputeShape();
+        const std::string first = std::to_string(1 + random() % 3);
+        const std::string second = std::to_string(1 + random() % 3);
+        std::vector<dialogsteps::Step> steps;
+        int id = 0;
+        // Inserting strips is left out: a grid with strips inserted is written again in another
+        // order of steps after it is read back, which the body check would take for a fault.
+        switch (random() % 4)
+        {
+        case 0:
+            id = FrameSplitCommand;
+            steps = {[first](HWND box) { TypeInto(box, FirstNumberEdit, first.c_str()); },
+                     [second](HWND box) { TypeInto(box, SecondNumberEdit, second.c_str()); }};
+            break;
+        case 1: {
+            id = FrameDeleteCommand;
+            const int radio = random() % 2 ? RemoveRowsRadio : RemoveColumnsRadio;
+            steps = {[radio](HWND box) { ClickItem(box, radio); }};
+            break;
+        }
+        case 2: {
+            id = FrameCombineCommand;
+            static const int radios[] = {CombineBothRadio, CombineFirstRadio, CombineSecondRadio};
+            const int radio = radios[random() % 3];
+            steps = {[radio](HWND box) { ClickItem(box, radio); }};
+            break;
+        }
+        default:
+            id = FrameNewFlowCommand;
+            break;
+        }
+        steps.push_back([](HWND box) { ClickItem(box, IDOK); });
+        *trail += " command " + std::to_string(id) + " " + first + " " + second + "\n";
+        RouteAnswering(id, steps);
+        Route(SelectTextModeCommand);
+    }
+
+    // Actions the page steps leave out, which lay frames out or move them: typing at every match
+    // or at carets in several places at once, idle formatting and lookups between actions, frame
+    // commands, and a table made at the selection.
+    void TakeLayoutAction(std::mt19937& random, std::string* trail)
+    {
+        EditController* editor = window_->GetEditController();
+        auto typeOrBreak = [&](const char* where) {
+            const bool split = random() % 3 == 0;
+            *trail += std::string(where) + (split ? ": new paragraph\n" : ": type\n");
+            if (split)
+                editor->NewParagraph();
+            else
+                Type(window_, "字");
+        };
+        switch (random() % 6)
+        {
+        case 0: {
+            static const char* const words[] = {"段落", "頁", "。"};
+            const char* word = words[random() % std::size(words)];
+            document_->Search(word, false, true);
+            typeOrBreak((std::string("at every ") + word).c_str());
+            break;
+        }
+        case 1: {
+            std::vector<TextFlow*> flows = EveryFlow(Body());
+            TextFlow* flow = flows[random() % flows.size()];
+            int paragraphs = 0;
+            for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next())
+                ++paragraphs;
+            std::vector<std::pair<int, int>> places;
+            for (int n = 2 + int(random() % 4); n > 0; --n)
+                places.push_back({int(random() % paragraphs), int(random() % 12)});
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end(), [](auto a, auto b) { return a.first == b.first; }),
+                         places.end());
+            if (random() % 2)
+                std::reverse(places.begin(), places.end());
+            SelectionList* list = new SelectionList();
+            std::string where = "carets";
+            for (auto [paragraph, offset] : places)
+            {
+                TextPos at = PositionIn(flow, paragraph, offset);
+                list->AddSpan(&at, &at);
+                where += " " + std::to_string(paragraph) + ":" + std::to_string(at.Offset());
+            }
+            editor->SetSelection(list);
+            Selections(window_)->UpdateTypingAttributes();
+            typeOrBreak(where.c_str());
+            break;
+        }
+        case 2: {
+            const int steps = 1 + int(random() % 6);
+            *trail += "idle " + std::to_string(steps) + "\n";
+            for (int n = 0; n < steps && IdleStep(); ++n)
+            {
+            }
+            break;
+        }
+        case 3: {
+            std::vector<TextFlow*> flows = EveryFlow(Body());
+            TextFlow* flow = flows[random() % flows.size()];
+            TextPos at = PositionIn(flow, int(random() % 40), int(random() % 12));
+            *trail += "look up\n";
+            FindFrameOfPosition(&at);
+            break;
+        }
+        case 4:
+            FrameCommand(random, trail);
+            break;
+        default: {
+            // At a caret in a section's flow: a table in a table's cell would be read back under
+            // other object ids.
+            std::vector<TextFlow*> flows;
+            for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
+                for (int slot = 1; slot <= section->SlotCount(); ++slot)
+                    if (TextFlow* flow = section->FlowAt(slot))
+                        flows.push_back(flow);
+            if (flows.empty())
+                break;
+            TextFlow* flow = flows[random() % flows.size()];
+            TextPos at = PositionIn(flow, int(random() % 40), int(random() % 12));
+            SelectionList* list = new SelectionList();
+            list->AddSpan(&at, &at);
+            editor->SetSelection(list);
+            const std::string columns = std::to_string(1 + random() % 3);
+            const std::string rows = std::to_string(1 + random() % 3);
+            *trail += "table " + columns + " x " + rows + " at " + std::to_string(at.Offset()) + "\n";
+            RouteAnswering(MakeTableCommand, {[columns](HWND box) { TypeInto(box, MakeTableColumnsEdit, columns.c_str()); },
+                                              [rows](HWND box) { TypeInto(box, MakeTableRowsEdit, rows.c_str()); },
+                                              [](HWND box) { TypeInto(box, MakeTableWidthEdit, "50.8"); },
+                                              [](HWND box) { TypeInto(box, MakeTableHeightEdit, "25.4"); },
+                                              [](HWND box) { ClickItem(box, IDOK); }});
+            break;
+        }
+        }
+        pn::testing::RunUntilIdle();
+    }
+
     // What undo keeps: the characters and attributes of every flow of the pages and the paper.
     std::string FlowText() const
     {
@@ -331,6 +537,31 @@ protected:
             ++at;
         return std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes, first difference at " +
                std::to_string(at);
+    }
+
+    // The lines of both texts around the first line where they part.
+    static std::string LinesAround(const std::string& a, const std::string& b)
+    {
+        auto lines = [](const std::string& text) {
+            std::vector<std::string> all;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);)
+                all.push_back(line);
+            return all;
+        };
+        const std::vector<std::string> left = lines(a), right = lines(b);
+        size_t at = 0;
+        while (at < left.size() && at < right.size() && left[at] == right[at])
+            ++at;
+        std::string text;
+        const size_t from = at > 6 ? at - 6 : 0;
+        for (const auto* side : {&left, &right})
+        {
+            text += side == &left ? "kept:\n" : "fresh:\n";
+            for (size_t n = from; n < side->size() && n < at + 8; ++n)
+                text += (n == at ? "> " : "  ") + (*side)[n] + "\n";
+        }
+        return text;
     }
 
     static std::string InternalErrorFaults()
@@ -398,6 +629,15 @@ protected:
         const std::string again = BodyBytes(reopened);
         if (again != bytes)
             faults += "the reopened file writes another body (" + Difference(bytes, again) + ")\n";
+        if (compareLayouts_)
+        {
+            const std::string kept = FormattedStateOfEveryFlow(Body());
+            const std::string fresh = FormattedStateOfEveryFlow(reopened->GetBody());
+            if (kept != fresh)
+                faults += "the layout kept differs from the reopened file's fresh one:\n" + LinesAround(kept, fresh);
+            else
+                faults += HoldersUnlikeAFreshFormat(Body(), reopened->GetBody());
+        }
         delete reopened;
         CurrentDocumentWindow = window_;
         CurrentDocument = document_;
@@ -408,8 +648,14 @@ protected:
         return faults;
     }
 
-    void Run(unsigned seed, int steps)
+    // With `layouts` the steps take the layout actions too, and the layout kept after every step
+    // is compared with the reopened file's.
+    void Run(unsigned seed, int steps, bool layouts = false)
     {
+        compareLayouts_ = layouts;
+        // Runs by hand say how far they got, for a run that crashes.
+        if (std::getenv("PN_RANDOM_SEEDS"))
+            std::fprintf(stderr, "seed %u\n", seed);
         ScratchFolder folder;
         std::string text;
         for (int n = 0; n < 50; ++n)
@@ -443,7 +689,15 @@ protected:
             std::string faults;
             for (int n = 0; n < actions && faults.empty(); ++n)
             {
-                replaysOnly = TakeAction(random, &trail) && replaysOnly;
+                if (layouts && random() % 3 == 0)
+                {
+                    TakeLayoutAction(random, &trail);
+                    replaysOnly = false;
+                }
+                else
+                {
+                    replaysOnly = TakeAction(random, &trail) && replaysOnly;
+                }
                 faults = InternalErrorFaults();
             }
             trail += "--\n";
@@ -462,6 +716,7 @@ protected:
         pn::testing::RunUntilIdle();
     }
 
+    bool compareLayouts_ = false;
     InternalErrorHook previousHook_ = nullptr;
     Document* document_ = nullptr;
     DocumentWindow* window_ = nullptr;
@@ -512,6 +767,36 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40);
+    }
+}
+
+// The same steps with typing at many places, idle formatting, lookups, frame commands and tables
+// among them: after every step the pages, sections, frames, lines and paragraph holders kept are
+// those the file opened again and formatted afresh gets.
+// Seeds of the widened run that found faults, each run to its end:
+// - 90: a frame laid out empty before a paragraph that starts a page, its previous frame on its
+//   page; a new flow put in place of frames took that previous frame's place on the page away,
+//   and the frame kept its empty layout, an empty page more than a fresh format gives.
+// - 1259: a page's layout replaced with the caret in a table's cell. Taking the page from its
+//   section showed the caret, which placed the table from its character and so laid out the
+//   text holding it, which took the section emptied for the moment away under the command.
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
+{
+    for (unsigned seed : {90u, 1259u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(seed, 40, true);
+    }
+}
+
+TEST_F(RandomPageStepsTest, EveryStepKeepsTheLayoutAFreshFormatGives)
+{
+    // Each seed's steps reopen the file and compare every flow's layout: two seeds run with the
+    // tests.
+    for (unsigned seed : RandomSeedsToRun(2))
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(seed, 40, true);
     }
 }
 

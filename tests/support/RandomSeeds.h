@@ -1,6 +1,7 @@
 #pragma once
-// The seeds a seeded random test runs: 1 to 6 in CI; by hand PN_RANDOM_SEEDS=N runs 1 to N and
-// PN_RANDOM_SEEDS=A-B runs A to B. A value that cannot be read fails the test that asks.
+// The seeds a seeded random test runs: 1 to 6 in CI (or to the test's own last seed); by hand
+// PN_RANDOM_SEEDS=N runs 1 to N and PN_RANDOM_SEEDS=A-B runs A to B. A value that cannot be read
+// fails the test that asks.
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,10 @@ inline bool ReadRandomSeeds(const std::string& text, unsigned* from, unsigned* t
     return number(text.substr(0, dash), from) && number(text.substr(dash + 1), to) && *from <= *to;
 }
 
-inline std::vector<unsigned> RandomSeedsToRun()
+inline std::vector<unsigned> RandomSeedsToRun(unsigned lastInCi = 6)
 {
     const char* asked = std::getenv("PN_RANDOM_SEEDS");
-    unsigned from = 1, to = 6;
+    unsigned from = 1, to = lastInCi;
     if (asked && *asked && !ReadRandomSeeds(asked, &from, &to)) {
         ADD_FAILURE() << "PN_RANDOM_SEEDS=\"" << asked << "\" names no seeds: give N for 1 to N or A-B for A to B";
         return {};

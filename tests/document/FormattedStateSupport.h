@@ -1,0 +1,174 @@
+#pragma once
+// Everything formatting decides, as text that names no pointer, so that the layout one road left
+// can be compared with a fresh format's, in the same body or in the same file opened again.
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/AnchoredLayout.h"
+#include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
+#include "document/InlineSection.h"
+#include "document/Page.h"
+#include "document/PageFrame.h"
+#include "document/PageSetupSection.h"
+#include "document/Section.h"
+#include "document/TextLine.h"
+#include "foundation/Paragraph.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+
+// The body's pages and their places, and each section's kept page count against its pages.
+inline std::string PagesState(DocumentBody* body, std::map<const Page*, int>* pages)
+{
+    std::ostringstream out;
+    int pageIndex = 0;
+    for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
+    {
+        (*pages)[page] = ++pageIndex;
+        out << "page " << pageIndex << " at " << page->GetOrigin().x << "," << page->GetOrigin().y << "\n";
+    }
+    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+    {
+        int walked = 0;
+        for (Page* page = section->GetFirstPage(); page; page = page->GetNext())
+            ++walked;
+        out << "section pages " << section->GetPageCount() << " of " << walked << "\n";
+    }
+    out << "document height " << body->GetDocumentHeight() << "\n";
+    return out.str();
+}
+
+// Each frame of the flow with its page, flags, positions and visible lines, and with `holders`
+// each paragraph's frame holder.
+inline std::string FlowState(TextFlow* text, const std::map<const Page*, int>& pages, bool holders = true)
+{
+    std::map<const Paragraph*, int> paragraphs;
+    int number = 0;
+    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+        paragraphs[p] = ++number;
+    std::map<const PageFrame*, int> frames;
+    std::ostringstream out;
+    auto position = [&](const TextPos* pos) {
+        std::ostringstream text;
+        if (pos)
+            text << paragraphs[pos->Paragraph()] << ":" << pos->Offset();
+        return text.str();
+    };
+    auto pageOf = [&](const PageFrame* frame) {
+        auto found = pages.find(frame->GetPage());
+        return found == pages.end() ? 0 : found->second;
+    };
+    const uint32_t shown = PageFrame::FlagDirty | PageFrame::FlagPreviousEnded | PageFrame::FlagFlowEnds |
+                           PageFrame::FlagHasPageNumber;
+    int frameIndex = 0;
+    for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
+    {
+        frames[frame] = ++frameIndex;
+        out << "frame " << frameIndex << " page " << pageOf(frame) << " flags " << (frame->Flags() & shown)
+            << " from " << position(frame->StartPos()) << " to " << position(frame->EndPos()) << " laid out to "
+            << position(frame->LaidOutEnd()) << "\n";
+        if (!frame->LineRing())
+            continue;
+        for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
+             line = line->RingNext())
+            out << "  line " << position(line->StartPos()) << " +" << line->length << " top " << line->top
+                << " height " << line->GetHeight() << "\n";
+    }
+    for (Paragraph* p = text->FirstParagraph(); p && holders; p = p->Next())
+        out << "paragraph " << paragraphs[p] << " holder " << (p->StartFrame() ? frames[p->StartFrame()] : 0)
+            << "\n";
+    TextPos end(text->LastParagraph(), text->LastParagraph()->EndIndex());
+    out << "end formatted " << IsPositionInFormattedPart(&end) << " pending "
+        << (text->Flags() & TextFlow::FlagNeedsFormatting) << "\n";
+    return out.str();
+}
+
+inline std::string FormattedState(DocumentBody* body, TextFlow* text)
+{
+    std::map<const Page*, int> pages;
+    const std::string state = PagesState(body, &pages);
+    return state + FlowState(text, pages);
+}
+
+// Every flow of the paper, the sections and the tables, each once: in the order of the slots
+// that show it, a table's cells after the flow that holds the table, in the order of the anchors.
+inline std::vector<TextFlow*> EveryFlow(DocumentBody* body)
+{
+    std::vector<TextFlow*> flows;
+    auto add = [&flows](Section* section) {
+        for (int slot = 1; section && slot <= section->SlotCount(); ++slot)
+            if (TextFlow* flow = section->FlowAt(slot))
+                if (std::find(flows.begin(), flows.end(), flow) == flows.end())
+                    flows.push_back(flow);
+    };
+    add(body->GetPageSetupSection());
+    for (Section* section = body->FirstSection(); section; section = body->NextSection(section))
+        add(section);
+    for (size_t n = 0; n < flows.size(); ++n)
+        for (Paragraph* p = flows[n]->FirstParagraph(); p; p = p->Next())
+            for (int i = 0; i < p->Length(); ++i)
+                if (IsObjectCode(p->CodeAt(i)))
+                    if (AnchoredObject* object = body->FindObject(ObjectIdFromCode(p->CodeAt(i))))
+                        if (object->Kind() == AnchoredLayout::KindLayout)
+                            add(static_cast<AnchoredLayout*>(object)->GetInlineSection());
+    return flows;
+}
+
+// The pages and every flow's frames and lines.
+inline std::string FormattedStateOfEveryFlow(DocumentBody* body)
+{
+    const std::vector<TextFlow*> flows = EveryFlow(body);
+    std::map<const Page*, int> pages;
+    std::string state = PagesState(body, &pages);
+    for (TextFlow* flow : flows)
+        state += "-- flow\n" + FlowState(flow, pages, false);
+    return state;
+}
+
+// Each paragraph's frame holder by the frame's place in the flow, 0 for none; with `usable` only
+// a holder whose text runs from at or before the paragraph's start to past it, the records that
+// lookups and marking take.
+inline std::vector<int> HolderPlaces(TextFlow* text, bool usable = false)
+{
+    std::map<const PageFrame*, int> frames;
+    int index = 0;
+    for (PageFrame* frame = text->FirstPageFrame(); frame; frame = frame->NextInFlow())
+        frames[frame] = ++index;
+    std::vector<int> places;
+    for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
+    {
+        const PageFrame* holder = p->StartFrame();
+        TextPos start(p, 0);
+        const bool holds = holder && holder->StartPos() && holder->EndPos() && !TextPosBefore(&start, holder->StartPos()) &&
+                           ((holder->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, holder->EndPos()));
+        places.push_back(holder && (holds || !usable) ? frames[holder] : 0);
+    }
+    return places;
+}
+
+// The paragraphs of the kept body whose record of their frame, where lookups and marking would
+// take it, names another frame than a fresh format of the same layout records. Records are
+// hints: one that is missing or no longer holds the paragraph's start is not taken, and one of a
+// paragraph that starts in no frame (past the last frame of a table's cell or the paper) is
+// never looked for.
+inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* fresh)
+{
+    const std::vector<TextFlow*> keptFlows = EveryFlow(kept);
+    const std::vector<TextFlow*> freshFlows = EveryFlow(fresh);
+    std::string faults;
+    for (size_t n = 0; n < keptFlows.size() && n < freshFlows.size(); ++n)
+    {
+        const std::vector<int> keptPlaces = HolderPlaces(keptFlows[n], true);
+        const std::vector<int> freshPlaces = HolderPlaces(freshFlows[n]);
+        for (size_t p = 0; p < keptPlaces.size() && p < freshPlaces.size(); ++p)
+            if (keptPlaces[p] != 0 && freshPlaces[p] != 0 && keptPlaces[p] != freshPlaces[p])
+                faults += "flow " + std::to_string(n + 1) + " paragraph " + std::to_string(p + 1) + " is held by frame " +
+                          std::to_string(keptPlaces[p]) + ", by frame " + std::to_string(freshPlaces[p]) +
+                          " in a fresh format\n";
+    }
+    return faults;
+}
