@@ -20,9 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,13 +32,6 @@ namespace {
 constexpr int CommandPaste = 0x2106;
 // Keys typed within the one timed pass of the key benchmark, for a stable figure.
 constexpr int KeysTyped = 200;
-
-double Seconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 double Megabytes(int kb)
 {
@@ -111,52 +103,37 @@ void GrowthKeyAtFirstParagraph(benchmark::State& state)
 }
 BENCHMARK(GrowthKeyAtFirstParagraph)->Apply(bench::GrowthSizes);
 
-// The best of a few passes of `format`, each on the text opened afresh: a pass takes the whole
-// document, so one preempted pass on a busy machine would count in full otherwise.
-void FormatBestOfPasses(benchmark::State& state, void (*format)(DocumentBody*))
+// The fastest pass of `format` (bench::TimeFastestPass), each on the text opened afresh: a pass
+// takes the whole document, so one preempted pass on a busy machine would count in full otherwise.
+// Passes above 3 MB are paired with passes at 3 MB, the size bench/run-all compares them with.
+void FormatFastestPass(benchmark::State& state, void (*format)(DocumentBody*))
 {
-    const int kb = int(state.range(0));
-    int pages = 0;
-    for (auto _ : state)
-    {
-        double best = 0;
-        for (int pass = 0; pass < 5; ++pass)
-        {
-            Document* document = OpenManualPage(kb);
-            const double start = Seconds();
-            format(document->GetBody());
-            const double seconds = Seconds() - start;
-            best = pass == 0 ? seconds : std::min(best, seconds);
-            pages = document->GetBody()->CountPages();
-            delete document;
-        }
-        state.SetIterationTime(best);
-    }
-    state.counters["pages"] = pages;
-    bench::ReportPerUnit(state, Megabytes(kb), "MB");
-}
-
-// The growth sizes with the time the benchmark measures itself.
-void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
-{
-    for (int kb : bench::GrowthSizesKb)
-        b->Arg(kb);
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+    Document* document = nullptr;
+    int size = 0;
+    const auto open = [&](int kb) {
+        delete document;
+        document = OpenManualPage(kb);
+        size = kb;
+    };
+    bench::ReportPerUnit(state,
+                         bench::TimeFastestPass(state, 3000, open, [&] { format(document->GetBody()); },
+                                                [&] { return Megabytes(size); }),
+                         "MB");
 }
 
 void GrowthFormatWholeDocument(benchmark::State& state)
 {
-    FormatBestOfPasses(state, [](DocumentBody* body) { body->FormatAll(); });
+    FormatFastestPass(state, [](DocumentBody* body) { body->FormatAll(); });
 }
-BENCHMARK(GrowthFormatWholeDocument)->Apply(GrowthSizesTimedByHand);
+BENCHMARK(GrowthFormatWholeDocument)->Apply(bench::GrowthSizesTimedByHand);
 
 // The same by idle steps, one frame a step, as the program formats an opened text while the
 // person works.
 void GrowthFormatByIdleSteps(benchmark::State& state)
 {
-    FormatBestOfPasses(state, FormatUntilIdle);
+    FormatFastestPass(state, FormatUntilIdle);
 }
-BENCHMARK(GrowthFormatByIdleSteps)->Apply(GrowthSizesTimedByHand);
+BENCHMARK(GrowthFormatByIdleSteps)->Apply(bench::GrowthSizesTimedByHand);
 
 // The text pasted into a new document, with the formatting up to the caret after it.
 void GrowthPasteText(benchmark::State& state)
@@ -208,42 +185,44 @@ void GrowthSave(benchmark::State& state)
 BENCHMARK(GrowthSave)->Apply(bench::GrowthSizes);
 
 // The saved ".pn" file of the formatted document opened again, up to its first page formatted
-// as the window shows it; the best of a few passes.
+// as the window shows it; its fastest pass (bench::TimeFastestPass), above 1 MB paired with passes
+// at 1 MB, the size bench/run-all compares it with.
 void GrowthReopen(benchmark::State& state)
 {
-    const int kb = int(state.range(0));
-    std::string path;
-    Document* saved = FormattedManualPageAt(kb, "reopen", &path);
-    saved->SaveBusy();
-    delete saved;
-    for (auto _ : state)
+    constexpr int ReferenceKb = 1000;
+    std::map<int, std::string> saved;
+    for (int kb : {int(state.range(0)), ReferenceKb})
     {
-        double best = 0;
-        for (int pass = 0; pass < 5; ++pass)
-        {
-            const double start = Seconds();
-            Document* document = Document::Open(path.c_str());
-            if (!document)
-            {
-                state.SkipWithError("the saved document cannot be read");
-                break;
-            }
-            DocumentBody* body = document->GetBody();
-            TextPos first(body->FirstMainFlow()->FirstParagraph(), 0);
-            PageFrame* frame = FindFrameOfPosition(&first);
-            while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
-            {
-            }
-            const double seconds = Seconds() - start;
-            best = pass == 0 ? seconds : std::min(best, seconds);
-            delete document;
-        }
-        state.SetIterationTime(best);
+        Document* document = FormattedManualPageAt(kb, ("reopen-" + std::to_string(kb)).c_str(), &saved[kb]);
+        document->SaveBusy();
+        delete document;
     }
-    unlink(path.c_str());
-    bench::ReportPerUnit(state, Megabytes(kb), "MB");
+    Document* document = nullptr;
+    int size = 0;
+    const auto setUp = [&](int kb) {
+        delete document;
+        document = nullptr;
+        size = kb;
+    };
+    const auto reopen = [&] {
+        document = Document::Open(saved[size].c_str());
+        // A document that cannot be read fails the pass, in the child it runs in.
+        if (!document)
+            _exit(1);
+        DocumentBody* body = document->GetBody();
+        TextPos first(body->FirstMainFlow()->FirstParagraph(), 0);
+        PageFrame* frame = FindFrameOfPosition(&first);
+        while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
+        {
+        }
+    };
+    const double megabytes =
+        bench::TimeFastestPass(state, ReferenceKb, setUp, reopen, [&] { return Megabytes(size); });
+    for (const auto& file : saved)
+        unlink(file.second.c_str());
+    bench::ReportPerUnit(state, megabytes, "MB");
 }
-BENCHMARK(GrowthReopen)->Apply(GrowthSizesTimedByHand);
+BENCHMARK(GrowthReopen)->Apply(bench::GrowthSizesTimedByHand);
 
 // The Shift-JIS text read into a new document, as opening a text file does.
 void GrowthTextImport(benchmark::State& state)

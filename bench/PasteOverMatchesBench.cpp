@@ -3,7 +3,8 @@
 // further one takes what its own deleted text leaves room for. Each job reports its cost per
 // inserted run, the work the paste really does.
 //  - GrowthPasteOverEveryMatch and its undo: texts of 0.3 to 10 MB in paragraphs of 16,000
-//    characters with 40 "ab" each; bench/run-all sets them beside the other growth jobs.
+//    characters with 40 "ab" each, timed by bench::TimeFastestPass; bench/run-all sets them
+//    beside the other growth jobs.
 //  - PasteOverLinesOfAb and its undo: 2,000 to 16,000 copies of "ab ", 40 to a line, which fill
 //    a paragraph from every line. Target: 16,000 matches pasted over within one second.
 #include "bench/BenchDocuments.h"
@@ -128,6 +129,26 @@ void PasteOverEveryMatch(benchmark::State& state, std::unique_ptr<EveryMatchCopi
     bench::ReportPerUnit(state, double(runs), "run");
 }
 
+// The growth jobs: the fastest pass (bench::TimeFastestPass) of the paste, or of its undo, each on
+// its text built afresh, paired with passes at the smallest size.
+void GrowthPasteOverEveryMatch(benchmark::State& state, std::unique_ptr<EveryMatchCopied> (*make)(int), bool undo)
+{
+    std::unique_ptr<EveryMatchCopied> text;
+    long pasted = 0;
+    const auto setUp = [&](int kb) {
+        text.reset();
+        text = make(kb);
+        if (undo)
+        {
+            text->Run(CommandPaste);
+            pasted = text->InsertedRuns();
+        }
+    };
+    const auto pass = [&] { text->Run(undo ? CommandUndo : CommandPaste); };
+    const auto runs = [&] { return double(undo ? pasted : text->InsertedRuns()); };
+    bench::ReportPerUnit(state, bench::TimeFastestPass(state, bench::GrowthSizesKb[0], setUp, pass, runs), "run");
+}
+
 // Paragraphs of 16,000 characters, 384 short of full, each with 40 matches, in the text of a
 // growth size. (Where a paragraph holds many more, each edit in it costs more: every edit walks
 // the positions of the paragraph's selections.)
@@ -161,9 +182,13 @@ const bool Registered = [] {
                         {"UndoPasteOverLinesOfAb", LinesOfAb, true, matchCounts}};
     for (const Job& job : jobs)
     {
+        const bool growth = &job.sizes == &growthSizes;
         benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
-            job.name, [make = job.make, undo = job.undo](benchmark::State& state) {
-                PasteOverEveryMatch(state, make, undo);
+            job.name, [make = job.make, undo = job.undo, growth](benchmark::State& state) {
+                if (growth)
+                    GrowthPasteOverEveryMatch(state, make, undo);
+                else
+                    PasteOverEveryMatch(state, make, undo);
             });
         for (int size : job.sizes)
             registered->Arg(size);

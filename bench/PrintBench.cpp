@@ -1,5 +1,6 @@
 // Printing speed: 300 pages of Japanese text (about 1,900 characters each) through the GDI
 // calls into one PDF. Target: at most 0.6 s and 80 MB for the whole job.
+#include "bench/PeakMemory.h"
 #include "platform/win32/Win32.h"
 
 #include <benchmark/benchmark.h>
@@ -18,34 +19,8 @@ constexpr int kPages = 300;
 constexpr int kLinesPerPage = 38;
 constexpr int kCharactersPerLine = 50;
 
-// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); -1 when it cannot be read.
-double StatusMegabytes(const char* field)
-{
-    double megabytes = -1;
-    if (FILE* file = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        const size_t length = std::strlen(field);
-        long kilobytes = 0;
-        while (std::fgets(line, sizeof line, file))
-            if (std::strncmp(line, field, length) == 0 && line[length] == ':' &&
-                std::sscanf(line + length + 1, "%ld", &kilobytes) == 1) {
-                megabytes = double(kilobytes) / 1024.0;
-                break;
-            }
-        std::fclose(file);
-    }
-    return megabytes;
-}
-
-// The peak resident size starts again from the present one, so that what earlier benchmarks of
-// this run held does not count as the job's; false where the system refuses.
-bool ResetPeakResident()
-{
-    FILE* file = std::fopen("/proc/self/clear_refs", "w");
-    if (!file) return false;
-    const bool written = std::fputs("5", file) >= 0;
-    return std::fclose(file) == 0 && written;
-}
+using bench::ResetPeakResident;
+using bench::StatusMegabytes;
 
 void ThreeHundredPagesToPdf(benchmark::State& state)
 {

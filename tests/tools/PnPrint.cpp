@@ -8,18 +8,9 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "document/FlowFormatting.h"
-#include "foundation/AttributeAccess.h"
-#include "foundation/AttsTable.h"
-#include "foundation/BreakClass.h"
 #include "foundation/TextFlow.h"
-#include "platform/win32/Win32.h"
 #include "shell/DocumentList.h"
-#include "shell/MainFrame.h"
-#include "shell/PrinterDescription.h"
-#include "shell/Settings.h"
-#include "shell/SettingsFile.h"
-#include "shell/SharedGdiResources.h"
-#include "shell/ViewMapping.h"
+#include "tests/tools/ToolPrinter.h"
 #include "tests/tools/ToolSupport.h"
 
 #include <cstdio>
@@ -28,8 +19,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char JobCancelledText[] = "印刷中止";
 
 int Usage()
 {
@@ -69,27 +58,12 @@ int main(int argc, char** argv)
     if (!input || !output || !tools::EndsWith(output, ".pdf"))
         return Usage();
 
-    // What the program sets up before it prints: its pens and brushes (ruled lines are drawn with
-    // them), the standard entries and the settings of "pn.ini" with what follows from them.
-    CreateSharedGdiResources();
-    CreateStandardEntries();
-    LoadSettingValues();
-    SetDefaultCharSize(DefaultFontSize);
-    if (!SoftZenkakuSpace)
-        ApplySoftZenkakuSpaceOff();
-    std::string printerText;
-    auto* printer = new PrinterDescription;
-    if (!tools::PrinterText(printerName, &printerText) || printer->Open(nullptr, nullptr, printerText.c_str()) != PrinterDescription::Opened)
+    tools::ToolPrinter printer;
+    if (!printer.Open(printerName))
     {
         std::fprintf(stderr, "pn-print: no printer \"%s\"\n", printerName);
-        delete printer;
         return 1;
     }
-    ReplaceCurrentPrinter(printer);
-    HDC ic = printer->CreateIC();
-    MeasuringMapping.AttachDC(ic);
-    MeasuringMapping.SetScreenOutput(false);
-    RelayoutAllDocuments();
 
     Document* document = AddDocument(tools::OpenInput(tools::ProgramPath(input)));
     if (!document)
@@ -106,30 +80,15 @@ int main(int argc, char** argv)
     }
     body->FormatAll();
 
-    const std::string target = tools::ProgramPath(output);
-    const int first = body->GetFirstPageNumber();
-    const int last = first + body->CountPages() - 1;
-    if (!range)
-    {
-        from = first;
-        to = last;
-    }
     PrintRange pages;
     pages.from = from;
     pages.to = to;
-    Document::ClampPrintRange(&pages, first, body->CountPages());
-    MessageBarPrintf("%s", "");
-    if (pages.from <= pages.to)
-        document->Print(false, pages.from, pages.to, 1, false, target.c_str());
     int status = 0;
-    if (std::strcmp(MessageBarText(), JobCancelledText) == 0 || pages.from > pages.to)
+    if (!tools::PrintPages(document, range ? &pages : nullptr, output))
     {
         std::fprintf(stderr, "pn-print: printing %s failed\n", output);
         status = 1;
     }
     delete document;
-    MeasuringMapping.ForgetDC();
-    DeleteDC(ic);
-    ReplaceCurrentPrinter(nullptr);
     return status;
 }
