@@ -91,14 +91,6 @@ bool NotAfterLineOffset(const TextPos* pos, const TextLine* line, int n)
     return TextPosBefore(pos, start);
 }
 
-// The frame's text runs from at or before the paragraph's start to past it.
-bool HoldsStartOf(const PageFrame* frame, Paragraph* paragraph)
-{
-    TextPos start(paragraph, 0);
-    return frame->StartPos() && frame->EndPos() && !TextPosBefore(&start, frame->StartPos()) &&
-           ((frame->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, frame->EndPos()));
-}
-
 // The page whose number page-number text shows while the frame is laid out: the frame's page, or
 // for a page of an inline object the page of its anchor, through nested objects.
 Page* PageForNumbers(PageFrame* frame)
@@ -700,7 +692,7 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
         // The frame the paragraph recorded, while it still holds the paragraph's start: a
         // record can outlive the layout that made it.
         PageFrame* holder = lo.Paragraph()->StartFrame();
-        if (holder && HoldsStartOf(holder, lo.Paragraph()))
+        if (holder && holder->HoldsStartOf(lo.Paragraph()))
             frame = holder;
     }
     else if (PageFrame* marked = mark ? mark->StartFor(flow) : nullptr)
@@ -899,7 +891,7 @@ PageFrame* LookupStart(const TextPos* pos, bool firstWhenUnknown)
     if (IsPositionInFormattedPart(pos))
     {
         PageFrame* holder = pos->Paragraph()->StartFrame();
-        return holder && HoldsStartOf(holder, pos->Paragraph()) ? holder : flow->FirstPageFrame();
+        return holder && holder->HoldsStartOf(pos->Paragraph()) ? holder : flow->FirstPageFrame();
     }
     PageFrame* start = flow->ResumeFrame();
     if (!start || firstWhenUnknown)

@@ -556,6 +556,32 @@ TEST_F(IncrementalFormattingTest, AParagraphPushedOutOfAFrameWithNoneAfterItIsHe
     ExpectSameAsFreshFormat("after the second paragraph left the frame");
 }
 
+// A paragraph pulled back into an earlier frame is recorded there, while the frame it started
+// still shows it (the frames between wait to be laid out). Pushed on again to that frame's start,
+// the frame is left as it was: its record is its own again once the front passes it.
+TEST_F(IncrementalFormattingTest, AParagraphPulledBackAndPushedOnIsHeldByTheFrameItStartsAgain)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(25, C - 1));
+    body()->FormatAll();
+    Paragraph* moved = ParagraphAt(11);
+    ASSERT_EQ(moved->StartFrame(), Frames()[2]);
+    // Paragraphs 2 to 7 go: the first frame ends with the eleventh.
+    DeleteFrom({2, 0}, 6 * C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[0]) << "the first frame alone is laid out again";
+    ASSERT_EQ(moved->StartFrame(), Frames()[0]);
+    // Six one-line paragraphs come back after the first.
+    for (int n = 0; n < 6; ++n)
+    {
+        SplitAt({1, C - 1});
+        InsertAt({2, 0}, C - 1);
+    }
+    IdleStepsUntilDone();
+    EXPECT_EQ(moved->StartFrame(), Frames()[2]);
+    ExpectSameAsFreshFormat("after the paragraph went back to its frame");
+}
+
 // A section that forgets its flows' first frames (sections may come before them) leaves their
 // fronts: a flow laid out to its end is still known to be.
 TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)
