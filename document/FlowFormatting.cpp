@@ -208,6 +208,27 @@ void RepaintChangedBands(PageFrame* frame, bool vertical, const std::vector<Line
         InvalidateCrossBand(frame, vertical, low, high);
 }
 
+// Frames after the one just laid out that an older layout left starting before its end hold lines
+// of text this frame shows now. Edits there mark only this frame's lines, so those lines would
+// be taken up unmarked later: they go, and the frames wait to be laid out from this frame's end,
+// which keeps every frame's lines at or after the ends of the frames before it.
+void DropLinesBehindEnd(PageFrame* frame)
+{
+    const TextPos* end = frame->EndPos();
+    for (PageFrame* next = frame->NextInFlow(); next && next->StartPos() && TextPosBefore(next->StartPos(), end);
+         next = next->NextInFlow())
+    {
+        if (TextLine* ring = next->LineRing())
+            while (!ring->RingNext()->IsSentinel() && TextPosBefore(ring->RingNext()->StartPos(), end))
+                TextLine::Destroy(ring->RingNext());
+        for (TextPos* pos : {next->StartPos(), next->EndPos(), next->LaidOutEnd()})
+            if (pos && TextPosBefore(pos, end))
+                pos->Assign(*end);
+        next->SetFlags(PageFrame::FlagRepaintWhole, 0);
+        next->MarkDirty(1);
+    }
+}
+
 bool InSpecialLayout(PageFrame* frame)
 {
     Page* page = frame->GetPage();
@@ -280,6 +301,7 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
                 InvalidateFrameWhole(frame);
         }
         frame->SetFlags(flowEnded ? PageFrame::FlagFlowEnds : 0, flowEnded ? 0 : PageFrame::FlagFlowEnds);
+        DropLinesBehindEnd(frame);
         return;
     }
 
@@ -545,6 +567,7 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
             line->SetTextChanged(false);
     }
     frame->SetFlags(flowEnded ? PageFrame::FlagFlowEnds : 0, flowEnded ? 0 : PageFrame::FlagFlowEnds);
+    DropLinesBehindEnd(frame);
 }
 
 // ---- the flow

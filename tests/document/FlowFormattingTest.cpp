@@ -582,6 +582,31 @@ TEST_F(IncrementalFormattingTest, AParagraphPulledBackAndPushedOnIsHeldByTheFram
     ExpectSameAsFreshFormat("after the paragraph went back to its frame");
 }
 
+// Text pulled back over two frames: the second frame laid out again ends past the start of the
+// third, which still holds an older layout's lines. An edit in a paragraph the first frame shows
+// now marks that frame's lines alone; pushed on again, the paragraph is laid out anew in the
+// third frame, not taken from the line the older layout left there.
+TEST_F(IncrementalFormattingTest, AnEditInTextAnOlderLayoutOfALaterFrameHoldsIsLaidOutAnew)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(25, C - 1));
+    body()->FormatAll();
+    // Paragraphs 2 to 7 go; the first two frames alone are laid out again.
+    DeleteFrom({2, 0}, 6 * C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[1]);
+    // The eleventh paragraph, the first frame's last now, loses three characters.
+    DeleteFrom({5, 0}, 3);
+    for (int n = 0; n < 6; ++n)
+    {
+        SplitAt({1, C - 1});
+        InsertAt({2, 0}, C - 1);
+    }
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the shortened paragraph went back to the third frame");
+}
+
 // A section that forgets its flows' first frames (sections may come before them) leaves their
 // fronts: a flow laid out to its end is still known to be.
 TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)
