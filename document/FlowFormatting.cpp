@@ -218,13 +218,20 @@ void DropLinesBehindEnd(PageFrame* frame)
     for (PageFrame* next = frame->NextInFlow(); next && next->StartPos() && TextPosBefore(next->StartPos(), end);
          next = next->NextInFlow())
     {
+        bool dropped = false;
         if (TextLine* ring = next->LineRing())
-            while (!ring->RingNext()->IsSentinel() && TextPosBefore(ring->RingNext()->StartPos(), end))
-                TextLine::Destroy(ring->RingNext());
+            for (TextLine* line = ring->RingNext(); !line->IsSentinel() && TextPosBefore(line->StartPos(), end);
+                 line = ring->RingNext())
+            {
+                TextLine::Destroy(line);
+                dropped = true;
+            }
+        // The lines left keep their marks; those gone leave no band to compare.
+        if (dropped)
+            InvalidateFrameWhole(next);
         for (TextPos* pos : {next->StartPos(), next->EndPos(), next->LaidOutEnd()})
             if (pos && TextPosBefore(pos, end))
                 pos->Assign(*end);
-        next->SetFlags(PageFrame::FlagRepaintWhole, 0);
         next->MarkDirty(1);
     }
 }
