@@ -607,6 +607,22 @@ TEST_F(IncrementalFormattingTest, AnEditInTextAnOlderLayoutOfALaterFrameHoldsIsL
     ExpectSameAsFreshFormat("after the shortened paragraph went back to the third frame");
 }
 
+// A frame that gave its first line to the frame before it keeps its other lines, and an edit in
+// them is laid out before the frame is.
+TEST_F(IncrementalFormattingTest, AnEditInTheLinesAFrameKeptAfterGivingOneBackIsLaidOut)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(15, C - 1));
+    body()->FormatAll();
+    DeleteFrom({2, 0}, C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[0]) << "the first frame alone is laid out again";
+    // The eighth paragraph before the deletion, in the second frame still.
+    DeleteFrom({7, 0}, 3);
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the edit in the second frame's kept lines");
+}
+
 // A section that forgets its flows' first frames (sections may come before them) leaves their
 // fronts: a flow laid out to its end is still known to be.
 TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)
