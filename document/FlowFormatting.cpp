@@ -91,14 +91,6 @@ bool NotAfterLineOffset(const TextPos* pos, const TextLine* line, int n)
     return TextPosBefore(pos, start);
 }
 
-// The frame's text runs from at or before the paragraph's start to past it.
-bool HoldsStartOf(const PageFrame* frame, Paragraph* paragraph)
-{
-    TextPos start(paragraph, 0);
-    return frame->StartPos() && frame->EndPos() && !TextPosBefore(&start, frame->StartPos()) &&
-           ((frame->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, frame->EndPos()));
-}
-
 // The page whose number page-number text shows while the frame is laid out: the frame's page, or
 // for a page of an inline object the page of its anchor, through nested objects.
 Page* PageForNumbers(PageFrame* frame)
@@ -216,6 +208,34 @@ void RepaintChangedBands(PageFrame* frame, bool vertical, const std::vector<Line
         InvalidateCrossBand(frame, vertical, low, high);
 }
 
+// Frames after the one just laid out that an older layout left starting before its end hold lines
+// of text this frame shows now. Edits there mark only this frame's lines, so those lines would
+// be taken up unmarked later: they go, and the frames wait to be laid out from this frame's end,
+// which keeps every frame's lines at or after the ends of the frames before it.
+void DropLinesBehindEnd(PageFrame* frame)
+{
+    const TextPos* end = frame->EndPos();
+    for (PageFrame* next = frame->NextInFlow(); next && next->StartPos() && TextPosBefore(next->StartPos(), end);
+         next = next->NextInFlow())
+    {
+        bool dropped = false;
+        if (TextLine* ring = next->LineRing())
+            for (TextLine* line = ring->RingNext(); !line->IsSentinel() && TextPosBefore(line->StartPos(), end);
+                 line = ring->RingNext())
+            {
+                TextLine::Destroy(line);
+                dropped = true;
+            }
+        // The lines left keep their marks; those gone leave no band to compare.
+        if (dropped)
+            InvalidateFrameWhole(next);
+        for (TextPos* pos : {next->StartPos(), next->EndPos(), next->LaidOutEnd()})
+            if (pos && TextPosBefore(pos, end))
+                pos->Assign(*end);
+        next->MarkDirty(1);
+    }
+}
+
 bool InSpecialLayout(PageFrame* frame)
 {
     Page* page = frame->GetPage();
@@ -288,6 +308,7 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
                 InvalidateFrameWhole(frame);
         }
         frame->SetFlags(flowEnded ? PageFrame::FlagFlowEnds : 0, flowEnded ? 0 : PageFrame::FlagFlowEnds);
+        DropLinesBehindEnd(frame);
         return;
     }
 
@@ -553,6 +574,7 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
             line->SetTextChanged(false);
     }
     frame->SetFlags(flowEnded ? PageFrame::FlagFlowEnds : 0, flowEnded ? 0 : PageFrame::FlagFlowEnds);
+    DropLinesBehindEnd(frame);
 }
 
 // ---- the flow
@@ -700,7 +722,7 @@ void MarkFramesDirtyBetween(TextFlow* flow, const TextPos* a, const TextPos* b)
         // The frame the paragraph recorded, while it still holds the paragraph's start: a
         // record can outlive the layout that made it.
         PageFrame* holder = lo.Paragraph()->StartFrame();
-        if (holder && HoldsStartOf(holder, lo.Paragraph()))
+        if (holder && holder->HoldsStartOf(lo.Paragraph()))
             frame = holder;
     }
     else if (PageFrame* marked = mark ? mark->StartFor(flow) : nullptr)
@@ -899,7 +921,7 @@ PageFrame* LookupStart(const TextPos* pos, bool firstWhenUnknown)
     if (IsPositionInFormattedPart(pos))
     {
         PageFrame* holder = pos->Paragraph()->StartFrame();
-        return holder && HoldsStartOf(holder, pos->Paragraph()) ? holder : flow->FirstPageFrame();
+        return holder && holder->HoldsStartOf(pos->Paragraph()) ? holder : flow->FirstPageFrame();
     }
     PageFrame* start = flow->ResumeFrame();
     if (!start || firstWhenUnknown)

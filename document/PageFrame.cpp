@@ -483,10 +483,25 @@ void PageFrame::RecordParagraphHolders()
         {
             Paragraph* paragraph = line->StartPos()->Paragraph();
             if (!line->IsOverflow())
+            {
+                // A later frame the front has yet to pass still shows the paragraph's start:
+                // should the text move back to it with that frame left as it is, the record is
+                // that frame's again when the front passes it.
+                PageFrame* held = paragraph->StartFrame();
+                if (held && held != this && held->HoldsStartOf(paragraph))
+                    held->ChangeFlags(held->flags_ | FlagBehindFront);
                 paragraph->SetStartFrame(this);
+            }
             else if (paragraph->StartFrame() == this)
                 paragraph->SetStartFrame(nullptr);
         }
+}
+
+bool PageFrame::HoldsStartOf(Paragraph* paragraph) const
+{
+    TextPos start(paragraph, 0);
+    return start_ && end_ && !TextPosBefore(&start, start_) &&
+           ((flags_ & FlagFlowEnds) || TextPosBefore(&start, end_));
 }
 
 void PageFrame::ClearLines()

@@ -9,6 +9,7 @@
 
 class DocumentBody;
 class Page;
+class Paragraph;
 class TextFlow;
 class TextFrame;
 class TextLine;
@@ -21,7 +22,8 @@ public:
     static constexpr uint32_t FlagRepaintWhole = 0x02;
     static constexpr uint32_t FlagDirty = 0x04;
     // Laid out (or to be laid out) since the paragraphs starting on its lines last recorded it as
-    // their holder; the flow's formatting front records them when it passes the frame.
+    // their holder, or one of them recorded an earlier frame meanwhile; the flow's formatting
+    // front records them when it passes the frame.
     static constexpr uint32_t FlagBehindFront = 0x08;
     static constexpr uint32_t FlagPreviousEnded = 0x10;
     static constexpr uint32_t FlagFlowEnds = 0x20;
@@ -104,6 +106,8 @@ public:
     // lies before the first baseline, else its end.
     TextPos* MakePositionAt(TextLine* line, POINT point);
 
+    // The frame's text runs from at or before the paragraph's start to past it.
+    bool HoldsStartOf(Paragraph* paragraph) const;
     // Dirty or clean, moving the flow's formatting front.
     void MarkDirty(int on);
     // The flow's formatting front has passed the frame: neither it nor a frame before it in the

@@ -556,6 +556,73 @@ TEST_F(IncrementalFormattingTest, AParagraphPushedOutOfAFrameWithNoneAfterItIsHe
     ExpectSameAsFreshFormat("after the second paragraph left the frame");
 }
 
+// A paragraph pulled back into an earlier frame is recorded there, while the frame it started
+// still shows it (the frames between wait to be laid out). Pushed on again to that frame's start,
+// the frame is left as it was: its record is its own again once the front passes it.
+TEST_F(IncrementalFormattingTest, AParagraphPulledBackAndPushedOnIsHeldByTheFrameItStartsAgain)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(25, C - 1));
+    body()->FormatAll();
+    Paragraph* moved = ParagraphAt(11);
+    ASSERT_EQ(moved->StartFrame(), Frames()[2]);
+    // Paragraphs 2 to 7 go: the first frame ends with the eleventh.
+    DeleteFrom({2, 0}, 6 * C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[0]) << "the first frame alone is laid out again";
+    ASSERT_EQ(moved->StartFrame(), Frames()[0]);
+    // Six one-line paragraphs come back after the first.
+    for (int n = 0; n < 6; ++n)
+    {
+        SplitAt({1, C - 1});
+        InsertAt({2, 0}, C - 1);
+    }
+    IdleStepsUntilDone();
+    EXPECT_EQ(moved->StartFrame(), Frames()[2]);
+    ExpectSameAsFreshFormat("after the paragraph went back to its frame");
+}
+
+// Text pulled back over two frames: the second frame laid out again ends past the start of the
+// third, which still holds an older layout's lines. An edit in a paragraph the first frame shows
+// now marks that frame's lines alone; pushed on again, the paragraph is laid out anew in the
+// third frame, not taken from the line the older layout left there.
+TEST_F(IncrementalFormattingTest, AnEditInTextAnOlderLayoutOfALaterFrameHoldsIsLaidOutAnew)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(25, C - 1));
+    body()->FormatAll();
+    // Paragraphs 2 to 7 go; the first two frames alone are laid out again.
+    DeleteFrom({2, 0}, 6 * C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[1]);
+    // The eleventh paragraph, the first frame's last now, loses three characters.
+    DeleteFrom({5, 0}, 3);
+    for (int n = 0; n < 6; ++n)
+    {
+        SplitAt({1, C - 1});
+        InsertAt({2, 0}, C - 1);
+    }
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the shortened paragraph went back to the third frame");
+}
+
+// A frame that gave its first line to the frame before it keeps its other lines, and an edit in
+// them is laid out before the frame is.
+TEST_F(IncrementalFormattingTest, AnEditInTheLinesAFrameKeptAfterGivingOneBackIsLaidOut)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(15, C - 1));
+    body()->FormatAll();
+    DeleteFrom({2, 0}, C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_EQ(text->ResumeFrame(), Frames()[0]) << "the first frame alone is laid out again";
+    // The eighth paragraph before the deletion, in the second frame still.
+    DeleteFrom({7, 0}, 3);
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the edit in the second frame's kept lines");
+}
+
 // A section that forgets its flows' first frames (sections may come before them) leaves their
 // fronts: a flow laid out to its end is still known to be.
 TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)

@@ -129,10 +129,8 @@ inline std::string FormattedStateOfEveryFlow(DocumentBody* body)
     return state;
 }
 
-// Each paragraph's frame holder by the frame's place in the flow, 0 for none; with `usable` only
-// a holder whose text runs from at or before the paragraph's start to past it, the records that
-// lookups and marking take.
-inline std::vector<int> HolderPlaces(TextFlow* text, bool usable = false)
+// Each paragraph's frame holder by the frame's place in the flow, 0 for none.
+inline std::vector<int> HolderPlaces(TextFlow* text)
 {
     std::map<const PageFrame*, int> frames;
     int index = 0;
@@ -140,21 +138,13 @@ inline std::vector<int> HolderPlaces(TextFlow* text, bool usable = false)
         frames[frame] = ++index;
     std::vector<int> places;
     for (Paragraph* p = text->FirstParagraph(); p; p = p->Next())
-    {
-        const PageFrame* holder = p->StartFrame();
-        TextPos start(p, 0);
-        const bool holds = holder && holder->StartPos() && holder->EndPos() && !TextPosBefore(&start, holder->StartPos()) &&
-                           ((holder->Flags() & PageFrame::FlagFlowEnds) || TextPosBefore(&start, holder->EndPos()));
-        places.push_back(holder && (holds || !usable) ? frames[holder] : 0);
-    }
+        places.push_back(p->StartFrame() ? frames[p->StartFrame()] : 0);
     return places;
 }
 
-// The paragraphs of the kept body whose record of their frame, where lookups and marking would
-// take it, names another frame than a fresh format of the same layout records. Records are
-// hints: one that is missing or no longer holds the paragraph's start is not taken, and one of a
-// paragraph that starts in no frame (past the last frame of a table's cell or the paper) is
-// never looked for.
+// The paragraphs of the kept body whose record of the frame that holds their start is not the one
+// a fresh format of the same layout makes: missing, naming another frame, or naming one where
+// the fresh format records none (a paragraph past the last frame of a table's cell or the paper).
 inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* fresh)
 {
     const std::vector<TextFlow*> keptFlows = EveryFlow(kept);
@@ -162,10 +152,10 @@ inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* f
     std::string faults;
     for (size_t n = 0; n < keptFlows.size() && n < freshFlows.size(); ++n)
     {
-        const std::vector<int> keptPlaces = HolderPlaces(keptFlows[n], true);
+        const std::vector<int> keptPlaces = HolderPlaces(keptFlows[n]);
         const std::vector<int> freshPlaces = HolderPlaces(freshFlows[n]);
         for (size_t p = 0; p < keptPlaces.size() && p < freshPlaces.size(); ++p)
-            if (keptPlaces[p] != 0 && freshPlaces[p] != 0 && keptPlaces[p] != freshPlaces[p])
+            if (keptPlaces[p] != freshPlaces[p])
                 faults += "flow " + std::to_string(n + 1) + " paragraph " + std::to_string(p + 1) + " is held by frame " +
                           std::to_string(keptPlaces[p]) + ", by frame " + std::to_string(freshPlaces[p]) +
                           " in a fresh format\n";

@@ -780,9 +780,12 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 1259: a page's layout replaced with the caret in a table's cell. Taking the page from its
 //   section showed the caret, which placed the table from its character and so laid out the
 //   text holding it, which took the section emptied for the moment away under the command.
+// - 2768: a new paragraph at every match. A frame laid out again had taken back text that the
+//   frame after the next still held lines of, from an older layout; the splits marked only the
+//   first frame's lines, and the emptied paragraphs' old lines were taken up again unchanged.
 TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
 {
-    for (unsigned seed : {90u, 1259u})
+    for (unsigned seed : {90u, 1259u, 2768u})
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40, true);
