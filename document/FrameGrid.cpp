@@ -1,7 +1,9 @@
 #include "document/FrameGrid.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -866,9 +868,13 @@ private:
             if (lines_[n]->Orientation() == farBorder->Orientation())
                 order.push_back(n);
         }
-        // The lines as they lie now: every edge runs from an earlier line to a later one.
+        // The lines as they lie now; lines at one position in the order their edges give, as
+        // where two lines meet a crossing line at one point, the one after it on that line is
+        // placed no nearer than the one before.
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return lines_[a]->Position() < lines_[b]->Position(); });
+        if (!OrderByEdges(&order, after, before))
+            return;
         // The farthest each line may go with room left for the cells beyond it.
         std::vector<int64_t> most(lines_.size(), positions_[index_.at(farBorder)]);
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -887,6 +893,36 @@ private:
                 position = std::max<int64_t>(position, positions_[edge.line] + edge.gap);
             positions_[n] = static_cast<int32_t>(position);
         }
+    }
+
+    // Puts the lines in an order in which every edge runs from an earlier line to a later one,
+    // keeping the given order where the edges leave it free; false when the edges run in a
+    // circle.
+    static bool OrderByEdges(std::vector<size_t>* order, const std::vector<std::vector<Edge>>& after,
+                             const std::vector<std::vector<Edge>>& before)
+    {
+        std::vector<size_t> rank(after.size());
+        std::vector<size_t> waiting(after.size());
+        std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> ready;
+        for (size_t n = 0; n < order->size(); ++n) {
+            rank[(*order)[n]] = n;
+            waiting[(*order)[n]] = before[(*order)[n]].size();
+            if (waiting[(*order)[n]] == 0)
+                ready.push(n);
+        }
+        std::vector<size_t> sorted;
+        while (!ready.empty()) {
+            const size_t line = (*order)[ready.top()];
+            ready.pop();
+            sorted.push_back(line);
+            for (const Edge& edge : after[line])
+                if (--waiting[edge.line] == 0)
+                    ready.push(rank[edge.line]);
+        }
+        if (sorted.size() != order->size())
+            return false;
+        *order = sorted;
+        return true;
     }
 
     std::vector<const GridLine*> lines_;

@@ -39,12 +39,78 @@ int NumberOf(const PointerList& numbering, const GridLine* line)
     return line ? numbering.IndexOf(const_cast<GridLine*>(line)) : 0;
 }
 
-// The frames of the grid in grid order; the n-th is item n.
+// Appends the lines the filter admits, each once both its end lines are in the numbering: the
+// order in which a replay makes them. Lines wait in the order the grid's line list meets them.
+template <class Admit>
+void NumberLines(FrameGrid* grid, PointerList* numbering, Admit admit)
+{
+    auto ready = [numbering](GridLine* line) {
+        return NumberOf(*numbering, line->StartLine()) != 0 && NumberOf(*numbering, line->EndLine()) != 0;
+    };
+    PointerList waiting;
+    GridLineIterator lines(grid);
+    while (GridLine* line = lines.Next())
+    {
+        if (!admit(line))
+            continue;
+        if (!ready(line))
+        {
+            waiting.Append(line);
+            continue;
+        }
+        numbering->Append(line);
+        for (bool found = true; found;)
+        {
+            found = false;
+            PointerListIterator scan(waiting);
+            while (GridLine* candidate = static_cast<GridLine*>(scan.Next()))
+            {
+                if (ready(candidate))
+                {
+                    waiting.Remove(candidate);
+                    numbering->Append(candidate);
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The borders as 1 top, 2 left, 3 right, 4 bottom, then every other line.
+void NumberGrid(FrameGrid* grid, PointerList* numbering)
+{
+    numbering->Append(grid->TopBorder());
+    numbering->Append(grid->LeftBorder());
+    numbering->Append(grid->RightBorder());
+    numbering->Append(grid->BottomBorder());
+    NumberLines(grid, numbering, [grid](GridLine* line) { return !grid->IsBorder(line); });
+}
+
+void AppendFramesOf(GridLine* line, PointerList* frames)
+{
+    for (GridNode* node = line->First(); node; node = node == line->Last() ? nullptr : node->Right())
+        if (node->HasCell() && node->GetFrame())
+            frames->Append(node->GetFrame());
+}
+
+// The frames of the grid in the order a grid rebuilt from its steps walks them: by horizontal
+// lines, the borders first and then in the order the steps make them, each from its first cell
+// to its last. The n-th is item n. The grid's own line list keeps the order its lines were made
+// in, which no file holds: a border added above the grid comes last in it.
 void ListFrames(FrameGrid* grid, PointerList* frames)
 {
-    GridFrameIterator walk(grid);
-    while (Frame* frame = walk.Next())
-        frames->Append(frame);
+    PointerList numbering;
+    NumberGrid(grid, &numbering);
+    PointerListIterator numbered(numbering);
+    while (GridLine* line = static_cast<GridLine*>(numbered.Next()))
+        if (line->IsHorizontal())
+            AppendFramesOf(line, frames);
+    // A line no step makes still leaves its frames an item each.
+    GridLineIterator lines(grid);
+    while (GridLine* line = lines.Next())
+        if (line->IsHorizontal() && numbering.IndexOf(line) == 0)
+            AppendFramesOf(line, frames);
 }
 
 bool IsLineLive(FrameGrid* grid, const GridLine* line)
@@ -482,49 +548,21 @@ void LayoutBlueprint::AddStepValues(int32_t kind, int v1, int v2, int v3, int v4
 
 void LayoutBlueprint::CaptureItems(FrameGrid* grid)
 {
-    GridFrameIterator walk(grid);
-    while (Frame* frame = walk.Next())
+    PointerList frames;
+    ListFrames(grid, &frames);
+    PointerListIterator walk(frames);
+    while (Frame* frame = static_cast<Frame*>(walk.Next()))
         AddItem(BlueprintItem::FromFrame(frame));
 }
 
-template <class Admit, class Position>
-void LayoutBlueprint::NumberLines(FrameGrid* grid, PointerList* numbering, Admit admit, Position position)
+template <class Position>
+void LayoutBlueprint::AddLineSteps(const PointerList& numbering, int firstNumbered, Position position)
 {
-    auto ready = [numbering](GridLine* line) {
-        return NumberOf(*numbering, line->StartLine()) != 0 && NumberOf(*numbering, line->EndLine()) != 0;
-    };
-    auto number = [&](GridLine* line) {
-        AddStepValues(StepAddLine, NumberOf(*numbering, line->StartLine()), NumberOf(*numbering, line->EndLine()),
-                      position(line));
-        numbering->Append(line);
-    };
-    PointerList waiting;
-    GridLineIterator lines(grid);
-    while (GridLine* line = lines.Next())
+    for (int n = firstNumbered; n <= numbering.Count(); ++n)
     {
-        if (!admit(line))
-            continue;
-        if (!ready(line))
-        {
-            waiting.Append(line);
-            continue;
-        }
-        number(line);
-        for (bool found = true; found;)
-        {
-            found = false;
-            PointerListIterator scan(waiting);
-            while (GridLine* candidate = static_cast<GridLine*>(scan.Next()))
-            {
-                if (ready(candidate))
-                {
-                    waiting.Remove(candidate);
-                    number(candidate);
-                    found = true;
-                    break;
-                }
-            }
-        }
+        GridLine* line = static_cast<GridLine*>(numbering.ItemAt(n));
+        AddStepValues(StepAddLine, NumberOf(numbering, line->StartLine()), NumberOf(numbering, line->EndLine()),
+                      position(line));
     }
 }
 
@@ -548,24 +586,18 @@ void LayoutBlueprint::AddSegmentSteps(const PointerList& numbering, int firstNum
 void LayoutBlueprint::Capture(FrameGrid* grid)
 {
     PointerList numbering;
-    numbering.Append(grid->TopBorder());
-    numbering.Append(grid->LeftBorder());
-    numbering.Append(grid->RightBorder());
-    numbering.Append(grid->BottomBorder());
+    NumberGrid(grid, &numbering);
     const GridPoint extent = grid->Extent();
     AddStepValues(StepMakeGrid, extent.x, extent.y);
-
-    NumberLines(
-        grid, &numbering, [grid](GridLine* line) { return !grid->IsBorder(line); },
-        [](GridLine* line) { return line->Position(); });
+    AddLineSteps(numbering, 5, [](GridLine* line) { return line->Position(); });
     AddSegmentSteps(numbering, 1);
 
     PointerList frames;
     ListFrames(grid, &frames);
     auto left = [&](Frame* frame) { return NumberOf(numbering, frame->Cell()->VerticalLine()); };
     auto top = [&](Frame* frame) { return NumberOf(numbering, frame->Cell()->HorizontalLine()); };
-    GridFrameIterator walk(grid);
-    while (Frame* start = walk.Next())
+    PointerListIterator walk(frames);
+    while (Frame* start = static_cast<Frame*>(walk.Next()))
     {
         if (!start->IsChainStart())
             continue;
@@ -593,15 +625,14 @@ void LayoutBlueprint::CaptureRange(FrameGrid* grid, const CellRange& range, bool
     const int32_t topY = range.TopY();
     const int32_t leftX = range.LeftX();
 
-    NumberLines(
-        grid, &numbering, [&range](GridLine* line) { return range.HoldsLine(line); },
-        [&](GridLine* line) {
-            if (rows && line->IsHorizontal())
-                return line->Position() - topY;
-            if (!rows && !line->IsHorizontal())
-                return line->Position() - leftX;
-            return line->Position();
-        });
+    NumberLines(grid, &numbering, [&range](GridLine* line) { return range.HoldsLine(line); });
+    AddLineSteps(numbering, 5, [&](GridLine* line) {
+        if (rows && line->IsHorizontal())
+            return line->Position() - topY;
+        if (!rows && !line->IsHorizontal())
+            return line->Position() - leftX;
+        return line->Position();
+    });
     AddSegmentSteps(numbering, 5);
 
     const IntRect area(leftX, topY, range.RightX(), range.BottomY());
@@ -613,8 +644,8 @@ void LayoutBlueprint::CaptureRange(FrameGrid* grid, const CellRange& range, bool
     ListFrames(grid, &frames);
     auto left = [&](Frame* frame) { return NumberOf(numbering, frame->Cell()->VerticalLine()); };
     auto top = [&](Frame* frame) { return NumberOf(numbering, frame->Cell()->HorizontalLine()); };
-    GridFrameIterator walk(grid);
-    while (Frame* start = walk.Next())
+    PointerListIterator walk(frames);
+    while (Frame* start = static_cast<Frame*>(walk.Next()))
     {
         if (!start->IsChainStart())
             continue;

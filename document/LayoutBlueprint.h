@@ -66,9 +66,9 @@ private:
     class Replay;
 
     void AddStepValues(int32_t kind, int v1 = 0, int v2 = 0, int v3 = 0, int v4 = 0, int v5 = 0);
-    // Numbers the lines of the grid that the filter admits, each once both its end lines are.
-    template <class Admit, class Position>
-    void NumberLines(FrameGrid* grid, PointerList* numbering, Admit admit, Position position);
+    // A line step for each numbered line from the given number on, in the order of numbering.
+    template <class Position>
+    void AddLineSteps(const PointerList& numbering, int firstNumbered, Position position);
     void AddSegmentSteps(const PointerList& numbering, int firstNumbered);
     // Whether the stored recipe starts with exactly one grid of a usable size.
     bool HasSoundGridStep() const;

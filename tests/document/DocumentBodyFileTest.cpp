@@ -1,6 +1,9 @@
 #include "tests/document/BodyTestSupport.h"
 
 #include "document/AnchoredLayout.h"
+#include "document/CellRange.h"
+#include "document/FillFrame.h"
+#include "document/FrameGrid.h"
 #include "document/InlineSection.h"
 #include "document/LayoutCatalog.h"
 
@@ -105,6 +108,30 @@ TEST_F(DocumentBodyFileTest, ABodyReadBackWritesTheSameBytes)
     copy.GetBody()->Read(&reader.stream);
     ASSERT_EQ(0, reader.stream.Error());
     ASSERT_EQ(3, copy.GetBody()->CountObjects());
+    EXPECT_EQ(bytes, Written(copy.GetBody()));
+}
+
+// A grid keeps its lines in the order they were made, which no file holds: a row put above a
+// layout's top row has its border last among them, while a grid rebuilt from the file has it
+// first. Its cells' frames, stored by their places in the grid, are written in the rebuilt
+// grid's order, so the body read back writes the same bytes.
+TEST_F(DocumentBodyFileTest, ALayoutWithARowPutAboveItsTopReadsBackToTheSameBytes)
+{
+    body()->ResetToNew();
+    Layout* layout = ChainLayout(1);
+    FrameGrid* grid = layout->Grid();
+    CellRange range;
+    range.SetToCell(grid->TopBorder()->First());
+    grid->InsertStrip(&range, 0, 1);
+    ASSERT_EQ(range.top, grid->TopBorder());
+    new FillFrame(range.TopLeft(), FillGray);
+    AddSection(layout, 1);
+    const ByteList bytes = Written(body());
+
+    Document copy;
+    ContentReader reader(bytes, FileFlags);
+    copy.GetBody()->Read(&reader.stream);
+    ASSERT_EQ(0, reader.stream.Error());
     EXPECT_EQ(bytes, Written(copy.GetBody()));
 }
 

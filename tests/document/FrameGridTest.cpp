@@ -343,6 +343,29 @@ TEST(FrameGridTest, RemapWithMarginLinesOnTheBorders)
     EXPECT_EQ(lined.rows[0]->Position(), 400 * 1800 / 1000 + 100);
 }
 
+// Below the bottom margin line a column splits the footer: a row on its right, and two rows on
+// its left made after it, the lower one ending on the column at the point where the right row
+// starts and lying before it there. A remap that leaves the footer fewer units than the left
+// rows need moves them up, and the right row, placed no nearer than the left one where they
+// meet, stays above the bottom border: no cell closes.
+TEST(FrameGridTest, RemapKeepsCellsOpenWhereTwoRowsMeetAColumnAtOnePoint)
+{
+    LinedGrid lined(1000, 1000, {300}, {800});
+    FrameGrid* grid = lined.grid();
+    GridLine* column = lined.columns[0];
+    GridLine* right = grid->AddLine(column, grid->RightBorder(), 900, 0);
+    grid->AddLine(grid->LeftBorder(), column, 850, 0);
+    GridLine* lowerLeft = grid->AddLine(grid->LeftBorder(), column, 900, 0);
+    column->OrderCoincident(lowerLeft->Last(), right->First());
+    ASSERT_EQ(CheckGrid(grid, &lined.layout), "") << DumpGrid(grid);
+
+    grid->Remap(1000, 1000, 0, 999, 0, 1000, grid->TopBorder(), lined.rows[0], grid->LeftBorder(),
+                grid->RightBorder());
+    EXPECT_EQ(lowerLeft->Position(), 999);
+    EXPECT_EQ(right->Position(), 999);
+    EXPECT_EQ(CheckGrid(grid, &lined.layout), "") << DumpGrid(grid);
+}
+
 TEST(FrameGridTest, LineMoveRangeAndMove)
 {
     LinedGrid lined(300, 300, {100}, {100, 200});

@@ -49,6 +49,7 @@
 #include "shell/CombineFrameDialog.h"
 #include "shell/DefLayoutDialog.h"
 #include "shell/HeaderDialog.h"
+#include "shell/InsertFrameDialog.h"
 #include "shell/MakeTableDialog.h"
 #include "shell/NewSectionDialog.h"
 #include "shell/NumberEntryDialog.h"
@@ -301,10 +302,8 @@ protected:
         return TextPos(p, p->RawOfOffset(std::min(offset, p->Length())));
     }
 
-    // Cells of a section's or a table's grid selected in the select-frame mode, and a command of
-    // the frame menu on them, its dialog answered. The paper's grid is left out: cells split on it
-    // and the paper's margins changed after are written again in another order of steps once
-    // read back, which the body check would take for a fault of the layout.
+    // Cells of a section's, the paper's or a table's grid selected in the select-frame mode, and a
+    // command of the frame menu on them, its dialog answered.
     void FrameCommand(std::mt19937& random, std::string* trail)
     {
         // Entering the mode may lay text out and take pages, sections and their layouts away: the
@@ -313,6 +312,8 @@ protected:
         std::vector<Layout*> layouts;
         for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
             layouts.push_back(section->GetLayout());
+        if (!earlierFrameSteps_)
+            layouts.push_back(Body()->GetPageSetupSection()->GetLayout());
         for (int n = 1; n <= Body()->CountObjects(); ++n)
             if (AnchoredObject* object = Body()->ObjectAt(n))
                 if (object->Kind() == AnchoredLayout::KindLayout)
@@ -351,9 +352,10 @@ protected:
         const std::string second = std::to_string(1 + random() % 3);
         std::vector<dialogsteps::Step> steps;
         int id = 0;
-        // Inserting strips is left out: a grid with strips inserted is written again in another
-        // order of steps after it is read back, which the body check would take for a fault.
-        switch (random() % 4)
+        unsigned kind = random() % (earlierFrameSteps_ ? 4 : 5);
+        if (earlierFrameSteps_ && kind >= 2)
+            ++kind;  // no strips inserted
+        switch (kind)
         {
         case 0:
             id = FrameSplitCommand;
@@ -367,6 +369,14 @@ protected:
             break;
         }
         case 2: {
+            id = FrameInsertCommand;
+            static const int radios[] = {InsertAboveRadio, InsertBelowRadio, InsertLeftRadio, InsertRightRadio};
+            const int radio = radios[random() % 4];
+            steps = {[radio](HWND box) { ClickItem(box, radio); },
+                     [first](HWND box) { TypeInto(box, InsertCountEdit, first.c_str()); }};
+            break;
+        }
+        case 3: {
             id = FrameCombineCommand;
             static const int radios[] = {CombineBothRadio, CombineFirstRadio, CombineSecondRadio};
             const int radio = radios[random() % 3];
@@ -650,9 +660,12 @@ protected:
 
     // With `layouts` the steps take the layout actions too, and the layout kept after every step
     // is compared with the reopened file's.
-    void Run(unsigned seed, int steps, bool layouts = false)
+    // With `earlierFrameSteps` the frame steps are those of the runs before strips were inserted
+    // and the paper's grid was worked on, so that seeds found then make the same steps again.
+    void Run(unsigned seed, int steps, bool layouts = false, bool earlierFrameSteps = false)
     {
         compareLayouts_ = layouts;
+        earlierFrameSteps_ = earlierFrameSteps;
         // Runs by hand say how far they got, for a run that crashes.
         if (std::getenv("PN_RANDOM_SEEDS"))
             std::fprintf(stderr, "seed %u\n", seed);
@@ -717,6 +730,7 @@ protected:
     }
 
     bool compareLayouts_ = false;
+    bool earlierFrameSteps_ = false;
     InternalErrorHook previousHook_ = nullptr;
     Document* document_ = nullptr;
     DocumentWindow* window_ = nullptr;
@@ -783,9 +797,21 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 2768: a new paragraph at every match. A frame laid out again had taken back text that the
 //   frame after the next still held lines of, from an older layout; the splits marked only the
 //   first frame's lines, and the emptied paragraphs' old lines were taken up again unchanged.
+// Those three were found before strips were inserted and the paper's grid was worked on, and run
+// with the frame steps of then. Found since:
+// - 27: a row put above a grid's top row; its new top border was last in the grid's lines, and
+//   the frames were written in that order, another than the grid read back walks them in.
+// - 903: cells of the paper split below the body and the bottom margin made 0; the footer rows
+//   moved up to keep a unit each, but one meeting the column where another ends was left on the
+//   paper's edge, a closed cell the file read back leaves out.
 TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
 {
     for (unsigned seed : {90u, 1259u, 2768u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", the frame steps of then");
+        Run(seed, 40, true, true);
+    }
+    for (unsigned seed : {27u, 903u})
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40, true);
