@@ -619,6 +619,12 @@ void TextFlow::Format(bool step)
     if (InPageSetupLayout() && body_)
         PageNumberPage = body_->FirstPage();
     PageFrame* frame = FormatStartFrame();
+    // A flow that lost its front (its frame went, or a frame of a section being removed could not
+    // find the one before it) walks from its first frame. That frame, when clean, was laid out
+    // and is final, as the walk over clean frames takes it: the front is set up over it as laying
+    // it out would, else the flow would count as formatted with no front to vouch for its text.
+    if (frame && !resumeFrame_ && !(frame->Flags() & PageFrame::FlagDirty))
+        frame->MarkDirty(0);
     bool ended = false;
     while (frame)
     {

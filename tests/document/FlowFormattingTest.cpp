@@ -634,6 +634,22 @@ TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsF
     ExpectSameAsFreshFormat("after the section forgot its first frames");
 }
 
+// A section dropped whole with its pages, as the sections past the last page a flow keeps are,
+// is out of the body when its frames are marked, so they find no frame before them. The flow
+// must still end up with a front at its end, not count as formatted without one.
+TEST_F(IncrementalFormattingTest, ASectionDroppedWithItsPagesLeavesTheFrontAtTheFlowsEnd)
+{
+    MakeSection(1);
+    Fill({C - 1});
+    body()->FormatAll();
+    Section* later = AddSection(section->GetLayout(), 1);
+    later->SetFlowAt(1, text);
+    body()->RemoveSection(later);
+    delete later;
+    body()->FormatAll();
+    ExpectSameAsFreshFormat("after the section past the end was dropped");
+}
+
 // A table's page is placed from its character only where the text holding it is laid out:
 // placing it for a caret or a repaint lays nothing out, which in the middle of a change of pages
 // could take away pages and sections the change still works on.

@@ -804,6 +804,9 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 903: cells of the paper split below the body and the bottom margin made 0; the footer rows
 //   moved up to keep a unit each, but one meeting the column where another ends was left on the
 //   paper's edge, a closed cell the file read back leaves out.
+// - 3019: a section dropped whole with its pages held flows' fronts past their ends; marked out of
+//   the body, its frames found none before them and left those flows without a front, which
+//   formatting from their clean first frames never gave back.
 TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
 {
     for (unsigned seed : {90u, 1259u, 2768u})
@@ -811,7 +814,7 @@ TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
         SCOPED_TRACE("seed " + std::to_string(seed) + ", the frame steps of then");
         Run(seed, 40, true, true);
     }
-    for (unsigned seed : {27u, 903u})
+    for (unsigned seed : {27u, 903u, 3019u})
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40, true);
