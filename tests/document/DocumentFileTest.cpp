@@ -84,16 +84,6 @@ protected:
         EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
         EXPECT_TRUE(ShownMessages().empty()) << "its own last save is no other program's: " << LastMessage();
     }
-
-    // Names a save left behind under a temporary name.
-    std::vector<std::string> TemporaryNames() const
-    {
-        std::vector<std::string> left;
-        for (const std::string& name : FolderNames())
-            if (name[0] == '~')
-                left.push_back(name);
-        return left;
-    }
 };
 
 // What a tool that rewrites a file in place and keeps its times (touch -r, rsync -t --inplace)

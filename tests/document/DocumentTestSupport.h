@@ -217,6 +217,16 @@ protected:
         return names;
     }
 
+    // Names a save left behind under a temporary name.
+    std::vector<std::string> TemporaryNames() const
+    {
+        std::vector<std::string> left;
+        for (const std::string& name : FolderNames())
+            if (name[0] == '~')
+                left.push_back(name);
+        return left;
+    }
+
     ScratchFolder folder;
     MessageResponder previousResponder_ = nullptr;
 };

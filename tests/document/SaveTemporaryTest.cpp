@@ -71,15 +71,6 @@ protected:
         return document;
     }
 
-    std::vector<std::string> Temporaries() const
-    {
-        std::vector<std::string> left;
-        for (const std::string& name : FolderNames())
-            if (name[0] == '~')
-                left.push_back(name);
-        return left;
-    }
-
     // A leftover of "a.pn" with the bytes, written at the time.
     std::string Leftover(const std::string& tail, const std::string& bytes, time_t written) const
     {
@@ -138,7 +129,7 @@ TEST_F(SaveTemporaryTest, AProcessKilledAtAnyStepOfASaveLeavesNoTemporaryUnaccou
     {
         SCOPED_TRACE(step);
         finished = WIFEXITED(SaveKilledBeforeStep(document, oldBytes, step));
-        const std::vector<std::string> left = Temporaries();
+        const std::vector<std::string> left = TemporaryNames();
         ASSERT_LE(left.size(), 1u);
         const time_t leftWritten = left.empty() ? 0 : WriteTime(folder.Host(left[0]));
 
@@ -167,7 +158,7 @@ TEST_F(SaveTemporaryTest, AProcessKilledAtAnyStepOfASaveLeavesNoTemporaryUnaccou
             EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
         }
         // Left only as what was just offered.
-        const std::vector<std::string> after = Temporaries();
+        const std::vector<std::string> after = TemporaryNames();
         EXPECT_TRUE(after.empty() || (after == left && !ShownMessages().empty())) << after[0];
     }
     EXPECT_TRUE(finished);
@@ -175,7 +166,7 @@ TEST_F(SaveTemporaryTest, AProcessKilledAtAnyStepOfASaveLeavesNoTemporaryUnaccou
 
     // The offer taken and saved: the next opening finds nothing left to offer.
     SaveKilledBeforeStep(document, oldBytes, offeringStep);
-    ASSERT_EQ(Temporaries().size(), 1u);
+    ASSERT_EQ(TemporaryNames().size(), 1u);
     ClearMessages();
     Document* taken = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
     ASSERT_NE(taken, nullptr);
@@ -262,7 +253,7 @@ TEST_F(SaveTemporaryTest, NoToTheOfferOpensTheSavedFileAndTheNewestLeftoverIsOff
         EXPECT_FALSE(modified);
         ASSERT_EQ(ShownMessages().size(), 1u);
         EXPECT_EQ(ShownMessages()[0].text, Offer(saved + 120));
-        EXPECT_EQ(Temporaries(), (std::vector<std::string>{"~a.pn.Newer2", "~a.pn.Older1"}));
+        EXPECT_EQ(TemporaryNames(), (std::vector<std::string>{"~a.pn.Newer2", "~a.pn.Older1"}));
     }
     ClearMessages();
     EXPECT_EQ(OpenAnswering(IDYES), "newest");
@@ -316,8 +307,8 @@ TEST_F(SaveTemporaryTest, ATemporaryAnotherRunningInstanceIsWritingIsNeverTouche
         char signal = 0;
         ASSERT_EQ(read(ready[0], &signal, 1), 1);
         close(ready[0]);
-        ASSERT_EQ(Temporaries().size(), 1u);
-        const std::string name = Temporaries()[0];
+        ASSERT_EQ(TemporaryNames().size(), 1u);
+        const std::string name = TemporaryNames()[0];
         const std::string before = folder.ReadBytes(name);
 
         ClearMessages();
@@ -325,7 +316,7 @@ TEST_F(SaveTemporaryTest, ATemporaryAnotherRunningInstanceIsWritingIsNeverTouche
         Document* saving = EditedDocument();
         RemoveDocument(saving);
         EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
-        EXPECT_EQ(Temporaries(), std::vector<std::string>{name});
+        EXPECT_EQ(TemporaryNames(), std::vector<std::string>{name});
         EXPECT_EQ(folder.ReadBytes(name), before);
 
         // That instance killed: its lock goes with it.
@@ -336,8 +327,8 @@ TEST_F(SaveTemporaryTest, ATemporaryAnotherRunningInstanceIsWritingIsNeverTouche
         ClearMessages();
         EXPECT_EQ(OpenAnswering(IDYES), SavedText);
         EXPECT_EQ(ShownMessages().size(), wholeYet ? 1u : 0u);
-        EXPECT_EQ(Temporaries().empty(), !wholeYet);
-        for (const std::string& left : Temporaries())
+        EXPECT_EQ(TemporaryNames().empty(), !wholeYet);
+        for (const std::string& left : TemporaryNames())
             std::filesystem::remove(folder.Host(left));
     }
 }
@@ -361,14 +352,14 @@ TEST_F(SaveTemporaryTest, TheTemporaryARefusedRenameNamedStaysWhileItsInstanceRu
         Document* opened = AddDocument(Document::Open(folder.Program("a.pn").c_str()));
         const bool asked = !ShownMessages().empty() &&
                            ShownMessages().back().text.find("途中で終わった保存") != std::string::npos;
-        const bool kept = Temporaries().size() == 2;
+        const bool kept = TemporaryNames().size() == 2;
         _exit(refused && opened && !asked && kept ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the instance that named the temporaries kept them";
-    ASSERT_EQ(Temporaries().size(), 2u);
+    ASSERT_EQ(TemporaryNames().size(), 2u);
     RemoveDocument(document);
     ClearMessages();
     EXPECT_EQ(OpenAnswering(IDYES), EditedText);
