@@ -33,8 +33,9 @@ const char UnwrittenKey[] = "unwritten";
 constexpr int UnwrittenCapacity = 4096;
 // Numbers tried after one title and minute: more than could ever be written in one minute.
 constexpr int NameTries = 100000;
-// The box lists this many copies, then how many more each folder has: it has to fit a small screen.
-constexpr int ListedCopies = 10;
+// The box lists this many copies of each folder and this many lost documents, then how many more:
+// it has to fit a small screen.
+constexpr int ListedLines = 10;
 constexpr int NameTaken = 17;
 
 // The folders of the settings file and the user's temporary one (without the final "\\"), in the
@@ -227,6 +228,12 @@ std::vector<FoundCopy> FindCopies(const std::vector<std::string>& places)
     return copies;
 }
 
+// The line that ends a list the box had no room for.
+std::string MoreLine(int unlisted)
+{
+    return "\n    ほか " + std::to_string(unlisted) + " 個";
+}
+
 std::string ShownTime(time_t time)
 {
     std::tm local{};
@@ -235,16 +242,25 @@ std::string ShownTime(time_t time)
 }
 
 // The lines of the box on the documents no copy could be made of, newest first: under the one
-// time when they were lost at one end, else each with its own.
-std::string UnwrittenText(const std::vector<UnwrittenNote::Entry>& entries)
+// time when they were lost at one end, else each with its own; those past the first few, and
+// those the note had no room for, counted.
+std::string UnwrittenText(const UnwrittenNote::Contents& unwritten)
 {
-    const bool oneEnd = std::all_of(entries.begin(), entries.end(),
-                                    [&](const UnwrittenNote::Entry& entry) { return entry.time == entries[0].time; });
-    std::string text = oneEnd ? "前回 " + entries[0].time + " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n"
+    const std::vector<UnwrittenNote::Entry>& entries = unwritten.entries;
+    const std::string& newest = entries.empty() ? unwritten.unlistedSince : entries[0].time;
+    const bool oneEnd =
+        std::all_of(entries.begin(), entries.end(),
+                    [&](const UnwrittenNote::Entry& entry) { return entry.time == newest; }) &&
+        (unwritten.unlisted == 0 || unwritten.unlistedSince == newest);
+    std::string text = oneEnd ? "前回 " + newest + " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n"
                               : std::string("終了時に、次の文書の復旧用ファイルを書き込めませんでした (新しい順):\n");
     text += "保存されていなかった変更内容は失われています。\n";
-    for (const UnwrittenNote::Entry& entry : entries)
-        text += "\n    " + (oneEnd ? entry.title : entry.time + "    " + entry.title);
+    const size_t listed = std::min(entries.size(), size_t(ListedLines));
+    for (size_t n = 0; n < listed; ++n)
+        text += "\n    " + (oneEnd ? entries[n].title : entries[n].time + "    " + entries[n].title);
+    const int unlisted = int(entries.size() - listed) + unwritten.unlisted;
+    if (unlisted > 0)
+        text += MoreLine(unlisted);
     return text;
 }
 
@@ -298,9 +314,9 @@ void ReportRecoveryCopies()
     const std::vector<std::string> noteFolders = Folders(false);
     if (!UnwrittenNote::Prepare(noteFolders))
         UnwrittenNote::Prepare(Folders(true));
-    std::vector<UnwrittenNote::Entry> unwritten = UnwrittenNote::Read(noteFolders);
+    UnwrittenNote::Contents unwritten = UnwrittenNote::Read(noteFolders);
     const std::vector<UnwrittenNote::Entry> earlier = EarlierUnwrittenNote();
-    unwritten.insert(unwritten.end(), earlier.begin(), earlier.end());
+    unwritten.entries.insert(unwritten.entries.end(), earlier.begin(), earlier.end());
     const std::vector<std::string> places = Places(false);
     for (const std::string& place : places)
         FinishKilledCopies(place);
@@ -320,19 +336,20 @@ void ReportRecoveryCopies()
         {
             if (copies[n].place != place)
                 continue;
-            if (n < size_t(ListedCopies))
+            if (n < size_t(ListedLines))
                 listed += "\n    " + ShownTime(copies[n].written) + "    " + copies[n].name;
             else
                 ++unlisted;
         }
         if (unlisted > 0)
-            listed += "\n    ほか " + std::to_string(unlisted) + " 個";
+            listed += MoreLine(unlisted);
         listed += "\n";
     }
-    if (unwritten.empty() && listed.empty())
+    const bool lost = !unwritten.entries.empty() || unwritten.unlisted > 0;
+    if (!lost && listed.empty())
         return;
     std::string text;
-    if (!unwritten.empty())
+    if (lost)
         text = UnwrittenText(unwritten);
     if (!listed.empty())
     {
@@ -342,7 +359,7 @@ void ReportRecoveryCopies()
                 "\nファイルを開いて内容を確かめてください。要らなくなったファイルは削除してください。";
     }
     MessageBoxA(MainFrameHandle, text.c_str(), "Pennaril",
-                MB_OK | (unwritten.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+                MB_OK | (lost ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
     // Said once: the next start tells only of what happens meanwhile.
     UnwrittenNote::Forget(noteFolders, unwritten);
     if (!earlier.empty())

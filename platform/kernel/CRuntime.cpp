@@ -39,6 +39,10 @@ constexpr int kTemporaryTries = 100;
 // The six letters or digits _tempfopen puts after the prefix.
 constexpr size_t kTemporaryTail = 6;
 
+// How long _LK_LOCK waits for a lock another holds, looking again at this interval.
+constexpr int kLockWaitMilliseconds = 10000;
+constexpr int kLockPollMilliseconds = 5;
+
 // Sets errno to the Windows number of the host error that just happened; returns `result`.
 template <typename T>
 T FailWithHostErrno(T result)
@@ -418,6 +422,41 @@ int _commit(int descriptor)
     if (fsync(descriptor) != 0)
         return FailWithHostErrno(-1);
     return 0;
+}
+
+int _locking(int descriptor, int mode, long size)
+{
+    if (size < 0 || (mode != _LK_UNLCK && mode != _LK_LOCK && mode != _LK_NBLCK))
+        return FailWith(kWinEINVAL, -1);
+    const off_t at = lseek(descriptor, 0, SEEK_CUR);
+    if (at < 0)
+        return FailWithHostErrno(-1);
+    if (size == 0)
+        return 0;
+    if (pn::kernel::FileLocksRefused())
+        return FailWith(kWinENOLCK, -1);
+    // A lock of the open file description, not of the process: another descriptor of this
+    // process closed does not let it go, and two openings in one process exclude each other.
+    struct flock region = {};
+    region.l_type = short(mode == _LK_UNLCK ? F_UNLCK : F_WRLCK);
+    region.l_whence = SEEK_SET;
+    region.l_start = at;
+    region.l_len = size;
+    for (int waited = 0;; waited += kLockPollMilliseconds) {
+        if (fcntl(descriptor, F_OFD_SETLK, &region) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno == EBADF)
+            return FailWithHostErrno(-1);
+        if (errno != EAGAIN && errno != EACCES)
+            return FailWith(kWinENOLCK, -1);
+        if (mode == _LK_NBLCK)
+            return FailWith(kWinEACCES, -1);
+        if (waited >= kLockWaitMilliseconds)
+            return FailWith(kWinEDEADLOCK, -1);
+        usleep(useconds_t(kLockPollMilliseconds) * 1000);
+    }
 }
 
 int _chdir(const char* path)

@@ -24,6 +24,7 @@ int actionCountdown = 0;
 std::function<void()> stepAction;
 bool hardLinksRefused = false;
 bool renameFlagsRefused = false;
+bool fileLocksRefused = false;
 bool readPermissionHonoured = false;
 
 // What a faulty file still may take, shared by every file opened while the budget was set.
@@ -89,6 +90,7 @@ void FailAccess(int nth, int hostErrno)
 }
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 void RefuseRenameFlags(bool refuse) { renameFlagsRefused = refuse; }
+void RefuseFileLocks(bool refuse) { fileLocksRefused = refuse; }
 void KillBeforeFileStep(int nth) { killCountdown = nth; }
 void WhenFileStep(int nth, std::function<void()> action)
 {
@@ -110,6 +112,7 @@ void ResetFileFaults()
     stepAction = nullptr;
     hardLinksRefused = false;
     renameFlagsRefused = false;
+    fileLocksRefused = false;
     readPermissionHonoured = false;
 }
 
@@ -151,6 +154,7 @@ int AccessFaultDue() { return CountDown(accessCountdown) ? accessError : 0; }
 int FolderOpenFaultDue() { return CountDown(folderOpenCountdown) ? folderOpenError : 0; }
 bool HardLinksRefused() { return hardLinksRefused; }
 bool RenameFlagsRefused() { return renameFlagsRefused; }
+bool FileLocksRefused() { return fileLocksRefused; }
 bool ReadingRefused(unsigned mode) { return readPermissionHonoured && (mode & S_IRUSR) == 0; }
 
 void BeforeFileStep()

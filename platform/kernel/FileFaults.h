@@ -18,6 +18,7 @@ int AccessFaultDue();
 int FolderOpenFaultDue();
 bool HardLinksRefused();
 bool RenameFlagsRefused();
+bool FileLocksRefused();
 // True when a test has the owner's read permission honoured and a file of this mode lacks it.
 bool ReadingRefused(unsigned mode);
 // Kills the process when this is the step a test asked to die at.

@@ -35,6 +35,8 @@ void RefuseHardLinks(bool refuse);
 // its new name as a hard link, and the calls that replace a file look at what is under the name
 // just before the rename.
 void RefuseRenameFlags(bool refuse);
+// _locking fails with ENOLCK, as on a network mount without its lock service.
+void RefuseFileLocks(bool refuse);
 // The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,
 // _remove, CreateHardLinkA, CopyFileA, MoveFileExA or MoveFileA, each of the two steps of
 // ReplaceFileA: giving the permissions and the rename, and the folder's sync after the rename of

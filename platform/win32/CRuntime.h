@@ -78,6 +78,17 @@ int _fileno(FILE* stream);
 // of a stream over it must be flushed first.
 int _commit(int descriptor);
 
+// A lock on `size` bytes of the file from the descriptor's position on, against every other
+// opening of the file (another process's, or another of this process): held until _LK_UNLCK or
+// until the last descriptor of this opening is closed. _LK_LOCK waits up to about ten seconds for
+// a lock another holds, then fails with errno 36 (EDEADLOCK); _LK_NBLCK fails at once with 13
+// (EACCES). Where the file system gives no locks (a network mount without its lock service),
+// -1 with errno 39 (ENOLCK).
+#define _LK_UNLCK 0
+#define _LK_LOCK 1
+#define _LK_NBLCK 2
+int _locking(int descriptor, int mode, long size);
+
 // A new folder; -1 with errno 17 (EEXIST) when the name is taken, 2 when the folder above is
 // missing.
 int _mkdir(const char* path);

@@ -408,6 +408,79 @@ TEST_F(RecoveryCopiesTest, CopiesThatCannotBeWrittenAnywhereAreReportedAtTheNext
     EXPECT_EQ(home.ReadBytes("pn.ini").find("[recovery]"), std::string::npos) << home.ReadBytes("pn.ini");
 }
 
+// Fifty documents lost at one end: more than the note has room to name and than the box can show.
+// The box names the first ten and counts the rest, and the whole of it is on the screen.
+TEST_F(RecoveryCopiesTest, ManyLostDocumentsAreNamedUpToTenAndTheRestCounted)
+{
+    constexpr int Lost = 50;
+    std::vector<std::string> titles;
+    for (int n = 1; n <= Lost; ++n)
+        titles.push_back("報告書 第" + std::to_string(n) + "版 (部署の皆さんへお送りする長い名前のついた文書) 下書きの二.pn");
+    time_t before = 0;
+    time_t after = 0;
+    Then([&] {
+        GetFirstDocument()->GetBody()->SetModified(false);
+        // The newest document comes first in the list, and in the note.
+        for (auto title = titles.rbegin(); title != titles.rend(); ++title)
+            ModifiedDocument(home.Program(*title), "lost");
+        pn::testing::FailFileWritesAfter(0);
+        before = time(nullptr);
+        EndSessionUnasked();
+        after = time(nullptr);
+        pn::testing::ResetFileFaults();
+        pn::testing::PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(home.ReadBytes("unwritten.note").find(titles.back()), std::string::npos) << "the note has no room for all";
+
+    ApplicationTest::SetUp();
+    RECT box{}, text{}, button{};
+    pn::testing::WhenIdle([&] {
+        const HWND shown = pn::testing::FindWindowOf(WC_DIALOG, "Pennaril");
+        if (!shown || !IsWindowVisible(shown))
+            return false;
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("recovery-many-lost").c_str()));
+        GetWindowRect(shown, &box);
+        for (HWND child = GetWindow(shown, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (WindowText(child).rfind("前回 ", 0) == 0)
+                GetWindowRect(child, &text);
+        GetWindowRect(GetDlgItem(shown, IDOK), &button);
+        pn::testing::PressKey(VK_RETURN);
+        Then([] { pn::testing::PressKeyWith(VK_F4, {VK_MENU}); });
+        return true;
+    });
+    ASSERT_EQ(Run(), 0);
+    const std::vector<pn::testing::MessageBoxCall> boxes = pn::testing::MessageBoxCalls();
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string listed;
+    for (int n = 0; n < 10; ++n)
+        listed += "\n    " + titles[size_t(n)];
+    std::string expected;
+    for (time_t at : {before, after})
+    {
+        expected = "前回 " + ShownTime(at) +
+                   " の終了時に、次の文書の復旧用ファイルを書き込めませんでした。\n"
+                   "保存されていなかった変更内容は失われています。\n" +
+                   listed + "\n    ほか 40 個";
+        if (boxes[0].text == expected)
+            break;
+    }
+    EXPECT_EQ(boxes[0].text, expected);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_LT(text.top, text.bottom);
+    EXPECT_LE(text.bottom, button.top) << "the text ends above the button";
+    // The text static is as tall as the text laid out in its width: nothing is cut off.
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    RECT measure{0, 0, text.right - text.left, 0};
+    DrawTextA(dc, boxes[0].text.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_LE(measure.bottom, text.bottom - text.top);
+    EXPECT_TRUE(NextStart().empty()) << "told once, the counted ones too";
+}
+
 // A disk that filled up after the start takes neither a copy nor a new settings file: the note
 // made at the start, written over in place, still names the documents at the next start, once.
 TEST_F(RecoveryCopiesTest, ALossOnADiskThatFilledUpIsNamedAtTheNextStart)

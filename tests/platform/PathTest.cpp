@@ -595,6 +595,65 @@ TEST_F(RunTimeFiles, ATemporaryIsHeldByItsMakerUntilItIsRenamedOrRemovedOrItsPro
     EXPECT_EQ(OpenDescriptors(), before) << "a removed temporary's room comes back at once";
 }
 
+// A lock excludes every other opening of the file, another process's and this one's, until it is
+// unlocked or its opening closed; a waiting lock is taken once the holder lets go. Where the file
+// system gives no locks, the call says so.
+TEST_F(RunTimeFiles, ALockOnAFileExcludesEveryOtherOpeningUntilLetGo)
+{
+    scratch.WriteBytes("note", "note");
+    const std::string path = scratch.Program("note");
+    FILE* holder = _fopen(path.c_str(), "r+b");
+    FILE* other = _fopen(path.c_str(), "r+b");
+    ASSERT_TRUE(holder && other);
+    ASSERT_EQ(_locking(_fileno(holder), _LK_LOCK, 4096), 0);
+    errno = 0;
+    EXPECT_EQ(_locking(_fileno(other), _LK_NBLCK, 4096), -1) << "another opening of this process";
+    EXPECT_EQ(errno, 13);
+    FILE* reader = _fopen(path.c_str(), "rb");
+    ASSERT_NE(reader, nullptr);
+    fclose(reader);
+    EXPECT_EQ(_locking(_fileno(other), _LK_NBLCK, 4096), -1) << "held past another opening's close";
+    ASSERT_EQ(_locking(_fileno(holder), _LK_UNLCK, 4096), 0);
+    EXPECT_EQ(_locking(_fileno(other), _LK_NBLCK, 4096), 0);
+    fclose(other);
+
+    // A process waiting for the lock has it as soon as the holder's opening is closed.
+    ASSERT_EQ(_locking(_fileno(holder), _LK_LOCK, 4096), 0);
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The holder's opening, shared across the fork, is the parent's alone to close.
+        close(_fileno(holder));
+        FILE* waiter = _fopen(path.c_str(), "r+b");
+        const char locked = waiter && _locking(_fileno(waiter), _LK_LOCK, 4096) == 0 ? 'y' : 'n';
+        _exit(write(done[1], &locked, 1) == 1 ? 0 : 1);
+    }
+    close(done[1]);
+    usleep(100000);
+    fcntl(done[0], F_SETFL, O_NONBLOCK);
+    char locked = 0;
+    EXPECT_EQ(read(done[0], &locked, 1), -1) << "the child waits";
+    fclose(holder);
+    fcntl(done[0], F_SETFL, 0);
+    EXPECT_EQ(read(done[0], &locked, 1), 1);
+    EXPECT_EQ(locked, 'y');
+    close(done[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    FILE* file = _fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    pn::testing::RefuseFileLocks(true);
+    errno = 0;
+    EXPECT_EQ(_locking(_fileno(file), _LK_LOCK, 4096), -1);
+    EXPECT_EQ(errno, 39);
+    pn::testing::ResetFileFaults();
+    fclose(file);
+}
+
 TEST(TemporaryFileNames, AreTheMakersNamesWithATildeAndSixLettersOrDigits)
 {
     const std::pair<const char*, bool> cases[] = {
