@@ -26,12 +26,13 @@
 
 namespace {
 
-// The new origin on one axis that brings the box [u, t) into a view of v units.
-int KeepVisible(int origin, int u, int t, int caret, int v, int m, int pl, int pr)
+// The new origin on one axis that brings the box [u, t) into a view of v units, the box at the
+// view's low edge or at its high one.
+int KeepVisible(int u, int t, int caret, int v, int m, int pl, int pr, bool toLowEdge)
 {
     if (v < 3 * (t + m - u))
         return caret - v / 2;
-    if (u < origin)
+    if (toLowEdge)
     {
         int result = u - m;
         // More of the page shows when the caret sits near its far edge.
@@ -229,10 +230,16 @@ void DocumentWindow::UpdateCaret()
         int y = view_.originY;
         const int mx = view_.StepX();
         const int my = view_.StepY();
+        // The box goes to the edge it comes from, except on the last line of its flow: there it
+        // goes to the edge that shows the text before it, as when it is come to from that text,
+        // and the view never rests on the empty rest of a page (an undone paste at the end).
+        const bool lastLine = line->EndsParagraph() && !pos->Paragraph()->Next();
         if (box.left < visibleRect.left || box.right > visibleRect.right)
-            x = KeepVisible(x, wide.left, wide.right, point.x, viewWidth_, mx, page.left - mx, page.right + mx);
+            x = KeepVisible(wide.left, wide.right, point.x, viewWidth_, mx, page.left - mx, page.right + mx,
+                            (lastLine && vertical) || wide.left < x);
         if (box.top < visibleRect.top || box.bottom > visibleRect.bottom)
-            y = KeepVisible(y, wide.top, wide.bottom, point.y, viewHeight_, my, page.top - my, page.bottom + my);
+            y = KeepVisible(wide.top, wide.bottom, point.y, viewHeight_, my, page.top - my, page.bottom + my,
+                            !(lastLine && !vertical) && wide.top < y);
         ScrollOrigin(x, y, true);
         visible = Inside(box, GetVisibleRect());
     }

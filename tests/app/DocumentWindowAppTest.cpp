@@ -69,6 +69,28 @@ void ExpectCaretShown(DocumentWindow* window, const char* screen)
     EXPECT_GT(textPixels, 20) << "the text before the caret is painted";
 }
 
+// The rows of the window above the caret's line that show text, in the text's width left of the
+// caret: the lines before the caret's are in view when there are some of them.
+int TextRowsAboveTheCaret(DocumentWindow* window)
+{
+    POINT caret{};
+    GetCaretPos(&caret);
+    POINT onScreen = caret;
+    ClientToScreen(window->GetHandle(), &onScreen);
+    POINT clientTop{0, 0};
+    ClientToScreen(window->GetHandle(), &clientTop);
+    const pn::testing::ScreenImage screen = pn::testing::CaptureScreen(false);
+    int rows = 0;
+    for (int y = clientTop.y; y < onScreen.y - 2; ++y)
+    {
+        int dark = 0;
+        for (int x = onScreen.x - 300; x < onScreen.x; ++x)
+            dark += GetRValue(screen.At(x, y)) < 128;
+        rows += dark > 4;
+    }
+    return rows;
+}
+
 // The main flow: one-line paragraphs that end three lines into page `pages`, so that a view
 // showing that page's lower part shows no text.
 void FillToTheTopOfPage(DocumentWindow* window, int pages)
@@ -131,7 +153,8 @@ TEST_F(ApplicationTest, PageDownScrollsTheDocumentWindowAndTheZoomCommandsStep)
 }
 
 // A person pastes the whole text at its end and undoes the paste: the pages of the paste go after
-// the undo has put the caret back, while the view still stands on them. Then the paste again.
+// the undo has put the caret back, while the view still stands on them, and the caret shows with
+// the text before it. Then the paste again.
 TEST_F(ApplicationTest, UndoAndRedoOfAPasteOverPagesEndWithTheCaretInView)
 {
     constexpr int Pages = 3;
@@ -162,6 +185,8 @@ TEST_F(ApplicationTest, UndoAndRedoOfAPasteOverPagesEndWithTheCaretInView)
         EXPECT_EQ(page, Pages);
         EXPECT_LE(line, 3);
         ExpectCaretShown(window, "undo-view-undone");
+        // Both lines before the caret's on its page, not half of one above an empty page.
+        EXPECT_GE(TextRowsAboveTheCaret(window), 20) << "the text before the caret shows";
         PressKeyWith(VK_BACK, {VK_MENU, VK_SHIFT});
     });
     Then([&] {
