@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char Elision[] = "...\\";
+constexpr char NameElision[] = "...";
 // A popup's check column, arrow column and frame beside its labels, with room to spare.
 constexpr int PopupFrameWidth = 48;
 
@@ -33,30 +34,52 @@ int LabelWidth(HDC dc, const char* label)
     return size.cx;
 }
 
+// The ends of the whole characters of text[0, length), longest last.
+std::vector<size_t> CharacterEnds(const std::string& text, size_t length)
+{
+    std::vector<size_t> ends;
+    for (size_t at = 0; at < length;)
+    {
+        at += IsSjisLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length ? 2 : 1;
+        ends.push_back(at);
+    }
+    return ends;
+}
+
 } // namespace
 
-std::string ElideFolders(const std::string& path, const std::function<bool(const std::string&)>& fits)
+std::string ElidePath(const std::string& path, const std::function<bool(const std::string&)>& fits)
 {
     if (fits(path))
         return path;
     const size_t nameStart = size_t(FindFileNamePart(path.c_str()) - path.c_str());
-    if (nameStart == 0)
-        return path;
     const std::string name = path.substr(nameStart);
-    // The ends of the folder part's whole characters, longest first.
-    std::vector<size_t> ends;
-    for (size_t at = 0; at < nameStart;)
-    {
-        at += IsSjisLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < nameStart ? 2 : 1;
-        ends.push_back(at);
-    }
-    for (auto end = ends.rbegin(); end != ends.rend(); ++end)
+    const std::vector<size_t> folderEnds = CharacterEnds(path, nameStart);
+    for (auto end = folderEnds.rbegin(); end != folderEnds.rend(); ++end)
     {
         const std::string shortened = path.substr(0, *end) + Elision + name;
         if (fits(shortened))
             return shortened;
     }
-    return Elision + name;
+    const std::string lead = nameStart > 0 ? Elision : "";
+    if (nameStart > 0 && fits(lead + name))
+        return lead + name;
+    // A dot cannot be the second byte of a double-byte character.
+    const size_t dot = name.rfind('.');
+    const std::string extension = dot != std::string::npos && dot > 0 ? name.substr(dot) : std::string();
+    const size_t stemLength = name.size() - extension.size();
+    // Only a cut that takes away more than the "..." adds; the narrowest when none fits.
+    std::string shortened = lead + name;
+    const std::vector<size_t> stemEnds = CharacterEnds(name, stemLength);
+    for (auto end = stemEnds.rbegin(); end != stemEnds.rend(); ++end)
+    {
+        if (*end + sizeof NameElision - 1 >= stemLength)
+            continue;
+        shortened = lead + name.substr(0, *end) + NameElision + extension;
+        if (fits(shortened))
+            break;
+    }
+    return shortened;
 }
 
 void FitRecentFileMenu(HMENU popup)
@@ -85,7 +108,7 @@ void FitRecentFileMenu(HMENU popup)
         const UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
         if (state == UINT(-1))
             continue;
-        const std::string text = ElideFolders(menu->sortedEntries[size_t(k - 1)].text, [&](const std::string& candidate) {
+        const std::string text = ElidePath(menu->sortedEntries[size_t(k - 1)].text, [&](const std::string& candidate) {
             FormatDynamicMenuLabel(label, int(sizeof label), k, count, candidate.c_str());
             return LabelWidth(dc, label) <= room;
         });

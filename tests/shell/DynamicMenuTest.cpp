@@ -118,8 +118,10 @@ protected:
 };
 
 // Widths in bytes here: the folder part gives way from its end, whole characters only (表 ends in
-// the byte of a backslash), and the file name stays whole.
-TEST(RecentFileLabelTest, TheFoldersGiveWayAndTheFileNameStaysWhole)
+// the byte of a backslash), and the file name stays whole while it fits alone. A name too wide
+// alone keeps its start and its extension, its middle given way; a cut that would gain nothing
+// is not made.
+TEST(RecentFileLabelTest, TheFoldersGiveWayThenTheMiddleOfAFileNameTooWideAlone)
 {
     struct Case
     {
@@ -134,11 +136,19 @@ TEST(RecentFileLabelTest, TheFoldersGiveWayAndTheFileNameStaysWhole)
         {"Z:\\表示表示\\n.pn", 14, "Z:\\表...\\n.pn"},
         {"Z:\\表示表示\\n.pn", 12, "Z:\\...\\n.pn"},
         {"name.pn", 3, "name.pn"},
+        {"Z:\\a\\abcdefghij.pn", 14, "...\\abcd....pn"},
+        {"abcdefghij.pn", 9, "abc....pn"},
+        {"Z:\\a\\abcdefghij", 10, "...\\abc..."},
+        {"Z:\\a\\abcdefghij.pn", 3, "...\\a....pn"},
+        {"Z:\\a\\表示表示表示.pn", 14, "...\\表示....pn"},
+        {"Z:\\a\\表示表示表示.pn", 13, "...\\表....pn"},
+        {"Z:\\a\\表示表示表示.pn", 11, "...\\表....pn"},
+        {"Z:\\a\\a.b.c.d.e.f.pn", 13, "...\\a.b....pn"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ElideFolders(c.path, [&](const std::string& text) { return text.size() <= c.width; }), c.shown);
+        EXPECT_EQ(ElidePath(c.path, [&](const std::string& text) { return text.size() <= c.width; }), c.shown);
     }
 }
 
