@@ -21,6 +21,7 @@
 #include "shell/Cursors.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
+#include "shell/PageBox.h"
 #include "shell/PageDrawContext.h"
 #include "shell/SplitFrameDialog.h"
 
@@ -48,6 +49,14 @@ void ResetBand(TableBand* band)
 {
     delete band->anchor;
     *band = TableBand();
+}
+
+// The size of a band that made no table goes with it: the readout shows no size the table was
+// never made in.
+void ForgetBandSize()
+{
+    if (PageBox* box = GetPageBox())
+        box->ForgetReadout();
 }
 
 } // namespace
@@ -180,7 +189,10 @@ void MakeTableMode::MakeTable(MouseModeContext* context, TextPos* anchor, int wi
 {
     SplitFrameDialog dialog(true);
     if (dialog.RunModal() != IDOK)
+    {
+        ForgetBandSize();
         return;
+    }
     if (MainFrameObject)
         MainFrameObject->Update();
     const int columns = dialog.GetColumns();
@@ -220,6 +232,7 @@ void MakeTableMode::Erase(MouseModeContext* context)
 void MakeTableMode::Cancel(MouseModeContext* context, bool beep)
 {
     Erase(context);
+    ForgetBandSize();
     SetCurrentCursor(CursorTableOff);
     if (beep)
         MessageBeep(MB_OK);

@@ -6,10 +6,15 @@
 
 #include <string>
 
+#include "document/AnchoredLayout.h"
+#include "document/InlineSection.h"
+#include "document/Layout.h"
+#include "document/Page.h"
 #include "editing/CommandRouter.h"
 #include "editing/MouseModeTable.h"
 #include "shell/MainFrame.h"
 #include "shell/PageBox.h"
+#include "shell/ViewMapping.h"
 
 using namespace apptest;
 using pn::testing::PressKey;
@@ -79,22 +84,50 @@ void ChooseMode(int mode)
     TheMainFrame()->RouteCommand(MouseModeTable[mode].command, 0, 0);
 }
 
-// A rubber band of the make-table mode shows its size; the table is not made. The size stays
-// while that document is current, also in the frame-select mode (a size readout as well), and
-// goes in a new document and once no document is left. No page and line stays under the labels
-// of a size either.
+// The first table of the document's main text, or null.
+AnchoredLayout* FirstTable(Document* document)
+{
+    DocumentBody* body = document->GetBody();
+    for (Paragraph* p = body->FirstMainFlow()->FirstParagraph(); p; p = p->Next())
+        for (int n = 0; n < p->Length(); ++n)
+            if (IsObjectCode(p->CodeAt(n)))
+                return static_cast<AnchoredLayout*>(body->FindObject(ObjectIdFromCode(p->CodeAt(n))));
+    return nullptr;
+}
+
+// The screen point over a point of the table's own page.
+POINT OnTable(DocumentWindow* window, AnchoredLayout* table, int x, int y)
+{
+    const POINT doc = table->GetPage()->ToDocument(POINT{x, y});
+    ViewMapping* view = window->GetView();
+    return pn::testing::ScreenPoint(window->GetHandle(), view->DocToDeviceX(doc.x), view->DocToDeviceY(doc.y));
+}
+
+// A make-table band dragged from (150, 220) to (400, 370) of the window, released.
+void DragBand()
+{
+    HWND view = CurrentDocumentWindow->GetHandle();
+    pn::testing::AdvanceClock(1000);
+    pn::testing::MouseMove(pn::testing::ScreenPoint(view, 150, 220));
+    pn::testing::MouseDown(pn::testing::ScreenPoint(view, 150, 220));
+    for (int step = 1; step <= 5; ++step)
+        pn::testing::MouseMove(pn::testing::ScreenPoint(view, 150 + 50 * step, 220 + 30 * step));
+}
+
+// A rubber band of the make-table mode shows its size; cancelled with Escape in the table dialog,
+// no table is made and the size goes, the mode staying on. A table's border the move-line mode
+// points at shows the table's size: it stays while that document is current, also in the
+// frame-select mode (a size readout as well), and goes in a new document and once no document is
+// left. No page and line stays under the labels of a size either.
 TEST_F(ApplicationTest, ASizeInThePageBoxBelongsToTheDocumentWhoseGestureShowedIt)
 {
-    constexpr int MakeTableMode = 5, SelectFrameMode = 2;
-    std::string entered, dragged, cancelled, otherMode, newDocument, noDocument;
+    constexpr int MakeTableMode = 5, SelectFrameMode = 2, MoveLineMode = 6;
+    std::string entered, dragged, cancelled, hovered, otherMode, newDocument, noDocument;
+    int modeAfterCancel = 0;
     Then([&] {
         ChooseMode(MakeTableMode);
         entered = Readout();
-        HWND view = CurrentDocumentWindow->GetHandle();
-        pn::testing::MouseMove(pn::testing::ScreenPoint(view, 150, 220));
-        pn::testing::MouseDown(pn::testing::ScreenPoint(view, 150, 220));
-        for (int step = 1; step <= 5; ++step)
-            pn::testing::MouseMove(pn::testing::ScreenPoint(view, 150 + 50 * step, 220 + 30 * step));
+        DragBand();
     });
     Then([&] {
         dragged = Readout();
@@ -108,6 +141,36 @@ TEST_F(ApplicationTest, ASizeInThePageBoxBelongsToTheDocumentWhoseGestureShowedI
     });
     Then([&] {
         cancelled = Readout();
+        modeAfterCancel = GetMouseMode();
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("caption-page-box-band-cancelled").c_str()));
+        DragBand();
+        pn::testing::MouseUp(pn::testing::ScreenPoint(CurrentDocumentWindow->GetHandle(), 400, 370));
+    });
+    pn::testing::WhenIdle([] {
+        if (!TopDialog())
+            return false;
+        PressKey(VK_RETURN);  // the table as the dialog proposes it
+        return true;
+    });
+    Then([] { ChooseMode(MoveLineMode); });
+    // Once the new table is painted: its bottom border, the lowest dark row of the table's column
+    // on the screen, pointed at.
+    Then([&] {
+        AnchoredLayout* table = FirstTable(CurrentDocumentWindow->GetDocument());
+        ASSERT_NE(table, nullptr);
+        Layout* layout = table->GetInlineSection()->GetPage()->GetLayout();
+        const POINT near = OnTable(CurrentDocumentWindow, table, layout->Width() / 4, layout->Height());
+        const pn::testing::ScreenImage screen = pn::testing::CaptureScreen(false);
+        int border = -1;
+        for (int y = near.y - 200; y < near.y + 200; ++y)
+            if (GetRValue(screen.At(near.x, y)) < 128)
+                border = y;
+        ASSERT_GE(border, 0);
+        pn::testing::MouseMove(POINT{near.x, border});
+    });
+    Then([&] {
+        hovered = Readout();
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("caption-page-box-table-hovered").c_str()));
         ChooseMode(SelectFrameMode);
         otherMode = Readout();
         PressKeyWith('N', {VK_CONTROL, VK_SHIFT});
@@ -128,8 +191,11 @@ TEST_F(ApplicationTest, ASizeInThePageBoxBelongsToTheDocumentWhoseGestureShowedI
     EXPECT_EQ(entered, " ｘ  mm") << "the caret's page and line are no size";
     ASSERT_EQ(dragged.find(" ｘ "), dragged.find_first_of(' ')) << dragged;
     EXPECT_NE(dragged, entered) << "the band's size shows";
-    EXPECT_EQ(cancelled, dragged);
-    EXPECT_EQ(otherMode, dragged);
+    EXPECT_EQ(cancelled, " ｘ  mm") << "the cancelled band's size goes";
+    EXPECT_EQ(modeAfterCancel, MakeTableMode);
+    ASSERT_EQ(hovered.find(" ｘ "), hovered.find_first_of(' ')) << "[" << hovered << "]";
+    EXPECT_NE(hovered, entered) << "the table's size shows";
+    EXPECT_EQ(otherMode, hovered);
     EXPECT_EQ(newDocument, " ｘ  mm");
     EXPECT_EQ(noDocument, " ｘ  mm");
 }
