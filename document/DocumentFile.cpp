@@ -529,12 +529,13 @@ void Document::Save()
     }
     ShowPathOnMessageBar(this, "「%s」 書き込み中...");
 
+    // A box that says the save failed or fell short opens with the writing no longer on the bar.
     // A file whose grids would not build again could not be opened: the old file stays.
     if (!saveAsText_ && !body_->GridsReadBack())
     {
+        MessageBarPrintf("");
         ShowMessageF(WriteFailureText, StyleHand, path_);
         error_ = true;
-        MessageBarPrintf("");
         return;
     }
 
@@ -544,9 +545,9 @@ void Document::Save()
     FILE* file = SaveTemporary::Create(target, directory, temporary, int(sizeof temporary));
     if (!file)
     {
+        MessageBarPrintf("");
         ReportOpenOrSaveFailure(path_, true);
         error_ = true;
-        MessageBarPrintf("");
         return;
     }
 
@@ -613,7 +614,10 @@ void Document::Save()
             // What killed saves left that this save made old (one this document was read from).
             SaveTemporary::SortOut(target);
             if (backupFailed)
+            {
+                MessageBarPrintf("");
                 ShowMessageF("「%s」のバックアップファイル作成に失敗しました。", StyleHand, path_);
+            }
         }
     }
     if (saved)
@@ -622,6 +626,7 @@ void Document::Save()
     }
     else
     {
+        MessageBarPrintf("");
         ShowMessageF(message, StyleHand, argument);
         error_ = true;
     }

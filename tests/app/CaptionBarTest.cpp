@@ -1,5 +1,6 @@
 // What the main window's caption bar shows in the whole program: the document's name only once a
-// save under it succeeded, and a size in the PageBox only for the document whose gesture showed it.
+// save under it succeeded, and a size in the PageBox only for the document whose gesture showed it;
+// and the message bar under the box of a failed save.
 #include "tests/app/AppTestSupport.h"
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "document/Page.h"
 #include "editing/CommandRouter.h"
 #include "editing/MouseModeTable.h"
+#include "platform/testing/FileFaults.h"
 #include "shell/MainFrame.h"
 #include "shell/PageBox.h"
 #include "shell/ViewMapping.h"
@@ -70,6 +72,41 @@ TEST_F(ApplicationTest, ASaveAsShowsItsNameInTheCaptionOnlyOnceTheFileIsWritten)
     EXPECT_EQ(after, before);
     EXPECT_NE(saved.find("[saved.pn]"), std::string::npos) << saved;
     EXPECT_TRUE(home.Exists("saved.pn"));
+}
+
+// A Save As whose writing fails (a full disk): the box that says so opens over a message bar that
+// no longer says the file is being written, and the caption keeps the old name.
+TEST_F(ApplicationTest, TheBoxOfAFailedSaveAsOpensWithItsWritingOffTheMessageBar)
+{
+    std::string told, barWhileTold, captionWhileTold, before;
+    Then([&] {
+        TypeKeys("abc");
+        before = MainTitle();
+        pn::testing::FailFileWritesAfter(0);
+        ChooseMenu({'F', 'A'});
+    });
+    TypeIntoTheFileDialog(home.Program("x.pn"));
+    WhenBoxAsks([&](HWND, const std::string& text) {
+        told = text;
+        barWhileTold = MessageBarText();
+        captionWhileTold = MainTitle();
+        EXPECT_TRUE(pn::testing::SaveScreen(shelltest::ScreenPath("save-as-failed-message-bar").c_str()));
+        PressKey(VK_RETURN);
+    });
+    pn::testing::WhenIdle([&] {
+        if (told.empty() || TopDialog() != nullptr)
+            return false;
+        pn::testing::ResetFileFaults();
+        GetFirstDocument()->GetBody()->SetModified(false);
+        PressKeyWith(VK_F4, {VK_MENU});
+        return true;
+    });
+    EXPECT_EQ(Run(), 0);
+    pn::testing::ResetFileFaults();
+    EXPECT_NE(told.find("x.pn"), std::string::npos) << told;
+    EXPECT_EQ(barWhileTold.find("書き込み中"), std::string::npos) << barWhileTold;
+    EXPECT_EQ(captionWhileTold, before);
+    EXPECT_FALSE(home.Exists("x.pn"));
 }
 
 std::string Readout()
