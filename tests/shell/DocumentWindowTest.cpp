@@ -5,9 +5,11 @@
 #include <string>
 
 #include "document/DocumentBody.h"
+#include "document/FlowFormatting.h"
 #include "editing/Again.h"
 #include "editing/CommandRouter.h"
 #include "editing/Selection.h"
+#include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "shell/MainFrame.h"
 #include "editing/SelectionTracker.h"
@@ -182,6 +184,48 @@ TEST_F(DocumentWindowTest, TheCaretShowsAtItsCharacterAndKeepsInView)
     window->GetEditController()->GetFirstSelection()->SetSpan(&from, &to);
     window->ShowCaret();
     EXPECT_EQ(nullptr, CaretOwner());
+}
+
+// A caret on the last line of its flow, brought into view from the empty rest of the page after
+// the text, shows with the lines before it: below them in horizontal text, left of them in
+// vertical text.
+TEST_F(DocumentWindowTest, ACaretOnTheLastLineOfItsFlowShowsWithTheLinesBeforeIt)
+{
+    for (const bool vertical : {false, true})
+    {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        Document* document = FormattedDocument("一行目の文\n二行目の文\n三行目の文");
+        TextFlow* flow = document->GetBody()->FirstMainFlow();
+        if (vertical)
+        {
+            flow->SetVertical(true);
+            ReformatWholeFlow(flow);
+            document->GetBody()->FormatAll();
+        }
+        DocumentWindow* window = OpenWindow(document, 300, 200);
+        const IntRect sheet = document->GetBody()->FirstPage()->GetSheetRect();
+        // The view on the page's far end from the text: its bottom, or its left edge.
+        if (vertical)
+            window->ScrollOrigin(sheet.left, 0, false);
+        else
+            window->ScrollOrigin(0, sheet.bottom - window->GetViewHeight(), false);
+        PlaceCaret(window, flow->FirstParagraph(), 1);
+        POINT first;
+        ASSERT_TRUE(window->CaretPoint(&first));
+        EXPECT_FALSE(window->GetVisibleRect().ContainsPoint(first.x, first.y)) << "the text is out of view";
+
+        Paragraph* last = flow->LastParagraph();
+        PlaceCaret(window, last, last->Length());
+        window->ScrollCaretIntoView();
+        POINT caret;
+        ASSERT_TRUE(window->CaretPoint(&caret));
+        const IntRect visible = window->GetVisibleRect();
+        EXPECT_TRUE(visible.ContainsPoint(caret.x, caret.y));
+        EXPECT_EQ(window->GetHandle(), CaretOwner());
+        EXPECT_TRUE(visible.ContainsPoint(first.x, first.y)) << "the first line shows with the last";
+        Repaint(window);
+        SaveClient(window, vertical ? "caret-last-line-vertical" : "caret-last-line", true);
+    }
 }
 
 TEST_F(DocumentWindowTest, AWindowThatIsNotCurrentShowsNoCaret)
