@@ -34,7 +34,7 @@ const char ChangedOnDiskText[] = "「%s」は、開いた後に他のプログ�
 constexpr int CopyNameTaken = 17;
 constexpr int CopyNotPlaced = 5;
 const char WriteFailureText[] = "ファイル「%s」の書き込みに失敗しました。";
-const char ExchangedText[] = "「%s」に保存しましたが、保存中にほかのプログラムがこの名前に置いたファイルを元に戻せませんでした。\n"
+const char ExchangedText[] = "「%s」に保存しましたが、保存中に他のプログラムがこの名前に置いたファイルを元に戻せませんでした。\n"
                              "そのファイルは「%s」という名前で残っています。";
 // The run-time's errno numbers that the writability check tells apart.
 constexpr int NoSuchFile = 2;

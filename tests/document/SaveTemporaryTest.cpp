@@ -4,6 +4,7 @@
 // writes, or whose refused rename its own instance named, is left alone.
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/support/RandomSeeds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +13,10 @@
 
 #include <csignal>
 #include <ctime>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include "platform/testing/FileFaults.h"
 #include "platform/win32/CRuntime.h"
@@ -654,7 +657,7 @@ TEST_F(SaveTemporaryTest, AnExchangeThatCannotBePutBackIsToldAndRemovesNothing)
     ASSERT_EQ(ShownMessages().size(), 1u);
     EXPECT_EQ(ShownMessages()[0].text,
               "「" + folder.Program("a.pn") +
-                  "」に保存しましたが、保存中にほかのプログラムがこの名前に置いたファイルを元に戻せませんでした。\n"
+                  "」に保存しましたが、保存中に他のプログラムがこの名前に置いたファイルを元に戻せませんでした。\n"
                   "そのファイルは「" + folder.Program(temporary) + "」という名前で残っています。");
     EXPECT_EQ(folder.ReadBytes(temporary), "another program's version");
     EXPECT_FALSE(document->GetBody()->IsModified());
@@ -666,6 +669,86 @@ TEST_F(SaveTemporaryTest, AnExchangeThatCannotBePutBackIsToldAndRemovesNothing)
     EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.pn", temporary}));
     EXPECT_EQ(folder.ReadBytes(temporary), "another program's version");
+}
+
+// Files of the person's beside a document, named like its leftovers, through saves killed at
+// random moments and the openings and saves after them: none is ever changed, removed or offered.
+// By hand: PN_RANDOM_SEEDS=N runs N seeds of ten kills each.
+TEST_F(SaveTemporaryTest, DecoysBesideADocumentStayThroughSavesKilledAtRandomMoments)
+{
+    Document* decoy = NewDocumentWith("decoy");
+    ASSERT_TRUE(decoy->SetPath(folder.Program("b.pn").c_str()));
+    decoy->SaveBusy();
+    const std::string decoyBytes = folder.ReadBytes("b.pn");
+    RemoveDocument(decoy);
+    // Far from any save's time, so that an offer of one would show it.
+    const time_t decoyTime = time(nullptr) + 86400;
+    int offers = 0;
+    int kills = 0;
+    for (unsigned seed : RandomSeedsToRun(2))
+    {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        for (const std::string& name : FolderNames())
+            std::filesystem::remove_all(folder.Host(name));
+        Document* document = EditedDocument();
+        std::filesystem::create_directory(folder.Host("elsewhere"));
+        for (const char* tail : {"backup", "old123", "notes1", "before", "mycopy"})
+        {
+            const std::string name = std::string("~a.pn.") + tail;
+            folder.WriteBytes(name, random() % 2 ? decoyBytes : "a note");
+            SetWriteTime(folder.Host(name), decoyTime);
+        }
+        for (const char* tail : {"Theirs", "Theirz"})
+        {
+            const std::string name = Leftover(tail, tail[5] == 's' ? decoyBytes : "cut", decoyTime);
+            ASSERT_EQ(lchown(folder.Host(name).c_str(), 4242, 4242), 0);
+        }
+        const std::string target = Leftover("Target", decoyBytes, decoyTime);
+        std::filesystem::rename(folder.Host(target), folder.Host("elsewhere/" + target));
+        std::filesystem::create_symlink(folder.Host("elsewhere/" + target), folder.Host("~a.pn.Link01"));
+        const std::string twoNames = Leftover("Hard01", decoyBytes, decoyTime);
+        std::filesystem::create_hard_link(folder.Host(twoNames), folder.Host("elsewhere/second"));
+        std::map<std::string, std::string> decoys = Contents(folder.Host());
+        decoys.erase(folder.Host("a.pn"));
+
+        for (int round = 0; round < 10; ++round)
+        {
+            SCOPED_TRACE(round);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                for (;;)
+                    document->SaveBusy();
+            }
+            usleep(useconds_t(random() % 30000));
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, nullptr, 0), child);
+            ++kills;
+            ClearMessages();
+            bool modified = false;
+            const std::string opened = OpenAnswering(random() % 2 ? IDYES : IDNO, &modified);
+            EXPECT_TRUE(opened == SavedText || opened == EditedText) << opened;
+            for (const ShownMessage& shown : ShownMessages())
+            {
+                EXPECT_NE(shown.text, Offer(decoyTime));
+                offers += shown.text.find("途中で終わった保存") != std::string::npos;
+            }
+            if (random() % 2)
+            {
+                ClearMessages();
+                RemoveDocument(EditedDocument());
+                EXPECT_TRUE(ShownMessages().empty()) << LastMessage();
+            }
+            std::map<std::string, std::string> now = Contents(folder.Host());
+            for (const auto& [path, content] : decoys)
+                EXPECT_EQ(now[path], content) << path;
+        }
+        RemoveDocument(document);
+    }
+    if (std::getenv("PN_RANDOM_SEEDS"))
+        std::fprintf(stderr, "%d saves killed, %d leftovers of the document offered\n", kills, offers);
 }
 
 } // namespace
