@@ -743,6 +743,55 @@ TEST_F(RunTimeFiles, AnExchangeThatCannotBePutBackIsToldApartAndLeavesNoMarkedFi
     EXPECT_EQ(_remove(temporary), 0);
 }
 
+// A pipe found under the new name goes back where it was; where that cannot be done, each call
+// says so in its own way (the file has the new name, the pipe the old one), and nothing is removed:
+// not by the call, and not by a removal of the old name after it.
+TEST_F(RunTimeFiles, APipeThatCannotBePutBackIsToldApartByEveryRename)
+{
+    const std::string source = scratch.Program("new");
+    const std::string target = scratch.Program("node");
+    struct Call {
+        const char* what;
+        std::function<bool()> run;
+        DWORD error;  // the last error of a kernel call, or 0 for the run-time's EEXIST
+    };
+    const Call calls[] = {
+        {"_rename", [&] { return _rename(source.c_str(), target.c_str()) == 0; }, 0},
+        {"MoveFileExA",
+         [&] { return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; },
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
+        {"RenameOverFile",
+         [&] {
+             const pn::kernel::RenameOver renamed = pn::kernel::RenameOverFile(scratch.Host("new"), scratch.Host("node"));
+             SetLastError(renamed == pn::kernel::RenameOver::Exchanged ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 : 0);
+             return false;
+         },
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.what);
+        scratch.WriteBytes("new", "the file");
+        ASSERT_EQ(mkfifo(scratch.Host("node").c_str(), 0644), 0);
+        pn::testing::FailExchangeBack(1, EIO);
+        errno = 0;
+        SetLastError(0);
+        EXPECT_FALSE(call.run());
+        if (call.error == 0)
+            EXPECT_EQ(errno, 17);
+        else
+            EXPECT_EQ(GetLastError(), call.error);
+        pn::testing::ResetFileFaults();
+        EXPECT_EQ(scratch.ReadBytes("node"), "the file");
+        struct stat info;
+        ASSERT_EQ(lstat(scratch.Host("new").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_EQ(_remove(source.c_str()), -1);
+        EXPECT_EQ(lstat(scratch.Host("new").c_str(), &info), 0) << "the pipe stays";
+        std::filesystem::remove(scratch.Host("new"));
+        std::filesystem::remove(scratch.Host("node"));
+    }
+}
+
 TEST(TemporaryFileNames, AreTheMakersNamesWithATildeAndSixLettersOrDigits)
 {
     const std::pair<const char*, bool> cases[] = {
