@@ -83,7 +83,8 @@ enum class RenameOver {
 // the name is looked at only once it has left the name, and put back when it has to stay, so
 // that nothing put there at any moment is replaced; elsewhere the look comes right before the
 // rename; should what was put aside fail to go back, the two have exchanged names (Exchanged).
-// A temporary's mark is taken off the file before it takes the name. `placed`, when given, gets what the file open as `watched` is right after it took the
+// A temporary's mark is taken off the file before it takes the name, and put back when it keeps
+// its own. `placed`, when given, gets what the file open as `watched` is right after it took the
 // name, before anything else can write it (zeroed when it cannot be looked at). The thing
 // replaced, once off the name, lives on only under its other names; a process killed just then
 // leaves it under `from`.

@@ -242,9 +242,9 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 // MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
 // does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
-// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it. Fails
-// with ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 as PnReplaceFileA does (a folder, a pipe, a socket or a
-// device that could not be put back under the new name has the old one then).
+// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it. Both
+// fail with ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 as PnReplaceFileA does (a folder, a pipe, a socket
+// or a device that could not be put back under the new name has the old one then).
 BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed);
 
 // The file takes the new name in one step, within one volume, only when nothing has that name:
