@@ -1,7 +1,8 @@
 // What saves killed midway leave beside a document ("~a.pn.Xy12Ab"): a whole one newer than the
 // file is offered when the document is next opened, one that does not read whole (or that a later
 // save made old) goes at the next opening or saving, and one that another running instance still
-// writes, or whose refused rename its own instance named, is left alone.
+// writes, or whose refused rename its own instance named, is left alone. Only what the program
+// made and marked is ever such a leftover: whatever else has a name like one stays untouched.
 
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/RandomSeeds.h"
