@@ -34,6 +34,8 @@ const char ChangedOnDiskText[] = "「%s」は、開いた後に他のプログ�
 constexpr int CopyNameTaken = 17;
 constexpr int CopyNotPlaced = 5;
 const char WriteFailureText[] = "ファイル「%s」の書き込みに失敗しました。";
+const char ExchangedText[] = "「%s」に保存しましたが、保存中に他のプログラムがこの名前に置いたファイルを元に戻せませんでした。\n"
+                             "そのファイルは「%s」という名前で残っています。";
 // The run-time's errno numbers that the writability check tells apart.
 constexpr int NoSuchFile = 2;
 constexpr int AccessDenied = 13;
@@ -471,6 +473,9 @@ enum class Placing
     Done,
     NotOnDisk,
     NotMoved,
+    // Under the name, but what another program had put there could not be put back: it has the
+    // temporary's name now.
+    Exchanged,
 };
 
 // The new file takes the document's name in one step, with the old file's permissions, owner
@@ -482,7 +487,15 @@ Placing PutInPlace(const char* temporary, const char* path, PN_FILE_IDENTITY* pl
         (GetLastError() == ERROR_FILE_NOT_FOUND &&
          PnMoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, placed)))
         return Placing::Done;
-    return GetLastError() == ERROR_WRITE_FAULT ? Placing::NotOnDisk : Placing::NotMoved;
+    switch (GetLastError())
+    {
+    case ERROR_WRITE_FAULT:
+        return Placing::NotOnDisk;
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+        return Placing::Exchanged;
+    default:
+        return Placing::NotMoved;
+    }
 }
 
 } // namespace
@@ -612,7 +625,10 @@ void Document::Save()
         {
             saved = true;
             // What killed saves left that this save made old (one this document was read from).
+            // What the exchange left under the temporary's name carries no mark and stays.
             SaveTemporary::SortOut(target);
+            if (placing == Placing::Exchanged)
+                ShowMessageF(ExchangedText, StyleHand, path_, temporary);
             if (backupFailed)
             {
                 MessageBarPrintf("");

@@ -14,10 +14,10 @@
 
 namespace {
 
-// The characters _tempfopen adds after the prefix.
+// The characters a temporary's name has after the file's name and its ".".
 constexpr size_t UniqueTail = 6;
 const char OfferText[] = "「%s」には、%s に途中で終わった保存の内容が残っています。その内容を開きますか?\n"
-                         "「いいえ」では、保存されている内容を開きます。";
+                         "「いいえ」では、保存されている内容を開きます。残っている内容は、この文書を次に保存するときに削除されます。";
 
 bool Older(const PN_FILE_IDENTITY& a, const PN_FILE_IDENTITY& b)
 {
@@ -25,24 +25,25 @@ bool Older(const PN_FILE_IDENTITY& a, const PN_FILE_IDENTITY& b)
                                                     : a.lastWriteNanoseconds < b.lastWriteNanoseconds;
 }
 
-} // namespace
-
-std::string SaveTemporary::Prefix(const char* fileName)
+// Whether a temporary's name may be one made for the file: "~", the file's name or the start of
+// it (a long one is cut short), "." and the tail. Only the mark inside tells for sure.
+bool NameMayBeFor(const char* name, const std::string& fileName)
 {
-    return std::string("~") + fileName + ".";
+    const size_t length = std::strlen(name);
+    if (!PnIsTemporaryFileName(name))
+        return false;
+    const size_t given = length - 2 - UniqueTail;
+    return fileName.empty() || (given <= fileName.size() && fileName.compare(0, given, name + 1, given) == 0);
 }
+
+} // namespace
 
 FILE* SaveTemporary::Create(const char* path, const char* directory, char* temporary, int capacity)
 {
-    FILE* file = _tempfopen(directory, Prefix(FindFileNamePart(path)).c_str(), temporary, capacity);
-    // A name too long for the prefix gets a plain one.
-    if (!file)
-        file = _tempfopen(directory, "pn", temporary, capacity);
-    return file;
+    return PnCreateTemporaryFor(directory, FindFileNamePart(path), temporary, capacity);
 }
 
-std::vector<SaveTemporary::Leftover> SaveTemporary::SortOutIn(const std::string& folder, const std::string& prefix,
-                                                               bool onlyPrefix,
+std::vector<SaveTemporary::Leftover> SaveTemporary::SortOutIn(const std::string& folder, const std::string& fileName,
                                                                const std::function<bool(const Leftover&)>& keep)
 {
     // The names first: removing changes the folder being read.
@@ -53,11 +54,7 @@ std::vector<SaveTemporary::Leftover> SaveTemporary::SortOutIn(const std::string&
     {
         do
         {
-            // The pattern's own "*" or "?" would match more than the one name.
-            const size_t length = std::strlen(found.name);
-            if (!(found.attrib & _A_SUBDIR) && PnIsTemporaryFileName(found.name) &&
-                (onlyPrefix ? length == prefix.size() + UniqueTail : length > prefix.size() + UniqueTail) &&
-                std::strncmp(found.name, prefix.c_str(), prefix.size()) == 0)
+            if (!(found.attrib & _A_SUBDIR) && NameMayBeFor(found.name, fileName))
                 names.push_back(folder + found.name);
         } while (_findnext(search, &found) == 0);
         _findclose(search);
@@ -66,16 +63,22 @@ std::vector<SaveTemporary::Leftover> SaveTemporary::SortOutIn(const std::string&
     std::vector<Leftover> kept;
     for (const std::string& name : names)
     {
-        // A temporary some instance holds is still being written, or looked at: it is theirs.
-        FILE* file = _fsopen(name.c_str(), "rb", _SH_DENYRW);
+        // Only a temporary this program made is its to read or remove: a file a person named
+        // alike, a link, another account's file or a file of more names is none. One some
+        // instance holds is still being written, or looked at: it is theirs.
+        char madeFor[Document::PathCapacity];
+        Leftover leftover{name, std::string(), {}};
+        FILE* file = PnOpenLeftover(name.c_str(), madeFor, int(sizeof madeFor), &leftover.identity);
         if (!file)
             continue;
-        Leftover leftover{name, name.substr(folder.size() + 1, name.size() - folder.size() - 2 - UniqueTail), {}};
-        const bool whole = PnGetFileIdentity(name.c_str(), &leftover.identity) && Document::ReadsWhole(file);
-        if (whole && keep(leftover))
-            kept.push_back(leftover);
-        else
-            _remove(name.c_str());
+        leftover.fileName = madeFor;
+        if (fileName.empty() || leftover.fileName == fileName)
+        {
+            if (Document::ReadsWhole(file) && keep(leftover))
+                kept.push_back(leftover);
+            else
+                PnRemoveLeftover(name.c_str(), file);
+        }
         fclose(file);
     }
     std::sort(kept.begin(), kept.end(),
@@ -93,16 +96,15 @@ std::vector<SaveTemporary::Leftover> SaveTemporary::SortOut(const char* path)
     std::string folder = directory;
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
-    const std::string prefix = Prefix(FindFileNamePart(target));
     PN_FILE_IDENTITY saved;
     const bool fileThere = PnGetFileIdentity(target, &saved) != FALSE;
-    return SortOutIn(folder, prefix, true,
+    return SortOutIn(folder, FindFileNamePart(target),
                      [&](const Leftover& leftover) { return !(fileThere && Older(leftover.identity, saved)); });
 }
 
 void SaveTemporary::SortOutFolder(const char* folder, const std::function<bool(const Leftover&)>& keep)
 {
-    SortOutIn(std::string(folder) + "\\", "~", false, keep);
+    SortOutIn(std::string(folder) + "\\", std::string(), keep);
 }
 
 std::string SaveTemporary::Offer(const char* path)

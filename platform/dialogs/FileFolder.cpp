@@ -3,6 +3,7 @@
 #include "platform/controls/ListItems.h"
 #include "platform/dialogs/FilePattern.h"
 #include "platform/kernel/HostPath.h"
+#include "platform/kernel/TemporaryMark.h"
 #include "platform/text/Codepage.h"
 #include "platform/win32/CRuntime.h"
 #include "platform/win32/Strings.h"
@@ -142,8 +143,10 @@ bool FileFolder::Read(const std::string& folder, const std::string& patterns, st
         if (hostName.empty() || hostName[0] == '.') continue;
         std::string name;
         if (!pn::text::Utf8ToCp932(hostName, name)) continue;
-        // What a killed save left beside the person's files is none of theirs.
-        if (PnIsTemporaryFileName(name.c_str())) continue;
+        // What a killed save left beside the person's files is none of theirs; a file of theirs
+        // named alike, a link or a folder is.
+        if (PnIsTemporaryFileName(name.c_str()) && pn::kernel::TemporaryMark::IsProgramTemporary(host + hostName))
+            continue;
         // A backslash in a host name would read as a separator in program form.
         if (Components(name).size() != 1) continue;
         struct stat info;

@@ -3,12 +3,15 @@
 #include "platform/kernel/FileFaults.h"
 #include "platform/kernel/HostPath.h"
 #include "platform/kernel/TemporaryLocks.h"
+#include "platform/kernel/TemporaryMark.h"
+#include "platform/text/Codepage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +24,7 @@ namespace {
 // The Windows run-time's numbers where they differ from Linux.
 constexpr int kWinENOENT = 2;
 constexpr int kWinEACCES = 13;
+constexpr int kWinEEXIST = 17;
 constexpr int kWinEINVAL = 22;
 constexpr int kWinEFBIG = 27;
 constexpr int kWinENOSPC = 28;
@@ -278,15 +282,22 @@ int _rename(const char* oldPath, const char* newPath)
     if (!MapPath(oldPath, oldHost) || !MapPath(newPath, newHost))
         return FailWith(kWinENOENT, -1);
     pn::kernel::BeforeFileStep();
-    if (pn::kernel::RenameFaultDue())
+    if (pn::kernel::RenameFaultDue()) {
+        pn::kernel::TemporaryLocks::LetGo(oldHost);
         return FailWith(kWinEACCES, -1);
+    }
     // A pipe, a socket or a device under the new name stays where it is.
     switch (pn::kernel::RenameOverFile(oldHost, newHost)) {
     case pn::kernel::RenameOver::Done:
         return 0;
+    case pn::kernel::RenameOver::Exchanged:
+        // The file has the new name; what was there has the old one, which is no file to remove.
+        return FailWith(kWinEEXIST, -1);
     case pn::kernel::RenameOver::Failed:
+        pn::kernel::TemporaryLocks::LetGo(oldHost);
         return FailWithHostErrno(-1);
     default:
+        pn::kernel::TemporaryLocks::LetGo(oldHost);
         return FailWith(kWinEACCES, -1);
     }
 }
@@ -342,7 +353,11 @@ int _access(const char* path, int mode)
     return 0;
 }
 
-FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize)
+namespace {
+
+// A new temporary made as _tempfopen makes one; marked as the temporary of the host file name
+// `markFor` unless that is empty.
+FILE* MakeTemporary(const char* directory, const char* prefix, char* name, int nameSize, const std::string& markFor)
 {
     if (directory == nullptr || prefix == nullptr || name == nullptr || nameSize <= 0)
         return FailWith<FILE*>(kWinEINVAL, nullptr);
@@ -363,13 +378,21 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
     const std::string pattern = host;
     int descriptor = -1;
     // A reader that looked at the new file before its lock was taken has it, or has removed it
-    // as a leftover: another name is made.
+    // as a leftover: another name is made. A file given up for any other cause goes.
     for (int tries = 0; tries < kTemporaryTries && descriptor < 0; ++tries) {
         host = pattern;
         descriptor = mkstemp(host.data());
         if (descriptor < 0)
             return FailWithHostErrno<FILE*>(nullptr);
-        if (!pn::kernel::TemporaryLocks::Hold(descriptor, host)) {
+        const pn::kernel::TemporaryLocks::Holding holding = pn::kernel::TemporaryLocks::Hold(descriptor, host);
+        if (holding == pn::kernel::TemporaryLocks::Holding::Failed) {
+            const int saved = errno;
+            close(descriptor);
+            unlink(host.c_str());
+            errno = saved;
+            return FailWithHostErrno<FILE*>(nullptr);
+        }
+        if (holding == pn::kernel::TemporaryLocks::Holding::TakenByReader) {
             close(descriptor);
             descriptor = -1;
         }
@@ -380,16 +403,62 @@ FILE* _tempfopen(const char* directory, const char* prefix, char* name, int name
     std::memcpy(programName.data() + programName.size() - 6, host.data() + host.size() - 6, 6);
     fcntl(descriptor, F_SETFD, FD_CLOEXEC);
     pn::kernel::GiveUsualPermissions(descriptor);
+    if (!markFor.empty())
+        pn::kernel::TemporaryMark::Put(descriptor, markFor);
     FILE* stream = fdopen(descriptor, "w");
     if (stream == nullptr) {
         int saved = errno;
         close(descriptor);
         unlink(host.c_str());
+        pn::kernel::TemporaryLocks::ReleaseGone();
         errno = saved;
         return FailWithHostErrno<FILE*>(nullptr);
     }
     std::memcpy(name, programName.c_str(), programName.size() + 1);
     return pn::kernel::ApplyWriteFault(stream);
+}
+
+// The bytes of the CP932 character that begins at `at`.
+size_t CharacterLength(const std::string& text, size_t at)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const bool double_ = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    return double_ && at + 1 < text.size() ? 2 : 1;
+}
+
+// "~<fileName>." with the file name cut short, at a character's end, where the temporary's name
+// would be longer than the host allows; empty when no character fits.
+std::string TemporaryPrefixFor(const std::string& fileName)
+{
+    std::string kept;
+    std::string hostName;
+    for (size_t at = 0; at < fileName.size();) {
+        const size_t length = CharacterLength(fileName, at);
+        const std::string longer = kept + fileName.substr(at, length);
+        if (!pn::text::Cp932ToUtf8("~" + longer + ".XXXXXX", hostName) || hostName.size() > NAME_MAX)
+            break;
+        kept = longer;
+        at += length;
+    }
+    return kept.empty() ? std::string() : "~" + kept + ".";
+}
+
+} // namespace
+
+FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize)
+{
+    return MakeTemporary(directory, prefix, name, nameSize, std::string());
+}
+
+FILE* PnCreateTemporaryFor(const char* directory, const char* fileName, char* name, int nameSize)
+{
+    std::string hostFileName;
+    if (fileName == nullptr || fileName[0] == '\0' || !pn::text::Cp932ToUtf8(fileName, hostFileName))
+        return FailWith<FILE*>(kWinEINVAL, nullptr);
+    const std::string prefix = TemporaryPrefixFor(fileName);
+    if (prefix.empty())
+        return FailWith<FILE*>(kWinENAMETOOLONG, nullptr);
+    return MakeTemporary(directory, prefix.c_str(), name, nameSize, hostFileName);
 }
 
 BOOL PnIsTemporaryFileName(const char* name)
@@ -433,7 +502,7 @@ int _locking(int descriptor, int mode, long size)
         return FailWithHostErrno(-1);
     if (size == 0)
         return 0;
-    if (pn::kernel::FileLocksRefused())
+    if (pn::kernel::FileLockRefusal() != 0)
         return FailWith(kWinENOLCK, -1);
     // A lock of the open file description, not of the process: another descriptor of this
     // process closed does not let it go, and two openings in one process exclude each other.

@@ -24,7 +24,9 @@ int actionCountdown = 0;
 std::function<void()> stepAction;
 bool hardLinksRefused = false;
 bool renameFlagsRefused = false;
-bool fileLocksRefused = false;
+int fileLockRefusal = 0;
+int exchangeBackCountdown = 0;
+int exchangeBackError = 0;
 bool readPermissionHonoured = false;
 
 // What a faulty file still may take, shared by every file opened while the budget was set.
@@ -90,7 +92,12 @@ void FailAccess(int nth, int hostErrno)
 }
 void RefuseHardLinks(bool refuse) { hardLinksRefused = refuse; }
 void RefuseRenameFlags(bool refuse) { renameFlagsRefused = refuse; }
-void RefuseFileLocks(bool refuse) { fileLocksRefused = refuse; }
+void RefuseFileLocks(int hostErrno) { fileLockRefusal = hostErrno; }
+void FailExchangeBack(int nth, int hostErrno)
+{
+    exchangeBackCountdown = nth;
+    exchangeBackError = hostErrno;
+}
 void KillBeforeFileStep(int nth) { killCountdown = nth; }
 void WhenFileStep(int nth, std::function<void()> action)
 {
@@ -112,7 +119,8 @@ void ResetFileFaults()
     stepAction = nullptr;
     hardLinksRefused = false;
     renameFlagsRefused = false;
-    fileLocksRefused = false;
+    fileLockRefusal = 0;
+    exchangeBackCountdown = 0;
     readPermissionHonoured = false;
 }
 
@@ -154,7 +162,8 @@ int AccessFaultDue() { return CountDown(accessCountdown) ? accessError : 0; }
 int FolderOpenFaultDue() { return CountDown(folderOpenCountdown) ? folderOpenError : 0; }
 bool HardLinksRefused() { return hardLinksRefused; }
 bool RenameFlagsRefused() { return renameFlagsRefused; }
-bool FileLocksRefused() { return fileLocksRefused; }
+int FileLockRefusal() { return fileLockRefusal; }
+int ExchangeBackFaultDue() { return CountDown(exchangeBackCountdown) ? exchangeBackError : 0; }
 bool ReadingRefused(unsigned mode) { return readPermissionHonoured && (mode & S_IRUSR) == 0; }
 
 void BeforeFileStep()

@@ -18,7 +18,10 @@ int AccessFaultDue();
 int FolderOpenFaultDue();
 bool HardLinksRefused();
 bool RenameFlagsRefused();
-bool FileLocksRefused();
+// The host error every file lock is to fail with, or 0.
+int FileLockRefusal();
+// The host error this exchange back is to fail with, or 0 when it is not the one a test asked to fail.
+int ExchangeBackFaultDue();
 // True when a test has the owner's read permission honoured and a file of this mode lacks it.
 bool ReadingRefused(unsigned mode);
 // Kills the process when this is the step a test asked to die at.

@@ -2,6 +2,9 @@
 
 #include "platform/kernel/FileFaults.h"
 #include "platform/kernel/HostPath.h"
+#include "platform/kernel/TemporaryLocks.h"
+#include "platform/kernel/TemporaryMark.h"
+#include "platform/text/Codepage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,6 +162,14 @@ bool CopyBytes(int from, int to)
     }
 }
 
+// A rename that was refused ends the writer's work on the file, which keeps its name: its lock is
+// let go, so that a session of refused saves keeps no descriptor for each.
+BOOL RefusedRename(const std::string& fromHost, DWORD error)
+{
+    pn::kernel::TemporaryLocks::LetGo(fromHost);
+    return Fail(error);
+}
+
 PN_FILE_IDENTITY IdentityOf(const struct stat& info)
 {
     PN_FILE_IDENTITY identity = {};
@@ -299,7 +310,7 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
         (void)fsync(replacement);
     if (!given && (flags & REPLACEFILE_IGNORE_MERGE_ERRORS) == 0) {
         close(replacement);
-        return Fail(ERROR_UNABLE_TO_REMOVE_REPLACED);
+        return RefusedRename(replacementHost, ERROR_UNABLE_TO_REMOVE_REPLACED);
     }
 
     pn::kernel::BeforeFileStep();
@@ -311,12 +322,16 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
                                    : pn::kernel::RenameOverFile(replacementHost, replacedHost, &replaced, replacement, &taken);
     close(replacement);
     if (renamed == RenameOver::NodeInTheWay)
-        return Fail(ERROR_ACCESS_DENIED);
-    if (renamed != RenameOver::Done)
-        return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        return RefusedRename(replacementHost, ERROR_ACCESS_DENIED);
+    if (renamed != RenameOver::Done && renamed != RenameOver::Exchanged)
+        return RefusedRename(replacementHost, ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     if (placed != nullptr)
         *placed = IdentityOf(taken);
     pn::kernel::BeforeFileStep();
+    if (renamed == RenameOver::Exchanged) {
+        (void)SyncFolderOf(replacedHost);
+        return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    }
     if (!SyncFolderOf(replacedHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;
@@ -337,7 +352,7 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
         return Fail(ERROR_PATH_NOT_FOUND);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
-        return Fail(ERROR_ACCESS_DENIED);
+        return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
     // What is moved, a link itself when it is one, to be looked at once it has the name.
     const int moved = placed != nullptr ? open(existingHost.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
     struct stat taken;
@@ -346,11 +361,16 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
     if (moved >= 0)
         close(moved);
     if (renamed == RenameOver::Failed)
-        return Fail(SystemErrorFromHost(error));
-    if (renamed != RenameOver::Done)
-        return Fail(ERROR_ACCESS_DENIED);
+        return RefusedRename(existingHost, SystemErrorFromHost(error));
+    if (renamed != RenameOver::Done && renamed != RenameOver::Exchanged)
+        return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
     if (placed != nullptr)
         *placed = IdentityOf(taken);
+    if (renamed == RenameOver::Exchanged) {
+        if ((flags & MOVEFILE_WRITE_THROUGH) != 0)
+            (void)SyncFolderOf(newHost);
+        return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    }
     if ((flags & MOVEFILE_WRITE_THROUGH) == 0)
         return TRUE;
     pn::kernel::BeforeFileStep();
@@ -359,15 +379,10 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
     return TRUE;
 }
 
-BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
+namespace {
+
+BOOL MoveToFreeName(const std::string& existingHost, const std::string& newHost)
 {
-    std::string existingHost;
-    std::string newHost;
-    if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
-        return Fail(ERROR_PATH_NOT_FOUND);
-    pn::kernel::BeforeFileStep();
-    if (pn::kernel::RenameFaultDue())
-        return Fail(ERROR_ACCESS_DENIED);
     const bool exclusive = !pn::kernel::RenameFlagsRefused();
     if (!exclusive ||
         renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) != 0) {
@@ -384,6 +399,28 @@ BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
             unlink(newHost.c_str());
             return Fail(SystemErrorFromHost(error));
         }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
+{
+    std::string existingHost;
+    std::string newHost;
+    if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
+        return Fail(ERROR_PATH_NOT_FOUND);
+    pn::kernel::BeforeFileStep();
+    if (pn::kernel::RenameFaultDue())
+        return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
+    std::string mark;
+    if (!pn::kernel::TemporaryMark::Take(existingHost, mark))
+        return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
+    if (!MoveToFreeName(existingHost, newHost)) {
+        const DWORD error = GetLastError();
+        pn::kernel::TemporaryMark::PutBack(existingHost, mark);
+        return RefusedRename(existingHost, error);
     }
     if (!SyncFolderOf(newHost))
         return Fail(ERROR_WRITE_FAULT);
@@ -410,4 +447,47 @@ BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity)
         return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
     *identity = IdentityOf(info);
     return TRUE;
+}
+
+FILE* PnOpenLeftover(LPCSTR path, LPSTR fileName, int capacity, PN_FILE_IDENTITY* identity)
+{
+    std::string host;
+    if (fileName == nullptr || capacity <= 0 || identity == nullptr || !MapPath(path, host)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // The name itself is looked at, never where a link leads; a pipe opened so does not wait.
+    const int descriptor = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    std::string hostFileName;
+    std::string programFileName;
+    struct stat info;
+    FILE* file = nullptr;
+    if (pn::kernel::TemporaryMark::IsProgramTemporary(descriptor, hostFileName) &&
+        pn::text::Utf8ToCp932(hostFileName, programFileName) && programFileName.size() < size_t(capacity) &&
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0 &&
+        pn::kernel::TemporaryLocks::Claim(descriptor, host) && fstat(descriptor, &info) == 0)
+        file = fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        close(descriptor);
+        errno = EACCES;
+        return nullptr;
+    }
+    std::memcpy(fileName, programFileName.c_str(), programFileName.size() + 1);
+    *identity = IdentityOf(info);
+    return file;
+}
+
+int PnRemoveLeftover(LPCSTR path, FILE* file)
+{
+    std::string host;
+    struct stat named;
+    struct stat opened;
+    if (file == nullptr || !MapPath(path, host) || fstat(fileno(file), &opened) != 0 ||
+        lstat(host.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        errno = EACCES;
+        return -1;
+    }
+    return _remove(path);
 }

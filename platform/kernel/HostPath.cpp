@@ -1,6 +1,7 @@
 #include "platform/kernel/HostPath.h"
 
 #include "platform/kernel/FileFaults.h"
+#include "platform/kernel/TemporaryMark.h"
 #include "platform/text/Codepage.h"
 
 #include <fcntl.h>
@@ -247,7 +248,15 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
     GiveUsualPermissions(descriptor);
     if (close(descriptor) != 0)
         written = false;
-    if (!written || RenameOverFile(temporary, hostPath) != RenameOver::Done) {
+    const RenameOver renamed = written ? RenameOverFile(temporary, hostPath) : RenameOver::Failed;
+    if (renamed == RenameOver::Exchanged) {
+        // The content is in place; what was under the name is kept where it went, and said so
+        // where no window may be open yet.
+        std::fprintf(stderr, "Pennaril wrote %s; what was under that name could not be put back and is now %s.\n",
+                     hostPath.c_str(), temporary.c_str());
+        return true;
+    }
+    if (renamed != RenameOver::Done) {
         unlink(temporary.c_str());
         return false;
     }
@@ -285,10 +294,18 @@ int RenameWithFlag(const std::string& from, const std::string& to, unsigned flag
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flag);
 }
 
-} // namespace
+// The second exchange, which puts back what was put aside.
+bool PutBack(const std::string& from, const std::string& to)
+{
+    if (const int fault = ExchangeBackFaultDue()) {
+        errno = fault;
+        return false;
+    }
+    return RenameWithFlag(from, to, RENAME_EXCHANGE) == 0;
+}
 
-RenameOver RenameOverFile(const std::string& from, const std::string& to, const struct stat* expected, int watched,
-                          struct stat* placed)
+RenameOver ExchangeNames(const std::string& from, const std::string& to, const struct stat* expected, int watched,
+                         struct stat* placed)
 {
     const auto tookTheName = [&] {
         if (placed != nullptr && (watched < 0 || fstat(watched, placed) != 0))
@@ -302,9 +319,10 @@ RenameOver RenameOverFile(const std::string& from, const std::string& to, const 
             if (found != RenameOver::Done) {
                 // Put back; should another program have removed the file from the name
                 // meanwhile, what has to stay goes back under the name that is now free.
-                if (RenameWithFlag(from, to, RENAME_EXCHANGE) != 0 && errno == ENOENT)
-                    RenameWithFlag(from, to, RENAME_NOREPLACE);
-                return found;
+                if (PutBack(from, to) || (errno == ENOENT && RenameWithFlag(from, to, RENAME_NOREPLACE) == 0))
+                    return found;
+                tookTheName();
+                return RenameOver::Exchanged;
             }
             tookTheName();
             unlink(from.c_str());
@@ -331,6 +349,25 @@ RenameOver RenameOverFile(const std::string& from, const std::string& to, const 
         return RenameOver::Failed;
     tookTheName();
     return RenameOver::Done;
+}
+
+} // namespace
+
+RenameOver RenameOverFile(const std::string& from, const std::string& to, const struct stat* expected, int watched,
+                          struct stat* placed)
+{
+    std::string mark;
+    if (!TemporaryMark::Take(from, mark))
+        return RenameOver::Failed;
+    const RenameOver renamed = ExchangeNames(from, to, expected, watched, placed);
+    // Under the old name now is either the file itself, which stays a temporary, or what was
+    // put aside, which never was one.
+    if (renamed == RenameOver::Failed || renamed == RenameOver::NodeInTheWay || renamed == RenameOver::OtherFileInTheWay) {
+        const int error = errno;
+        TemporaryMark::PutBack(from, mark);
+        errno = error;
+    }
+    return renamed;
 }
 
 bool IsOtherThanRegularFile(const std::string& hostPath)

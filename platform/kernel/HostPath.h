@@ -72,6 +72,9 @@ enum class RenameOver {
     OtherFileInTheWay,
     // The rename failed (errno says why), and nothing changed.
     Failed,
+    // The file took the name, but what was under it, which had to stay, could not be put back:
+    // it is under the name the file had (and carries no mark of a temporary). Nothing is gone.
+    Exchanged,
 };
 
 // The file `from` takes the name `to` in one step; a file, a link or nothing under the name goes,
@@ -79,7 +82,9 @@ enum class RenameOver {
 // that one (through links). Where the file system exchanges two names in one step, what was under
 // the name is looked at only once it has left the name, and put back when it has to stay, so
 // that nothing put there at any moment is replaced; elsewhere the look comes right before the
-// rename. `placed`, when given, gets what the file open as `watched` is right after it took the
+// rename; should what was put aside fail to go back, the two have exchanged names (Exchanged).
+// A temporary's mark is taken off the file before it takes the name, and put back when it keeps
+// its own. `placed`, when given, gets what the file open as `watched` is right after it took the
 // name, before anything else can write it (zeroed when it cannot be looked at). The thing
 // replaced, once off the name, lives on only under its other names; a process killed just then
 // leaves it under `from`.

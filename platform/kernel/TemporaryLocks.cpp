@@ -1,28 +1,35 @@
 #include "platform/kernel/TemporaryLocks.h"
 
+#include "platform/kernel/FileFaults.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
+#include <cerrno>
+#include <map>
+#include <utility>
 
 namespace pn::kernel {
 
 namespace {
 
-// A lock kept on a second descriptor of the file, which lives on when the stream over the first
-// is closed: a lock belongs to the open file, not to one descriptor.
+// A file this process made, under the name it was made with. Its lock is kept on a second
+// descriptor of the file, which lives on when the stream over the first is closed: a lock belongs
+// to the open file, not to one descriptor. No descriptor (-1) when the file has no lock or its
+// lock was let go.
 struct HeldFile {
-    int descriptor;
-    dev_t device;
-    ino_t inode;
+    int descriptor = -1;
     std::string host;
 };
 
-std::vector<HeldFile>& HeldFiles()
+// By device and inode: a reader looks up each file it may take.
+using HeldFileMap = std::map<std::pair<dev_t, ino_t>, HeldFile>;
+
+HeldFileMap& HeldFiles()
 {
-    static std::vector<HeldFile> files;
+    static HeldFileMap files;
     return files;
 }
 
@@ -33,41 +40,74 @@ bool NameLeadsTo(const std::string& host, dev_t device, ino_t inode)
     return stat(host.c_str(), &named) == 0 && named.st_dev == device && named.st_ino == inode;
 }
 
-bool LockAndCheck(int descriptor, const std::string& host, struct stat& opened)
+int Lock(int descriptor)
 {
-    return flock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &opened) == 0 &&
-           NameLeadsTo(host, opened.st_dev, opened.st_ino);
+    if (const int refusal = FileLockRefusal()) {
+        errno = refusal;
+        return -1;
+    }
+    return flock(descriptor, LOCK_EX | LOCK_NB);
+}
+
+// A file system that has no locks to give (NFS without its lock daemon, some FUSE mounts).
+bool LocksUnsupported(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL || error == ENOSYS;
 }
 
 }  // namespace
 
-bool TemporaryLocks::Hold(int descriptor, const std::string& host)
+TemporaryLocks::Holding TemporaryLocks::Hold(int descriptor, const std::string& host)
 {
+    const bool locked = Lock(descriptor) == 0;
+    if (!locked && !LocksUnsupported(errno))
+        return errno == EWOULDBLOCK ? Holding::TakenByReader : Holding::Failed;
     struct stat opened;
-    if (!LockAndCheck(descriptor, host, opened))
-        return false;
-    const int kept = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-    if (kept < 0)
-        return false;
-    HeldFiles().push_back(HeldFile{kept, opened.st_dev, opened.st_ino, host});
-    return true;
+    if (fstat(descriptor, &opened) != 0)
+        return Holding::Failed;
+    if (!NameLeadsTo(host, opened.st_dev, opened.st_ino))
+        return Holding::TakenByReader;
+    const int kept = locked ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    if (locked && kept < 0)
+        return Holding::Failed;
+    // An entry of the same file number is one of a file gone since, whose number came back.
+    HeldFile& held = HeldFiles()[{opened.st_dev, opened.st_ino}];
+    if (held.descriptor >= 0)
+        close(held.descriptor);
+    held = HeldFile{kept, host};
+    return locked ? Holding::Held : Holding::WithoutLock;
 }
 
 void TemporaryLocks::ReleaseGone()
 {
-    std::vector<HeldFile>& files = HeldFiles();
-    for (size_t n = files.size(); n-- > 0;) {
-        if (NameLeadsTo(files[n].host, files[n].device, files[n].inode))
+    HeldFileMap& files = HeldFiles();
+    for (auto file = files.begin(); file != files.end();) {
+        if (NameLeadsTo(file->second.host, file->first.first, file->first.second)) {
+            ++file;
             continue;
-        close(files[n].descriptor);
-        files.erase(files.begin() + long(n));
+        }
+        if (file->second.descriptor >= 0)
+            close(file->second.descriptor);
+        file = files.erase(file);
     }
+}
+
+void TemporaryLocks::LetGo(const std::string& host)
+{
+    for (auto& [identity, file] : HeldFiles())
+        if (file.host == host && file.descriptor >= 0) {
+            close(file.descriptor);
+            file.descriptor = -1;
+        }
 }
 
 bool TemporaryLocks::Claim(int descriptor, const std::string& host)
 {
     struct stat opened;
-    return LockAndCheck(descriptor, host, opened);
+    if (fstat(descriptor, &opened) != 0 || !NameLeadsTo(host, opened.st_dev, opened.st_ino) ||
+        HeldFiles().count({opened.st_dev, opened.st_ino}) != 0)
+        return false;
+    return Lock(descriptor) == 0 && NameLeadsTo(host, opened.st_dev, opened.st_ino);
 }
 
 }  // namespace pn::kernel

@@ -35,8 +35,13 @@ void RefuseHardLinks(bool refuse);
 // its new name as a hard link, and the calls that replace a file look at what is under the name
 // just before the rename.
 void RefuseRenameFlags(bool refuse);
-// _locking fails with ENOLCK, as on a network mount without its lock service.
-void RefuseFileLocks(bool refuse);
+// Every file lock from now on (flock, and _locking with ENOLCK) fails with the host error given
+// (ENOLCK, EOPNOTSUPP), as on a file system that gives none; 0 gives them again.
+void RefuseFileLocks(int hostErrno);
+// The nth exchange from now on that puts back what a rename found under the name and had to
+// leave there fails with the host error given (EIO, EPERM), as on a disk that fails or a file
+// made immutable meanwhile: the renamed file keeps the name, and what was there the other's.
+void FailExchangeBack(int nth, int hostErrno);
 // The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,
 // _remove, CreateHardLinkA, CopyFileA, MoveFileExA or MoveFileA, each of the two steps of
 // ReplaceFileA: giving the permissions and the rename, and the folder's sync after the rename of

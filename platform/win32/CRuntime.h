@@ -53,6 +53,8 @@ int _close(int descriptor);
 FILE* _fdopen(int descriptor, const char* mode);
 HFILE _lopen(LPCSTR path, int mode);
 HFILE _lclose(HFILE file);
+// -1 with errno 17 (EEXIST) when the file took the new name but a folder, a pipe, a socket or a
+// device it found there could not be put back: that has the old name now.
 int _rename(const char* oldPath, const char* newPath);
 int _remove(const char* path);
 // Mode 0 existence, 2 writing, 4 reading, 6 both. A file counts as writable only when it has a
@@ -64,12 +66,22 @@ int _access(const char* path, int mode);
 // no file could be made or the name does not fit `nameSize`. The environment is not consulted.
 // The process holds the file's lock from its making, past the close of the stream, until the name
 // no longer leads to it (it took another name, or was removed: let go at the process's next
-// _tempfopen or _remove) or the process ends: another process's _fsopen with a deny mode leaves it
-// alone meanwhile, as a file still being written.
+// _tempfopen or _remove), a rename of it is refused, or the process ends: another process's
+// _fsopen with a deny mode leaves it alone meanwhile, as a file still being written. Where the file
+// system gives no locks the file is made without one (and no reader can lock it either); a file
+// made and then given up (no descriptor left to hold its lock) is removed.
 FILE* _tempfopen(const char* directory, const char* prefix, char* name, int nameSize);
-// Whether a file name (without its folder) is one _tempfopen gives for a prefix that begins with
-// "~" and ends with ".", as the temporary files of saves have: "~letter.pn.Xy12Ab". The file
-// dialogs do not list such names.
+// A new temporary for a save of the file named `fileName` (no folder), made in `directory` as
+// _tempfopen makes one, named "~<fileName>.XXXXXX": the file name is cut short, at a character's
+// end, where the whole would be longer than the host allows a name. The file carries a mark of
+// the program's own temporaries, which names the file in full and which no one gives a file by
+// naming it or writing its bytes; the mark goes when the file takes another name (ReplaceFileA,
+// MoveFileExA, MoveFileA, _rename) and comes back when such a rename is refused. Where the file
+// system keeps no marks the temporary has none, and is never taken for a leftover.
+FILE* PnCreateTemporaryFor(const char* directory, const char* fileName, char* name, int nameSize);
+// Whether a file name (without its folder) has the form of a temporary's: "~", a name, "." and
+// six letters or digits, as "~letter.pn.Xy12Ab". The file dialogs do not list a file of that name
+// when it is a temporary the program made (marked as PnOpenLeftover asks).
 BOOL PnIsTemporaryFileName(const char* name);
 
 // The descriptor under a stream (also under one a test's write fault wraps).
@@ -191,6 +203,16 @@ struct PN_FILE_IDENTITY {
 // ERROR_FILE_NOT_FOUND when nothing is under the name (also when its folder is missing).
 BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity);
 
+// A temporary the program made and nobody holds, opened to read as _fsopen with _SH_DENYRW opens
+// one: only a regular file (the name itself, never where a link leads), the person's own, with no
+// other name, that carries the mark of PnCreateTemporaryFor. The name of the file it was made
+// for goes to `fileName`, its identity to `identity`. Null with errno 13 (EACCES) for anything
+// else, which is none of the program's to read or remove.
+FILE* PnOpenLeftover(LPCSTR path, LPSTR fileName, int capacity, PN_FILE_IDENTITY* identity);
+// Removes the leftover open as `file` (PnOpenLeftover), as _remove does, while the name still
+// leads to it: what has come under the name since stays. -1 with errno 13 when it does not.
+int PnRemoveLeftover(LPCSTR path, FILE* file);
+
 #define REPLACEFILE_WRITE_THROUGH 0x00000001
 #define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
 
@@ -206,6 +228,9 @@ BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity);
 // ERROR_UNABLE_TO_REMOVE_REPLACED when the permissions could not be given and
 // ERROR_UNABLE_TO_MOVE_REPLACEMENT when the rename failed or another file came under the name,
 // both files keeping their names;
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 when the replacement took the name but what it found there
+// and had to leave could not be put back: that has the replacement's old name now (without a
+// temporary's mark), and nothing is gone;
 // ERROR_WRITE_FAULT when the replacement took the name but the folder's entry could not be
 // handed to the disk.
 // A backup name is not offered here (ERROR_INVALID_PARAMETER): make the backup first with
@@ -228,7 +253,9 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 // MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
 // does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
-// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it.
+// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it. Both
+// fail with ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 as PnReplaceFileA does (a folder, a pipe, a socket
+// or a device that could not be put back under the new name has the old one then).
 BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed);
 
 // The file takes the new name in one step, within one volume, only when nothing has that name:

@@ -6,6 +6,8 @@
 
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/FileList.h"
+#include "platform/kernel/HostPath.h"
+#include "platform/win32/CRuntime.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -295,12 +297,29 @@ TEST_F(FileDialogTest, TheTypeFiltersTheListAndTheIndexFollowsAtOnce)
     EXPECT_EQ(2u, ofn.nFilterIndex);
 }
 
-// What a killed save left beside the person's files is none of theirs, under any pattern; a
-// name only like one is listed.
-TEST_F(FileDialogTest, TheTemporariesOfSavesAreNeverListed)
+// What a killed save left beside the person's files is none of theirs, under any pattern: a
+// temporary the program made, which carries its mark. Whatever else has a name like one is the
+// person's and listed: a file or a folder they named so, a link, a file of more names.
+TEST_F(FileDialogTest, TheTemporariesOfSavesAreNeverListedAndThePersonsFilesNamedAlikeAlways)
 {
-    for (const char* name : {"~a.pn.Xy12Ab", "~c.txt.000000", "~a.pn.short", "~a.pn.Xy-2Ab", "a.pn.Xy12Ab", "~.Xy12Ab"})
+    // Temporaries of "a.pn" and "c.txt" as a save makes them, then under names the test knows.
+    const auto temporary = [&](const char* fileName, const char* asName) {
+        char made[MAX_PATH];
+        FILE* file = PnCreateTemporaryFor(folder.c_str(), fileName, made, int(sizeof made));
+        ASSERT_NE(file, nullptr);
+        fclose(file);
+        std::string host;
+        ASSERT_TRUE(pn::kernel::ToHostPath(made, host));
+        std::filesystem::rename(host, scratch.Host(asName));
+    };
+    temporary("a.pn", "~a.pn.Xy12Ab");
+    temporary("c.txt", "~c.txt.000000");
+    temporary("a.pn", "~a.pn.Links2");
+    std::filesystem::create_hard_link(scratch.Host("~a.pn.Links2"), scratch.Host("~a.pn.Linked"));
+    for (const char* name : {"~a.pn.short", "~a.pn.Xy-2Ab", "a.pn.Xy12Ab", "~.Xy12Ab", "~a.pn.backup", "~a.pn.before"})
         scratch.WriteBytes(name, "x");
+    std::filesystem::create_directory(scratch.Host("~work.backup"));
+    std::filesystem::create_symlink(scratch.Host("~a.pn.Xy12Ab"), scratch.Host("~a.pn.symlnk"));
     std::vector<std::string> all, typed;
     Script()
         .Then([&] {
@@ -317,10 +336,16 @@ TEST_F(FileDialogTest, TheTemporariesOfSavesAreNeverListed)
             Press(VK_ESCAPE);
         });
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
-    EXPECT_EQ((std::vector<std::string>{"..", "sub", "Zeta", "a.pn", "a.pn$", "a.pn.Xy12Ab", "B.pn", "c.txt", "notes.TXT",
-                                        "~.Xy12Ab", "~a.pn.short", "~a.pn.Xy-2Ab", "文書.pn"}),
-              all);
-    EXPECT_EQ((std::vector<std::string>{"..", "sub", "Zeta", "~.Xy12Ab", "~a.pn.short", "~a.pn.Xy-2Ab"}), typed);
+    const std::vector<std::string> alike = {"~.Xy12Ab",     "~a.pn.backup", "~a.pn.before", "~a.pn.Linked",
+                                            "~a.pn.Links2", "~a.pn.short",  "~a.pn.symlnk", "~a.pn.Xy-2Ab"};
+    std::vector<std::string> expected = {"..", "sub", "Zeta", "~work.backup", "a.pn", "a.pn$", "a.pn.Xy12Ab",
+                                         "B.pn", "c.txt", "notes.TXT"};
+    expected.insert(expected.end(), alike.begin(), alike.end());
+    expected.push_back("文書.pn");
+    EXPECT_EQ(expected, all);
+    expected = {"..", "sub", "Zeta", "~work.backup"};
+    expected.insert(expected.end(), alike.begin(), alike.end());
+    EXPECT_EQ(expected, typed);
 }
 
 TEST_F(FileDialogTest, TheStartingNameIsAPatternAPathOrAName)

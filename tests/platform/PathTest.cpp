@@ -514,6 +514,8 @@ TEST_F(RunTimeFiles, TemporaryFilesAreNewAndInTheGivenFolder)
     EXPECT_EQ(fread(text, 1, 5, back), 5u);
     EXPECT_STREQ(text, "saved");
     fclose(back);
+    EXPECT_EQ(_remove(first), 0);
+    EXPECT_EQ(_remove(second), 0);
 
     char tooSmall[8];
     EXPECT_EQ(_tempfopen(folder.c_str(), "pn", tooSmall, sizeof tooSmall), nullptr);
@@ -646,12 +648,207 @@ TEST_F(RunTimeFiles, ALockOnAFileExcludesEveryOtherOpeningUntilLetGo)
 
     FILE* file = _fopen(path.c_str(), "r+b");
     ASSERT_NE(file, nullptr);
-    pn::testing::RefuseFileLocks(true);
+    pn::testing::RefuseFileLocks(ENOLCK);
     errno = 0;
     EXPECT_EQ(_locking(_fileno(file), _LK_LOCK, 4096), -1);
     EXPECT_EQ(errno, 39);
     pn::testing::ResetFileFaults();
     fclose(file);
+}
+
+// A temporary made and then given up is removed: at the descriptor limit, the lock's second
+// descriptor cannot be had, and the call fails leaving nothing behind.
+TEST_F(RunTimeFiles, ATemporaryGivenUpAtTheDescriptorLimitIsRemoved)
+{
+    const std::string folder = scratch.Program();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Every descriptor taken but one, which the new file gets.
+        std::vector<int> taken;
+        for (int descriptor = dup(0); descriptor >= 0; descriptor = dup(0))
+            taken.push_back(descriptor);
+        if (errno != EMFILE || taken.empty())
+            _exit(2);
+        close(taken.back());
+        char name[MAX_PATH];
+        FILE* file = _tempfopen(folder.c_str(), "~a.pn.", name, sizeof name);
+        const int error = errno;
+        for (int descriptor : taken)
+            close(descriptor);
+        _exit(file == nullptr && error == 24 && std::filesystem::is_empty(scratch.Host()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Host()));
+}
+
+// Where the file system gives no locks, a temporary is made without one, once: a reader can lock
+// it no more than the maker, and leaves it alone.
+TEST_F(RunTimeFiles, WhereTheFileSystemGivesNoLocksATemporaryIsMadeWithoutOne)
+{
+    const std::string folder = scratch.Program();
+    for (int refusal : {ENOLCK, EOPNOTSUPP}) {
+        pn::testing::RefuseFileLocks(refusal);
+        char name[MAX_PATH];
+        FILE* file = _tempfopen(folder.c_str(), "~a.pn.", name, sizeof name);
+        ASSERT_NE(file, nullptr) << refusal;
+        fclose(file);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Host()), {}), 1) << refusal;
+        EXPECT_EQ(_fsopen(name, "rb", _SH_DENYRW), nullptr);
+        pn::testing::RefuseFileLocks(0);
+        EXPECT_EQ(_remove(name), 0);
+    }
+}
+
+// A leftover is only a temporary the program made, looked at by its name itself: a file of the
+// person's own, with one name, that carries the mark. A link to one, another account's, one of two
+// names, a file without the mark or a pipe under a temporary's name is none.
+TEST_F(RunTimeFiles, ALeftoverIsOnlyAMarkedTemporaryOfThePersonsOwnWithOneName)
+{
+    const std::string folder = scratch.Program();
+    // Made by a process that then ends, as a killed save leaves one.
+    const auto leftover = [&](const std::string& asName) {
+        const pid_t child = fork();
+        if (child == 0) {
+            char made[MAX_PATH];
+            char host[1024];
+            FILE* file = PnCreateTemporaryFor(folder.c_str(), "a.pn", made, sizeof made);
+            _exit(file && fputs("written", file) >= 0 && fflush(file) == 0 &&
+                          PnGetHostPathA(made, host, sizeof host) > 0 &&
+                          rename(host, scratch.Host(asName).c_str()) == 0
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    leftover("~a.pn.Marked");
+    leftover("~a.pn.Theirs");
+    ASSERT_EQ(lchown(scratch.Host("~a.pn.Theirs").c_str(), 4242, 4242), 0);
+    leftover("~a.pn.TwoNms");
+    ASSERT_EQ(link(scratch.Host("~a.pn.TwoNms").c_str(), scratch.Host("second").c_str()), 0);
+    ASSERT_EQ(symlink(scratch.Host("~a.pn.Marked").c_str(), scratch.Host("~a.pn.Linked").c_str()), 0);
+    scratch.WriteBytes("~a.pn.backup", "written");
+    ASSERT_EQ(mkfifo(scratch.Host("~a.pn.Pipe01").c_str(), 0644), 0);
+    const std::pair<const char*, bool> cases[] = {
+        {"~a.pn.Marked", true}, {"~a.pn.Theirs", false}, {"~a.pn.TwoNms", false},
+        {"~a.pn.Linked", false}, {"~a.pn.backup", false}, {"~a.pn.Pipe01", false},
+    };
+    for (const auto& [name, isLeftover] : cases) {
+        SCOPED_TRACE(name);
+        char madeFor[MAX_PATH] = {};
+        PN_FILE_IDENTITY identity = {};
+        FILE* file = PnOpenLeftover(scratch.Program(name).c_str(), madeFor, sizeof madeFor, &identity);
+        EXPECT_EQ(file != nullptr, isLeftover);
+        if (file == nullptr)
+            continue;
+        EXPECT_STREQ(madeFor, "a.pn");
+        EXPECT_EQ(identity.size, 7u);
+        EXPECT_EQ(PnOpenLeftover(scratch.Program(name).c_str(), madeFor, sizeof madeFor, &identity), nullptr)
+            << "held by the reader that has it";
+        // Another file put under the name meanwhile stays.
+        scratch.WriteBytes("another", "another's");
+        ASSERT_EQ(rename(scratch.Host("another").c_str(), scratch.Host(name).c_str()), 0);
+        EXPECT_EQ(PnRemoveLeftover(scratch.Program(name).c_str(), file), -1);
+        EXPECT_EQ(scratch.ReadBytes(name), "another's");
+        fclose(file);
+    }
+    EXPECT_EQ(scratch.ReadBytes("~a.pn.backup"), "written");
+    EXPECT_EQ(scratch.ReadBytes("second"), "written");
+}
+
+// A temporary's mark goes with its rename: the file under its own name carries none, and the
+// other program's file that an exchange which could not be put back left under the temporary's
+// name is no leftover. That ending is told apart (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2), and both
+// files are there.
+TEST_F(RunTimeFiles, AnExchangeThatCannotBePutBackIsToldApartAndLeavesNoMarkedFile)
+{
+    const std::string folder = scratch.Program();
+    scratch.WriteBytes("a.pn", "old");
+    char temporary[MAX_PATH];
+    FILE* file = PnCreateTemporaryFor(folder.c_str(), "a.pn", temporary, sizeof temporary);
+    ASSERT_NE(file, nullptr);
+    fputs("new", file);
+    fclose(file);
+    const std::string temporaryName = std::string(temporary).substr(folder.size() + 1);
+    // The steps of ReplaceFileA: the permissions given, the rename.
+    pn::testing::WhenFileStep(2, [&] {
+        scratch.WriteBytes("theirs", "another program's");
+        ASSERT_EQ(rename(scratch.Host("theirs").c_str(), scratch.Host("a.pn").c_str()), 0);
+    });
+    pn::testing::FailExchangeBack(1, EIO);
+    PN_FILE_IDENTITY placed = {};
+    EXPECT_FALSE(PnReplaceFileA(scratch.Program("a.pn").c_str(), temporary, 0, &placed));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2));
+    pn::testing::ResetFileFaults();
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
+    EXPECT_EQ(scratch.ReadBytes(temporaryName), "another program's");
+    EXPECT_EQ(placed.size, 3u);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Another process, which holds neither.
+        char madeFor[MAX_PATH];
+        PN_FILE_IDENTITY identity;
+        const bool marked = PnOpenLeftover(temporary, madeFor, sizeof madeFor, &identity) != nullptr ||
+                            PnOpenLeftover(scratch.Program("a.pn").c_str(), madeFor, sizeof madeFor, &identity) != nullptr;
+        _exit(marked ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no file of the two carries the mark";
+    EXPECT_EQ(_remove(temporary), 0);
+}
+
+// A pipe found under the new name goes back where it was; where that cannot be done, each call
+// says so in its own way (the file has the new name, the pipe the old one), and nothing is removed:
+// not by the call, and not by a removal of the old name after it.
+TEST_F(RunTimeFiles, APipeThatCannotBePutBackIsToldApartByEveryRename)
+{
+    const std::string source = scratch.Program("new");
+    const std::string target = scratch.Program("node");
+    struct Call {
+        const char* what;
+        std::function<bool()> run;
+        DWORD error;  // the last error of a kernel call, or 0 for the run-time's EEXIST
+    };
+    const Call calls[] = {
+        {"_rename", [&] { return _rename(source.c_str(), target.c_str()) == 0; }, 0},
+        {"MoveFileExA",
+         [&] { return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; },
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
+        {"RenameOverFile",
+         [&] {
+             const pn::kernel::RenameOver renamed = pn::kernel::RenameOverFile(scratch.Host("new"), scratch.Host("node"));
+             SetLastError(renamed == pn::kernel::RenameOver::Exchanged ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 : 0);
+             return false;
+         },
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.what);
+        scratch.WriteBytes("new", "the file");
+        ASSERT_EQ(mkfifo(scratch.Host("node").c_str(), 0644), 0);
+        pn::testing::FailExchangeBack(1, EIO);
+        errno = 0;
+        SetLastError(0);
+        EXPECT_FALSE(call.run());
+        if (call.error == 0)
+            EXPECT_EQ(errno, 17);
+        else
+            EXPECT_EQ(GetLastError(), call.error);
+        pn::testing::ResetFileFaults();
+        EXPECT_EQ(scratch.ReadBytes("node"), "the file");
+        struct stat info;
+        ASSERT_EQ(lstat(scratch.Host("new").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_EQ(_remove(source.c_str()), -1);
+        EXPECT_EQ(lstat(scratch.Host("new").c_str(), &info), 0) << "the pipe stays";
+        std::filesystem::remove(scratch.Host("new"));
+        std::filesystem::remove(scratch.Host("node"));
+    }
 }
 
 TEST(TemporaryFileNames, AreTheMakersNamesWithATildeAndSixLettersOrDigits)

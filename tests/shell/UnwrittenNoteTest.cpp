@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <filesystem>
 #include <set>
@@ -82,7 +83,7 @@ TEST_F(UnwrittenNoteTest, InstancesNotingAtOnceKeepEveryTitle)
 // Where the file system gives no locks, the note is written without one.
 TEST_F(UnwrittenNoteTest, AFileSystemWithoutLocksStillTakesTheNote)
 {
-    pn::testing::RefuseFileLocks(true);
+    pn::testing::RefuseFileLocks(ENOLCK);
     ASSERT_TRUE(UnwrittenNote::Prepare(Places()));
     EXPECT_TRUE(UnwrittenNote::Add(Places(), "2026/12/25 09:47", {"prepared.pn"}));
     std::filesystem::remove_all(folder.Host("settings"));
