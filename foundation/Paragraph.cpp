@@ -10,6 +10,7 @@
 #include "editing/SelectionList.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/MemoryManager.h"
+#include "foundation/RecordPool.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
 #include "foundation/VariableTextValue.h"
@@ -46,6 +47,14 @@ void ForEachRawIn(Paragraph* p, int from, int to, Step step) {
   for (int raw = secondStart; raw < to; ++raw) step(raw);
 }
 }  // namespace
+
+namespace {
+constinit RecordPool paragraphRecords(sizeof(Paragraph));
+}
+
+void* Paragraph::operator new(size_t) { return paragraphRecords.Take(); }
+
+void Paragraph::operator delete(void* record) { paragraphRecords.Return(record); }
 
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
     : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),

@@ -30,6 +30,9 @@ class Paragraph {
 
   static Paragraph* Create(TextFlow* flow, Paragraph* previous, WORD attribute);
   ~Paragraph();
+  // Records come from a free list of their own, at their size alone.
+  static void* operator new(size_t size);
+  static void operator delete(void* record);
 
   TextFlow* Flow() const { return flow_; }
   Paragraph* Previous() const { return previous_; }

@@ -48,14 +48,15 @@ struct Breakdown
     double outsideHeap = 0;
 };
 
+// Records of their own free lists.
 size_t PositionFootprint()
 {
-    return NewFootprint(sizeof(TextPos));
+    return sizeof(TextPos);
 }
 
 size_t ParagraphFootprint()
 {
-    return NewFootprint(sizeof(Paragraph));
+    return sizeof(Paragraph);
 }
 
 void AddFrame(PageFrame* frame, Breakdown* breakdown)
