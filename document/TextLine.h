@@ -108,10 +108,11 @@ public:
     int charCount;
     int startOffset;
     int top;
-    int borderAbove;
-    int borderBelow;
     int ascent;
     int descent;
+    // Rooms for border lines, never near the 16-bit limit: every laid-out line holds them.
+    int16_t borderAbove;
+    int16_t borderBelow;
     LineSegment segments;
     uint8_t cacheSlot;
     uint32_t flags;
