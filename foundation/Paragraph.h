@@ -56,6 +56,11 @@ class Paragraph {
   int GapStart() const { return gapStart_; }
   int GapEnd() const { return gapEnd_; }
   int SizeClass() const { return sizeClass_; }
+  // The text sits in a piece of its own size (TextPieceStore), the gap at its end unbacked:
+  // what a paragraph read and not edited since keeps. The first change that needs the gap gives
+  // it the buffers of its size class again.
+  bool IsCompact() const { return compact_; }
+  void Compact();
   int StartIndex() const { return 0; }
   int EndIndex() const { return gapEnd_ == capacity_ ? gapStart_ : capacity_; }
   int RawIndexOf(int offset) const;
@@ -124,6 +129,7 @@ class Paragraph {
   friend class ParagraphKeyProbe;  // tests set keys near the 32-bit limit
   Paragraph(TextFlow* flow, WORD attribute);
   void AssignOrderKey(Paragraph* previous);
+  void Expand();
   void DropTextAfterGap();
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
   // caller marks. Tells how many characters the piece carried and whether one was an object.
@@ -145,6 +151,7 @@ class Paragraph {
   WORD capacity_;
   WORD gapStart_;
   WORD gapEnd_;
+  bool compact_;
   LONG sizeClass_;
   WORD endMark_;
   DWORD status_;

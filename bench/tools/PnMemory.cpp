@@ -90,8 +90,9 @@ Breakdown Measure(Document* document)
             const double length = paragraph->Length();
             breakdown.codes += 2 * length;
             breakdown.attributeWords += 2 * length;
-            // Two buffers of 2^k bytes, capacity 2^(k-1) characters each.
-            if (paragraph->Capacity() > 0)
+            // Two buffers of 2^k bytes, capacity 2^(k-1) characters each, unless the text keeps
+            // only its own size.
+            if (paragraph->Capacity() > 0 && !paragraph->IsCompact())
                 breakdown.gaps += 4.0 * paragraph->Capacity() - 4 * length;
         }
     for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
