@@ -59,8 +59,8 @@ void Paragraph::operator delete(void* record) { paragraphRecords.Return(record);
 
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
     : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),
-      codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), compact_(false), sizeClass_(0), endMark_(0),
-      status_(0), attribute_(attribute) {
+      codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), endMark_(0),
+      attribute_(attribute), sizeClass_(0), status_(0), compact_(false) {
   ring_.MakeEmptyRing();
 }
 
@@ -318,7 +318,7 @@ void Paragraph::Grow(int n) {
   attrs_ = newAttrs;
   capacity_ = WORD(newCapacity);
   gapEnd_ = WORD(newGapEnd);
-  sizeClass_ = sizeClass;
+  sizeClass_ = uint8_t(sizeClass);
   ShiftPositions(oldGapEnd, oldCapacity, newCapacity - oldCapacity);
 }
 

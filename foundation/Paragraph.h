@@ -1,6 +1,8 @@
 #pragma once
 // A paragraph: 16-bit character codes and their attribute words in two gap buffers of
 // one capacity and one gap, and the ring of live positions that edits keep valid.
+#include <cstdint>
+
 #include "foundation/CharCode.h"
 
 class TextFlow;
@@ -151,11 +153,13 @@ class Paragraph {
   WORD capacity_;
   WORD gapStart_;
   WORD gapEnd_;
-  bool compact_;
-  LONG sizeClass_;
   WORD endMark_;
-  DWORD status_;
   WORD attribute_;
+  // Small enough to share the record's last eight bytes with the words above: every paragraph
+  // of a long text holds them.
+  uint8_t sizeClass_;
+  uint8_t status_;
+  bool compact_;
 };
 
 // Deletes the text between two positions of one flow, joining paragraphs when they differ.

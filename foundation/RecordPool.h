@@ -7,7 +7,8 @@
 
 class RecordPool {
 public:
-    explicit constexpr RecordPool(size_t recordSize) : recordSize_(recordSize) {}
+    // Records of recordSize bytes, rounded up to a multiple of 8.
+    explicit constexpr RecordPool(size_t recordSize) : recordSize_((recordSize + 7) & ~size_t(7)) {}
     RecordPool(const RecordPool&) = delete;
     RecordPool& operator=(const RecordPool&) = delete;
 

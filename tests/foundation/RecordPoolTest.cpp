@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/MemoryManager.h"
 #include "foundation/RecordPool.h"
 #include "foundation/TextPos.h"
 
@@ -27,14 +28,22 @@ TEST(RecordPool, RecordsAreDistinctWritableAndAligned) {
 
 #ifndef PN_SYSTEM_MALLOC
 TEST(RecordPool, ReturnedRecordIsTakenFirstAndNewOnesCostTheirSizeAlone) {
-    RecordPool pool(32);
-    void* first = pool.Take();
-    void* second = pool.Take();
-    EXPECT_EQ(static_cast<char*>(second), static_cast<char*>(first) + 32);
-    pool.Return(first);
-    EXPECT_EQ(pool.Take(), first);
-    pool.Return(first);
-    pool.Return(second);
+    // Sizes a multiple of 16, and an odd multiple of 8, which permanent memory's 16-byte steps
+    // would round up if it came alone.
+    for (size_t size : {size_t(32), size_t(40), size_t(88)}) {
+        RecordPool pool(size);
+        AllocPermanent(32768);  // uses up a whole block, so the records start a fresh one
+        char* first = static_cast<char*>(pool.Take());
+        char* second = static_cast<char*>(pool.Take());
+        char* third = static_cast<char*>(pool.Take());
+        EXPECT_EQ(second, first + size) << size;
+        EXPECT_EQ(third, second + size) << size;
+        pool.Return(second);
+        EXPECT_EQ(pool.Take(), second) << size;
+        pool.Return(third);
+        pool.Return(second);
+        pool.Return(first);
+    }
 }
 
 TEST(RecordPool, PositionsComeFromTheirOwnPool) {
