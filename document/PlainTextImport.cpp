@@ -40,6 +40,8 @@ void BreakParagraph(TextPos* position, Paragraph** tailParagraph) {
     MoveParagraphTail(&tailStart, &from);
   }
   position->NewParagraphAfter();
+  // The line just read is done with: its text keeps only its own size.
+  position->Paragraph()->Previous()->Compact();
 }
 
 void JoinTail(TextPos* position, Paragraph* tailParagraph) {

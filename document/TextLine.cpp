@@ -15,7 +15,7 @@
 namespace {
 
 // Records taken from permanent memory at a time when the free list runs dry.
-constexpr int PoolRefill = 32;
+constexpr int PoolRefill = 8;
 
 struct FreeRecord
 {

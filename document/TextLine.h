@@ -103,18 +103,20 @@ public:
     TextLine* prev;
     TextLine* next;
     TextPos* start;
-    int length;
-    int readLength;
-    int charCount;
     int startOffset;
     int top;
-    int borderAbove;
-    int borderBelow;
     int ascent;
     int descent;
-    LineSegment segments;
+    // Every laid-out line holds these: counts of one paragraph's characters, and rooms for
+    // border lines, never near the 16-bit limit.
+    int16_t length;
+    int16_t readLength;
+    int16_t charCount;
+    int16_t borderAbove;
+    int16_t borderBelow;
     uint8_t cacheSlot;
     uint32_t flags;
+    LineSegment segments;
 };
 
 // The last visible line of the position's frame that starts at or before it (formatting on the

@@ -23,6 +23,7 @@ BYTE* BlockHeap::TakeGlobalChunk(int k) {
         GlobalFree(handle);
         return nullptr;
     }
+    bytesTaken += size_t(1) << k;
     if (handleCount == handleCapacity) {
         int capacity = handleCapacity == 0 ? 64 : handleCapacity * 2;
         void* grown = std::realloc(handles, sizeof(HGLOBAL) * capacity);
@@ -145,6 +146,19 @@ bool BlockHeap::IsOnFreeList(const void* block, int k) const {
         if (node == block) return true;
     }
     return false;
+}
+
+size_t BlockHeap::FreeListBytes() const {
+    size_t bytes = 0;
+    for (int k = SmallestPhysicalClass; k < ClassCount; ++k)
+        bytes += size_t(FreeBlockCount(k)) << k;
+    return bytes;
+}
+
+size_t BlockHeap::ChunkListBytes() const {
+    size_t bytes = 0;
+    for (ChunkHeader* chunk = chunks; chunk != nullptr; chunk = chunk->next) bytes += chunk->bytesLeft;
+    return bytes;
 }
 
 int BlockHeap::ChunkListLength() const {

@@ -64,6 +64,10 @@ public:
     size_t ReserveBytesLeft() const { return reserveLeft; }
     bool HandlerRunning() const { return handlerRunning; }
     int ChunksTaken() const { return handleCount; }
+    size_t BytesTaken() const { return bytesTaken; }
+    // Bytes on the free lists and left uncarved in the chunk list, for the memory report.
+    size_t FreeListBytes() const;
+    size_t ChunkListBytes() const;
 
 private:
     struct FreeNode { FreeNode* next; };
@@ -87,4 +91,5 @@ private:
     HGLOBAL* handles = nullptr;
     int handleCount = 0;
     int handleCapacity = 0;
+    size_t bytesTaken = 0;
 };

@@ -64,6 +64,7 @@ PermanentPiece* permanentPieces = nullptr;
 #endif
 
 bool largeHandlerRunning = false;
+size_t largeBytes = 0;
 
 // The out-of-memory handler is never entered again by its own allocations.
 bool OutOfMemoryHandlerRunning() {
@@ -98,6 +99,7 @@ void* AllocLarge(size_t usable) {
             LargeHeader* header = reinterpret_cast<LargeHeader*>(memory);
             header->handle = handle;
             header->usable = usable;
+            largeBytes += LargeHeaderSize + usable;
             BYTE* p = memory + LargeHeaderSize;
             FormWord(p) = LargeForm;
             return p;
@@ -116,6 +118,7 @@ void* AllocLarge(size_t usable) {
 void FreeLarge(void* p) {
     LargeHeader* header = reinterpret_cast<LargeHeader*>(static_cast<BYTE*>(p) - LargeHeaderSize);
     HGLOBAL handle = header->handle;
+    largeBytes -= LargeHeaderSize + header->usable;
     GlobalUnlock(handle);
     GlobalFree(handle);
 }
@@ -222,6 +225,25 @@ void* ReallocBlock(void* p, int n) {
     return moved;
 }
 
+size_t BlockFootprint(const void* p) {
+    if (p == nullptr) return 0;
+    uint16_t form = FormWord(p);
+    if (form == LargeForm) return LargeHeaderSize + LargeUsable(p);
+    if (form == OverAlignedForm) {
+        void* inner;
+        std::memcpy(&inner, static_cast<const BYTE*>(p) - AlignedHeaderSize, sizeof inner);
+        return BlockFootprint(inner);
+    }
+    if (form & AlignedForm) return size_t(1) << (form & ~AlignedForm);
+    return size_t(1) << form;
+}
+
+size_t NewFootprint(size_t n) {
+    if (n > BlockHeap::ChunkSize - AlignedHeaderSize) return LargeHeaderSize + n;
+    int j = std::bit_width(n + AlignedHeaderSize - 1);
+    return size_t(1) << (j < BlockHeap::SmallestPhysicalClass ? BlockHeap::SmallestPhysicalClass : j);
+}
+
 void CompactGlobalMemory() { GlobalCompact(0x8000); }
 
 void* AllocGlobalChunk(int k) {
@@ -254,6 +276,15 @@ void* AllocPermanent(int n) {
     permanentNext += bytes;
     permanentLeft -= bytes;
     return p;
+}
+
+HeapUsage GetHeapUsage() {
+    HeapUsage usage;
+    const BlockHeap& heap = ProgramHeap();
+    usage.chunkBytes = heap.BytesTaken();
+    usage.freeBytes = heap.FreeListBytes() + heap.ChunkListBytes() + heap.ReserveBytesLeft() + permanentLeft;
+    usage.largeBytes = largeBytes;
+    return usage;
 }
 
 void* operator new(size_t n) { return AllocAligned(n); }
@@ -292,6 +323,12 @@ void* PopFreeBlock(int k) {
 }
 
 void PushFreeBlock(void* block, int) { std::free(block); }
+
+HeapUsage GetHeapUsage() {
+    HeapUsage usage;
+    usage.largeBytes = largeBytes;
+    return usage;
+}
 
 void* AllocPermanent(int n) {
     if (n < 0) {

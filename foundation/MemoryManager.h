@@ -41,6 +41,21 @@ void PushFreeBlock(void* block, int k);
 // Memory that is never freed, bump-allocated from 32 KB blocks.
 void* AllocPermanent(int n);
 
+// Where the heap's memory is, for the memory report: taken from global memory in chunks, of
+// that free (on the free lists, uncarved in chunks, the permanent block's rest), and held in
+// large blocks. All zero with PN_SYSTEM_MALLOC.
+struct HeapUsage {
+    size_t chunkBytes = 0;
+    size_t freeBytes = 0;
+    size_t largeBytes = 0;
+};
+HeapUsage GetHeapUsage();
+// The heap bytes a block from AllocBlock or operator new takes, its header and its class's
+// rounding included.
+size_t BlockFootprint(const void* p);
+// The same for an object of n bytes made by operator new.
+size_t NewFootprint(size_t n);
+
 // GlobalCompact(0x8000).
 void CompactGlobalMemory();
 // A new chunk of 2^k bytes of movable global memory, locked; null on failure.

@@ -10,7 +10,9 @@
 #include "editing/SelectionList.h"
 #include "foundation/AttributeAccess.h"
 #include "foundation/MemoryManager.h"
+#include "foundation/RecordPool.h"
 #include "foundation/TextFlow.h"
+#include "foundation/TextPieceStore.h"
 #include "foundation/TextPos.h"
 #include "foundation/VariableTextValue.h"
 
@@ -47,10 +49,18 @@ void ForEachRawIn(Paragraph* p, int from, int to, Step step) {
 }
 }  // namespace
 
+namespace {
+constinit RecordPool paragraphRecords(sizeof(Paragraph));
+}
+
+void* Paragraph::operator new(size_t) { return paragraphRecords.Take(); }
+
+void Paragraph::operator delete(void* record) { paragraphRecords.Return(record); }
+
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
     : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),
-      codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), sizeClass_(0), endMark_(0),
-      status_(0), attribute_(attribute) {
+      codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), endMark_(0),
+      attribute_(attribute), sizeClass_(0), status_(0), compact_(false) {
   ring_.MakeEmptyRing();
 }
 
@@ -121,7 +131,9 @@ Paragraph::~Paragraph() {
     if (next_) flow_->MarkNumbersStale(next_);
   }
   ReleaseObjects(0, capacity_);
-  if (codes_) {
+  if (compact_) {
+    TheTextPieces.GiveBack(codes_);
+  } else if (codes_) {
     GiveBackBufferBlock(sizeClass_, codes_);
     GiveBackBufferBlock(sizeClass_, attrs_);
   }
@@ -248,7 +260,34 @@ void Paragraph::ShiftPositions(int a, int b, int delta) {
   }
 }
 
+void Paragraph::Compact() {
+  const int length = gapStart_;
+  if (compact_ || !codes_ || gapEnd_ != capacity_ || length >= capacity_) return;
+  CharCode* piece = TheTextPieces.Take(length);
+  if (!piece) return;
+  std::memcpy(piece, codes_, size_t(length) * sizeof(CharCode));
+  std::memcpy(piece + length, attrs_, size_t(length) * sizeof(AttrWord));
+  GiveBackBufferBlock(sizeClass_, codes_);
+  GiveBackBufferBlock(sizeClass_, attrs_);
+  codes_ = piece;
+  attrs_ = reinterpret_cast<AttrWord*>(piece + length);
+  compact_ = true;
+}
+
+void Paragraph::Expand() {
+  if (!compact_) return;
+  CharCode* codes = static_cast<CharCode*>(TakeBufferBlock(sizeClass_));
+  AttrWord* attrs = static_cast<AttrWord*>(TakeBufferBlock(sizeClass_));
+  std::memcpy(codes, codes_, size_t(gapStart_) * sizeof(CharCode));
+  std::memcpy(attrs, attrs_, size_t(gapStart_) * sizeof(AttrWord));
+  TheTextPieces.GiveBack(codes_);
+  codes_ = codes;
+  attrs_ = attrs;
+  compact_ = false;
+}
+
 void Paragraph::Grow(int n) {
+  Expand();
   status_ &= ~StatusFull;
   if (gapEnd_ - gapStart_ >= n) return;
   int newLength = Length() + n;
@@ -279,14 +318,15 @@ void Paragraph::Grow(int n) {
   attrs_ = newAttrs;
   capacity_ = WORD(newCapacity);
   gapEnd_ = WORD(newGapEnd);
-  sizeClass_ = sizeClass;
+  sizeClass_ = uint8_t(sizeClass);
   ShiftPositions(oldGapEnd, oldCapacity, newCapacity - oldCapacity);
 }
 
 void Paragraph::MoveGap(TextPos* pos) {
   int target = pos->raw_;
+  if (target == gapStart_) return;
+  Expand();
   int g0 = gapStart_, g1 = gapEnd_, size = g1 - g0;
-  if (target == g0) return;
   if (target > g0) {
     ShiftPositions(g0, target, -size);
     std::memmove(codes_ + g0, codes_ + g1, size_t(target - g1) * sizeof(CharCode));
@@ -472,6 +512,7 @@ void DeleteRange(TextPos* a, TextPos* b) {
   OrderTextPosPair(a, b);
   Paragraph* p = a->paragraph_;
   Paragraph* q = b->paragraph_;
+  p->Expand();
   if (p == q) {
     p->ReleaseObjects(a->raw_, b->raw_);
     for (;;) {

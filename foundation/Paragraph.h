@@ -1,6 +1,8 @@
 #pragma once
 // A paragraph: 16-bit character codes and their attribute words in two gap buffers of
 // one capacity and one gap, and the ring of live positions that edits keep valid.
+#include <cstdint>
+
 #include "foundation/CharCode.h"
 
 class TextFlow;
@@ -30,6 +32,9 @@ class Paragraph {
 
   static Paragraph* Create(TextFlow* flow, Paragraph* previous, WORD attribute);
   ~Paragraph();
+  // Records come from a free list of their own, at their size alone.
+  static void* operator new(size_t size);
+  static void operator delete(void* record);
 
   TextFlow* Flow() const { return flow_; }
   Paragraph* Previous() const { return previous_; }
@@ -53,6 +58,11 @@ class Paragraph {
   int GapStart() const { return gapStart_; }
   int GapEnd() const { return gapEnd_; }
   int SizeClass() const { return sizeClass_; }
+  // The text sits in a piece of its own size (TextPieceStore), the gap at its end unbacked:
+  // what a paragraph read and not edited since keeps. The first change that needs the gap gives
+  // it the buffers of its size class again.
+  bool IsCompact() const { return compact_; }
+  void Compact();
   int StartIndex() const { return 0; }
   int EndIndex() const { return gapEnd_ == capacity_ ? gapStart_ : capacity_; }
   int RawIndexOf(int offset) const;
@@ -121,6 +131,7 @@ class Paragraph {
   friend class ParagraphKeyProbe;  // tests set keys near the 32-bit limit
   Paragraph(TextFlow* flow, WORD attribute);
   void AssignOrderKey(Paragraph* previous);
+  void Expand();
   void DropTextAfterGap();
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
   // caller marks. Tells how many characters the piece carried and whether one was an object.
@@ -142,10 +153,13 @@ class Paragraph {
   WORD capacity_;
   WORD gapStart_;
   WORD gapEnd_;
-  LONG sizeClass_;
   WORD endMark_;
-  DWORD status_;
   WORD attribute_;
+  // Small enough to share the record's last eight bytes with the words above: every paragraph
+  // of a long text holds them.
+  uint8_t sizeClass_;
+  uint8_t status_;
+  bool compact_;
 };
 
 // Deletes the text between two positions of one flow, joining paragraphs when they differ.

@@ -130,6 +130,7 @@ void TextFlow::Read(ContentStream* stream) {
     Paragraph* paragraph = Paragraph::Create(this, last_, 0);
     TextPos start(paragraph, 0);
     paragraph->Read(stream, &start);
+    paragraph->Compact();
   }
   if (!stream->Error()) {
     BYTE vertical = stream->ReadUInt8();

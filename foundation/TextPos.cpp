@@ -5,9 +5,18 @@
 #include "editing/CaretLocation.h"
 #include "editing/Search.h"
 #include "foundation/AttributeAccess.h"
+#include "foundation/RecordPool.h"
 #include "foundation/StoredPos.h"
 #include "foundation/TextFlow.h"
 #include "foundation/WordClass.h"
+
+namespace {
+constinit RecordPool positionRecords(sizeof(TextPos));
+}
+
+void* TextPos::operator new(size_t) { return positionRecords.Take(); }
+
+void TextPos::operator delete(void* record) { positionRecords.Return(record); }
 
 TextPos::TextPos() : paragraph_(nullptr), raw_(0) { next = prev = this; }
 

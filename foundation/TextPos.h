@@ -14,6 +14,9 @@ class TextPos : public PositionLink {
   static TextPos* FromStoredPos(const StoredPos& stored, TextFlow* flow);
   ~TextPos();
   TextPos& operator=(const TextPos&) = delete;
+  // Records come from a free list of their own, at their size alone: every laid-out line holds one.
+  static void* operator new(size_t size);
+  static void operator delete(void* record);
 
   ::Paragraph* Paragraph() const { return paragraph_; }
   TextFlow* Flow() const;

@@ -158,6 +158,14 @@ TEST_F(PlainTextImportTest, ImportInsideAParagraphKeepsTheTailAfterTheText) {
   ExpectPositionsValid();
 }
 
+TEST_F(PlainTextImportTest, EachLineReadKeepsOnlyItsTextsSize) {
+  Import("abc\r\ndefghij\r\nabcdefgh\r\n\r\nlast", 353);
+  EXPECT_EQ(Render(flow), "abc|defghij|abcdefgh||last");
+  // Eight characters fill their buffers and an empty line has none; the last is still typed at.
+  const bool compact[] = {true, true, false, false, false};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(Nth(n)->IsCompact(), compact[n - 1]) << n;
+}
+
 TEST_F(PlainTextImportTest, ManyLinesInsideALongParagraph) {
   const std::string head(6000, 'h'), tail(9000, 't');
   Build(head + tail);

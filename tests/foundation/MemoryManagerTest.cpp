@@ -154,6 +154,48 @@ TEST(MemoryManager, PermanentMemoryIsBumpAllocatedIn16ByteSteps) {
 }
 #endif
 
+TEST(MemoryManager, FootprintsCountHeaderAndClassRounding) {
+    struct FootprintCase {
+        int request;
+        size_t allocBlock;   // 2-byte header, class 2^k >= n + 2
+        size_t newObject;    // 16-byte header, at least 16 bytes
+    };
+    const FootprintCase cases[] = {
+        {0, 4, 16}, {2, 4, 32}, {14, 16, 32}, {30, 32, 64}, {48, 64, 64}, {49, 64, 128},
+        {1000, 1024, 1024}, {32752, 0, 32768}, {40000, 40032, 40032},
+    };
+    for (const FootprintCase& c : cases) {
+        EXPECT_EQ(NewFootprint(size_t(c.request)), c.newObject) << c.request;
+#ifndef PN_SYSTEM_MALLOC
+        // Only the program's own operator new puts the form word in front of an object.
+        std::unique_ptr<char[]> object(new char[c.request]);
+        EXPECT_EQ(BlockFootprint(object.get()), c.newObject) << c.request;
+#endif
+        if (c.request == 32752) continue;   // no class holds it with the 2-byte header
+        void* block = AllocBlock(c.request);
+        EXPECT_EQ(BlockFootprint(block), c.allocBlock) << c.request;
+        FreeBlock(block);
+    }
+    EXPECT_EQ(BlockFootprint(nullptr), 0u);
+}
+
+#ifndef PN_SYSTEM_MALLOC
+TEST(MemoryManager, HeapUsageFollowsTheBlocksInUse) {
+    const auto inUse = [] {
+        HeapUsage usage = GetHeapUsage();
+        EXPECT_LE(usage.freeBytes, usage.chunkBytes);
+        return double(usage.chunkBytes) + double(usage.largeBytes) - double(usage.freeBytes);
+    };
+    const double before = inUse();
+    void* small = AllocBlock(1000);
+    void* large = AllocBlock(100000);
+    EXPECT_EQ(inUse() - before, double(1024 + BlockFootprint(large)));
+    FreeBlock(large);
+    FreeBlock(small);
+    EXPECT_EQ(inUse(), before);
+}
+#endif
+
 TEST(MemoryManagerDeathTest, NegativeRequestIsReportedAndEndsTheProgram) {
     EXPECT_EXIT(AllocBlock(-1), ::testing::ExitedWithCode(1), "Too large memory request 0xffffffff");
 }

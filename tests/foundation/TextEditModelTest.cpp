@@ -17,9 +17,20 @@ bool ModelBefore(const ModelPos& a, const ModelPos& b) {
 }
 }  // namespace
 
-using TextEditModelTest = TextModelTest;
+class TextEditModelTest : public TextModelTest {
+ protected:
+  // With `compacting`, a paragraph picked at random before each step keeps only its text's own
+  // size (Paragraph::Compact), as a paragraph read from a file does.
+  void RunRandomEdits(bool compacting);
+};
 
-TEST_F(TextEditModelTest, RandomEditsKeepEveryPositionWhereTheModelPutsIt) {
+TEST_F(TextEditModelTest, RandomEditsKeepEveryPositionWhereTheModelPutsIt) { RunRandomEdits(false); }
+
+TEST_F(TextEditModelTest, RandomEditsOnCompactParagraphsKeepEveryPositionWhereTheModelPutsIt) {
+  RunRandomEdits(true);
+}
+
+void TextEditModelTest::RunRandomEdits(bool compacting) {
   std::mt19937 random(20261218);
   std::vector<std::string> texts = {"hello"};
   Build("hello");
@@ -31,9 +42,18 @@ TEST_F(TextEditModelTest, RandomEditsKeepEveryPositionWhereTheModelPutsIt) {
     model.push_back({0, i % 6});
   }
   auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  int compacted = 0;
 
   for (int step = 0; step < 3000; ++step) {
     SCOPED_TRACE(step);
+    if (compacting) {
+      // The gap goes to the end first, as it is in a paragraph just read.
+      Paragraph* picked = Nth(1 + pick(int(texts.size())));
+      TextPos end(picked, picked->EndIndex());
+      picked->MoveGap(&end);
+      picked->Compact();
+      compacted += picked->IsCompact();
+    }
     int op = pick(10);
     if (op < 5) {  // insert at one position
       int k = pick(positionCount);
@@ -99,5 +119,6 @@ TEST_F(TextEditModelTest, RandomEditsKeepEveryPositionWhereTheModelPutsIt) {
     ASSERT_EQ(CompareTextPos(live[size_t(i)], live[size_t(j)]), expected);
     ExpectPositionsValid();
   }
+  if (compacting) EXPECT_GT(compacted, 1000);
   for (TextPos* pos : live) delete pos;
 }

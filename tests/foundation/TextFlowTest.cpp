@@ -166,3 +166,26 @@ TEST_F(TextFlowTest, UsedAttributePassReachesObjects) {
   flow->MarkUsedAttributes(&writer.stream);
   EXPECT_EQ(object->marked, &writer.stream);
 }
+
+TEST_F(TextFlowTest, ReadParagraphsKeepOnlyTheirTextsSizeUntilEdited) {
+  Build("one|three more|abcdefgh|");
+  UseRealDerivations();
+  ContentWriter writer(15);
+  flow->Write(&writer.stream);
+  TextFlow* read = new TextFlow(&body);
+  ContentReader reader(writer.Bytes(), 15);
+  read->Read(&reader.stream);
+  ASSERT_EQ(reader.stream.Error(), 0);
+  // Eight characters fill their buffers and an empty paragraph has none: neither saves a byte.
+  const bool compact[] = {true, true, false, false};
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(read->ParagraphByNumber(n)->IsCompact(), compact[n - 1]) << n;
+    EXPECT_EQ(read->ParagraphByNumber(n)->Length(), flow->ParagraphByNumber(n)->Length()) << n;
+  }
+  Paragraph* second = read->ParagraphByNumber(2);
+  TextPos at(second, second->RawOfOffset(5));
+  Type(&at, "XY");
+  EXPECT_FALSE(second->IsCompact());
+  EXPECT_EQ(Text(second), "threeXY more");
+  delete read;
+}
