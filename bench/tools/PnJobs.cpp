@@ -10,9 +10,9 @@
 //   save     the document saved into SAVED.pn;
 //   reopen   the window and the document closed, SAVED.pn opened, every page laid out.
 // Between the jobs, untimed, the rest of the document is laid out as the idle loop would. One
-// line a job on standard output: its name, its seconds, the peak resident megabytes during it
-// and its count (pages laid out, matches, matches back, pages printed, kilobytes saved, pages
-// laid out). A job that fails gets
+// line a job on standard output: its name, its seconds, the peak resident megabytes during it,
+// its count (pages laid out, matches, matches back, pages printed, kilobytes saved, pages
+// laid out) and the processor seconds it took. A job that fails gets
 // its message on standard error and exit status 1.
 // After the open, a line "page" gives the page the text was laid out on, so that the peer can be
 // given the same: the paper's width and height, the text's left, top, right and bottom distance
@@ -55,10 +55,10 @@ namespace {
 
 constexpr int CommandUndo = 0x2101;
 
-double Now()
+double Now(clockid_t clock)
 {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
@@ -69,23 +69,27 @@ public:
     explicit Job(const char* name) : name_(name)
     {
         bench::ResetPeakResident();
-        start_ = Now();
+        start_ = Now(CLOCK_MONOTONIC);
+        processorStart_ = Now(CLOCK_PROCESS_CPUTIME_ID);
     }
     void End()
     {
-        seconds_ = Now() - start_;
+        seconds_ = Now(CLOCK_MONOTONIC) - start_;
+        processor_ = Now(CLOCK_PROCESS_CPUTIME_ID) - processorStart_;
         megabytes_ = bench::StatusMegabytes("VmHWM");
     }
     void Report(long count) const
     {
-        std::printf("%s %.6f %.1f %ld\n", name_, seconds_, megabytes_, count);
+        std::printf("%s %.6f %.1f %ld %.6f\n", name_, seconds_, megabytes_, count, processor_);
         std::fflush(stdout);
     }
 
 private:
     const char* name_;
     double start_ = 0;
+    double processorStart_ = 0;
     double seconds_ = 0;
+    double processor_ = 0;
     double megabytes_ = 0;
 };
 
