@@ -307,19 +307,20 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
     // A printed page keeps the characters behind the glyphs, so that its text can be searched
     // and copied: one cluster of one glyph per character.
     bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
-    std::string runText;
+    char runText[kGlyphBatch * 4];
+    int runBytes = 0;
     cairo_text_cluster_t clusters[kGlyphBatch];
     auto flush = [&] {
         if (runLength == 0)
             return;
         cairo_set_font_matrix(cr, runUpright ? &upright : &sideways);
         if (withText)
-            cairo_show_text_glyphs(cr, runText.data(), (int)runText.size(), run, runLength, clusters, runLength,
+            cairo_show_text_glyphs(cr, runText, runBytes, run, runLength, clusters, runLength,
                                    cairo_text_cluster_flags_t(0));
         else
             cairo_show_glyphs(cr, run, runLength);
         runLength = 0;
-        runText.clear();
+        runBytes = 0;
     };
 
     double pen = 0;
@@ -332,9 +333,8 @@ double RealisedFont::Draw(cairo_t* cr, double x, double y, const BYTE* text, int
         }
         if (withText) {
             uint16_t code = length == 2 ? (uint16_t)(text[i] * 256 + text[i + 1]) : text[i];
-            size_t before = runText.size();
-            runText += pn::text::EncodeUtf8(TextDecoder::ToUnicode(IsShiftJis(), code));
-            clusters[runLength].num_bytes = (int)(runText.size() - before);
+            clusters[runLength].num_bytes = pn::text::WriteUtf8(TextDecoder::ToUnicode(IsShiftJis(), code), runText + runBytes);
+            runBytes += clusters[runLength].num_bytes;
             clusters[runLength].num_glyphs = 1;
         }
         cairo_glyph_t& glyph = run[runLength++];

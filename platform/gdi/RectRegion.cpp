@@ -72,6 +72,14 @@ RectRegion RectRegion::FromRect(int left, int top, int right, int bottom)
 
 RectRegion RectRegion::Combine(const RectRegion& a, const RectRegion& b, Op op)
 {
+    // Painting meets this case for every frame and every text run: two rectangles overlapping.
+    if (op == Op::And && a.rects_.size() <= 1 && b.rects_.size() <= 1) {
+        if (a.rects_.empty() || b.rects_.empty()) return RectRegion();
+        const RECT& r = a.rects_.front();
+        const RECT& q = b.rects_.front();
+        return FromRect(std::max(r.left, q.left), std::max(r.top, q.top), std::min(r.right, q.right),
+                        std::min(r.bottom, q.bottom));
+    }
     std::vector<int> edges;
     for (const RECT& r : a.rects_) { edges.push_back(r.top); edges.push_back(r.bottom); }
     for (const RECT& r : b.rects_) { edges.push_back(r.top); edges.push_back(r.bottom); }

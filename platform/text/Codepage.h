@@ -27,6 +27,8 @@ unsigned UnicodeToCp932Char(uint32_t codePoint);
 
 // Appends one code point in UTF-8.
 void AppendUtf8(uint32_t codePoint, std::string& out);
+// Writes one code point in UTF-8 into `out`, which has room for four bytes; the bytes written.
+int WriteUtf8(uint32_t codePoint, char* out);
 
 // One CP1252 byte. The five bytes CP1252 leaves undefined decode to the C1 control of the same
 // value, as Windows does, so every byte has a code point.

@@ -75,6 +75,24 @@ TEST(Codepage, SingleCharactersBothWays)
     EXPECT_EQ(UnicodeToCp932Char(0xE9), 0u);
 }
 
+TEST(Codepage, WrittenUtf8IsTheAppendedUtf8AtEveryLengthAndBoundary)
+{
+    const uint32_t codes[] = {0x00, 0x41, 0x7F, 0x80, 0xA5, 0x7FF, 0x800, 0x3042, 0xFFFD, 0xFFFF, 0x10000, 0x20B9F, 0x10FFFF};
+    const size_t lengths[] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4};
+    for (size_t i = 0; i < std::size(codes); ++i) {
+        char bytes[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+        const int written = WriteUtf8(codes[i], bytes);
+        ASSERT_EQ(size_t(written), lengths[i]) << std::hex << codes[i];
+        EXPECT_EQ(bytes[written], 'x') << "nothing is written past the character";
+        std::string appended = "ab";
+        AppendUtf8(codes[i], appended);
+        EXPECT_EQ(appended, "ab" + std::string(bytes, size_t(written))) << std::hex << codes[i];
+    }
+    char bytes[4];
+    EXPECT_EQ(std::string(bytes, size_t(WriteUtf8(0x3042, bytes))), Utf8(u8"あ"));
+    EXPECT_EQ(std::string(bytes, size_t(WriteUtf8(0x20B9F, bytes))), Utf8(u8"\U00020B9F"));
+}
+
 TEST(Codepage, Cp1252DecodesEveryByte)
 {
     EXPECT_EQ(Cp1252ByteToUnicode(0x41), 0x41u);

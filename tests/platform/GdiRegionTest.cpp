@@ -41,6 +41,36 @@ TEST(GdiRegion, CombineModes)
     DeleteObject(out);
 }
 
+// Two rectangles' common part is answered without the general band walk; it must be what the
+// walk gives, here as a minus (a minus b), which takes the walk.
+TEST(GdiRegion, TheCommonPartOfTwoRectanglesIsWhatTheGeneralCombineGives)
+{
+    const RECT rects[] = {{0, 0, 10, 10}, {5, 5, 15, 15}, {10, 0, 20, 10}, {0, 10, 10, 20}, {2, 2, 8, 8},
+                          {-5, -5, 3, 30}, {0, 0, 0, 0}, {3, 3, 3, 9}, {11, 11, 12, 12}, {0, 0, 10, 10}};
+    HRGN out = CreateRectRgn(0, 0, 0, 0);
+    HRGN apart = CreateRectRgn(0, 0, 0, 0);
+    HRGN expected = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rects) {
+        for (const RECT& q : rects) {
+            HRGN a = CreateRectRgnIndirect(&r);
+            HRGN b = CreateRectRgnIndirect(&q);
+            const int kind = CombineRgn(out, a, b, RGN_AND);
+            CombineRgn(apart, a, b, RGN_DIFF);
+            const int expectedKind = CombineRgn(expected, a, apart, RGN_DIFF);
+            EXPECT_EQ(kind, expectedKind) << r.left << "," << r.top << " " << q.left << "," << q.top;
+            EXPECT_TRUE(EqualRgn(out, expected)) << r.left << "," << r.top << " " << q.left << "," << q.top;
+            // The destination may be a source here too.
+            EXPECT_EQ(CombineRgn(a, a, b, RGN_AND), expectedKind);
+            EXPECT_TRUE(EqualRgn(a, expected));
+            DeleteObject(a);
+            DeleteObject(b);
+        }
+    }
+    DeleteObject(out);
+    DeleteObject(apart);
+    DeleteObject(expected);
+}
+
 TEST(GdiRegion, EmptyResultsAndEdges)
 {
     HRGN a = CreateRectRgn(0, 0, 4, 4);
