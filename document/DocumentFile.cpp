@@ -48,8 +48,10 @@ uint32_t Little32(const uint8_t* bytes)
 
 } // namespace
 
+// A box that says the reading failed opens with the reading no longer on the bar.
 void ReportReadFailure()
 {
+    MessageBarPrintf("");
     ShowMessage("ファイルの読み込みに失敗しました。", StyleHand);
 }
 
@@ -180,6 +182,7 @@ void Document::ReadMemoOnly(ContentStream* stream)
 void Document::ReportBadVersion(int version)
 {
     // The head chunk has one version number; the second place shows 0.
+    MessageBarPrintf("");
     ShowMessageF("バージョン %i.%i のファイルは読み込めません。", StyleHand, version, 0);
 }
 

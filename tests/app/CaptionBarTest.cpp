@@ -1,6 +1,6 @@
 // What the main window's caption bar shows in the whole program: the document's name only once a
 // save under it succeeded, and a size in the PageBox only for the document whose gesture showed it;
-// and the message bar under the box of a failed save.
+// and the message bar under the box of a failed save or opening.
 #include "tests/app/AppTestSupport.h"
 
 #include <sys/stat.h>
@@ -107,6 +107,40 @@ TEST_F(ApplicationTest, TheBoxOfAFailedSaveAsOpensWithItsWritingOffTheMessageBar
     EXPECT_EQ(barWhileTold.find("書き込み中"), std::string::npos) << barWhileTold;
     EXPECT_EQ(captionWhileTold, before);
     EXPECT_FALSE(home.Exists("x.pn"));
+}
+
+// A file that cannot be read (cut short, or of another version) named on the command line: the
+// box that says so opens with the reading no longer on the message bar.
+TEST_F(ApplicationTest, TheBoxOfAFailedOpeningOpensWithItsReadingOffTheMessageBar)
+{
+    Then([&] {
+        SaveEmptyDocument(home.Program("a.pn"));
+        PressKeyWith(VK_F4, {VK_MENU});
+    });
+    ASSERT_EQ(Run(), 0);
+    const std::string good = home.ReadBytes("a.pn");
+    std::string otherVersion = good;
+    otherVersion[8] = 3;
+    const std::pair<const char*, std::string> files[] = {
+        {"cut.pn", good.substr(0, good.size() / 2)},
+        {"version.pn", otherVersion},
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        home.WriteBytes(name, bytes);
+        FreshScreen();
+        std::string told, barWhileTold;
+        WhenBoxAsks([&](HWND, const std::string& text) {
+            told = text;
+            barWhileTold = MessageBarText();
+            PressKey(VK_RETURN);
+        });
+        Then([] { PressKeyWith(VK_F4, {VK_MENU}); });
+        EXPECT_EQ(Run(home.Program(name)), 0);
+        EXPECT_FALSE(told.empty());
+        EXPECT_EQ(barWhileTold.find("読み込み中"), std::string::npos) << barWhileTold;
+    }
 }
 
 std::string Readout()
