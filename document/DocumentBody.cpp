@@ -217,6 +217,7 @@ void DocumentBody::AppendFlow(TextFlow* flow)
 void DocumentBody::UnlinkFlow(TextFlow* flow)
 {
     frameMark_.ForgetFlow(flow);
+    linelessTail_.ForgetFlow(flow);
     TextFlow* previous = flow->PreviousFlow();
     TextFlow* next = flow->NextFlow();
     if (previous)
