@@ -208,9 +208,11 @@ bool PassInChild(int kb, SetUp& setUp, Pass& pass, Units& units, double answer[2
 // minutes before may have had another: the median over the passes of the cost per unit of the
 // pass over that of the passes after it is counter "ratio_to_reference", with "reference_kb",
 // which bench/run-all compares the two sizes by. What a child makes is gone with it: the text
-// files the passes read (ManualPageFile) are made here first. For GrowthSizesTimedByHand.
+// files the passes read (ManualPageFile) are made here first. The fastest pass's seconds go to
+// `fastestSeconds` when given. For GrowthSizesTimedByHand.
 template <class SetUp, class Pass, class Units>
-double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pass pass, Units units)
+double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pass pass, Units units,
+                       double* fastestSeconds = nullptr)
 {
     const int kb = int(state.range(0));
     const bool paired = kb > referenceKb;
@@ -249,6 +251,8 @@ double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pa
                 break;
         }
         state.SetIterationTime(fastest);
+        if (fastestSeconds)
+            *fastestSeconds = fastest;
         state.counters["passes"] = passes;
         if (paired)
         {
