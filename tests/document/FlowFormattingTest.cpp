@@ -608,7 +608,7 @@ TEST_F(IncrementalFormattingTest, AnEditInTextAnOlderLayoutOfALaterFrameHoldsIsL
 }
 
 // A reopened document: its frames hold no lines, and the layout walks only as far as the frames
-// that hold some. A frame far ahead painted before the layout reached it holds lines of the text
+// that hold some. The last frame, painted before the layout reached it, holds lines of the text
 // after the front; the frames laid out after that take those lines from it, and the edits
 // between are laid out.
 TEST_F(IncrementalFormattingTest, AFrameAheadOfTheLayoutOfAReopenedDocumentGivesUpItsLines)
@@ -623,8 +623,8 @@ TEST_F(IncrementalFormattingTest, AFrameAheadOfTheLayoutOfAReopenedDocumentGives
     ASSERT_TRUE(body()->FormatIdleStep());
     ASSERT_TRUE(body()->FormatIdleStep());
     EXPECT_EQ(LinelessTailFaults(body()), "");
-    frames[6]->EnsureFormatted();
-    ASSERT_FALSE(frames[6]->RingIsEmpty());
+    frames.back()->EnsureFormatted();
+    ASSERT_FALSE(frames.back()->RingIsEmpty());
     EXPECT_EQ(LinelessTailFaults(body()), "") << "after the frame ahead was laid out";
     InsertAt({7, 1}, 2 * C);
     ASSERT_TRUE(body()->FormatIdleStep());
