@@ -455,6 +455,11 @@ AnchoredObject* DocumentBody::FindObject(WORD id) const
     return static_cast<AnchoredObject*>(objects_->Find(IdKey(id)));
 }
 
+bool DocumentBody::HasObjects() const
+{
+    return !objects_->IsEmpty();
+}
+
 WORD DocumentBody::ObjectIdOf(const AnchoredObject* object) const
 {
     return object ? object->Id() : 0;

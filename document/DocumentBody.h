@@ -119,6 +119,7 @@ public:
     void RegisterObject(AnchoredObject* object);
     void UnregisterObject(AnchoredObject* object);
     AnchoredObject* FindObject(WORD id) const;
+    bool HasObjects() const;
     // The wanted id while it is free, else the lowest free one (0 when none is).
     WORD ObjectIdFor(WORD wanted) const;
     WORD ObjectIdOf(const AnchoredObject* object) const;
