@@ -235,7 +235,7 @@ void GrowthReopen(benchmark::State& state)
     for (int pass = 0; megabytes > 0 && pass < bench::GrowthMinPasses; ++pass)
     {
         double answer[2] = {0, 0};
-        if (!bench::PassInChild(size, setUp, importAndSave, units, answer))
+        if (!bench::PassInChild(int(state.range(0)), setUp, importAndSave, units, answer))
         {
             state.SkipWithError("a pass importing and saving the text failed");
             break;
