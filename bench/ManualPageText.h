@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <sys/wait.h>
@@ -37,11 +38,24 @@ inline void GrowthSizes(benchmark::internal::Benchmark* b)
     b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-// Registers the sizes on a growth benchmark that times its passes itself (TimeFastestPass).
+// Registers the sizes on a growth benchmark that times its passes itself (TimeFastestPass), with
+// those PN_GROWTH_MORE_KB names (kilobytes, comma-separated), which bench/run-all never sets: the
+// larger texts are run by hand, one job at a time, for their memory.
 inline void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 {
     for (int kb : GrowthSizesKb)
         b->Arg(kb);
+    if (const char* more = std::getenv("PN_GROWTH_MORE_KB"))
+        for (const char* at = more; *at;)
+        {
+            char* end = nullptr;
+            const long kb = std::strtol(at, &end, 10);
+            if (end == at)
+                break;
+            if (kb > 0)
+                b->Arg(int(kb));
+            at = *end == ',' ? end + 1 : end;
+        }
     b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 }
 
