@@ -1,6 +1,8 @@
 // The desktop's clipboard and input method: 1 MB of text pasted from xclip into the program's
 // clipboard read (target 100 ms), and a committed string from a real input method to the window
 // procedure (target 1 ms).
+#include "bench/ScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 // Before the X headers, whose macros clash with its names.
@@ -110,8 +112,8 @@ void BM_CommittedStringToWindowProcedure(benchmark::State& state)
         state.SkipWithError("needs Xvfb, IBus and Anthy");
         return;
     }
-    char pattern[] = "/tmp/pnbench-ime-XXXXXX";
-    const std::string home = mkdtemp(pattern) ? pattern : "/tmp";
+    const bench::ScratchFolder folder("pnbench-ime-");
+    const std::string& home = folder.Path();
     IbusServer inputMethod;
     if (!inputMethod.Start(server.Name(), home)) {
         state.SkipWithError("the input method did not start");

@@ -1,7 +1,7 @@
 // Growth benchmarks on long documents: the manual-page texts of 0.3 to 10 MB opened as the program
 // opens a text, and the jobs whose cost should grow with their own work only, each reported per
 // unit: a key typed at the first paragraph until its frame is final (per key), formatting the whole document, pasting the
-// text, saving, opening the saved document again, importing the text and printing to PDF (per
+// text, saving, opening the saved document again and laying it out, importing the text and printing to PDF (per
 // MB). bench/run-all sets the sizes side by side and checks the targets.
 #include "bench/BenchDocuments.h"
 #include "bench/EditorBench.h"
@@ -184,9 +184,19 @@ void GrowthSave(benchmark::State& state)
 }
 BENCHMARK(GrowthSave)->Apply(bench::GrowthSizes);
 
-// The saved ".pn" file of the formatted document opened again, up to its first page formatted
-// as the window shows it; its fastest pass (bench::TimeFastestPass), above 1 MB paired with passes
-// at 1 MB, the size bench/run-all compares it with.
+// The sizes of GrowthReopen: the growth sizes and 30 MB, where a layout walk that grows with the
+// square of the pages shows plainly.
+void ReopenSizes(benchmark::internal::Benchmark* b)
+{
+    bench::GrowthSizesTimedByHand(b);
+    b->Arg(30000);
+}
+
+// The saved ".pn" file of the formatted document opened again and every page laid out; its
+// fastest pass (bench::TimeFastestPass), above 1 MB paired with passes at 1 MB, the size
+// bench/run-all compares it with. Then the fastest of as many passes importing the same text,
+// laying it out and saving it, the work that made the file: counter "ratio_to_import" is the
+// one fastest pass over the other.
 void GrowthReopen(benchmark::State& state)
 {
     constexpr int ReferenceKb = 1000;
@@ -204,25 +214,42 @@ void GrowthReopen(benchmark::State& state)
         document = nullptr;
         size = kb;
     };
+    const auto units = [&] { return Megabytes(size); };
     const auto reopen = [&] {
         document = Document::Open(saved[size].c_str());
         // A document that cannot be read fails the pass, in the child it runs in.
         if (!document)
             _exit(1);
-        DocumentBody* body = document->GetBody();
-        TextPos first(body->FirstMainFlow()->FirstParagraph(), 0);
-        PageFrame* frame = FindFrameOfPosition(&first);
-        while (frame && (frame->Flags() & PageFrame::FlagDirty) && body->FormatIdleStep())
-        {
-        }
+        document->GetBody()->FormatAll();
     };
-    const double megabytes =
-        bench::TimeFastestPass(state, ReferenceKb, setUp, reopen, [&] { return Megabytes(size); });
+    double fastestReopen = 0;
+    const double megabytes = bench::TimeFastestPass(state, ReferenceKb, setUp, reopen, units, &fastestReopen);
+    const std::string imported = "/tmp/pn-bench-reopen-import-" + std::to_string(getpid()) + ".pn";
+    const auto importAndSave = [&] {
+        document = OpenManualPage(size);
+        document->GetBody()->FormatAll();
+        document->SetPath(imported.c_str());
+        document->SaveBusy();
+    };
+    double fastestImport = 0;
+    for (int pass = 0; megabytes > 0 && pass < bench::GrowthMinPasses; ++pass)
+    {
+        double answer[2] = {0, 0};
+        if (!bench::PassInChild(int(state.range(0)), setUp, importAndSave, units, answer))
+        {
+            state.SkipWithError("a pass importing and saving the text failed");
+            break;
+        }
+        fastestImport = pass == 0 ? answer[0] : std::min(fastestImport, answer[0]);
+    }
+    unlink(imported.c_str());
     for (const auto& file : saved)
         unlink(file.second.c_str());
+    if (fastestImport > 0)
+        state.counters["ratio_to_import"] = fastestReopen / fastestImport;
     bench::ReportPerUnit(state, megabytes, "MB");
 }
-BENCHMARK(GrowthReopen)->Apply(bench::GrowthSizesTimedByHand);
+BENCHMARK(GrowthReopen)->Apply(ReopenSizes);
 
 // The Shift-JIS text read into a new document, as opening a text file does.
 void GrowthTextImport(benchmark::State& state)

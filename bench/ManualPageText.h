@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <sys/wait.h>
@@ -37,11 +38,24 @@ inline void GrowthSizes(benchmark::internal::Benchmark* b)
     b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-// Registers the sizes on a growth benchmark that times its passes itself (TimeFastestPass).
+// Registers the sizes on a growth benchmark that times its passes itself (TimeFastestPass), with
+// those PN_GROWTH_MORE_KB names (kilobytes, comma-separated), which bench/run-all never sets: the
+// larger texts are run by hand, one job at a time, for their memory.
 inline void GrowthSizesTimedByHand(benchmark::internal::Benchmark* b)
 {
     for (int kb : GrowthSizesKb)
         b->Arg(kb);
+    if (const char* more = std::getenv("PN_GROWTH_MORE_KB"))
+        for (const char* at = more; *at;)
+        {
+            char* end = nullptr;
+            const long kb = std::strtol(at, &end, 10);
+            if (end == at)
+                break;
+            if (kb > 0)
+                b->Arg(int(kb));
+            at = *end == ',' ? end + 1 : end;
+        }
     b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 }
 
@@ -208,9 +222,11 @@ bool PassInChild(int kb, SetUp& setUp, Pass& pass, Units& units, double answer[2
 // minutes before may have had another: the median over the passes of the cost per unit of the
 // pass over that of the passes after it is counter "ratio_to_reference", with "reference_kb",
 // which bench/run-all compares the two sizes by. What a child makes is gone with it: the text
-// files the passes read (ManualPageFile) are made here first. For GrowthSizesTimedByHand.
+// files the passes read (ManualPageFile) are made here first. The fastest pass's seconds go to
+// `fastestSeconds` when given. For GrowthSizesTimedByHand.
 template <class SetUp, class Pass, class Units>
-double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pass pass, Units units)
+double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pass pass, Units units,
+                       double* fastestSeconds = nullptr)
 {
     const int kb = int(state.range(0));
     const bool paired = kb > referenceKb;
@@ -249,6 +265,8 @@ double TimeFastestPass(benchmark::State& state, int referenceKb, SetUp setUp, Pa
                 break;
         }
         state.SetIterationTime(fastest);
+        if (fastestSeconds)
+            *fastestSeconds = fastest;
         state.counters["passes"] = passes;
         if (paired)
         {

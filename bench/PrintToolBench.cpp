@@ -1,5 +1,7 @@
 // A one-megabyte Shift-JIS text (about 300 pages) opened, formatted and printed to PDF by
 // pn-print, as a whole process: its time and peak memory. Target: at most 1 s and 100 MB.
+#include "bench/ScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,15 +15,11 @@
 
 namespace {
 
-std::string Folder()
+// The run's own folder for the text, the PDF and the tool's settings, removed at the run's end.
+const std::string& Folder()
 {
-    static std::string folder;
-    if (folder.empty())
-    {
-        char pattern[] = "/tmp/pnbench-printtool-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
-    }
-    return folder;
+    static const bench::ScratchFolder folder("pnbench-printtool-");
+    return folder.Path();
 }
 
 // Japanese paragraphs of some 60 characters with a Latin word, CR LF ends, one megabyte.

@@ -2,6 +2,7 @@
 // The whole program in this process on the headless screen, for benchmarks that measure what a
 // person does in it: a settings folder of the benchmark's own, the About box of the start left
 // out, and steps taken each time the program's own message loop waits for input.
+#include "bench/ScratchFolder.h"
 #include "platform/testing/Headless.h"
 #include "platform/win32/Win32.h"
 #include "shell/Application.h"
@@ -28,19 +29,20 @@ inline double NowMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-// So that no run reads or writes the user's settings.
-inline void UseOwnSettingsFolder()
+// A settings folder of the run's own, so that no run reads or writes the user's settings, made
+// once and removed at the run's end; measured without the About box, which a person closes in
+// their own time. Its path.
+inline const std::string& UseOwnSettingsFolder()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    char pattern[] = "/tmp/pn-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    const std::string path = made ? made : "/tmp";
-    setenv("PENNARIL_HOME", path.c_str(), 1);
-    std::ofstream settings(path + "/pn.ini");
-    settings << "[pn3]\r\nstartup-about=No\r\n";
+    static const ScratchFolder folder("pn-bench-");
+    static const bool ready = [] {
+        setenv("PENNARIL_HOME", folder.Path().c_str(), 1);
+        std::ofstream settings(folder.Path() + "/pn.ini");
+        settings << "[pn3]\r\nstartup-about=No\r\n";
+        return true;
+    }();
+    (void)ready;
+    return folder.Path();
 }
 
 inline std::function<bool(DocumentWindow*)>& ProgramStep()

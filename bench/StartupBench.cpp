@@ -1,6 +1,7 @@
 // The whole program in this process on the headless screen. Targets: start-up to an idle main
 // window with an empty document and out again at most 150 ms; a 1 MB Shift-JIS text named on
 // the command line opened and formatted, and out again, at most 300 ms.
+#include "bench/ProgramBench.h"
 #include "platform/testing/Headless.h"
 #include "platform/win32/Win32.h"
 #include "shell/Application.h"
@@ -19,22 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A settings folder of the benchmark's own, so that no run reads the user's settings.
-std::string BenchHome()
-{
-    static std::string home = [] {
-        char pattern[] = "/tmp/pn-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string path = made ? made : "/tmp";
-        setenv("PENNARIL_HOME", path.c_str(), 1);
-        // Measured without the About box, which a person closes in their own time.
-        std::ofstream settings(path + "/pn.ini");
-        settings << "[pn3]\r\nstartup-about=No\r\n";
-        return path;
-    }();
-    return home;
-}
 
 bool IsUp(const char* templateName)
 {
@@ -63,7 +48,7 @@ int RunProgram(std::string commandLine)
 
 void StartToAnIdleMainWindowAndEnd(benchmark::State& state)
 {
-    BenchHome();
+    bench::UseOwnSettingsFolder();
     for (auto _ : state)
     {
         PrepareRun();
@@ -80,7 +65,7 @@ BENCHMARK(StartToAnIdleMainWindowAndEnd)->Unit(benchmark::kMillisecond);
 
 void OpenAMegabyteTextFromTheCommandLine(benchmark::State& state)
 {
-    const std::string path = BenchHome() + "/mega.txt";
+    const std::string path = bench::UseOwnSettingsFolder() + "/mega.txt";
     {
         std::ofstream out(path, std::ios::binary);
         const std::string line = "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD text \xB1\xB2\xB3\r\n";

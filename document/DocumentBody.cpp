@@ -217,6 +217,7 @@ void DocumentBody::AppendFlow(TextFlow* flow)
 void DocumentBody::UnlinkFlow(TextFlow* flow)
 {
     frameMark_.ForgetFlow(flow);
+    linelessTail_.ForgetFlow(flow);
     TextFlow* previous = flow->PreviousFlow();
     TextFlow* next = flow->NextFlow();
     if (previous)
@@ -452,6 +453,11 @@ void DocumentBody::UnregisterObject(AnchoredObject* object)
 AnchoredObject* DocumentBody::FindObject(WORD id) const
 {
     return static_cast<AnchoredObject*>(objects_->Find(IdKey(id)));
+}
+
+bool DocumentBody::HasObjects() const
+{
+    return !objects_->IsEmpty();
 }
 
 WORD DocumentBody::ObjectIdOf(const AnchoredObject* object) const

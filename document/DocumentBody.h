@@ -10,6 +10,7 @@
 #include "foundation/CharCode.h"
 #include "foundation/PointerList.h"
 #include "document/FrameMark.h"
+#include "document/LinelessTail.h"
 #include "document/PlainTextImport.h"
 
 class AnchoredLayout;
@@ -118,6 +119,7 @@ public:
     void RegisterObject(AnchoredObject* object);
     void UnregisterObject(AnchoredObject* object);
     AnchoredObject* FindObject(WORD id) const;
+    bool HasObjects() const;
     // The wanted id while it is free, else the lowest free one (0 when none is).
     WORD ObjectIdFor(WORD wanted) const;
     WORD ObjectIdOf(const AnchoredObject* object) const;
@@ -195,10 +197,16 @@ public:
     // them (PageFrame flags Dirty and BehindFront); none means every flow's formatting is final.
     int PendingFrames() const { return pendingFrames_; }
     void CountPendingFrame(int delta) { pendingFrames_ += delta; }
-    // Where the last marking for layout began (see FrameMark). Whatever makes, resets, lays out
-    // or deletes a page frame, or gives frames another flow or order, forgets it.
+    // Where the last marking for layout began (see FrameMark), and where a flow's frames stop
+    // holding lines (see LinelessTail). Whatever makes, resets or deletes a page frame, or gives
+    // frames another flow or order, forgets both; laying a frame out forgets the mark.
     FrameMark* GetFrameMark() { return &frameMark_; }
-    void ForgetFrameMark() { frameMark_.Forget(); }
+    LinelessTail* GetLinelessTail() { return &linelessTail_; }
+    void ForgetFrameMarks()
+    {
+        frameMark_.Forget();
+        linelessTail_.Forget();
+    }
     int32_t GetDocumentWidth() const { return documentWidth_; }
     int32_t GetDocumentHeight() const { return documentHeight_; }
 
@@ -214,7 +222,7 @@ private:
     {
         sectionCount_ = uint16_t(sections_.Count());
         pagesInPlace_ = false;
-        frameMark_.Forget();
+        ForgetFrameMarks();
     }
     void DeleteSectionList();
 
@@ -239,6 +247,7 @@ private:
     int32_t laidOutTop_ = 0;
     int pendingFrames_ = 0;
     FrameMark frameMark_;
+    LinelessTail linelessTail_;
     bool needsFormatting_ = true;
     bool warnedParagraphFull_ = false;
     bool warnedObjectsFull_ = false;

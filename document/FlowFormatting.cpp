@@ -9,6 +9,7 @@
 #include "document/FrameMark.h"
 #include "document/LineBand.h"
 #include "document/LineFormatterState.h"
+#include "document/LinelessTail.h"
 #include "document/TextFrame.h"
 #include "document/TextLine.h"
 #include "foundation/AttributeAccess.h"
@@ -208,15 +209,30 @@ void RepaintChangedBands(PageFrame* frame, bool vertical, const std::vector<Line
         InvalidateCrossBand(frame, vertical, low, high);
 }
 
+bool HoldsNoLine(const PageFrame* frame)
+{
+    return !frame->LineRing() || frame->RingIsEmpty();
+}
+
 // Frames after the one just laid out that an older layout left starting before its end hold lines
 // of text this frame shows now. Edits there mark only this frame's lines, so those lines would
 // be taken up unmarked later: they go, and the frames wait to be laid out from this frame's end,
-// which keeps every frame's lines at or after the ends of the frames before it.
+// which keeps every frame's lines at or after the ends of the frames before it. The walk ends at
+// the flow's lineless tail (a reopened document's frames ahead of its layout): nothing there to
+// take, and walking it after every frame would cost the square of the pages.
 void DropLinesBehindEnd(PageFrame* frame)
 {
+    TextFlow* flow = frame->FlowFromSection();
+    DocumentBody* body = flow ? flow->Body() : nullptr;
+    LinelessTail* tail = body ? body->GetLinelessTail() : nullptr;
+    if (tail && !HoldsNoLine(frame))
+        tail->NoteLinesIn(flow, frame);
+    PageFrame* const lineless = tail ? tail->StartFor(flow) : nullptr;
+    // The first of the frames walked that hold no line, with none holding one after it.
+    PageFrame* linelessRun = nullptr;
     const TextPos* end = frame->EndPos();
-    for (PageFrame* next = frame->NextInFlow(); next && next->StartPos() && TextPosBefore(next->StartPos(), end);
-         next = next->NextInFlow())
+    PageFrame* next = frame->NextInFlow();
+    for (; next && next->StartPos() && TextPosBefore(next->StartPos(), end); next = next->NextInFlow())
     {
         bool dropped = false;
         if (TextLine* ring = next->LineRing())
@@ -233,7 +249,15 @@ void DropLinesBehindEnd(PageFrame* frame)
             if (pos && TextPosBefore(pos, end))
                 pos->Assign(*end);
         next->MarkDirty(1);
+        if (next == lineless)
+            break;
+        if (!HoldsNoLine(next))
+            linelessRun = nullptr;
+        else if (!linelessRun)
+            linelessRun = next;
     }
+    if (tail && linelessRun && (!next || next == lineless))
+        tail->Remember(flow, linelessRun);
 }
 
 bool InSpecialLayout(PageFrame* frame)
@@ -261,7 +285,7 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
     TextFlow* flow = frame->FlowFromSection();
     // The frame's laid-out end moves.
     if (DocumentBody* body = flow ? flow->Body() : nullptr)
-        body->ForgetFrameMark();
+        body->GetFrameMark()->Forget();
     frame->SetFlags(0, PageFrame::FlagHasPageNumber);
     if (frame->Flags() & PageFrame::FlagRepaintWhole)
     {

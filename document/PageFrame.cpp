@@ -15,7 +15,7 @@
 PageFrame::~PageFrame()
 {
     if (body_)
-        body_->ForgetFrameMark();
+        body_->ForgetFrameMarks();
     if (IsPending() && body_)
         body_->CountPendingFrame(-1);
     body_ = nullptr;
@@ -114,7 +114,7 @@ void PageFrame::SetUpLines()
 {
     // New positions at the flow's start, and for a new frame a new place in the chain.
     if (body_)
-        body_->ForgetFrameMark();
+        body_->ForgetFrameMarks();
     FreeLines();
     lineRing_ = TextLine::Create(this, nullptr);
     TextFlow* flow = FlowFromSection();

@@ -87,7 +87,7 @@ void Section::SetFlowAt(int slot, TextFlow* flow)
     flows_.SetAt(slot, flow);
     // The slot's page frames now show another flow.
     if (body_)
-        body_->ForgetFrameMark();
+        body_->ForgetFrameMarks();
 }
 
 int Section::SlotOfFlow(const TextFlow* flow) const
@@ -126,7 +126,7 @@ void Section::RemoveSlot(int slot)
     flows_.RemoveAt(slot);
     // The frames of the later slots show the flows of the slots after theirs.
     if (body_)
-        body_->ForgetFrameMark();
+        body_->ForgetFrameMarks();
 }
 
 int Section::AddSlotForNewHead(TextFrame* frame, TextFlow* flow)

@@ -152,18 +152,23 @@ DocumentBody* UndoChange::Body() const
     return group_->History()->GetOwner();
 }
 
-bool UndoChange::TakeSnapshot(int type, MemoryBlock** block) const
+bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, const Selection* made) const
 {
     *block = nullptr;
     if (type == ChangeInserted || type == ChangeStyleShown || type == ChangeStyleHidden)
         return true;
     Selection range;
+    const Selection* text = &range;
     StyleEntry* style = nullptr;
     if (type == ChangeStyleDefinition)
     {
         style = GetStyleEntry(value_);
         if (!style)
             return false;
+    }
+    else if (range_ && made && made->HasPositions())
+    {
+        text = made;
     }
     else if (!range_ || !range.InitFromStoredRange(range_, Body()))
     {
@@ -182,7 +187,7 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block) const
             if (style)
                 style->Write(stream.get());
             else
-                range.Write(stream.get());
+                text->Write(stream.get());
         }
         if (!stream->Error())
             stream->FinishWriting();
@@ -197,10 +202,10 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block) const
     return true;
 }
 
-bool UndoChange::Snapshot()
+bool UndoChange::Snapshot(const Selection* made)
 {
     MemoryBlock* block = nullptr;
-    if (!TakeSnapshot(type_, &block))
+    if (!TakeSnapshot(type_, &block, made))
         return false;
     delete snapshot_;
     snapshot_ = block;
@@ -329,7 +334,7 @@ bool UndoGroup::AddChange(const Selection* selection, int type, int value)
     if ((type == ChangeRemoved || type == ChangeCharacterAttributes) && selection && selection->IsEmpty())
         return true;
     UndoChange* change = new UndoChange(this, selection, type, value);
-    if (!change->Snapshot())
+    if (!change->Snapshot(selection))
     {
         delete change;
         return false;

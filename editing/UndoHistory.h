@@ -42,7 +42,9 @@ public:
     UndoChange& operator=(const UndoChange&) = delete;
 
     // The snapshot its type needs of the text or style as they are now; false on a failure.
-    bool Snapshot();
+    // `made` is the selection the change was made from, when still at hand: its text needs no
+    // finding again from the range's paragraph numbers.
+    bool Snapshot(const Selection* made = nullptr);
     // Replays the change forwards from its snapshot, keeping a snapshot of what it replaced.
     bool Swap();
     // The same backwards, through the inverse type.
@@ -56,7 +58,7 @@ public:
 
 private:
     friend class UndoGroup;
-    bool TakeSnapshot(int type, MemoryBlock** block) const;
+    bool TakeSnapshot(int type, MemoryBlock** block, const Selection* made = nullptr) const;
     bool Apply(int type);
     DocumentBody* Body() const;
 

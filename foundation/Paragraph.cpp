@@ -360,6 +360,9 @@ void Paragraph::FillAttributes(int raw, int n, AttrWord word) {
 }
 
 void Paragraph::ReleaseObjects(int from, int to) {
+  // Text that goes is read through only where an object may stand in it.
+  DocumentBody* body = Body();
+  if (!body || !body->HasObjects()) return;
   auto releasePiece = [this](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) {
       if (!IsObjectCode(codes_[raw])) continue;

@@ -607,6 +607,33 @@ TEST_F(IncrementalFormattingTest, AnEditInTextAnOlderLayoutOfALaterFrameHoldsIsL
     ExpectSameAsFreshFormat("after the shortened paragraph went back to the third frame");
 }
 
+// A reopened document: its frames hold no lines, and the layout walks only as far as the frames
+// that hold some. The last frame, painted before the layout reached it, holds lines of the text
+// after the front; the frames laid out after that take those lines from it, and the edits
+// between are laid out.
+TEST_F(IncrementalFormattingTest, AFrameAheadOfTheLayoutOfAReopenedDocumentGivesUpItsLines)
+{
+    MakeSection(1);
+    Fill(std::vector<int>(40, C - 1));
+    body()->FormatAll();
+    const std::vector<PageFrame*> frames = Frames();
+    ASSERT_GE(frames.size(), 8u);
+    for (PageFrame* frame : frames)
+        frame->Reset();
+    ASSERT_TRUE(body()->FormatIdleStep());
+    ASSERT_TRUE(body()->FormatIdleStep());
+    EXPECT_EQ(LinelessTailFaults(body()), "");
+    frames.back()->EnsureFormatted();
+    ASSERT_FALSE(frames.back()->RingIsEmpty());
+    EXPECT_EQ(LinelessTailFaults(body()), "") << "after the frame ahead was laid out";
+    InsertAt({7, 1}, 2 * C);
+    ASSERT_TRUE(body()->FormatIdleStep());
+    DeleteFrom({8, 0}, C);
+    EXPECT_EQ(LinelessTailFaults(body()), "") << "after the edits";
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the layout reached the end");
+}
+
 // A frame that gave its first line to the frame before it keeps its other lines, and an edit in
 // them is laid out before the frame is.
 TEST_F(IncrementalFormattingTest, AnEditInTheLinesAFrameKeptAfterGivingOneBackIsLaidOut)
@@ -727,74 +754,101 @@ INSTANTIATE_TEST_SUITE_P(Edits, IncrementalEditTest, ::testing::ValuesIn(EditCas
 
 class IncrementalRandomEditTest : public IncrementalFormattingTest, public ::testing::WithParamInterface<unsigned>
 {
+protected:
+    // Random edits with some formatting and lookups between them, each step's end formatted
+    // through and compared with a fresh format. `reopened`: the run starts from frames without
+    // lines set up at the flow's start, as a document opened from its file has them, and frames
+    // ahead of the formatting are now and then laid out out of turn, as painting a page does.
+    void Run(unsigned seed, bool reopened)
+    {
+        std::mt19937 random(seed);
+        auto below = [&random](int n) { return n > 0 ? int(random() % unsigned(n)) : 0; };
+        MakeSection(1 + below(2));
+        std::vector<int> counts;
+        for (int n = 0; n < 20 + below(20); ++n)
+            counts.push_back(below(3 * C));
+        Fill(counts);
+        // Every other run has the pages of another flow after the edited one's.
+        if (seed % 2 == 0)
+            AddFollowingSection(5 + below(10));
+        body()->FormatAll();
+        for (int step = 0; step < 40 && !HasFailure(); ++step)
+        {
+            std::ostringstream done;
+            done << "step " << step << ":";
+            if (reopened && below(2))
+            {
+                for (PageFrame* frame : Frames())
+                    frame->Reset();
+                done << " reopened";
+            }
+            // A few edits, with some formatting and lookups between them, as typing and moving
+            // the caret leave it.
+            for (int edit = 1 + below(3); edit > 0; --edit)
+            {
+                const int paragraphs = ParagraphCount();
+                const int band = below(3);
+                const int paragraph = band == 0   ? 1 + below(std::min(3, paragraphs))
+                                      : band == 1 ? 1 + below(paragraphs)
+                                                  : std::max(1, paragraphs - below(3));
+                const Spot at = {paragraph, below(ParagraphAt(paragraph)->Length() + 1)};
+                switch (below(6))
+                {
+                case 0: InsertAt(at, 1); done << " key"; break;
+                case 1: InsertAt(at, 1 + below(4 * C)); done << " insert"; break;
+                case 2: SplitAt(at); done << " split"; break;
+                case 3: DeleteFrom(at, 1 + below(3 * C)); done << " delete"; break;
+                case 4:
+                {
+                    Paragraph* p = ParagraphAt(paragraph);
+                    const int choice = below(3);
+                    SetParagraphValues(p, {{ParaAttr::DontSplit, choice == 0 ? 1 : 0},
+                                           {ParaAttr::Placement, choice == 1 ? PlacementFrameStart : 0}});
+                    TextPos from(p, 0);
+                    TextPos to(p, p->EndIndex());
+                    MarkFramesDirtyBetween(text, &from, &to);
+                    done << " attribute";
+                    break;
+                }
+                default: MarkAt(at); done << " marked"; break;
+                }
+                done << "@" << paragraph;
+                for (int n = below(4); n > 0; --n)
+                    body()->FormatIdleStep();
+                ExpectFrontOverFinalFrames(done.str());
+                if (below(2))
+                {
+                    const int p = 1 + below(ParagraphCount());
+                    TextPos look(text->FirstParagraph(), 0);
+                    Place(&look, {p, below(ParagraphAt(p)->Length() + 1)});
+                    FindFrameOfPosition(&look);
+                }
+                if (reopened && below(3) == 0)
+                {
+                    const std::vector<PageFrame*> frames = Frames();
+                    const int painted = below(int(frames.size()));
+                    frames[size_t(painted)]->EnsureFormatted();
+                    done << " painted frame " << painted + 1;
+                }
+                EXPECT_EQ(LinelessTailFaults(body()), "") << done.str();
+            }
+            if (below(2))
+                IdleStepsUntilDone();
+            else
+                body()->FormatAll();
+            ExpectSameAsFreshFormat(done.str());
+        }
+    }
 };
 
 TEST_P(IncrementalRandomEditTest, SeededRandomEditsFormatAsAFreshFormatDoesAfterEveryStep)
 {
-    const unsigned seed = GetParam();
-    std::mt19937 random(seed);
-    auto below = [&random](int n) { return n > 0 ? int(random() % unsigned(n)) : 0; };
-    MakeSection(1 + below(2));
-    std::vector<int> counts;
-    for (int n = 0; n < 20 + below(20); ++n)
-        counts.push_back(below(3 * C));
-    Fill(counts);
-    // Every other run has the pages of another flow after the edited one's.
-    if (seed % 2 == 0)
-        AddFollowingSection(5 + below(10));
-    body()->FormatAll();
-    for (int step = 0; step < 40 && !HasFailure(); ++step)
-    {
-        std::ostringstream done;
-        done << "step " << step << ":";
-        // A few edits, with some formatting and lookups between them, as typing and moving the
-        // caret leave it.
-        for (int edit = 1 + below(3); edit > 0; --edit)
-        {
-            const int paragraphs = ParagraphCount();
-            const int band = below(3);
-            const int paragraph = band == 0   ? 1 + below(std::min(3, paragraphs))
-                                  : band == 1 ? 1 + below(paragraphs)
-                                              : std::max(1, paragraphs - below(3));
-            const Spot at = {paragraph, below(ParagraphAt(paragraph)->Length() + 1)};
-            switch (below(6))
-            {
-            case 0: InsertAt(at, 1); done << " key"; break;
-            case 1: InsertAt(at, 1 + below(4 * C)); done << " insert"; break;
-            case 2: SplitAt(at); done << " split"; break;
-            case 3: DeleteFrom(at, 1 + below(3 * C)); done << " delete"; break;
-            case 4:
-            {
-                Paragraph* p = ParagraphAt(paragraph);
-                const int choice = below(3);
-                SetParagraphValues(p, {{ParaAttr::DontSplit, choice == 0 ? 1 : 0},
-                                       {ParaAttr::Placement, choice == 1 ? PlacementFrameStart : 0}});
-                TextPos from(p, 0);
-                TextPos to(p, p->EndIndex());
-                MarkFramesDirtyBetween(text, &from, &to);
-                done << " attribute";
-                break;
-            }
-            default: MarkAt(at); done << " marked"; break;
-            }
-            done << "@" << paragraph;
-            for (int n = below(4); n > 0; --n)
-                body()->FormatIdleStep();
-            ExpectFrontOverFinalFrames(done.str());
-            if (below(2))
-            {
-                const int p = 1 + below(ParagraphCount());
-                TextPos look(text->FirstParagraph(), 0);
-                Place(&look, {p, below(ParagraphAt(p)->Length() + 1)});
-                FindFrameOfPosition(&look);
-            }
-        }
-        if (below(2))
-            IdleStepsUntilDone();
-        else
-            body()->FormatAll();
-        ExpectSameAsFreshFormat(done.str());
-    }
+    Run(GetParam(), false);
+}
+
+TEST_P(IncrementalRandomEditTest, SeededRandomEditsOnAReopenedDocumentFormatAsAFreshFormatDoes)
+{
+    Run(GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, IncrementalRandomEditTest, ::testing::ValuesIn(RandomSeedsToRun()));

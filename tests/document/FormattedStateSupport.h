@@ -162,3 +162,23 @@ inline std::string HoldersUnlikeAFreshFormat(DocumentBody* kept, DocumentBody* f
     }
     return faults;
 }
+
+// A flow's frames the body takes to hold no line to the flow's end (its lineless tail) that hold
+// one: such lines would be taken up unmarked.
+inline std::string LinelessTailFaults(DocumentBody* body)
+{
+    std::string faults;
+    const std::vector<TextFlow*> flows = EveryFlow(body);
+    for (size_t n = 0; n < flows.size(); ++n)
+    {
+        int place = 0;
+        for (PageFrame* frame = body->GetLinelessTail()->StartFor(flows[n]); frame; frame = frame->NextInFlow())
+        {
+            ++place;
+            if (frame->LineRing() && !frame->RingIsEmpty())
+                faults += "flow " + std::to_string(n + 1) + ": frame " + std::to_string(place) +
+                          " of its lineless tail holds lines\n";
+        }
+    }
+    return faults;
+}

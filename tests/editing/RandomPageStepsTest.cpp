@@ -648,6 +648,7 @@ protected:
             else
                 faults += HoldersUnlikeAFreshFormat(Body(), reopened->GetBody());
         }
+        faults += LinelessTailFaults(Body()) + LinelessTailFaults(reopened->GetBody());
         delete reopened;
         CurrentDocumentWindow = window_;
         CurrentDocument = document_;
