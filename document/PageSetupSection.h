@@ -64,6 +64,8 @@ private:
     void InitDefaults();
     // Range checks on values read from a file; whether any value changed.
     bool MendPaperValues();
+    // The margins the body frame's lines give on the grid as it is.
+    FrameMargins MarginsOnTheGrid() const;
     // The grid's size and the body frame's lines follow the paper size and margins.
     void RemapGridToPaper();
     // Whether each body edge lies on the paper's edge exactly where its margin is 0.

@@ -3,8 +3,10 @@
 // sections share it.
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/FormattedStateSupport.h"
 #include "tests/document/SampleDocumentSupport.h"
 #include "tests/support/ByteMutator.h"
+#include "tests/support/RandomSeeds.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/VariableTextObject.h"
@@ -15,7 +17,10 @@
 #include "foundation/PageNumberValue.h"
 #include "foundation/VariableNumberText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -64,9 +69,10 @@ protected:
         return folder.ReadBytes(name);
     }
 
-    // Opens the bytes as a file; a document that opens is formatted, saved elsewhere and closed.
-    // Answers whether it opened. Either way no internal error is reported, and a refused file shows
-    // its one message.
+    // Opens the bytes as a file; a document that opens is formatted, saved elsewhere and closed,
+    // and the saved file opens again to the same pages, frames and lines. Answers whether the
+    // bytes opened. Either way no internal error is reported, and a refused file shows its one
+    // message.
     bool OpenFormatSaveClose(const std::string& bytes)
     {
         folder.WriteBytes("damaged.pn", bytes);
@@ -84,11 +90,25 @@ protected:
             return false;
         }
         document->GetBody()->FormatAll();
+        const std::string opened = FormattedStateOfEveryFlow(document->GetBody());
         EXPECT_TRUE(document->SetPath(folder.Program("resaved.pn").c_str()));
         document->GetBody()->SetModified(true);
         document->SaveBusy();
-        EXPECT_FALSE(document->GetError()) << LastMessage();
+        const bool saved = !document->GetError();
+        EXPECT_TRUE(saved) << LastMessage();
         RemoveDocument(document);
+        if (saved)
+        {
+            ClearMessages();
+            Document* again = AddDocument(Document::Open(folder.Program("resaved.pn").c_str()));
+            EXPECT_NE(again, nullptr) << "what a document that opened saved opens again: " << LastMessage();
+            if (again)
+            {
+                again->GetBody()->FormatAll();
+                EXPECT_EQ(FormattedStateOfEveryFlow(again->GetBody()), opened) << "the saved file lays out the same";
+                RemoveDocument(again);
+            }
+        }
         EXPECT_EQ(internalErrors, errorsBefore) << firstInternalError;
         return true;
     }
@@ -192,32 +212,78 @@ TEST_F(DamagedFileTest, TheSampleRoundTripsWithoutInternalErrors)
     EXPECT_EQ(internalErrors, 0) << "no derivation 0 nor other blank entry in the text";
 }
 
+// Seed 1 runs with the tests; PN_RANDOM_SEEDS=first-last damages other series of copies.
 TEST_F(DamagedFileTest, DamagedCopiesAreRefusedOrOpenFormatSaveAndClose)
 {
-    std::vector<std::string> seeds;
+    std::vector<std::string> samples;
     for (const SharingCase& c : SharingCases())
-        seeds.push_back(SavedSample(c.variant));
-    ByteMutator mutator(20261219);
-    int opened = 0;
-    constexpr int Copies = 3000;
-    for (int n = 0; n < Copies; ++n)
+        samples.push_back(SavedSample(c.variant));
+    for (unsigned seed : RandomSeedsToRun(1))
     {
-        const std::string bytes = mutator.Damaged(seeds[size_t(n) % seeds.size()]);
-        if (OpenFormatSaveClose(bytes))
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ByteMutator mutator(20261219 + seed - 1);
+        int opened = 0;
+        constexpr int Copies = 3000;
+        for (int n = 0; n < Copies; ++n)
         {
-            ++opened;
-            continue;
+            const std::string bytes = mutator.Damaged(samples[size_t(n) % samples.size()]);
+            if (OpenFormatSaveClose(bytes))
+            {
+                ++opened;
+                continue;
+            }
+            const std::string message = LastMessage();
+            const bool readRefusal = message == ReadFailure ||
+                                     message.find("のファイルは読み込めません。") != std::string::npos ||
+                                     message.find("はPennaril形式のファイルではありません。") != std::string::npos;
+            EXPECT_TRUE(readRefusal) << "copy " << n << ": " << message;
+            if (HasFailure())
+                return;
         }
-        const std::string message = LastMessage();
-        const bool readRefusal = message == ReadFailure || message.find("のファイルは読み込めません。") != std::string::npos ||
-                                 message.find("はPennaril形式のファイルではありません。") != std::string::npos;
-        EXPECT_TRUE(readRefusal) << "copy " << n << ": " << message;
-        if (HasFailure())
-            break;
+        if (std::getenv("PN_RANDOM_SEEDS"))
+            std::fprintf(stderr, "seed %u: %d of %d copies opened\n", seed, opened, Copies);
+        // Both outcomes are met, or the damage would test only one of them.
+        EXPECT_GT(opened, 0);
+        EXPECT_LT(opened, Copies);
     }
-    // Both outcomes are met, or the damage would test only one of them.
-    EXPECT_GT(opened, 0);
-    EXPECT_LT(opened, Copies);
+}
+
+// The paper's values in the page-setup record, each set to values at and past its limits: the
+// file is refused or opens, and what it saves opens again (a negative margin once saved a paper
+// with no body frame).
+TEST_F(DamagedFileTest, PaperValuesPastTheirLimitsAreRefusedOrMendedIntoAFileThatOpensAgain)
+{
+    const std::string bytes = SavedSample(nullptr);
+    const size_t record = FindChunk(bytes, 'p', 's');
+    ASSERT_NE(record, std::string::npos);
+    // The byte strings after the section record: paper index, orientation, width and height, the
+    // margins top, bottom, left, right, and the first page number, each value 16 bits.
+    const std::string strings("\x72..\x72..\x74....\x78........\x72..");
+    size_t values = std::string::npos;
+    for (size_t at = record; at + strings.size() <= bytes.size() && values == std::string::npos; ++at)
+        if (std::equal(strings.begin(), strings.end(), bytes.begin() + long(at),
+                       [](char want, char have) { return want == '.' || want == have; }))
+            values = at;
+    ASSERT_NE(values, std::string::npos);
+    const struct
+    {
+        const char* field;
+        size_t offset;
+    } fields[] = {{"paper index", 1}, {"orientation", 4}, {"width", 7},  {"height", 9},         {"top margin", 12},
+                  {"bottom margin", 14}, {"left margin", 16}, {"right margin", 18}, {"first page number", 21}};
+    const int limits[] = {-32768, -300, -1, 0, 1, 59, 60, 61, 708, 709, 4148, 10800, 10801, 32767};
+    for (const auto& field : fields)
+        for (int value : limits)
+        {
+            SCOPED_TRACE(std::string(field.field) + " " + std::to_string(value));
+            std::string damaged = bytes;
+            damaged[values + field.offset] = char(value & 0xFF);
+            damaged[values + field.offset + 1] = char((value >> 8) & 0xFF);
+            if (!OpenFormatSaveClose(damaged))
+                EXPECT_EQ(LastMessage(), ReadFailure);
+            if (HasFailure())
+                return;
+        }
 }
 
 // The sample made richer: a table inside a table's cell, a page number in the header, a

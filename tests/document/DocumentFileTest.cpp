@@ -2,6 +2,8 @@
 // import questions, and saves that fail, or die, at each step without losing the old file.
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/FormattedStateSupport.h"
+#include "tests/document/PictureTestSupport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +12,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
+#include "document/AnchoredLayout.h"
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
 #include "document/PageSetupSection.h"
@@ -216,6 +221,28 @@ TEST_F(DocumentFileTest, PapersWithZeroMarginsOrNoHeaderRoomOpenAgain)
         EXPECT_EQ(loadedBody->GetRect().bottom, bodyRect.bottom);
         delete loaded;
     }
+}
+
+// A process numbers the line kinds of its tables as it meets them, and a saved file never
+// depends on that: the report a session saved after its edits, opened here after a table was made
+// (its kinds numbered as that session made them), saves what a process that only read it saves.
+TEST_F(DocumentFileTest, AFileSavesTheSameBytesAsAProcessThatOnlyReadItSaves)
+{
+    Document* made = NewDocumentWith("表");
+    TextPos* end = made->GetBody()->FirstMainFlow()->CreateEndPos();
+    ASSERT_NE(AnchoredLayout::CreateTable(made->GetBody(), end, 2000, 1000, 3, 2), nullptr);
+    delete end;
+    std::ifstream fixture(FixtureHostPath("report-after-edits.pn"), std::ios::binary);
+    folder.WriteBytes("report.pn", std::string(std::istreambuf_iterator<char>(fixture), {}));
+    Document* report = AddDocument(Document::Open(folder.Program("report.pn").c_str()));
+    ASSERT_NE(report, nullptr) << LastMessage();
+    report->GetBody()->SetModified(true);
+    report->SaveBusy();
+    ASSERT_FALSE(report->GetError()) << LastMessage();
+    const std::string saved = WithoutWindowRecords(folder.ReadBytes("report.pn"));
+    const std::string fresh = SavedByAFreshProcess(folder.Host("report.pn"));
+    ASSERT_FALSE(fresh.empty()) << "pn-dump opens and saves the file";
+    EXPECT_TRUE(WithoutWindowRecords(fresh) == saved) << BytesDifference(saved, WithoutWindowRecords(fresh));
 }
 
 TEST_F(DocumentFileTest, DamagedFilesAreRefusedWithTheirMessage)
