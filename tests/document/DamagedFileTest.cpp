@@ -286,6 +286,83 @@ TEST_F(DamagedFileTest, PaperValuesPastTheirLimitsAreRefusedOrMendedIntoAFileTha
         }
 }
 
+// Where each integer item at the top level of the chunk beginning at `head` lies: item leads
+// 0x60-0x6F (the value in the low bits) and 0x41, 0x42, 0x43 (a 1-, 2- or 4-byte value), byte
+// strings 0x70-0x7F and 0x51-0x53, chunk begins 0x20-0x27 (+4 a tag, +2 a version), ends 0x21.
+std::vector<size_t> IntegerItemsOf(const std::string& bytes, size_t head)
+{
+    std::vector<size_t> items;
+    int depth = 0;
+    for (size_t at = head; at < bytes.size();)
+    {
+        const uint8_t lead = uint8_t(bytes[at]);
+        if (lead == 0x21)
+        {
+            ++at;
+            if (--depth == 0)
+                break;
+        }
+        else if (lead >= 0x20 && lead <= 0x27)
+        {
+            at += 1 + (lead & 4 ? 2 : 0) + (lead & 2 ? 2 : 0);
+            ++depth;
+        }
+        else if ((lead & 0xF0) == 0x60 || (lead >= 0x41 && lead <= 0x43))
+        {
+            if (depth == 1)
+                items.push_back(at);
+            at += (lead & 0xF0) == 0x60 ? 1 : 1 + (lead == 0x41 ? 1 : lead == 0x42 ? 2 : 4);
+        }
+        else if ((lead & 0xF0) == 0x70)
+            at += 1 + (lead & 0x0F);
+        else if (lead >= 0x51 && lead <= 0x53)
+        {
+            const size_t width = lead == 0x51 ? 1 : lead == 0x52 ? 2 : 4;
+            size_t length = 0;
+            for (size_t k = 0; k < width && at + 1 + k < bytes.size(); ++k)
+                length |= size_t(uint8_t(bytes[at + 1 + k])) << (8 * k);
+            at += 1 + width + length;
+        }
+        else
+            break;
+    }
+    return items;
+}
+
+// Every number of the paper's blueprint (the grid's extent, each line's ends and place, each
+// segment's lines and kind, each frame's cell and item) made 0, 65535 and the widest: the file is
+// refused or opens, and what it saves opens again.
+TEST_F(DamagedFileTest, NumbersOfThePapersGridPastTheirLimitsAreRefusedOrOpenAgainOnceSaved)
+{
+    const std::string bytes = SavedSample(nullptr);
+    const size_t paperLayout = bytes.find("\x26yl");
+    ASSERT_NE(paperLayout, std::string::npos);
+    const size_t blueprint = bytes.find("\x26pb", paperLayout);
+    ASSERT_NE(blueprint, std::string::npos);
+    const std::vector<size_t> items = IntegerItemsOf(bytes, blueprint);
+    ASSERT_GT(items.size(), 50u);
+    const struct
+    {
+        const char* what;
+        std::string item;
+    } values[] = {{"0", "\x60"}, {"65535", "\x42\xFF\xFF"}, {"the widest", std::string("\x43\xFF\xFF\xFF\x7F", 5)}};
+    for (size_t item : items)
+    {
+        const uint8_t lead = uint8_t(bytes[item]);
+        const size_t length = (lead & 0xF0) == 0x60 ? 1 : 1 + (lead == 0x41 ? 1 : lead == 0x42 ? 2 : 4);
+        for (const auto& value : values)
+        {
+            SCOPED_TRACE("item at " + std::to_string(item) + " made " + value.what);
+            std::string damaged = bytes;
+            damaged.replace(item, length, value.item);
+            if (!OpenFormatSaveClose(damaged))
+                EXPECT_EQ(LastMessage(), ReadFailure);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // The sample made richer: a table inside a table's cell, a page number in the header, a
 // paragraph style and a bookmark.
 void EnrichSample(Document* document)
