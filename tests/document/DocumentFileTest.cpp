@@ -20,6 +20,10 @@
 #include "document/AnchoredLayout.h"
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
+#include "document/FrameGrid.h"
+#include "document/GridIterator.h"
+#include "document/GridLine.h"
+#include "document/Layout.h"
 #include "document/PageSetupSection.h"
 #include "document/PlainTextImport.h"
 #include "shell/MainFrame.h"
@@ -221,6 +225,32 @@ TEST_F(DocumentFileTest, PapersWithZeroMarginsOrNoHeaderRoomOpenAgain)
         EXPECT_EQ(loadedBody->GetRect().bottom, bodyRect.bottom);
         delete loaded;
     }
+}
+
+// A paper whose frames would not all find their cells again, the body's among them, is not
+// written: the file would be refused for want of the body frame. The save fails with its message
+// and the old file stays.
+TEST_F(DocumentFileTest, APaperWhoseFramesWouldNotAllComeBackIsNotWritten)
+{
+    Document* document = SavedDocument("paper.pn");
+    const std::string saved = folder.ReadBytes("paper.pn");
+    PageSetupSection* paper = document->GetBody()->GetPageSetupSection();
+    FrameGrid* grid = paper->GetLayout()->Grid();
+    // The inner rows moved up until the first of them lies on the top border, a row of no height.
+    int32_t firstRow = grid->Extent().y;
+    GridLineIterator lines(grid);
+    while (GridLine* line = lines.Next())
+        if (line->IsHorizontal() && !grid->IsBorder(line))
+            firstRow = std::min(firstRow, line->Position());
+    ASSERT_LT(firstRow, grid->Extent().y);
+    grid->ShiftHorizontalLines(firstRow, -firstRow);
+    document->GetBody()->SetModified(true);
+    ClearMessages();
+    EXPECT_EQ(0, document->HandleCommand(0, Document::CommandSave));
+    char message[512];
+    snprintf(message, sizeof message, "ファイル「%s」の書き込みに失敗しました。", folder.Program("paper.pn").c_str());
+    EXPECT_EQ(message, LastMessage());
+    EXPECT_TRUE(saved == folder.ReadBytes("paper.pn")) << "the old file stays";
 }
 
 // A process numbers the line kinds of its tables as it meets them, and a saved file never
