@@ -26,7 +26,8 @@ public:
     // Makes the sheet from the stored page and looks the body frame up, once the body is read.
     void FinishReading();
     void Write(ContentStream* stream, PointerSet* layouts);
-    // Null on a stream error; a record whose paper values are out of range is mended.
+    // Null on a stream error; a record whose paper values are out of range is mended, and
+    // refused where the mended paper would close a cell of its grid.
     static PageSetupSection* Read(ContentStream* stream, DocumentBody* body, PointerSet* layouts);
 
     void SetPaperIndex(int index, int orientation);
