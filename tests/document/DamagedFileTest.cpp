@@ -271,19 +271,33 @@ TEST_F(DamagedFileTest, PaperValuesPastTheirLimitsAreRefusedOrMendedIntoAFileTha
         size_t offset;
     } fields[] = {{"paper index", 1}, {"orientation", 4}, {"width", 7},  {"height", 9},         {"top margin", 12},
                   {"bottom margin", 14}, {"left margin", 16}, {"right margin", 18}, {"first page number", 21}};
+    auto set = [&](std::string* damaged, size_t offset, int value) {
+        (*damaged)[values + offset] = char(value & 0xFF);
+        (*damaged)[values + offset + 1] = char((value >> 8) & 0xFF);
+    };
     const int limits[] = {-32768, -300, -1, 0, 1, 59, 60, 61, 708, 709, 4148, 10800, 10801, 32767};
     for (const auto& field : fields)
         for (int value : limits)
         {
             SCOPED_TRACE(std::string(field.field) + " " + std::to_string(value));
             std::string damaged = bytes;
-            damaged[values + field.offset] = char(value & 0xFF);
-            damaged[values + field.offset + 1] = char((value >> 8) & 0xFF);
+            set(&damaged, field.offset, value);
             if (!OpenFormatSaveClose(damaged))
                 EXPECT_EQ(LastMessage(), ReadFailure);
             if (HasFailure())
                 return;
         }
+    // Margins of 1 and of more than the paper: fitted to the paper, the first would be 0 on a
+    // line inside it, closing the header's or the left margin's cells. Such a paper is refused.
+    for (size_t first : {size_t(12), size_t(16)})
+    {
+        SCOPED_TRACE("margins at " + std::to_string(first));
+        std::string damaged = bytes;
+        set(&damaged, first, 1);
+        set(&damaged, first + 2, 32767);
+        EXPECT_FALSE(OpenFormatSaveClose(damaged));
+        EXPECT_EQ(LastMessage(), ReadFailure);
+    }
 }
 
 // Where each integer item at the top level of the chunk beginning at `head` lies: item leads
