@@ -959,6 +959,16 @@ bool FrameGrid::CellsStayOpen(const LinePlacement& placement) const
     return true;
 }
 
+bool FrameGrid::AllCellsOpen() const
+{
+    class AsTheyLie : public LinePlacement
+    {
+    public:
+        int32_t PositionOf(const GridLine* line) const override { return line->Position(); }
+    };
+    return CellsStayOpen(AsTheyLie());
+}
+
 bool FrameGrid::MoveEdgesKeepsCellsOpen(int32_t top, int32_t bottom, int32_t left, int32_t right) const
 {
     return CellsStayOpen(EdgesPlacement(this, top, bottom, left, right));

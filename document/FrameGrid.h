@@ -116,6 +116,8 @@ public:
     // Whether every cell keeps a width and a height with its lines where the placement puts them
     // (the placement keeps the lines of one orientation in their order).
     bool CellsStayOpen(const LinePlacement& placement) const;
+    // Whether every cell has a width and a height with its lines where they are.
+    bool AllCellsOpen() const;
     bool MoveEdgesKeepsCellsOpen(int32_t top, int32_t bottom, int32_t left, int32_t right) const;
     bool ScaleKeepsCellsOpen(int32_t width, int32_t height) const;
     // Whether Scale leaves every cell open, moving lines apart where the scaling would close one.

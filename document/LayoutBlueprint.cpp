@@ -496,8 +496,11 @@ bool LayoutBlueprint::ReadsBack(Layout* layout)
         const int widened = WidenedCells;
         Replay replay(blueprint, &owner, layout->IsInline());
         FrameGrid* built = replay.Run();
-        // A table's cells each hold a flow of the table: all must come back.
-        sound = built && (!layout->IsInline() || (replay.Complete() && CountCells(built) == CountCells(layout->Grid())));
+        // A table's cells each hold a flow of the table: all must come back. The paper's frames
+        // must find their cells too, or the file is refused for want of the body frame.
+        const bool framesNeeded = layout->IsInline() || layout->Kind() == LayoutPageSetup;
+        sound = built && (!framesNeeded || replay.Complete()) &&
+                (!layout->IsInline() || CountCells(built) == CountCells(layout->Grid()));
         WidenedCells = widened;
     }
     delete blueprint;
@@ -694,15 +697,18 @@ void LayoutBlueprint::Write(ContentStream* stream)
     for (int n = 1; n <= steps_.Count() && stream->Error() == 0; ++n)
     {
         BlueprintStep* step = StepAt(n);
+        // The line kind goes as the reference after the values; in its own value it goes as the
+        // stream numbers it, since the table's index depends on what the process met before.
+        const int kindValue = step->Kind() == StepLineKind ? 2 : step->Kind() == StepSegmentKind ? 4 : 0;
         stream->WriteUInt16(static_cast<uint32_t>(step->Kind()));
         for (int value = 1; value <= 5; ++value)
-            stream->WriteUInt16(step->UnsignedValue(value));
+            stream->WriteUInt16(value == kindValue
+                                    ? static_cast<uint32_t>(TheBorderTable.StreamNumberOf(stream, step->UnsignedValue(value)))
+                                    : step->UnsignedValue(value));
         if (stream->Error() != 0)
             return;
-        if (step->Kind() == StepLineKind)
-            TheBorderTable.WriteRef(stream, step->UnsignedValue(2));
-        else if (step->Kind() == StepSegmentKind)
-            TheBorderTable.WriteRef(stream, step->UnsignedValue(4));
+        if (kindValue != 0)
+            TheBorderTable.WriteRef(stream, step->UnsignedValue(kindValue));
     }
     if (stream->Error() != 0)
         return;

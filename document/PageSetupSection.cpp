@@ -339,10 +339,33 @@ PageSetupSection* PageSetupSection::Read(ContentStream* stream, DocumentBody* bo
         delete section;
         return nullptr;
     }
-    // Mended values no longer match the grid that was stored with them.
+    // Mended values no longer match the grid that was stored with them. A grid the mended paper
+    // would close a cell of is refused: saved, it would lose that frame, the body's among them.
     if (section->MendPaperValues())
+    {
+        section->KeepMarginsOnTheLines();
         section->RemapGridToPaper();
+        if (!section->GetLayout()->Grid()->AllCellsOpen())
+        {
+            stream->SetError(StreamOutOfRange);
+            section->ForgetFlows();
+            delete section;
+            return nullptr;
+        }
+    }
     return section;
+}
+
+FrameMargins PageSetupSection::MarginsOnTheGrid() const
+{
+    GridLine* top = nullptr;
+    GridLine* bottom = nullptr;
+    GridLine* left = nullptr;
+    GridLine* right = nullptr;
+    bodyFrame_->CellLines(&top, &bottom, &left, &right);
+    const GridPoint extent = GetLayout()->Grid()->Extent();
+    return FrameMargins(top->Position(), extent.y - bottom->Position(), left->Position(),
+                        extent.x - right->Position());
 }
 
 bool PageSetupSection::MendPaperValues()
@@ -358,10 +381,17 @@ bool PageSetupSection::MendPaperValues()
         orientation_ = OrientationPortrait;
     width_ = std::clamp(width_, PaperSizeMin, PaperSizeMax);
     height_ = std::clamp(height_, PaperSizeMin, PaperSizeMax);
-    margins_.top = std::max(margins_.top, int32_t(0));
-    margins_.bottom = std::max(margins_.bottom, int32_t(0));
-    margins_.left = std::max(margins_.left, int32_t(0));
-    margins_.right = std::max(margins_.right, int32_t(0));
+    // No margin is ever negative: the body frame's line, stored with the grid, tells where the
+    // body lies.
+    const FrameMargins onGrid = MarginsOnTheGrid();
+    auto mend = [](int32_t* margin, int32_t fromGrid) {
+        if (*margin < 0)
+            *margin = std::max(fromGrid, int32_t(0));
+    };
+    mend(&margins_.top, onGrid.top);
+    mend(&margins_.bottom, onGrid.bottom);
+    mend(&margins_.left, onGrid.left);
+    mend(&margins_.right, onGrid.right);
     FitMarginsToSize(&margins_, PaperExtent{width_, height_});
     return paperIndex_ != storedIndex || orientation_ != storedOrientation || width_ != storedWidth ||
            height_ != storedHeight || !(margins_ == storedMargins);

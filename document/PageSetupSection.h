@@ -26,7 +26,8 @@ public:
     // Makes the sheet from the stored page and looks the body frame up, once the body is read.
     void FinishReading();
     void Write(ContentStream* stream, PointerSet* layouts);
-    // Null on a stream error; a record whose paper values are out of range is mended.
+    // Null on a stream error; a record whose paper values are out of range is mended, and
+    // refused where the mended paper would close a cell of its grid.
     static PageSetupSection* Read(ContentStream* stream, DocumentBody* body, PointerSet* layouts);
 
     void SetPaperIndex(int index, int orientation);
@@ -64,6 +65,8 @@ private:
     void InitDefaults();
     // Range checks on values read from a file; whether any value changed.
     bool MendPaperValues();
+    // The margins the body frame's lines give on the grid as it is.
+    FrameMargins MarginsOnTheGrid() const;
     // The grid's size and the body frame's lines follow the paper size and margins.
     void RemapGridToPaper();
     // Whether each body edge lies on the paper's edge exactly where its margin is 0.

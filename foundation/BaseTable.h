@@ -204,6 +204,17 @@ public:
             Slot(index)->mark = 0;
     }
 
+    // The number the stream gives the entry: its stream id where references are compact (the
+    // one its next reference writes), else the index. Unlike the index, it depends on nothing but
+    // what the stream wrote before.
+    int StreamNumberOf(ContentStream* stream, int index)
+    {
+        if ((stream->Flags() & ContentStream::ContentCompactTableRefs) == 0 || index <= 0)
+            return index;
+        Entry* entry = At(index);
+        return entry->mark != 0 ? entry->mark : streamedCount_ + 1;
+    }
+
     void WriteRef(ContentStream* stream, int index)
     {
         if ((stream->Flags() & ContentStream::ContentCompactTableRefs) == 0)

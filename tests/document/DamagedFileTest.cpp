@@ -3,8 +3,10 @@
 // sections share it.
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/FormattedStateSupport.h"
 #include "tests/document/SampleDocumentSupport.h"
 #include "tests/support/ByteMutator.h"
+#include "tests/support/RandomSeeds.h"
 
 #include "document/AnchoredLayout.h"
 #include "document/VariableTextObject.h"
@@ -15,7 +17,10 @@
 #include "foundation/PageNumberValue.h"
 #include "foundation/VariableNumberText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -64,9 +69,10 @@ protected:
         return folder.ReadBytes(name);
     }
 
-    // Opens the bytes as a file; a document that opens is formatted, saved elsewhere and closed.
-    // Answers whether it opened. Either way no internal error is reported, and a refused file shows
-    // its one message.
+    // Opens the bytes as a file; a document that opens is formatted, saved elsewhere and closed,
+    // and the saved file opens again to the same pages, frames and lines. Answers whether the
+    // bytes opened. Either way no internal error is reported, and a refused file shows its one
+    // message.
     bool OpenFormatSaveClose(const std::string& bytes)
     {
         folder.WriteBytes("damaged.pn", bytes);
@@ -84,11 +90,25 @@ protected:
             return false;
         }
         document->GetBody()->FormatAll();
+        const std::string opened = FormattedStateOfEveryFlow(document->GetBody());
         EXPECT_TRUE(document->SetPath(folder.Program("resaved.pn").c_str()));
         document->GetBody()->SetModified(true);
         document->SaveBusy();
-        EXPECT_FALSE(document->GetError()) << LastMessage();
+        const bool saved = !document->GetError();
+        EXPECT_TRUE(saved) << LastMessage();
         RemoveDocument(document);
+        if (saved)
+        {
+            ClearMessages();
+            Document* again = AddDocument(Document::Open(folder.Program("resaved.pn").c_str()));
+            EXPECT_NE(again, nullptr) << "what a document that opened saved opens again: " << LastMessage();
+            if (again)
+            {
+                again->GetBody()->FormatAll();
+                EXPECT_EQ(FormattedStateOfEveryFlow(again->GetBody()), opened) << "the saved file lays out the same";
+                RemoveDocument(again);
+            }
+        }
         EXPECT_EQ(internalErrors, errorsBefore) << firstInternalError;
         return true;
     }
@@ -192,32 +212,169 @@ TEST_F(DamagedFileTest, TheSampleRoundTripsWithoutInternalErrors)
     EXPECT_EQ(internalErrors, 0) << "no derivation 0 nor other blank entry in the text";
 }
 
+// Seed 1 runs with the tests; PN_RANDOM_SEEDS=first-last damages other series of copies.
 TEST_F(DamagedFileTest, DamagedCopiesAreRefusedOrOpenFormatSaveAndClose)
 {
-    std::vector<std::string> seeds;
+    std::vector<std::string> samples;
     for (const SharingCase& c : SharingCases())
-        seeds.push_back(SavedSample(c.variant));
-    ByteMutator mutator(20261219);
-    int opened = 0;
-    constexpr int Copies = 3000;
-    for (int n = 0; n < Copies; ++n)
+        samples.push_back(SavedSample(c.variant));
+    for (unsigned seed : RandomSeedsToRun(1))
     {
-        const std::string bytes = mutator.Damaged(seeds[size_t(n) % seeds.size()]);
-        if (OpenFormatSaveClose(bytes))
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ByteMutator mutator(20261219 + seed - 1);
+        int opened = 0;
+        constexpr int Copies = 3000;
+        for (int n = 0; n < Copies; ++n)
         {
-            ++opened;
-            continue;
+            const std::string bytes = mutator.Damaged(samples[size_t(n) % samples.size()]);
+            if (OpenFormatSaveClose(bytes))
+            {
+                ++opened;
+                continue;
+            }
+            const std::string message = LastMessage();
+            const bool readRefusal = message == ReadFailure ||
+                                     message.find("のファイルは読み込めません。") != std::string::npos ||
+                                     message.find("はPennaril形式のファイルではありません。") != std::string::npos;
+            EXPECT_TRUE(readRefusal) << "copy " << n << ": " << message;
+            if (HasFailure())
+                return;
         }
-        const std::string message = LastMessage();
-        const bool readRefusal = message == ReadFailure || message.find("のファイルは読み込めません。") != std::string::npos ||
-                                 message.find("はPennaril形式のファイルではありません。") != std::string::npos;
-        EXPECT_TRUE(readRefusal) << "copy " << n << ": " << message;
-        if (HasFailure())
+        if (std::getenv("PN_RANDOM_SEEDS"))
+            std::fprintf(stderr, "seed %u: %d of %d copies opened\n", seed, opened, Copies);
+        // Both outcomes are met, or the damage would test only one of them.
+        EXPECT_GT(opened, 0);
+        EXPECT_LT(opened, Copies);
+    }
+}
+
+// The paper's values in the page-setup record, each set to values at and past its limits: the
+// file is refused or opens, and what it saves opens again (a negative margin once saved a paper
+// with no body frame).
+TEST_F(DamagedFileTest, PaperValuesPastTheirLimitsAreRefusedOrMendedIntoAFileThatOpensAgain)
+{
+    const std::string bytes = SavedSample(nullptr);
+    const size_t record = FindChunk(bytes, 'p', 's');
+    ASSERT_NE(record, std::string::npos);
+    // The byte strings after the section record: paper index, orientation, width and height, the
+    // margins top, bottom, left, right, and the first page number, each value 16 bits.
+    const std::string strings("\x72..\x72..\x74....\x78........\x72..");
+    size_t values = std::string::npos;
+    for (size_t at = record; at + strings.size() <= bytes.size() && values == std::string::npos; ++at)
+        if (std::equal(strings.begin(), strings.end(), bytes.begin() + long(at),
+                       [](char want, char have) { return want == '.' || want == have; }))
+            values = at;
+    ASSERT_NE(values, std::string::npos);
+    const struct
+    {
+        const char* field;
+        size_t offset;
+    } fields[] = {{"paper index", 1}, {"orientation", 4}, {"width", 7},  {"height", 9},         {"top margin", 12},
+                  {"bottom margin", 14}, {"left margin", 16}, {"right margin", 18}, {"first page number", 21}};
+    auto set = [&](std::string* damaged, size_t offset, int value) {
+        (*damaged)[values + offset] = char(value & 0xFF);
+        (*damaged)[values + offset + 1] = char((value >> 8) & 0xFF);
+    };
+    const int limits[] = {-32768, -300, -1, 0, 1, 59, 60, 61, 708, 709, 4148, 10800, 10801, 32767};
+    for (const auto& field : fields)
+        for (int value : limits)
+        {
+            SCOPED_TRACE(std::string(field.field) + " " + std::to_string(value));
+            std::string damaged = bytes;
+            set(&damaged, field.offset, value);
+            if (!OpenFormatSaveClose(damaged))
+                EXPECT_EQ(LastMessage(), ReadFailure);
+            if (HasFailure())
+                return;
+        }
+    // Margins of 1 and of more than the paper: fitted to the paper, the first would be 0 on a
+    // line inside it, closing the header's or the left margin's cells. Such a paper is refused.
+    for (size_t first : {size_t(12), size_t(16)})
+    {
+        SCOPED_TRACE("margins at " + std::to_string(first));
+        std::string damaged = bytes;
+        set(&damaged, first, 1);
+        set(&damaged, first + 2, 32767);
+        EXPECT_FALSE(OpenFormatSaveClose(damaged));
+        EXPECT_EQ(LastMessage(), ReadFailure);
+    }
+}
+
+// Where each integer item at the top level of the chunk beginning at `head` lies: item leads
+// 0x60-0x6F (the value in the low bits) and 0x41, 0x42, 0x43 (a 1-, 2- or 4-byte value), byte
+// strings 0x70-0x7F and 0x51-0x53, chunk begins 0x20-0x27 (+4 a tag, +2 a version), ends 0x21.
+std::vector<size_t> IntegerItemsOf(const std::string& bytes, size_t head)
+{
+    std::vector<size_t> items;
+    int depth = 0;
+    for (size_t at = head; at < bytes.size();)
+    {
+        const uint8_t lead = uint8_t(bytes[at]);
+        if (lead == 0x21)
+        {
+            ++at;
+            if (--depth == 0)
+                break;
+        }
+        else if (lead >= 0x20 && lead <= 0x27)
+        {
+            at += 1 + (lead & 4 ? 2 : 0) + (lead & 2 ? 2 : 0);
+            ++depth;
+        }
+        else if ((lead & 0xF0) == 0x60 || (lead >= 0x41 && lead <= 0x43))
+        {
+            if (depth == 1)
+                items.push_back(at);
+            at += (lead & 0xF0) == 0x60 ? 1 : 1 + (lead == 0x41 ? 1 : lead == 0x42 ? 2 : 4);
+        }
+        else if ((lead & 0xF0) == 0x70)
+            at += 1 + (lead & 0x0F);
+        else if (lead >= 0x51 && lead <= 0x53)
+        {
+            const size_t width = lead == 0x51 ? 1 : lead == 0x52 ? 2 : 4;
+            size_t length = 0;
+            for (size_t k = 0; k < width && at + 1 + k < bytes.size(); ++k)
+                length |= size_t(uint8_t(bytes[at + 1 + k])) << (8 * k);
+            at += 1 + width + length;
+        }
+        else
             break;
     }
-    // Both outcomes are met, or the damage would test only one of them.
-    EXPECT_GT(opened, 0);
-    EXPECT_LT(opened, Copies);
+    return items;
+}
+
+// Every number of the paper's blueprint (the grid's extent, each line's ends and place, each
+// segment's lines and kind, each frame's cell and item) made 0, 65535 and the widest: the file is
+// refused or opens, and what it saves opens again.
+TEST_F(DamagedFileTest, NumbersOfThePapersGridPastTheirLimitsAreRefusedOrOpenAgainOnceSaved)
+{
+    const std::string bytes = SavedSample(nullptr);
+    const size_t paperLayout = bytes.find("\x26yl");
+    ASSERT_NE(paperLayout, std::string::npos);
+    const size_t blueprint = bytes.find("\x26pb", paperLayout);
+    ASSERT_NE(blueprint, std::string::npos);
+    const std::vector<size_t> items = IntegerItemsOf(bytes, blueprint);
+    ASSERT_GT(items.size(), 50u);
+    const struct
+    {
+        const char* what;
+        std::string item;
+    } values[] = {{"0", "\x60"}, {"65535", "\x42\xFF\xFF"}, {"the widest", std::string("\x43\xFF\xFF\xFF\x7F", 5)}};
+    for (size_t item : items)
+    {
+        const uint8_t lead = uint8_t(bytes[item]);
+        const size_t length = (lead & 0xF0) == 0x60 ? 1 : 1 + (lead == 0x41 ? 1 : lead == 0x42 ? 2 : 4);
+        for (const auto& value : values)
+        {
+            SCOPED_TRACE("item at " + std::to_string(item) + " made " + value.what);
+            std::string damaged = bytes;
+            damaged.replace(item, length, value.item);
+            if (!OpenFormatSaveClose(damaged))
+                EXPECT_EQ(LastMessage(), ReadFailure);
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 // The sample made richer: a table inside a table's cell, a page number in the header, a

@@ -2,6 +2,8 @@
 // import questions, and saves that fail, or die, at each step without losing the old file.
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/FormattedStateSupport.h"
+#include "tests/document/PictureTestSupport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +12,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
+#include "document/AnchoredLayout.h"
 #include "document/BuiltinBlueprints.h"
 #include "document/Frame.h"
+#include "document/FrameGrid.h"
+#include "document/GridIterator.h"
+#include "document/GridLine.h"
+#include "document/Layout.h"
 #include "document/PageSetupSection.h"
 #include "document/PlainTextImport.h"
 #include "shell/MainFrame.h"
@@ -216,6 +225,54 @@ TEST_F(DocumentFileTest, PapersWithZeroMarginsOrNoHeaderRoomOpenAgain)
         EXPECT_EQ(loadedBody->GetRect().bottom, bodyRect.bottom);
         delete loaded;
     }
+}
+
+// A paper whose frames would not all find their cells again, the body's among them, is not
+// written: the file would be refused for want of the body frame. The save fails with its message
+// and the old file stays.
+TEST_F(DocumentFileTest, APaperWhoseFramesWouldNotAllComeBackIsNotWritten)
+{
+    Document* document = SavedDocument("paper.pn");
+    const std::string saved = folder.ReadBytes("paper.pn");
+    PageSetupSection* paper = document->GetBody()->GetPageSetupSection();
+    FrameGrid* grid = paper->GetLayout()->Grid();
+    // The inner rows moved up until the first of them lies on the top border, a row of no height.
+    int32_t firstRow = grid->Extent().y;
+    GridLineIterator lines(grid);
+    while (GridLine* line = lines.Next())
+        if (line->IsHorizontal() && !grid->IsBorder(line))
+            firstRow = std::min(firstRow, line->Position());
+    ASSERT_LT(firstRow, grid->Extent().y);
+    grid->ShiftHorizontalLines(firstRow, -firstRow);
+    document->GetBody()->SetModified(true);
+    ClearMessages();
+    EXPECT_EQ(0, document->HandleCommand(0, Document::CommandSave));
+    char message[512];
+    snprintf(message, sizeof message, "ファイル「%s」の書き込みに失敗しました。", folder.Program("paper.pn").c_str());
+    EXPECT_EQ(message, LastMessage());
+    EXPECT_TRUE(saved == folder.ReadBytes("paper.pn")) << "the old file stays";
+}
+
+// A process numbers the line kinds of its tables as it meets them, and a saved file never
+// depends on that: the report a session saved after its edits, opened here after a table was made
+// (its kinds numbered as that session made them), saves what a process that only read it saves.
+TEST_F(DocumentFileTest, AFileSavesTheSameBytesAsAProcessThatOnlyReadItSaves)
+{
+    Document* made = NewDocumentWith("表");
+    TextPos* end = made->GetBody()->FirstMainFlow()->CreateEndPos();
+    ASSERT_NE(AnchoredLayout::CreateTable(made->GetBody(), end, 2000, 1000, 3, 2), nullptr);
+    delete end;
+    std::ifstream fixture(FixtureHostPath("report-after-edits.pn"), std::ios::binary);
+    folder.WriteBytes("report.pn", std::string(std::istreambuf_iterator<char>(fixture), {}));
+    Document* report = AddDocument(Document::Open(folder.Program("report.pn").c_str()));
+    ASSERT_NE(report, nullptr) << LastMessage();
+    report->GetBody()->SetModified(true);
+    report->SaveBusy();
+    ASSERT_FALSE(report->GetError()) << LastMessage();
+    const std::string saved = WithoutWindowRecords(folder.ReadBytes("report.pn"));
+    const std::string fresh = SavedByAFreshProcess(folder.Host("report.pn"));
+    ASSERT_FALSE(fresh.empty()) << "pn-dump opens and saves the file";
+    EXPECT_TRUE(WithoutWindowRecords(fresh) == saved) << BytesDifference(saved, WithoutWindowRecords(fresh));
 }
 
 TEST_F(DocumentFileTest, DamagedFilesAreRefusedWithTheirMessage)

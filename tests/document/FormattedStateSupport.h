@@ -3,6 +3,10 @@
 // can be compared with a fresh format's, in the same body or in the same file opened again.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,6 +24,7 @@
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
+#include "shell/WindowList.h"
 
 // The body's pages and their places, and each section's kept page count against its pages.
 inline std::string PagesState(DocumentBody* body, std::map<const Page*, int>* pages)
@@ -182,3 +187,41 @@ inline std::string LinelessTailFaults(DocumentBody* body)
     }
     return faults;
 }
+
+// Where two byte strings part, for a failure message that does not print them whole.
+inline std::string BytesDifference(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes, first difference at " +
+           std::to_string(at);
+}
+
+// A document file without its window records, which a file saved with no window open lacks: all
+// up to the chunk of the window list, the last the file holds.
+inline std::string WithoutWindowRecords(const std::string& file)
+{
+    const char head[] = {'\x24', char(WindowList::WindowsTag & 0xFF), char(WindowList::WindowsTag >> 8)};
+    const size_t at = file.rfind(std::string(head, sizeof head));
+    return at == std::string::npos ? file : file.substr(0, at);
+}
+
+#ifdef PN_DUMP_PATH
+// What a process that never saw the document before saves of the file at the host path: pn-dump
+// opens it, formats it and saves it beside it, with settings of its own. Empty when it fails.
+// Table indices and all else a process numbers as it meets them differ there from this one's.
+inline std::string SavedByAFreshProcess(const std::string& hostPath)
+{
+    const std::string folder = hostPath.substr(0, hostPath.rfind('/'));
+    const std::string saved = hostPath + ".fresh.pn";
+    const std::string command = "cd '" + folder + "' && PENNARIL_HOME='" + folder + "' '" PN_DUMP_PATH "' --save '" +
+                                saved + "' '" + hostPath + "' > /dev/null";
+    if (std::system(command.c_str()) != 0)
+        return std::string();
+    std::ifstream in(saved, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(saved.c_str());
+    return bytes;
+}
+#endif

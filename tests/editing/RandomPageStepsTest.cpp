@@ -5,7 +5,8 @@
 // redo gives back exactly the text and attributes the history position had before (the pages
 // are the formatting's, which undo does not keep). A second run adds typing at many places, idle
 // formatting, lookups, frame commands and tables, and also finds after every step the layout
-// kept the same as the one the reopened file is formatted to.
+// kept the same as the one the reopened file is formatted to, and the file saved the same as the
+// one a process that only read it (pn-dump) saves, but for the window records.
 //
 // A few fixed seeds run with the tests; PN_RANDOM_SEEDS=first-last (or a count) runs others.
 #include "tests/editing/EditingTestSupport.h"
@@ -538,17 +539,6 @@ protected:
         return bytes;
     }
 
-    // Faults after a step: internal errors, a reopened file that differs, an inexact undo.
-    // Where two bodies' bytes part.
-    static std::string Difference(const std::string& a, const std::string& b)
-    {
-        size_t at = 0;
-        while (at < a.size() && at < b.size() && a[at] == b[at])
-            ++at;
-        return std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes, first difference at " +
-               std::to_string(at);
-    }
-
     // The lines of both texts around the first line where they part.
     static std::string LinesAround(const std::string& a, const std::string& b)
     {
@@ -609,7 +599,7 @@ protected:
             auto known = atPosition_.find(position);
             if (moved && known != atPosition_.end() && known->second != text)
                 faults += "undo or redo to position " + std::to_string(position) + " gave another text (" +
-                          Difference(known->second, text) + ")\n";
+                          BytesDifference(known->second, text) + ")\n";
         }
         else if (kind == OneAction && moved)
         {
@@ -638,9 +628,18 @@ protected:
             return faults + "the file did not open\n";
         const std::string again = BodyBytes(reopened);
         if (again != bytes)
-            faults += "the reopened file writes another body (" + Difference(bytes, again) + ")\n";
+            faults += "the reopened file writes another body (" + BytesDifference(bytes, again) + ")\n";
         if (compareLayouts_)
         {
+            // A process of its own numbers its tables' entries as it reads them; the file it saves
+            // is this one all the same.
+            const std::string file = WithoutWindowRecords(ReadFile(hostPath_));
+            const std::string elsewhere = SavedByAFreshProcess(hostPath_);
+            if (elsewhere.empty())
+                faults += "a process that only read the file could not save it\n";
+            else if (WithoutWindowRecords(elsewhere) != file)
+                faults += "a process that only read the file saves other bytes (" +
+                          BytesDifference(file, WithoutWindowRecords(elsewhere)) + ")\n";
             const std::string kept = FormattedStateOfEveryFlow(Body());
             const std::string fresh = FormattedStateOfEveryFlow(reopened->GetBody());
             if (kept != fresh)
@@ -677,6 +676,7 @@ protected:
         document_ = FormattedDocument(text.c_str());
         window_ = OpenWindow(document_);
         const std::string path = folder.Program("random.pn");
+        hostPath_ = folder.Host("random.pn");
         ASSERT_TRUE(document_->SetPath(path.c_str()));
         if (paragraphStyles_.empty())
         {
@@ -730,6 +730,13 @@ protected:
         pn::testing::RunUntilIdle();
     }
 
+    static std::string ReadFile(const std::string& hostPath)
+    {
+        std::ifstream in(hostPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string hostPath_;
     bool compareLayouts_ = false;
     bool earlierFrameSteps_ = false;
     InternalErrorHook previousHook_ = nullptr;
