@@ -43,9 +43,11 @@ const char* const UndoKindNames[UndoKindCount] = {
 
 namespace {
 
-// Content flags of each change type's snapshot; every snapshot stream adds 32.
+// Content flags of each change type's snapshot; every snapshot stream adds 32, and the flows of
+// the tables in it keep their identities.
 const uint32_t UndoSnapshotFlags[] = {43, 43, 8, 2, 0, 0, 0};
-constexpr uint32_t SnapshotExtraFlag = ContentStream::ContentReplaceParaAttributes;
+constexpr uint32_t SnapshotExtraFlag =
+    ContentStream::ContentReplaceParaAttributes | ContentStream::ContentFlowIdentities;
 constexpr int SnapshotBlockSize = 32;
 constexpr size_t HeavySnapshotBytes = 1024;
 constexpr int CommandUndoOneStep = 0x2100;
@@ -111,11 +113,13 @@ void GiveRecord(FreeRecord*& list, void* block)
 FreeRecord* freeGroups = nullptr;
 FreeRecord* freeChanges = nullptr;
 
+// A group's ranges name their flows by identity, as its changes do.
 RangeList* StoreSelections(const SelectionList* list)
 {
     RangeList* ranges = new RangeList();
     if (list)
         ranges->CopyFrom(*list);
+    ranges->NameFlowsByIdentity();
     return ranges;
 }
 
@@ -138,7 +142,12 @@ UndoChange::UndoChange(UndoGroup* group, const Selection* selection, int type, i
     : group_(group), type_(type), value_(value)
 {
     if (selection && selection->HasPositions())
+    {
+        // A change in a table's cell outlives the cell's flow when the table's making is undone:
+        // the redo brings the flow back under the same identity.
         range_ = StoredRange::FromSelection(selection);
+        range_->NameFlowByIdentity();
+    }
 }
 
 UndoChange::~UndoChange()
@@ -426,7 +435,7 @@ bool UndoGroup::DropFlow(TextFlow* flow)
     while (change)
     {
         UndoChange* older = change->older_;
-        if (change->range_ && change->range_->Flow() == flow)
+        if (change->range_ && change->range_->IsInFlow(flow))
         {
             Unlink(change);
             delete change;

@@ -17,6 +17,9 @@ public:
         ContentClipboard = 16,
         // Reading only: a paragraph attribute read always replaces the paragraph's own.
         ContentReplaceParaAttributes = 32,
+        // Undo snapshots only: each flow's record ends with its identity, which the flow read
+        // back takes, so that the history's changes inside it still find it.
+        ContentFlowIdentities = 64,
     };
 
     ContentStream(ByteStream* stream, uint32_t flags);

@@ -19,4 +19,5 @@ class RangeList : public ObjList {
   void Read(RecordStream* stream);
   SelectionList* Resolve(DocumentBody* body) const;
   void RemoveFlow(TextFlow* flow);
+  void NameFlowsByIdentity();
 };
