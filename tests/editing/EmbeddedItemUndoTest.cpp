@@ -7,12 +7,21 @@
 #include "tests/shell/DialogTestSupport.h"
 
 #include "document/AnchoredLayout.h"
+#include "document/Frame.h"
+#include "document/FrameGrid.h"
+#include "document/GridIterator.h"
+#include "document/GridNode.h"
 #include "document/InlineSection.h"
+#include "document/Layout.h"
+#include "document/Page.h"
 #include "document/PageSetupSection.h"
 #include "editing/LayoutCommands.h"
+#include "editing/MouseModeContext.h"
+#include "editing/SelectFrameMode.h"
 #include "editing/UndoHistory.h"
 #include "resources/Resources.h"
 #include "shell/MakeTableDialog.h"
+#include "shell/NumberEntryDialog.h"
 
 #include <functional>
 #include <map>
@@ -28,6 +37,8 @@ constexpr int CommandRedo = 0x2103;
 constexpr int CommandCut = 0x2104;
 constexpr int CommandPaste = 0x2106;
 constexpr int CommandDeleteBackwardChar = 0x2113;
+constexpr int SelectTextModeCommand = 0x2119;
+constexpr int SelectFrameModeCommand = 0x211C;
 
 class EmbeddedItemUndoTest : public EditorTest
 {
@@ -85,6 +96,31 @@ protected:
         Select({{0, from, 0, to}});
         Route(command);
         Note();
+    }
+
+    // The page's one frame split in two columns, the second given a flow of its own; that flow.
+    TextFlow* FrameWithAFlowOfItsOwn()
+    {
+        FrameGrid* grid = Body()->FirstPage()->GetLayout()->Grid();
+        Route(SelectFrameModeCommand);
+        InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+        Route(FrameSplitCommand);
+        MouseModeContext* context = document_->GetMouseModeContext();
+        SelectFrameMode frames(context);
+        frames.Clear();
+        GridCellIterator cells(grid);
+        cells.Next();
+        GridNode* second = cells.Next();
+        if (!second)
+            return nullptr;
+        context->FrameSelection()->Append(second);
+        second->GetFrame()->SetSelected(true);
+        frames.ComputeShape();
+        Route(FrameNewFlowCommand);
+        Route(SelectTextModeCommand);
+        SelectionList* list = Selections(window_);
+        TextFlow* flow = list->First() ? list->First()->GetFlow() : nullptr;
+        return flow != Body()->FirstMainFlow() ? flow : nullptr;
     }
 
     // Every flow's text at the history's place now.
@@ -192,9 +228,27 @@ TEST_F(EmbeddedItemUndoTest, EveryPlaceOfTheHistoryIsGivenBack)
              TypeIn(cells(MakeTable("1", "2")).at(0), "AB");
              OnMainRange(0, 3, CommandDeleteBackwardChar);
          }},
+        {"a table's making undone, then a new edit in its place",
+         [&] {
+             TypeIn(cells(MakeTable("2", "1")).at(0), "AB");
+             Route(CommandUndo);
+             Route(CommandUndo);
+             TypeIn(Body()->FirstMainFlow(), "new");
+         }},
+        {"a table in a frame of the page with a flow of its own, text in both",
+         [&] {
+             TextFlow* frame = FrameWithAFlowOfItsOwn();
+             ASSERT_NE(nullptr, frame);
+             // Frames are made outside the history: the place before any edit has the new frame.
+             Note();
+             TypeIn(frame, "fr");
+             TypeIn(cells(MakeTable(frame, 1, "2", "1")).at(1), "AB");
+             TypeIn(frame, "x");
+         }},
         {"text in the header, the footer and the main flow around a table",
          [&] {
              PageSetupSection* paper = Body()->GetPageSetupSection();
+             ASSERT_EQ(2, paper->SlotCount());
              for (int slot = 1; slot <= paper->SlotCount(); ++slot)
                  TypeIn(paper->FlowAt(slot), "H");
              TypeIn(cells(MakeTable("2", "1")).at(1), "AB");
