@@ -151,7 +151,9 @@ void TextFlow::Read(ContentStream* stream) {
   if (!stream->Error() && (stream->Flags() & ContentStream::ContentFlowIdentities)) {
     const DWORD identity = stream->ReadUInt32();
     // Never two live flows of one identity, whatever the snapshot says.
-    if (!stream->Error() && identity != 0 && !(body_ && body_->FindFlowByIdentity(identity))) identity_ = identity;
+    if (stream->Error() == StreamChunkEnd) stream->SetError(StreamOk);
+    else if (!stream->Error() && identity != 0 && !(body_ && body_->FindFlowByIdentity(identity)))
+      identity_ = identity;
   }
   if (!stream->Error()) stream->LeaveChunk();
   // Every user of a flow counts on one paragraph at least, also after a damaged or empty chunk.
