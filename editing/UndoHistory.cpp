@@ -20,6 +20,7 @@
 #include "foundation/StoredRange.h"
 #include "foundation/StyleEntry.h"
 #include "foundation/StyleTable.h"
+#include "foundation/TextFlow.h"
 #include "platform/win32/User.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentList.h"
@@ -161,9 +162,10 @@ DocumentBody* UndoChange::Body() const
     return group_->History()->GetOwner();
 }
 
-bool UndoChange::TakeSnapshot(int type, MemoryBlock** block) const
+bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held) const
 {
     *block = nullptr;
+    held->clear();
     if (type == ChangeInserted || type == ChangeStyleShown || type == ChangeStyleHidden)
         return true;
     Selection range;
@@ -185,6 +187,7 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block) const
     {
         std::unique_ptr<ContentStream> stream =
             ContentStream::OpenMemory(&written, UndoSnapshotFlags[type] | SnapshotExtraFlag);
+        stream->KeepWrittenFlows(held);
         stream->WriteStreamHeader();
         if (!stream->Error())
         {
@@ -200,6 +203,7 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block) const
     if (error != StreamOk)
     {
         delete written;
+        held->clear();
         return false;
     }
     *block = written;
@@ -209,10 +213,12 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block) const
 bool UndoChange::Snapshot()
 {
     MemoryBlock* block = nullptr;
-    if (!TakeSnapshot(type_, &block))
+    std::vector<uint32_t> held;
+    if (!TakeSnapshot(type_, &block, &held))
         return false;
     delete snapshot_;
     snapshot_ = block;
+    heldFlows_.swap(held);
     return true;
 }
 
@@ -283,8 +289,11 @@ bool UndoChange::Swap()
     // The state about to be replaced is kept first: a change that could not be reversed again
     // is not applied.
     MemoryBlock* replaced = nullptr;
-    if (!TakeSnapshot(type_, &replaced))
+    std::vector<uint32_t> held;
+    if (!TakeSnapshot(type_, &replaced, &held))
         return false;
+    // Known before the text goes: the flows it deletes are held, not gone.
+    heldFlows_.swap(held);
     const bool applied = Apply(type_);
     delete snapshot_;
     snapshot_ = replaced;
@@ -425,24 +434,34 @@ void UndoGroup::Unlink(UndoChange* change)
     --changeCount_;
 }
 
-bool UndoGroup::DropFlow(TextFlow* flow)
+bool UndoGroup::DropFlow(uint32_t identity, std::vector<uint32_t>* gone)
 {
     if (before_)
-        before_->RemoveFlow(flow);
+        before_->RemoveFlow(identity);
     if (after_)
-        after_->RemoveFlow(flow);
+        after_->RemoveFlow(identity);
     UndoChange* change = newest_;
     while (change)
     {
         UndoChange* older = change->older_;
-        if (change->range_ && change->range_->IsInFlow(flow))
+        if (change->range_ && change->range_->FlowIdentity() == identity)
         {
+            gone->insert(gone->end(), change->heldFlows_.begin(), change->heldFlows_.end());
             Unlink(change);
             delete change;
         }
         change = older;
     }
     return changeCount_ == 0;
+}
+
+bool UndoGroup::HoldsFlow(uint32_t identity) const
+{
+    for (UndoChange* change = newest_; change; change = change->older_)
+        for (uint32_t held : change->heldFlows_)
+            if (held == identity)
+                return true;
+    return false;
 }
 
 void UndoGroup::SetRangesAfter(const SelectionList* after)
@@ -733,12 +752,27 @@ void UndoHistory::Clear()
 
 void UndoHistory::DropObjectChanges(TextFlow* flow)
 {
-    for (int n = start_; n < end_; ++n)
+    auto held = [this](uint32_t identity) {
+        for (int n = start_; n < end_; ++n)
+            if (UndoGroup* group = slots_[n % SlotCount]; group && group->HoldsFlow(identity))
+                return true;
+        return open_ && open_->HoldsFlow(identity);
+    };
+    // The flows of the snapshots that go with the changes can never come back either.
+    std::vector<uint32_t> gone = {flow->Identity()};
+    while (!gone.empty())
     {
-        UndoGroup* group = slots_[n % SlotCount];
-        if (group && group->DropFlow(flow))
-            DeleteSlot(n);
+        const uint32_t identity = gone.back();
+        gone.pop_back();
+        if (held(identity))
+            continue;
+        for (int n = start_; n < end_; ++n)
+        {
+            UndoGroup* group = slots_[n % SlotCount];
+            if (group && group->DropFlow(identity, &gone))
+                DeleteSlot(n);
+        }
+        if (open_)
+            open_->DropFlow(identity, &gone);
     }
-    if (open_)
-        open_->DropFlow(flow);
 }

@@ -57,11 +57,11 @@ SelectionList* RangeList::Resolve(DocumentBody* body) const {
   return list;
 }
 
-void RangeList::RemoveFlow(TextFlow* flow) {
+void RangeList::RemoveFlow(DWORD identity) {
   ObjListItem* item = ObjList::First();
   while (item) {
     ObjListItem* next = item->Next();
-    if (static_cast<StoredRange*>(item)->IsInFlow(flow)) Remove(item);
+    if (static_cast<StoredRange*>(item)->FlowIdentity() == identity) Remove(item);
     item = next;
   }
 }

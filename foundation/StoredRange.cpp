@@ -25,10 +25,6 @@ TextFlow* StoredRange::FindFlow(DocumentBody* body) const {
   return body->FindFlowByNumber(flowNumber_);
 }
 
-bool StoredRange::IsInFlow(const TextFlow* flow) const {
-  return flow_ ? flow_ == flow : flowIdentity_ != 0 && flowIdentity_ == flow->Identity();
-}
-
 StoredRange* StoredRange::FromStream(RecordStream* stream) {
   StoredRange* range = new StoredRange();
   range->Read(stream);

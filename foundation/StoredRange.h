@@ -25,7 +25,6 @@ class StoredRange : public ObjListItem {
   void NameFlowByIdentity() { flow_ = nullptr; }
   // The flow itself, else the body's flow of its identity, else of its number.
   TextFlow* FindFlow(DocumentBody* body) const;
-  bool IsInFlow(const TextFlow* flow) const;
   // Same places in the flow of the same number; the flows themselves are not compared.
   bool Equals(const ObjListItem& other) const override;
   void Read(RecordStream* stream);

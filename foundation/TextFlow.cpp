@@ -93,9 +93,7 @@ void TextFlow::CountStatistics(DocumentStatistics* statistics) {
 }
 
 void TextFlow::DropReferences(TextPos* fallback) {
-  // A flow in an undo snapshot comes back under its identity when the snapshot is read in, and
-  // the history's changes inside it apply to it again; any other flow is gone for good.
-  if (body_ && !inUndoSnapshot_)
+  if (body_)
     if (UndoHistory* history = body_->GetUndoHistory()) history->DropObjectChanges(this);
   if (TheMarkTable) TheMarkTable->DropFlow(this);
   // A window left without a selection puts its caret at the fallback.
@@ -128,7 +126,7 @@ void TextFlow::Write(ContentStream* stream) {
   if (stream->Flags() & ContentStream::ContentFlowIdentities) {
     stream->WriteUInt32(identity_);
     if (stream->Error()) return;
-    inUndoSnapshot_ = true;
+    stream->NoteWrittenFlow(identity_);
   }
   stream->EndChunk();
 }

@@ -90,6 +90,4 @@ class TextFlow {
   std::vector<Paragraph*> byNumber_;
   PageFrame* firstFrame_;
   DWORD identity_;
-  // Written into an undo snapshot, which brings it back when it is read in again.
-  bool inUndoSnapshot_ = false;
 };

@@ -98,13 +98,10 @@ protected:
         Note();
     }
 
-    // The page's one frame split in two columns, the second given a flow of its own; that flow.
-    TextFlow* FrameWithAFlowOfItsOwn()
+    // In the select-frame mode, the second cell of the first page's grid alone selected.
+    bool SelectSecondCellOfThePage()
     {
         FrameGrid* grid = Body()->FirstPage()->GetLayout()->Grid();
-        Route(SelectFrameModeCommand);
-        InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
-        Route(FrameSplitCommand);
         MouseModeContext* context = document_->GetMouseModeContext();
         SelectFrameMode frames(context);
         frames.Clear();
@@ -112,10 +109,21 @@ protected:
         cells.Next();
         GridNode* second = cells.Next();
         if (!second)
-            return nullptr;
+            return false;
         context->FrameSelection()->Append(second);
         second->GetFrame()->SetSelected(true);
         frames.ComputeShape();
+        return true;
+    }
+
+    // The page's one frame split in two columns, the second given a flow of its own; that flow.
+    TextFlow* FrameWithAFlowOfItsOwn()
+    {
+        Route(SelectFrameModeCommand);
+        InBox("フレーム分割", {TypeInto(FirstNumberEdit, "2"), TypeInto(SecondNumberEdit, "1"), Key(VK_RETURN)});
+        Route(FrameSplitCommand);
+        if (!SelectSecondCellOfThePage())
+            return nullptr;
         Route(FrameNewFlowCommand);
         Route(SelectTextModeCommand);
         SelectionList* list = Selections(window_);
@@ -266,6 +274,36 @@ TEST_F(EmbeddedItemUndoTest, EveryPlaceOfTheHistoryIsGivenBack)
         ExpectEveryPlaceGivenBack();
         EXPECT_EQ(bytes, BodyBytes(Body()));
     }
+}
+
+// A table's making undone, the flow that held it then goes for good with its frame: nothing of
+// the table can come back, and the changes in its cells go with the making.
+TEST_F(EmbeddedItemUndoTest, TheChangesInTheCellsGoWithAMakingThatCannotComeBack)
+{
+    Open("abc");
+    TextFlow* frame = FrameWithAFlowOfItsOwn();
+    ASSERT_NE(nullptr, frame);
+    TypeIn(frame, "f");
+    InlineSection* table = MakeTable(frame, 1, "2", "1");
+    ASSERT_NE(nullptr, table);
+    TypeIn(table->FlowAt(2), "AB");
+    TypeIn(Body()->FirstMainFlow(), "x");
+    while (Query(CommandUndoOneStep) == 0)
+        Route(CommandUndoOneStep);
+    ASSERT_TRUE(frame->IsEmpty());
+
+    Route(SelectFrameModeCommand);
+    ASSERT_TRUE(SelectSecondCellOfThePage());
+    InBox("塗りつぶし", {Click(IDOK)});
+    Route(FrameFillCommand);
+    Route(SelectTextModeCommand);
+    // Only the typing in the main flow is left to redo.
+    ASSERT_EQ(0, Query(CommandRedoOneStep));
+    Route(CommandRedoOneStep);
+    EXPECT_EQ("abcx", Text());
+    EXPECT_EQ(1, Query(CommandRedoOneStep));
+    EXPECT_EQ(0, Query(CommandUndoOneStep));
+    EXPECT_EQ(0, Body()->CountObjects());
 }
 
 } // namespace
