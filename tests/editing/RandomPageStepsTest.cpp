@@ -603,7 +603,8 @@ protected:
     }
 
     // The lines of both texts around the first line where they part.
-    static std::string LinesAround(const std::string& a, const std::string& b)
+    static std::string LinesAround(const std::string& a, const std::string& b, const char* first = "kept",
+                                   const char* second = "fresh")
     {
         auto lines = [](const std::string& text) {
             std::vector<std::string> all;
@@ -620,7 +621,7 @@ protected:
         const size_t from = at > 6 ? at - 6 : 0;
         for (const auto* side : {&left, &right})
         {
-            text += side == &left ? "kept:\n" : "fresh:\n";
+            text += std::string(side == &left ? first : second) + ":\n";
             for (size_t n = from; n < side->size() && n < at + 8; ++n)
                 text += (n == at ? "> " : "  ") + (*side)[n] + "\n";
         }
@@ -651,6 +652,9 @@ protected:
 
         const std::string bytes = BodyBytes(document_->GetBody());
         const std::string text = EveryFlowText(Body());
+        std::string order;
+        for (TextFlow* flow : EveryFlow(Body()))
+            order += std::to_string(flow->Identity()) + " ";
         UndoHistory* history = Body()->GetUndoHistory();
         const int position = history->GetPosition();
         const bool moved = history->GetEnd() != lastEnd_ || position != lastPosition_;
@@ -662,7 +666,8 @@ protected:
             auto known = atPosition_.find(position);
             if (moved && known != atPosition_.end() && known->second != text)
                 faults += "undo or redo to position " + std::to_string(position) + " gave another text (" +
-                          Difference(known->second, text) + ")\n";
+                          Difference(known->second, text) + ")\n" +
+                          LinesAround(known->second, text, "there before", "now");
         }
         else if (kind == OneAction && moved)
         {
@@ -671,9 +676,10 @@ protected:
             for (auto it = atPosition_.begin(); it != atPosition_.end();)
                 it = it->first > lastPosition_ ? atPosition_.erase(it) : std::next(it);
         }
-        else if (kind == SeveralActions || text != lastText_)
+        else if (kind == SeveralActions || text != lastText_ || order != lastOrder_)
         {
-            // Changes the history does not hold: what it held no longer matches the text.
+            // Changes the history does not hold: what it held no longer matches the text, or the
+            // flows its places name now stand in other frames.
             atPosition_.clear();
         }
         atPosition_[position] = text;
@@ -681,6 +687,7 @@ protected:
         lastEnd_ = history->GetEnd();
         lastStart_ = history->GetStart();
         lastText_ = text;
+        lastOrder_ = order;
 
         const bool modified = Body()->IsModified();
         document_->SaveBusy();
@@ -747,6 +754,7 @@ protected:
         atPosition_.clear();
         lastPosition_ = lastEnd_ = lastStart_ = -1;
         lastText_.clear();
+        lastOrder_.clear();
         std::mt19937 random(seed);
         std::string trail;
         ASSERT_EQ("", Check(path, SeveralActions));
@@ -800,6 +808,7 @@ protected:
     int lastEnd_ = -1;
     int lastStart_ = -1;
     std::string lastText_;
+    std::string lastOrder_;
 };
 
 // A seed list asked for by hand that names no seeds fails the run instead of passing it empty.
