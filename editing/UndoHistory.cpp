@@ -752,11 +752,12 @@ void UndoHistory::Clear()
 
 void UndoHistory::DropObjectChanges(TextFlow* flow)
 {
+    // A group open outside the history (no-undo) brings nothing back once it ends.
     auto held = [this](uint32_t identity) {
         for (int n = start_; n < end_; ++n)
             if (UndoGroup* group = slots_[n % SlotCount]; group && group->HoldsFlow(identity))
                 return true;
-        return open_ && open_->HoldsFlow(identity);
+        return open_ && !openPrivately_ && open_->HoldsFlow(identity);
     };
     // The flows of the snapshots that go with the changes can never come back either.
     std::vector<uint32_t> gone = {flow->Identity()};

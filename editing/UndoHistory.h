@@ -54,9 +54,6 @@ public:
     int Type() const { return type_; }
     const StoredRange* Range() const { return range_; }
     const MemoryBlock* SnapshotBlock() const { return snapshot_; }
-    // The identities of the flows the snapshot holds: the cells of the tables in the text it
-    // took, which come back with it.
-    const std::vector<uint32_t>& HeldFlows() const { return heldFlows_; }
     UndoChange* Older() const { return older_; }
     UndoChange* Newer() const { return newer_; }
 
@@ -68,6 +65,8 @@ private:
 
     UndoGroup* group_;
     MemoryBlock* snapshot_ = nullptr;
+    // The identities of the flows the snapshot holds, the cells of the tables in the text it
+    // took: they come back with it.
     std::vector<uint32_t> heldFlows_;
     UndoChange* older_ = nullptr;
     UndoChange* newer_ = nullptr;

@@ -148,8 +148,8 @@ void TextFlow::Read(ContentStream* stream) {
   }
   if (!stream->Error() && (stream->Flags() & ContentStream::ContentFlowIdentities)) {
     const DWORD identity = stream->ReadUInt32();
-    // Never two live flows of one identity, whatever the snapshot says.
     if (stream->Error() == StreamChunkEnd) stream->SetError(StreamOk);
+    // Never two live flows of one identity, whatever the snapshot says.
     else if (!stream->Error() && identity != 0 && !(body_ && body_->FindFlowByIdentity(identity)))
       identity_ = identity;
   }
