@@ -257,6 +257,14 @@ TextFlow* DocumentBody::FindFlowByNumber(DWORD n) const
     return nullptr;
 }
 
+TextFlow* DocumentBody::FindFlowByIdentity(DWORD identity) const
+{
+    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+        if (flow->Identity() == identity)
+            return flow;
+    return nullptr;
+}
+
 TextFlow* DocumentBody::FirstMainFlow() const
 {
     for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())

@@ -87,6 +87,7 @@ public:
     TextFlow* FlowAtIndex(uint16_t n) const;
     // The first flow whose saved number is n or is unset.
     TextFlow* FindFlowByNumber(DWORD n) const;
+    TextFlow* FindFlowByIdentity(DWORD identity) const;
     // The first flow that is neither a header or footer flow nor inside an object; else the first.
     TextFlow* FirstMainFlow() const;
     TextFlow* FirstFlow() const { return firstFlow_; }

@@ -155,9 +155,7 @@ void Selection::InitWholeFlow(TextFlow* flow)
 bool Selection::InitFromStoredRange(const StoredRange* range, DocumentBody* body)
 {
     Clear();
-    TextFlow* flow = range->Flow();
-    if (!flow && body)
-        flow = body->FindFlowByNumber(range->FlowNumber());
+    TextFlow* flow = range->FindFlow(body);
     if (!flow)
         return false;
     TextPos* anchor = TextPos::FromStoredPos(range->Start(), flow);

@@ -20,6 +20,7 @@
 #include "foundation/StoredRange.h"
 #include "foundation/StyleEntry.h"
 #include "foundation/StyleTable.h"
+#include "foundation/TextFlow.h"
 #include "platform/win32/User.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentList.h"
@@ -43,9 +44,11 @@ const char* const UndoKindNames[UndoKindCount] = {
 
 namespace {
 
-// Content flags of each change type's snapshot; every snapshot stream adds 32.
+// Content flags of each change type's snapshot; every snapshot stream adds 32, and the flows of
+// the tables in it keep their identities.
 const uint32_t UndoSnapshotFlags[] = {43, 43, 8, 2, 0, 0, 0};
-constexpr uint32_t SnapshotExtraFlag = ContentStream::ContentReplaceParaAttributes;
+constexpr uint32_t SnapshotExtraFlag =
+    ContentStream::ContentReplaceParaAttributes | ContentStream::ContentFlowIdentities;
 constexpr int SnapshotBlockSize = 32;
 constexpr size_t HeavySnapshotBytes = 1024;
 constexpr int CommandUndoOneStep = 0x2100;
@@ -111,11 +114,13 @@ void GiveRecord(FreeRecord*& list, void* block)
 FreeRecord* freeGroups = nullptr;
 FreeRecord* freeChanges = nullptr;
 
+// A group's ranges name their flows by identity, as its changes do.
 RangeList* StoreSelections(const SelectionList* list)
 {
     RangeList* ranges = new RangeList();
     if (list)
         ranges->CopyFrom(*list);
+    ranges->NameFlowsByIdentity();
     return ranges;
 }
 
@@ -138,7 +143,12 @@ UndoChange::UndoChange(UndoGroup* group, const Selection* selection, int type, i
     : group_(group), type_(type), value_(value)
 {
     if (selection && selection->HasPositions())
+    {
+        // A change in a table's cell outlives the cell's flow when the table's making is undone:
+        // the redo brings the flow back under the same identity.
         range_ = StoredRange::FromSelection(selection);
+        range_->NameFlowByIdentity();
+    }
 }
 
 UndoChange::~UndoChange()
@@ -152,9 +162,11 @@ DocumentBody* UndoChange::Body() const
     return group_->History()->GetOwner();
 }
 
-bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, const Selection* made) const
+bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held,
+                              const Selection* made) const
 {
     *block = nullptr;
+    held->clear();
     if (type == ChangeInserted || type == ChangeStyleShown || type == ChangeStyleHidden)
         return true;
     Selection range;
@@ -181,6 +193,7 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, const Selection* ma
     {
         std::unique_ptr<ContentStream> stream =
             ContentStream::OpenMemory(&written, UndoSnapshotFlags[type] | SnapshotExtraFlag);
+        stream->KeepWrittenFlows(held);
         stream->WriteStreamHeader();
         if (!stream->Error())
         {
@@ -196,6 +209,7 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, const Selection* ma
     if (error != StreamOk)
     {
         delete written;
+        held->clear();
         return false;
     }
     *block = written;
@@ -205,10 +219,12 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, const Selection* ma
 bool UndoChange::Snapshot(const Selection* made)
 {
     MemoryBlock* block = nullptr;
-    if (!TakeSnapshot(type_, &block, made))
+    std::vector<uint32_t> held;
+    if (!TakeSnapshot(type_, &block, &held, made))
         return false;
     delete snapshot_;
     snapshot_ = block;
+    heldFlows_.swap(held);
     return true;
 }
 
@@ -279,8 +295,11 @@ bool UndoChange::Swap()
     // The state about to be replaced is kept first: a change that could not be reversed again
     // is not applied.
     MemoryBlock* replaced = nullptr;
-    if (!TakeSnapshot(type_, &replaced))
+    std::vector<uint32_t> held;
+    if (!TakeSnapshot(type_, &replaced, &held))
         return false;
+    // Known before the text goes: the flows it deletes are held, not gone.
+    heldFlows_.swap(held);
     const bool applied = Apply(type_);
     delete snapshot_;
     snapshot_ = replaced;
@@ -421,24 +440,34 @@ void UndoGroup::Unlink(UndoChange* change)
     --changeCount_;
 }
 
-bool UndoGroup::DropFlow(TextFlow* flow)
+bool UndoGroup::DropFlow(uint32_t identity, std::vector<uint32_t>* gone)
 {
     if (before_)
-        before_->RemoveFlow(flow);
+        before_->RemoveFlow(identity);
     if (after_)
-        after_->RemoveFlow(flow);
+        after_->RemoveFlow(identity);
     UndoChange* change = newest_;
     while (change)
     {
         UndoChange* older = change->older_;
-        if (change->range_ && change->range_->Flow() == flow)
+        if (change->range_ && change->range_->FlowIdentity() == identity)
         {
+            gone->insert(gone->end(), change->heldFlows_.begin(), change->heldFlows_.end());
             Unlink(change);
             delete change;
         }
         change = older;
     }
     return changeCount_ == 0;
+}
+
+bool UndoGroup::HoldsFlow(uint32_t identity) const
+{
+    for (UndoChange* change = newest_; change; change = change->older_)
+        for (uint32_t held : change->heldFlows_)
+            if (held == identity)
+                return true;
+    return false;
 }
 
 void UndoGroup::SetRangesAfter(const SelectionList* after)
@@ -729,12 +758,28 @@ void UndoHistory::Clear()
 
 void UndoHistory::DropObjectChanges(TextFlow* flow)
 {
-    for (int n = start_; n < end_; ++n)
+    // A group open outside the history (no-undo) brings nothing back once it ends.
+    auto held = [this](uint32_t identity) {
+        for (int n = start_; n < end_; ++n)
+            if (UndoGroup* group = slots_[n % SlotCount]; group && group->HoldsFlow(identity))
+                return true;
+        return open_ && !openPrivately_ && open_->HoldsFlow(identity);
+    };
+    // The flows of the snapshots that go with the changes can never come back either.
+    std::vector<uint32_t> gone = {flow->Identity()};
+    while (!gone.empty())
     {
-        UndoGroup* group = slots_[n % SlotCount];
-        if (group && group->DropFlow(flow))
-            DeleteSlot(n);
+        const uint32_t identity = gone.back();
+        gone.pop_back();
+        if (held(identity))
+            continue;
+        for (int n = start_; n < end_; ++n)
+        {
+            UndoGroup* group = slots_[n % SlotCount];
+            if (group && group->DropFlow(identity, &gone))
+                DeleteSlot(n);
+        }
+        if (open_)
+            open_->DropFlow(identity, &gone);
     }
-    if (open_)
-        open_->DropFlow(flow);
 }

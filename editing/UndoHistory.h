@@ -4,6 +4,9 @@
 // before and after it. Undo and redo replay one group or a run of groups of one kind.
 #include "platform/win32/Types.h"
 
+#include <cstdint>
+#include <vector>
+
 class DocumentBody;
 class MemoryBlock;
 class RangeList;
@@ -58,12 +61,16 @@ public:
 
 private:
     friend class UndoGroup;
-    bool TakeSnapshot(int type, MemoryBlock** block, const Selection* made = nullptr) const;
+    bool TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held,
+                      const Selection* made = nullptr) const;
     bool Apply(int type);
     DocumentBody* Body() const;
 
     UndoGroup* group_;
     MemoryBlock* snapshot_ = nullptr;
+    // The identities of the flows the snapshot holds, the cells of the tables in the text it
+    // took: they come back with it.
+    std::vector<uint32_t> heldFlows_;
     UndoChange* older_ = nullptr;
     UndoChange* newer_ = nullptr;
     StoredRange* range_ = nullptr;
@@ -87,8 +94,10 @@ public:
     bool Undo();
     bool Redo();
     bool IsHeavy() const;
-    // Takes the flow's changes and ranges out; true when no change is left.
-    bool DropFlow(TextFlow* flow);
+    // Takes the changes and ranges of the flow of that identity out, adding the flows their
+    // snapshots held to `gone`; true when no change is left.
+    bool DropFlow(uint32_t identity, std::vector<uint32_t>* gone);
+    bool HoldsFlow(uint32_t identity) const;
     void SetRangesAfter(const SelectionList* after);
 
     UndoHistory* History() const { return history_; }
@@ -140,6 +149,8 @@ public:
     bool CanMerge(int later, int earlier) const;
 
     void Clear();
+    // A flow deleted for good takes its changes with it, and those in the flows their snapshots
+    // held; a flow a snapshot holds keeps them, as the snapshot brings it back.
     virtual void DropObjectChanges(TextFlow* flow);
 
     DocumentBody* GetOwner() const { return owner_; }

@@ -3,6 +3,8 @@
 
 #include "foundation/RecordStream.h"
 
+#include <vector>
+
 class ContentStream : public RecordStream
 {
 public:
@@ -17,6 +19,9 @@ public:
         ContentClipboard = 16,
         // Reading only: a paragraph attribute read always replaces the paragraph's own.
         ContentReplaceParaAttributes = 32,
+        // Undo snapshots only: each flow's record ends with its identity, which the flow read
+        // back takes, so that the history's changes inside it still find it.
+        ContentFlowIdentities = 64,
     };
 
     ContentStream(ByteStream* stream, uint32_t flags);
@@ -25,9 +30,17 @@ public:
     static std::unique_ptr<ContentStream> OpenMemory(MemoryBlock** block, uint32_t flags);
 
     uint32_t Flags() const { return flags_; }
+    // With flow identities: the identities of the flows written, tables in tables included.
+    void KeepWrittenFlows(std::vector<uint32_t>* written) { writtenFlows_ = written; }
+    void NoteWrittenFlow(uint32_t identity)
+    {
+        if (writtenFlows_)
+            writtenFlows_->push_back(identity);
+    }
 
 private:
     ContentStream(ByteStream* stream, bool ownsStream, uint32_t flags);
 
     const uint32_t flags_;
+    std::vector<uint32_t>* writtenFlows_ = nullptr;
 };

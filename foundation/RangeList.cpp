@@ -42,8 +42,7 @@ SelectionList* RangeList::Resolve(DocumentBody* body) const {
   ObjListIterator ranges(this);
   while (ObjListItem* item = ranges.Next()) {
     const StoredRange* range = static_cast<const StoredRange*>(item);
-    TextFlow* flow = range->Flow();
-    if (!flow && body) flow = body->FindFlowByNumber(range->FlowNumber());
+    TextFlow* flow = range->FindFlow(body);
     // A range of no flow, or with neither end in it, would become a selection without text.
     if (!flow) continue;
     if (!flow->ParagraphByNumber(LONG(range->Start().ParagraphNumber())) &&
@@ -58,11 +57,16 @@ SelectionList* RangeList::Resolve(DocumentBody* body) const {
   return list;
 }
 
-void RangeList::RemoveFlow(TextFlow* flow) {
+void RangeList::RemoveFlow(DWORD identity) {
   ObjListItem* item = ObjList::First();
   while (item) {
     ObjListItem* next = item->Next();
-    if (static_cast<StoredRange*>(item)->Flow() == flow) Remove(item);
+    if (static_cast<StoredRange*>(item)->FlowIdentity() == identity) Remove(item);
     item = next;
   }
+}
+
+void RangeList::NameFlowsByIdentity() {
+  ObjListIterator ranges(this);
+  while (ObjListItem* item = ranges.Next()) static_cast<StoredRange*>(item)->NameFlowByIdentity();
 }

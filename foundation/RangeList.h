@@ -18,5 +18,7 @@ class RangeList : public ObjList {
   void Write(RecordStream* stream) const;
   void Read(RecordStream* stream);
   SelectionList* Resolve(DocumentBody* body) const;
-  void RemoveFlow(TextFlow* flow);
+  // The ranges of the flow of that identity go.
+  void RemoveFlow(DWORD identity);
+  void NameFlowsByIdentity();
 };

@@ -1,5 +1,6 @@
 #include "foundation/StoredRange.h"
 
+#include "document/DocumentBody.h"
 #include "editing/Selection.h"
 #include "foundation/RecordStream.h"
 #include "foundation/TextFlow.h"
@@ -11,6 +12,17 @@ StoredRange* StoredRange::FromSelection(const Selection* selection) {
   range->Set(StoredPos::FromTextPos(selection->Anchor()), StoredPos::FromTextPos(selection->Caret()),
              flow ? flow->Number() : 0, flow);
   return range;
+}
+
+void StoredRange::Set(const StoredPos& start, const StoredPos& end, DWORD flowNumber, TextFlow* flow) {
+  start_ = start, end_ = end, flowNumber_ = flowNumber, flow_ = flow;
+  flowIdentity_ = flow ? flow->Identity() : 0;
+}
+
+TextFlow* StoredRange::FindFlow(DocumentBody* body) const {
+  if (flow_ || !body) return flow_;
+  if (flowIdentity_) return body->FindFlowByIdentity(flowIdentity_);
+  return body->FindFlowByNumber(flowNumber_);
 }
 
 StoredRange* StoredRange::FromStream(RecordStream* stream) {

@@ -3,12 +3,13 @@
 #include "foundation/ObjList.h"
 #include "foundation/StoredPos.h"
 
+class DocumentBody;
 class TextFlow;
 class Selection;
 
 class StoredRange : public ObjListItem {
  public:
-  StoredRange() : flowNumber_(0), flow_(nullptr) {}
+  StoredRange() : flowNumber_(0), flow_(nullptr), flowIdentity_(0) {}
   static StoredRange* FromSelection(const Selection* selection);
   static StoredRange* FromStream(RecordStream* stream);
 
@@ -16,10 +17,14 @@ class StoredRange : public ObjListItem {
   const StoredPos& End() const { return end_; }
   DWORD FlowNumber() const { return flowNumber_; }
   TextFlow* Flow() const { return flow_; }
-  void ClearFlow() { flowNumber_ = 0, flow_ = nullptr; }
-  void Set(const StoredPos& start, const StoredPos& end, DWORD flowNumber, TextFlow* flow) {
-    start_ = start, end_ = end, flowNumber_ = flowNumber, flow_ = flow;
-  }
+  DWORD FlowIdentity() const { return flowIdentity_; }
+  void ClearFlow() { flowNumber_ = 0, flow_ = nullptr, flowIdentity_ = 0; }
+  void Set(const StoredPos& start, const StoredPos& end, DWORD flowNumber, TextFlow* flow);
+  // The range names its flow by the flow's identity alone, for a record that outlives the flow
+  // object: a flow brought back by undo is a new object of the same identity.
+  void NameFlowByIdentity() { flow_ = nullptr; }
+  // The flow itself, else the body's flow of its identity, else of its number.
+  TextFlow* FindFlow(DocumentBody* body) const;
   // Same places in the flow of the same number; the flows themselves are not compared.
   bool Equals(const ObjListItem& other) const override;
   void Read(RecordStream* stream);
@@ -30,4 +35,5 @@ class StoredRange : public ObjListItem {
   StoredPos end_;
   DWORD flowNumber_;
   TextFlow* flow_;
+  DWORD flowIdentity_;
 };

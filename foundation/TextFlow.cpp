@@ -15,9 +15,14 @@
 #include "foundation/MarkTable.h"
 #include "foundation/TextPos.h"
 
+namespace {
+DWORD lastIdentity = 0;
+}  // namespace
+
 TextFlow::TextFlow(DocumentBody* body)
     : body_(body), resumeFrame_(nullptr), nextFlow_(nullptr), previousFlow_(nullptr), first_(nullptr),
-      last_(nullptr), flags_(FlagNeedsFormatting), number_(0), staleMark_(nullptr), firstFrame_(nullptr) {
+      last_(nullptr), flags_(FlagNeedsFormatting), number_(0), staleMark_(nullptr), firstFrame_(nullptr),
+      identity_(++lastIdentity) {
   if (body_) body_->AppendFlow(this);
 }
 
@@ -118,6 +123,11 @@ void TextFlow::Write(ContentStream* stream) {
   }
   stream->WriteByte(IsVertical() ? 1 : 0);
   if (stream->Error()) return;
+  if (stream->Flags() & ContentStream::ContentFlowIdentities) {
+    stream->WriteUInt32(identity_);
+    if (stream->Error()) return;
+    stream->NoteWrittenFlow(identity_);
+  }
   stream->EndChunk();
 }
 
@@ -136,6 +146,13 @@ void TextFlow::Read(ContentStream* stream) {
     BYTE vertical = stream->ReadUInt8();
     if (stream->Error() == StreamChunkEnd) stream->SetError(StreamOk);
     else if (!stream->Error() && vertical) SetVertical(true);
+  }
+  if (!stream->Error() && (stream->Flags() & ContentStream::ContentFlowIdentities)) {
+    const DWORD identity = stream->ReadUInt32();
+    if (stream->Error() == StreamChunkEnd) stream->SetError(StreamOk);
+    // Never two live flows of one identity, whatever the snapshot says.
+    else if (!stream->Error() && identity != 0 && !(body_ && body_->FindFlowByIdentity(identity)))
+      identity_ = identity;
   }
   if (!stream->Error()) stream->LeaveChunk();
   // Every user of a flow counts on one paragraph at least, also after a damaged or empty chunk.

@@ -31,6 +31,9 @@ class TextFlow {
   DWORD Number() const { return number_; }
   void SetNumber(DWORD number) { number_ = number; }
   Paragraph* StaleMark() const { return staleMark_; }
+  // Unique among the flows of the process, and kept through an undo snapshot: undo records name
+  // flows by it, since a table undone and redone brings its cells back as new flows.
+  DWORD Identity() const { return identity_; }
 
   void DropReferences(TextPos* fallback);
   Paragraph* CreateFirstParagraph();
@@ -86,4 +89,5 @@ class TextFlow {
   // byNumber_[n - 1] is paragraph n: the paragraphs numbered so far, all before the stale mark.
   std::vector<Paragraph*> byNumber_;
   PageFrame* firstFrame_;
+  DWORD identity_;
 };

@@ -21,6 +21,10 @@
 #include "document/PageSetupSection.h"
 #include "document/Section.h"
 #include "document/TextLine.h"
+#include "foundation/BaseTableCore.h"
+#include "foundation/ContentStream.h"
+#include "foundation/MemoryBlock.h"
+#include "foundation/MemoryStream.h"
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPos.h"
@@ -121,6 +125,50 @@ inline std::vector<TextFlow*> EveryFlow(DocumentBody* body)
                         if (object->Kind() == AnchoredLayout::KindLayout)
                             add(static_cast<AnchoredLayout*>(object)->GetInlineSection());
     return flows;
+}
+
+// What undo and redo must give back of every flow (the paper's, the sections', the tables' cells):
+// its characters with their character attributes and each paragraph's attributes, an object as its
+// kind, whose id a redo may choose anew.
+inline std::string EveryFlowText(DocumentBody* body)
+{
+    std::string text;
+    for (TextFlow* flow : EveryFlow(body))
+    {
+        text += flow->IsVertical() ? "-- vertical flow\n" : "-- flow\n";
+        for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next())
+        {
+            for (int n = 0; n < p->Length(); ++n)
+            {
+                const CharCode code = p->CodeAt(n);
+                AnchoredObject* object = IsObjectCode(code) ? body->FindObject(ObjectIdFromCode(code)) : nullptr;
+                text += object ? "object" + std::to_string(object->Kind()) : std::to_string(code);
+                text += "." + std::to_string(p->RawAttr(p->RawIndexOf(n)) & AttrDerivMask) + " ";
+            }
+            text += "/" + std::to_string(p->Attribute() & AttrDerivMask) + "\n";
+        }
+    }
+    return text;
+}
+
+// What the body writes into a file, formatted to the end.
+inline std::string BodyBytes(DocumentBody* body)
+{
+    body->FormatAll();
+    MemoryBlock* block = nullptr;
+    std::string bytes;
+    {
+        MemoryStream memory(&block);
+        ContentStream stream(&memory, 15);
+        ResetTableMarks();
+        body->Write(&stream);
+        ResetTableMarks();
+        stream.Flush();
+        if (block != nullptr)
+            bytes.assign(reinterpret_cast<const char*>(block->Data()), memory.Position());
+    }
+    delete block;
+    return bytes;
 }
 
 // The pages and every flow's frames and lines.

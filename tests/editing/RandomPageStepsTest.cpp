@@ -2,11 +2,13 @@
 // pages) mixed with paragraph and character styles, typing, selections and undo and redo, the
 // page dialogs answered on the headless screen as a person would. After every step: no internal
 // error was reported, the document saved and opened again writes the same body, and an undo or
-// redo gives back exactly the text and attributes the history position had before (the pages
-// are the formatting's, which undo does not keep). A second run adds typing at many places, idle
-// formatting, lookups, frame commands and tables, and also finds after every step the layout
-// kept the same as the one the reopened file is formatted to, and the file saved the same as the
-// one a process that only read it (pn-dump) saves, but for the window records.
+// redo gives back exactly the text and attributes of every flow (paper, sections, tables' cells)
+// the history position had before (the pages are the formatting's, which undo does not keep). A
+// second run adds typing at many places, idle formatting, lookups, frame commands and tables,
+// and also finds after every step the layout kept the same as the one the reopened file is
+// formatted to, and the file saved the same as the one a process that only read it (pn-dump)
+// saves, but for the window records; a third adds typing in tables' cells and tables cut, copied
+// and pasted.
 //
 // A few fixed seeds run with the tests; PN_RANDOM_SEEDS=first-last (or a count) runs others.
 #include "tests/editing/EditingTestSupport.h"
@@ -65,6 +67,9 @@ using namespace dialogsteps;
 
 namespace {
 
+constexpr int CutCommand = 0x2104;
+constexpr int CopyCommand = 0x2105;
+constexpr int PasteCommand = 0x2106;
 constexpr int SelectTextModeCommand = 0x2119;
 constexpr int SelectFrameModeCommand = 0x211C;
 
@@ -394,10 +399,97 @@ protected:
         Route(SelectTextModeCommand);
     }
 
+    // The sections' flows, where tables are made and pasted: a table in a table's cell would be
+    // read back under other object ids.
+    std::vector<TextFlow*> SectionFlows() const
+    {
+        std::vector<TextFlow*> flows;
+        for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
+            for (int slot = 1; slot <= section->SlotCount(); ++slot)
+                if (TextFlow* flow = section->FlowAt(slot))
+                    flows.push_back(flow);
+        return flows;
+    }
+
+    // Where the sections' flows hold a table's character.
+    std::vector<TextPos> TablePlaces() const
+    {
+        std::vector<TextPos> places;
+        for (TextFlow* flow : SectionFlows())
+            for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next())
+                for (int n = 0; n < p->Length(); ++n)
+                    if (IsObjectCode(p->CodeAt(n)))
+                        places.push_back(TextPos(p, p->RawOfOffset(n)));
+        return places;
+    }
+
+    // A few characters typed, one group each, at a place in a table's cell.
+    void TypeInACell(std::mt19937& random, std::string* trail)
+    {
+        std::vector<TextFlow*> cells;
+        for (int n = 1; n <= Body()->CountObjects(); ++n)
+            if (AnchoredObject* object = Body()->ObjectAt(n))
+                if (object->Kind() == AnchoredLayout::KindLayout)
+                {
+                    InlineSection* section = static_cast<AnchoredLayout*>(object)->GetInlineSection();
+                    for (int slot = 1; slot <= section->SlotCount(); ++slot)
+                        if (TextFlow* flow = section->FlowAt(slot))
+                            cells.push_back(flow);
+                }
+        if (cells.empty())
+            return;
+        const size_t chosen = random() % cells.size();
+        TextPos at = PositionIn(cells[chosen], int(random() % 3), int(random() % 6));
+        SelectionList* list = new SelectionList();
+        list->AddSpan(&at, &at);
+        window_->GetEditController()->SetSelection(list);
+        Selections(window_)->UpdateTypingAttributes();
+        static const char* const texts[] = {"表の字", "AB", "\r"};
+        const char* text = texts[random() % std::size(texts)];
+        *trail += "type in cell " + std::to_string(chosen) + " at " + std::to_string(at.Offset()) + "\n";
+        if (*text == '\r')
+            window_->GetEditController()->NewParagraph();
+        else
+            Type(window_, text);
+    }
+
+    // A range holding a table cut or copied, then pasted at a caret in a section's flow.
+    void CutOrCopyATableAndPaste(std::mt19937& random, std::string* trail)
+    {
+        const std::vector<TextPos> places = TablePlaces();
+        if (places.empty())
+            return;
+        const TextPos& table = places[random() % places.size()];
+        Paragraph* p = table.Paragraph();
+        const int from = std::max(0, table.Offset() - int(random() % 3));
+        const int to = std::min(p->Length(), table.Offset() + 1 + int(random() % 3));
+        TextPos anchor(p, p->RawOfOffset(from));
+        TextPos caret(p, p->RawOfOffset(to));
+        SelectionList* list = new SelectionList();
+        list->AddSpan(&anchor, &caret);
+        window_->GetEditController()->SetSelection(list);
+        const bool cut = random() % 2;
+        *trail += std::string(cut ? "cut " : "copy ") + std::to_string(from) + "-" + std::to_string(to) + "\n";
+        Route(cut ? CutCommand : CopyCommand);
+        pn::testing::RunUntilIdle();
+        const std::vector<TextFlow*> flows = SectionFlows();
+        if (flows.empty())
+            return;
+        TextPos at = PositionIn(flows[random() % flows.size()], int(random() % 40), int(random() % 12));
+        list = new SelectionList();
+        list->AddSpan(&at, &at);
+        window_->GetEditController()->SetSelection(list);
+        *trail += "paste at " + std::to_string(at.Offset()) + "\n";
+        Route(PasteCommand);
+    }
+
     // Actions the page steps leave out, which lay frames out or move them: typing at every match
     // or at carets in several places at once, idle formatting and lookups between actions, frame
-    // commands, and a table made at the selection.
-    void TakeLayoutAction(std::mt19937& random, std::string* trail)
+    // commands, and a table made at the selection; with the table steps also typing in cells,
+    // tables cut or copied and pasted, and several groups undone or redone at once, so that the
+    // making of a table is undone and redone under the changes in its cells. True when the action
+    // was only undo or redo.
+    bool TakeLayoutAction(std::mt19937& random, std::string* trail)
     {
         EditController* editor = window_->GetEditController();
         auto typeOrBreak = [&](const char* where) {
@@ -408,7 +500,7 @@ protected:
             else
                 Type(window_, "字");
         };
-        switch (random() % 6)
+        switch (random() % (tableSteps_ ? 10 : 6))
         {
         case 0: {
             static const char* const words[] = {"段落", "頁", "。"};
@@ -463,14 +555,8 @@ protected:
         case 4:
             FrameCommand(random, trail);
             break;
-        default: {
-            // At a caret in a section's flow: a table in a table's cell would be read back under
-            // other object ids.
-            std::vector<TextFlow*> flows;
-            for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
-                for (int slot = 1; slot <= section->SlotCount(); ++slot)
-                    if (TextFlow* flow = section->FlowAt(slot))
-                        flows.push_back(flow);
+        case 5: {
+            const std::vector<TextFlow*> flows = SectionFlows();
             if (flows.empty())
                 break;
             TextFlow* flow = flows[random() % flows.size()];
@@ -488,59 +574,29 @@ protected:
                                               [](HWND box) { ClickItem(box, IDOK); }});
             break;
         }
+        case 6:
+            TypeInACell(random, trail);
+            break;
+        case 7:
+            CutOrCopyATableAndPaste(random, trail);
+            break;
+        default: {
+            const bool redo = random() % 2;
+            const int count = 2 + int(random() % 8);
+            *trail += std::string(redo ? "redo " : "undo ") + std::to_string(count) + " steps\n";
+            for (int n = 0; n < count; ++n)
+                Route(redo ? 0x2102 : 0x2100);
+            pn::testing::RunUntilIdle();
+            return true;
+        }
         }
         pn::testing::RunUntilIdle();
-    }
-
-    // What undo keeps: the characters and attributes of every flow of the pages and the paper.
-    std::string FlowText() const
-    {
-        std::vector<TextFlow*> flows;
-        auto add = [&flows](Section* section) {
-            for (int slot = 1; slot <= section->SlotCount(); ++slot)
-                if (TextFlow* flow = section->FlowAt(slot))
-                    if (std::find(flows.begin(), flows.end(), flow) == flows.end())
-                        flows.push_back(flow);
-        };
-        add(Body()->GetPageSetupSection());
-        for (Section* section = Body()->FirstSection(); section; section = Body()->NextSection(section))
-            add(section);
-        std::string text;
-        for (TextFlow* flow : flows)
-        {
-            for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next())
-            {
-                for (int n = 0; n < p->Length(); ++n)
-                    text += std::to_string(p->CodeAt(n)) + "." + std::to_string(p->RawAttr(p->RawIndexOf(n)) & AttrDerivMask) + " ";
-                text += "/" + std::to_string(p->Attribute() & AttrDerivMask) + "\n";
-            }
-            text += "--\n";
-        }
-        return text;
-    }
-
-    // What the body writes, formatted to the end.
-    static std::string BodyBytes(Document* document)
-    {
-        document->GetBody()->FormatAll();
-        MemoryBlock* block = nullptr;
-        std::string bytes;
-        {
-            MemoryStream memory(&block);
-            ContentStream stream(&memory, 15);
-            ResetTableMarks();
-            document->GetBody()->Write(&stream);
-            ResetTableMarks();
-            stream.Flush();
-            if (block != nullptr)
-                bytes.assign(reinterpret_cast<const char*>(block->Data()), memory.Position());
-        }
-        delete block;
-        return bytes;
+        return false;
     }
 
     // The lines of both texts around the first line where they part.
-    static std::string LinesAround(const std::string& a, const std::string& b)
+    static std::string LinesAround(const std::string& a, const std::string& b, const char* first = "kept",
+                                   const char* second = "fresh")
     {
         auto lines = [](const std::string& text) {
             std::vector<std::string> all;
@@ -557,7 +613,7 @@ protected:
         const size_t from = at > 6 ? at - 6 : 0;
         for (const auto* side : {&left, &right})
         {
-            text += side == &left ? "kept:\n" : "fresh:\n";
+            text += std::string(side == &left ? first : second) + ":\n";
             for (size_t n = from; n < side->size() && n < at + 8; ++n)
                 text += (n == at ? "> " : "  ") + (*side)[n] + "\n";
         }
@@ -586,8 +642,11 @@ protected:
     {
         std::string faults = InternalErrorFaults();
 
-        const std::string bytes = BodyBytes(document_);
-        const std::string text = FlowText();
+        const std::string bytes = BodyBytes(document_->GetBody());
+        const std::string text = EveryFlowText(Body());
+        std::string order;
+        for (TextFlow* flow : EveryFlow(Body()))
+            order += std::to_string(flow->Identity()) + " ";
         UndoHistory* history = Body()->GetUndoHistory();
         const int position = history->GetPosition();
         const bool moved = history->GetEnd() != lastEnd_ || position != lastPosition_;
@@ -599,17 +658,20 @@ protected:
             auto known = atPosition_.find(position);
             if (moved && known != atPosition_.end() && known->second != text)
                 faults += "undo or redo to position " + std::to_string(position) + " gave another text (" +
-                          BytesDifference(known->second, text) + ")\n";
+                          BytesDifference(known->second, text) + ")\n" +
+                          LinesAround(known->second, text, "there before", "now");
         }
         else if (kind == OneAction && moved)
         {
-            // A new group leaves no redo.
+            // A new group leaves no redo: every place above the one before the action is another
+            // now, also where the action made more than one group.
             for (auto it = atPosition_.begin(); it != atPosition_.end();)
-                it = it->first >= position ? atPosition_.erase(it) : std::next(it);
+                it = it->first > lastPosition_ ? atPosition_.erase(it) : std::next(it);
         }
-        else if (kind == SeveralActions || text != lastText_)
+        else if (kind == SeveralActions || text != lastText_ || order != lastOrder_)
         {
-            // Changes the history does not hold: what it held no longer matches the text.
+            // Changes the history does not hold: what it held no longer matches the text, or the
+            // flows its places name now stand in other frames.
             atPosition_.clear();
         }
         atPosition_[position] = text;
@@ -617,6 +679,7 @@ protected:
         lastEnd_ = history->GetEnd();
         lastStart_ = history->GetStart();
         lastText_ = text;
+        lastOrder_ = order;
 
         const bool modified = Body()->IsModified();
         document_->SaveBusy();
@@ -626,7 +689,7 @@ protected:
         Document* reopened = AddDocument(Document::Open(path.c_str()));
         if (reopened == nullptr)
             return faults + "the file did not open\n";
-        const std::string again = BodyBytes(reopened);
+        const std::string again = BodyBytes(reopened->GetBody());
         if (again != bytes)
             faults += "the reopened file writes another body (" + BytesDifference(bytes, again) + ")\n";
         if (compareLayouts_)
@@ -662,10 +725,13 @@ protected:
     // is compared with the reopened file's.
     // With `earlierFrameSteps` the frame steps are those of the runs before strips were inserted
     // and the paper's grid was worked on, so that seeds found then make the same steps again.
-    void Run(unsigned seed, int steps, bool layouts = false, bool earlierFrameSteps = false)
+    // With `tableSteps` the layout actions also type in tables' cells and cut or copy tables and
+    // paste them.
+    void Run(unsigned seed, int steps, bool layouts = false, bool earlierFrameSteps = false, bool tableSteps = false)
     {
         compareLayouts_ = layouts;
         earlierFrameSteps_ = earlierFrameSteps;
+        tableSteps_ = tableSteps;
         // Runs by hand say how far they got, for a run that crashes.
         if (std::getenv("PN_RANDOM_SEEDS"))
             std::fprintf(stderr, "seed %u\n", seed);
@@ -691,6 +757,7 @@ protected:
         atPosition_.clear();
         lastPosition_ = lastEnd_ = lastStart_ = -1;
         lastText_.clear();
+        lastOrder_.clear();
         std::mt19937 random(seed);
         std::string trail;
         ASSERT_EQ("", Check(path, SeveralActions));
@@ -698,15 +765,16 @@ protected:
         // commands leave the idle formatting behind; internal errors are looked for after each.
         for (int step = 0; step < steps; ++step)
         {
-            const int actions = 1 + int(random() % 4);
+            // The table steps take one action a step, so that the text of every place the history
+            // passes is known when undo and redo come back to it.
+            const int actions = tableSteps_ ? 1 : 1 + int(random() % 4);
             bool replaysOnly = true;
             std::string faults;
             for (int n = 0; n < actions && faults.empty(); ++n)
             {
-                if (layouts && random() % 3 == 0)
+                if (layouts && random() % (tableSteps_ ? 2 : 3) == 0)
                 {
-                    TakeLayoutAction(random, &trail);
-                    replaysOnly = false;
+                    replaysOnly = TakeLayoutAction(random, &trail) && replaysOnly;
                 }
                 else
                 {
@@ -739,6 +807,7 @@ protected:
     std::string hostPath_;
     bool compareLayouts_ = false;
     bool earlierFrameSteps_ = false;
+    bool tableSteps_ = false;
     InternalErrorHook previousHook_ = nullptr;
     Document* document_ = nullptr;
     DocumentWindow* window_ = nullptr;
@@ -749,6 +818,7 @@ protected:
     int lastEnd_ = -1;
     int lastStart_ = -1;
     std::string lastText_;
+    std::string lastOrder_;
 };
 
 // A seed list asked for by hand that names no seeds fails the run instead of passing it empty.
@@ -815,6 +885,12 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 3019: a section dropped whole with its pages held flows' fronts past their ends; marked out of
 //   the body, its frames found none before them and left those flows without a front, which
 //   formatting from their clean first frames never gave back.
+// With the table steps:
+// - 5: a table's making undone and redone; undoing it had deleted its cells' flows and with them
+//   the changes typed in the cells, which redo then never gave back.
+// - 1645: a table's making undone, then the empty flow that had held it dropped by the page steps
+//   after; the making went with that flow, but the changes in its cells were kept, and their redo
+//   failed.
 TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
 {
     for (unsigned seed : {90u, 1259u, 2768u})
@@ -827,6 +903,11 @@ TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40, true);
     }
+    for (unsigned seed : {5u, 1645u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", the table steps");
+        Run(seed, 60, true, false, true);
+    }
 }
 
 TEST_F(RandomPageStepsTest, EveryStepKeepsTheLayoutAFreshFormatGives)
@@ -837,6 +918,17 @@ TEST_F(RandomPageStepsTest, EveryStepKeepsTheLayoutAFreshFormatGives)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40, true);
+    }
+}
+
+// The layout run with tables typed in, cut, copied and pasted among its steps: undo and redo give
+// back the text of every cell with the tables they bring back.
+TEST_F(RandomPageStepsTest, TablesTypedInCutAndPastedKeepUndoExact)
+{
+    for (unsigned seed : RandomSeedsToRun(2))
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(seed, 60, true, false, true);
     }
 }
 

@@ -131,7 +131,8 @@ TEST_F(RangeListTest, CopyingSelectionsStoresThemAndRemoveFlowDropsTheirRanges) 
   EXPECT_TRUE(range->End().Equals(StoredPos(1, 1)));
   EXPECT_EQ(range->FlowNumber(), 4u);
   EXPECT_EQ(range->Flow(), flow);
+  EXPECT_EQ(range->FlowIdentity(), flow->Identity());
   ranges.Append(Range(4, 1, 0, 1, 0));
-  ranges.RemoveFlow(flow);
+  ranges.RemoveFlow(flow->Identity());
   EXPECT_EQ(ranges.Count(), 1) << "a range read from a stream has no flow to match";
 }

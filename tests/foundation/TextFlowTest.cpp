@@ -50,6 +50,36 @@ TEST_F(TextFlowTest, RoundTripKeepsTextObjectsAndDirection) {
   EXPECT_EQ(body.CountObjects(), 2);
 }
 
+// An undo snapshot's flow record ends with the flow's identity, which the flow read back takes
+// unless a live flow has it; files and the clipboard write none.
+TEST_F(TextFlowTest, OnlyAnUndoSnapshotKeepsTheFlowsIdentity) {
+  Build("ab");
+  const uint32_t snapshot = 11 | ContentStream::ContentReplaceParaAttributes | ContentStream::ContentFlowIdentities;
+  std::vector<uint32_t> written;
+  ContentWriter writer(snapshot);
+  writer.stream.KeepWrittenFlows(&written);
+  flow->Write(&writer.stream);
+  EXPECT_EQ(written, std::vector<uint32_t>{flow->Identity()});
+  ContentWriter file(11);
+  flow->Write(&file.stream);
+  EXPECT_GT(writer.Bytes().size(), file.Bytes().size());
+
+  auto readBack = [this](const ByteList& bytes, uint32_t flags) {
+    TextFlow* read = new TextFlow(&body);
+    ContentReader reader(bytes, flags);
+    read->Read(&reader.stream);
+    EXPECT_EQ(reader.stream.Error(), 0);
+    EXPECT_EQ(read->FirstParagraph()->Length(), 2);
+    return read;
+  };
+  const DWORD identity = flow->Identity();
+  EXPECT_NE(readBack(writer.Bytes(), snapshot)->Identity(), identity) << "the flow written still lives";
+  EXPECT_NE(readBack(file.Bytes(), 11)->Identity(), identity);
+  delete flow;
+  flow = nullptr;
+  EXPECT_EQ(readBack(writer.Bytes(), snapshot)->Identity(), identity);
+}
+
 TEST_F(TextFlowTest, VersionZeroAndMissingVerticalFlag) {
   // Version 0: no number; the chunk ends before the vertical flag; an item follows the chunk.
   TextFlow* read = new TextFlow(&body);

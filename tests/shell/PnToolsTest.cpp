@@ -11,6 +11,15 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "document/AnchoredLayout.h"
+#include "document/Document.h"
+#include "document/DocumentBody.h"
+#include "document/InlineSection.h"
+#include "document/PageDefaults.h"
+#include "document/PageSetupSection.h"
+#include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
+#include "shell/DocumentList.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/platform/SpecialNodes.h"
 
@@ -73,6 +82,51 @@ TEST(PnTools, JapaneseFileNamesAreOpenedAndWritten)
         EXPECT_EQ(RunTool(run + "'" + PN_PRINT_PATH + "' '" + c.input + "' '" + c.pdf + "'", &printed), 0) << c.input;
         EXPECT_TRUE(scratch.Exists(c.pdf)) << c.pdf;
     }
+}
+
+// pn-dump lists the lines of every flow: the pages', then the header's and the table's cells', each
+// of those under its flow's place in the document.
+TEST(PnTools, TheDumpListsTheLinesOfTheHeaderAndOfEveryCell)
+{
+    ScratchFolder scratch;
+    // The paper's margins make room for the header and the footer.
+    ComputePageDefaults();
+    Document* document = AddDocument(Document::CreateNew());
+    ASSERT_NE(document, nullptr);
+    DocumentBody* body = document->GetBody();
+    auto put = [](TextFlow* flow, const char* text) {
+        TextPos* end = flow->CreateEndPos();
+        for (const char* c = text; *c; ++c)
+        {
+            const CharCode code = CharCode(*c);
+            end->Insert(&code, 1, end->AttrForTyping(true));
+        }
+        delete end;
+    };
+    put(body->FirstMainFlow(), "main");
+    put(body->GetPageSetupSection()->FlowAt(1), "head");
+    TextPos* anchor = body->FirstMainFlow()->CreateEndPos();
+    AnchoredLayout* table = AnchoredLayout::CreateTable(body, anchor, 720, 360, 2, 1);
+    delete anchor;
+    ASSERT_NE(table, nullptr);
+    put(table->GetInlineSection()->FlowAt(2), "cell");
+    ASSERT_TRUE(document->SetPath(scratch.Program("table.pn").c_str()));
+    body->SetModified(true);
+    document->SaveBusy();
+    ASSERT_FALSE(document->GetError());
+    delete document;
+
+    const std::string run = "cd '" + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host() + "' ";
+    std::string dumped;
+    ASSERT_EQ(RunTool(run + "'" + PN_DUMP_PATH + "' table.pn", &dumped), 0);
+    EXPECT_NE(dumped.find("1\t1\t1\t1\t0\t5\tmain\xEF\xBF\xBC\n"), std::string::npos) << dumped;
+    for (const char* text : {"head", "cell"})
+    {
+        const size_t line = dumped.find("\t1\t1\t1\t0\t4\t" + std::string(text) + "\n");
+        ASSERT_NE(line, std::string::npos) << text << " in:\n" << dumped;
+        EXPECT_EQ(dumped.rfind("\nflow ", line), dumped.rfind('\n', line - 1)) << text << " in:\n" << dumped;
+    }
+    EXPECT_TRUE(dumped.ends_with("pages 1\n")) << dumped;
 }
 
 // A pipe would keep the tool waiting for a writer and a device would never end: both tools

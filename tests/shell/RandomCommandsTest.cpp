@@ -21,6 +21,7 @@
 #include "foundation/Paragraph.h"
 #include "foundation/TextFlow.h"
 #include "resources/Resources.h"
+#include "tests/document/FormattedStateSupport.h"
 #include "tests/document/GridTestSupport.h"
 
 namespace {
@@ -40,19 +41,6 @@ bool Skipped(int id)
     if (id == 0x150D || id == 0x2108 || id == 0x2125 || id == 0x2128)  // files, input method dictionary
         return true;
     return false;
-}
-
-std::string MainText(Document* document)
-{
-    std::string text;
-    for (Paragraph* paragraph = document->GetBody()->FirstMainFlow()->FirstParagraph(); paragraph;
-         paragraph = paragraph->Next())
-    {
-        for (int n = 0; n < paragraph->Length(); ++n)
-            text += std::to_string(paragraph->CodeAt(n)) + " ";
-        text += "|";
-    }
-    return text;
 }
 
 class RandomCommandsTest : public shelltest::FrameTest
@@ -167,18 +155,19 @@ TEST_F(RandomCommandsTest, ASeededRunLeavesSoundGridsAndAFileThatOpensAgain)
         pn::testing::RunUntilIdle();
         SCOPED_TRACE(trail);
 
-        // Redone to the end, then undone to the start and redone again, the text is the same.
+        // Redone to the end, then undone to the start and redone again, every flow's text is the
+        // same.
         for (int n = 0; n < 600; ++n)
             RunCommand(0x2103, 0, 0);
         pn::testing::RunUntilIdle();
-        const std::string done = MainText(document);
+        const std::string done = EveryFlowText(document->GetBody());
         for (int n = 0; n < 600; ++n)
             RunCommand(0x2101, 0, 0);
         pn::testing::RunUntilIdle();
         for (int n = 0; n < 600; ++n)
             RunCommand(0x2103, 0, 0);
         pn::testing::RunUntilIdle();
-        EXPECT_EQ(done, MainText(document));
+        EXPECT_EQ(done, EveryFlowText(document->GetBody()));
 
         DocumentBody* body = document->GetBody();
         body->FormatAll();
@@ -191,7 +180,7 @@ TEST_F(RandomCommandsTest, ASeededRunLeavesSoundGridsAndAFileThatOpensAgain)
         document->HandleCommand(0, Document::CommandSave);
         pn::testing::RunUntilIdle();
         ASSERT_FALSE(document->GetError());
-        const std::string text = MainText(document);
+        const std::string text = EveryFlowText(document->GetBody());
         const uint16_t pages = body->CountPages();
         delete document;
         pn::testing::RunUntilIdle();
@@ -199,7 +188,7 @@ TEST_F(RandomCommandsTest, ASeededRunLeavesSoundGridsAndAFileThatOpensAgain)
         Document* again = AddDocument(Document::Open(scratch.Program(name).c_str()));
         ASSERT_NE(again, nullptr);
         pn::testing::RunUntilIdle();
-        EXPECT_EQ(text, MainText(again));
+        EXPECT_EQ(text, EveryFlowText(again->GetBody()));
         EXPECT_EQ(pages, again->GetBody()->CountPages());
         delete again;
         pn::testing::RunUntilIdle();

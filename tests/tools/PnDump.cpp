@@ -3,8 +3,11 @@
 // ".pn" document; sets the main flow vertical when asked; formats every page on the 360-dpi test
 // printer; saves when asked; and prints one line per formatted text line: page number, frame on
 // the page, line in the frame, paragraph number, offset, length and the line's characters in
-// UTF-8 (objects as U+FFFC), separated by tabs; last "pages N". A damaged input, or an output
-// that cannot be written, gets its message on standard error and exit status 1.
+// UTF-8 (objects as U+FFFC), separated by tabs. Then the lines of every other flow (header,
+// footer, the tables' cells, tables in cells after the flow that holds them) in the same form,
+// with "flow N" in place of the page number, N counting every flow in that order, and the
+// frame's place in its flow; last "pages N". A damaged input, or an output that cannot be
+// written, gets its message on standard error and exit status 1.
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
@@ -22,6 +25,7 @@
 #include "platform/win32/Fonts.h"
 #include "shell/DocumentList.h"
 #include "shell/ViewMapping.h"
+#include "tests/document/FormattedStateSupport.h"
 #include "tests/tools/ToolSupport.h"
 
 #include <iconv.h>
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -98,6 +103,18 @@ std::string LineText(TextLine* line)
     return text;
 }
 
+void PrintLines(PageFrame* frame, const std::string& where, int frameIndex)
+{
+    if (!frame->LineRing())
+        return;
+    int lineIndex = 0;
+    for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
+         line = line->RingNext())
+        std::printf("%s\t%d\t%d\t%ld\t%d\t%d\t%s\n", where.c_str(), frameIndex, ++lineIndex,
+                    long(line->StartPos()->Paragraph()->Number()), line->StartPos()->Offset(), line->length,
+                    LineText(line).c_str());
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: pn-dump [--vertical] [--printer NAME] [--save OUT.pn] INPUT\n");
@@ -155,21 +172,25 @@ int main(int argc, char** argv)
     }
     body->FormatAll();
 
+    std::set<TextFlow*> onPages;
     for (Page* page = body->FirstPage(); page; page = page->NextInDocument())
     {
         int frameIndex = 0;
         for (PageFrame* frame = page->GetFirstPageFrame(); frame; frame = frame->GetNextOnPage())
         {
-            ++frameIndex;
-            if (!frame->LineRing())
-                continue;
-            int lineIndex = 0;
-            for (TextLine* line = frame->LineRing()->RingNext(); !line->IsSentinel() && !line->IsOverflow();
-                 line = line->RingNext())
-                std::printf("%d\t%d\t%d\t%ld\t%d\t%d\t%s\n", int(body->PageNumberOf(page)), frameIndex, ++lineIndex,
-                            long(line->StartPos()->Paragraph()->Number()), line->StartPos()->Offset(), line->length,
-                            LineText(line).c_str());
+            onPages.insert(frame->Flow());
+            PrintLines(frame, std::to_string(body->PageNumberOf(page)), ++frameIndex);
         }
+    }
+    int flowIndex = 0;
+    for (TextFlow* flow : EveryFlow(body))
+    {
+        ++flowIndex;
+        if (onPages.count(flow))
+            continue;
+        int frameIndex = 0;
+        for (PageFrame* frame = flow->FirstPageFrame(); frame; frame = frame->NextInFlow())
+            PrintLines(frame, "flow " + std::to_string(flowIndex), ++frameIndex);
     }
     std::printf("pages %d\n", int(body->CountPages()));
 
