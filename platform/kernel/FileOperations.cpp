@@ -172,19 +172,42 @@ PN_FILE_IDENTITY IdentityOf(const struct stat& info)
     return identity;
 }
 
+// Whether the name leads to this very version of a file.
+bool StillTheVersion(const std::string& host, const PN_FILE_IDENTITY& expected)
+{
+    struct stat info;
+    return stat(host.c_str(), &info) == 0 && IdentityOf(info) == expected;
+}
+
 } // namespace
 
 BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATTRIBUTES)
 {
+    return PnCreateHardLinkA(newFileName, existingFileName, nullptr, nullptr);
+}
+
+BOOL PnCreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, PN_FILE_IDENTITY* before,
+                       PN_FILE_IDENTITY* after)
+{
     std::string newHost;
     std::string existingHost;
+    if (before != nullptr)
+        *before = {};
+    if (after != nullptr)
+        *after = {};
     if (!MapPath(newFileName, newHost) || !MapPath(existingFileName, existingHost))
         return Fail(ERROR_PATH_NOT_FOUND);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::HardLinksRefused())
         return Fail(ERROR_NOT_SUPPORTED);
-    if (link(existingHost.c_str(), newHost.c_str()) == 0)
+    struct stat info;
+    if (before != nullptr && stat(existingHost.c_str(), &info) == 0)
+        *before = IdentityOf(info);
+    if (link(existingHost.c_str(), newHost.c_str()) == 0) {
+        if (after != nullptr && lstat(newHost.c_str(), &info) == 0)
+            *after = IdentityOf(info);
         return TRUE;
+    }
     // Linux answers a file system without hard links with EPERM.
     if (errno == EPERM) {
         struct stat info;
@@ -275,10 +298,11 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 {
     if (backupFileName != nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
-    return PnReplaceFileA(replacedFileName, replacementFileName, flags, nullptr);
+    return PnReplaceFileA(replacedFileName, replacementFileName, flags, nullptr, nullptr);
 }
 
-BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags, PN_FILE_IDENTITY* placed)
+BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags,
+                    const PN_FILE_IDENTITY* expected, PN_FILE_IDENTITY* placed)
 {
     std::string replacedHost;
     std::string replacementHost;
@@ -289,6 +313,8 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
         return FailWithHostErrno();
     if (!S_ISREG(replaced.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
+    if (expected != nullptr && !(IdentityOf(replaced) == *expected))
+        return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
 
     pn::kernel::BeforeFileStep();
     const int replacement = open(replacementHost.c_str(), O_RDONLY | O_CLOEXEC);
@@ -304,11 +330,15 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 
     pn::kernel::BeforeFileStep();
     // Only the file whose attributes were given is replaced: another one put under the name
-    // meanwhile stays, and so does anything that is no file.
+    // meanwhile stays, and so does anything that is no file. The rename itself changes the
+    // replaced file's change time, so a version written in place while the attributes were given
+    // is told by its change time only here.
     struct stat taken;
-    const RenameOver renamed = pn::kernel::RenameFaultDue()
-                                   ? RenameOver::Failed
-                                   : pn::kernel::RenameOverFile(replacementHost, replacedHost, &replaced, replacement, &taken);
+    RenameOver renamed = RenameOver::Failed;
+    if (expected != nullptr && !StillTheVersion(replacedHost, *expected))
+        renamed = RenameOver::OtherFileInTheWay;
+    else if (!pn::kernel::RenameFaultDue())
+        renamed = pn::kernel::RenameOverFile(replacementHost, replacedHost, &replaced, replacement, &taken);
     close(replacement);
     if (renamed == RenameOver::NodeInTheWay)
         return Fail(ERROR_ACCESS_DENIED);
@@ -361,6 +391,11 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
 
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
 {
+    return PnMoveFileA(existingFileName, newFileName, nullptr);
+}
+
+BOOL PnMoveFileA(LPCSTR existingFileName, LPCSTR newFileName, PN_FILE_IDENTITY* placed)
+{
     std::string existingHost;
     std::string newHost;
     if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
@@ -368,9 +403,12 @@ BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return Fail(ERROR_ACCESS_DENIED);
-    const bool exclusive = !pn::kernel::RenameFlagsRefused();
-    if (!exclusive ||
-        renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) != 0) {
+    // What is moved, a link itself when it is one, to be looked at once it has the name.
+    const int moved = placed != nullptr ? open(existingHost.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    const auto move = [&]() -> BOOL {
+        const bool exclusive = !pn::kernel::RenameFlagsRefused();
+        if (exclusive && renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) == 0)
+            return TRUE;
         if (exclusive && errno != EINVAL && errno != ENOSYS)
             return FailWithHostErrno();
         // A file system without the exclusive rename: the new name is made as a second name,
@@ -384,7 +422,17 @@ BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
             unlink(newHost.c_str());
             return Fail(SystemErrorFromHost(error));
         }
-    }
+        return TRUE;
+    };
+    const BOOL done = move();
+    struct stat taken;
+    if (done && placed != nullptr)
+        *placed = moved >= 0 && fstat(moved, &taken) == 0 ? IdentityOf(taken) : PN_FILE_IDENTITY{};
+    if (moved >= 0)
+        close(moved);
+    if (!done)
+        return FALSE;
+    pn::kernel::BeforeFileStep();
     if (!SyncFolderOf(newHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;

@@ -180,6 +180,13 @@ struct PN_FILE_IDENTITY {
 // ERROR_FILE_NOT_FOUND when nothing is under the name (also when its folder is missing).
 BOOL PnGetFileIdentity(LPCSTR fileName, PN_FILE_IDENTITY* identity);
 
+// CreateHardLinkA, giving `before` the identity of the existing file right before the link and
+// `after` the identity of the new name right after it, which the link has given a new change
+// time: whoever meant to link one version tells from `before` whether it was that one, and from
+// `after` what that version is now. Each is all zero when it could not be looked at.
+BOOL PnCreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, PN_FILE_IDENTITY* before,
+                       PN_FILE_IDENTITY* after);
+
 #define REPLACEFILE_WRITE_THROUGH 0x00000001
 #define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
 
@@ -206,7 +213,12 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 // name by the time the call returns, after the folder's sync, may already be another program's.
 // Given whenever the replacement took the name (also with ERROR_WRITE_FAULT); all zero, which no
 // file has, when the file could not be looked at.
-BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags, PN_FILE_IDENTITY* placed);
+// With `expected`, only that version of the file is replaced: another identity under the name when
+// the call begins or right before the rename, or a write into the file during the rename that
+// changes its size or last write, leaves both files under their names with
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT.
+BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags,
+                    const PN_FILE_IDENTITY* expected, PN_FILE_IDENTITY* placed);
 
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_WRITE_THROUGH 0x00000008
@@ -226,6 +238,8 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
 // call returns; when the disk does not take it, the error is ERROR_WRITE_FAULT and the file has
 // the new name all the same.
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
+// MoveFileA, giving `placed` the identity of the moved file as PnReplaceFileA gives it.
+BOOL PnMoveFileA(LPCSTR existingFileName, LPCSTR newFileName, PN_FILE_IDENTITY* placed);
 
 // Whether both paths name one existing file: symbolic links are followed, and the hard links of
 // one file are that file. False when either cannot be found.
