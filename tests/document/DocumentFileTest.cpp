@@ -1197,8 +1197,9 @@ TEST_F(DocumentFileTest, AFileWrittenAtAnyStepOfASaveIsNeverWrittenOverUnasked)
                             Edit(document);
                             AnswerMessages(IDNO);
                             EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
-                            ASSERT_EQ(ShownMessages().size(), 1u) << "the next save asks";
-                            EXPECT_EQ(ShownMessages()[0].text, question);
+                            EXPECT_EQ(ShownMessages().size(), 1u) << "the next save asks";
+                            for (const ShownMessage& message : ShownMessages())
+                                EXPECT_EQ(message.text, question);
                             EXPECT_EQ(folder.ReadBytes(name), theirs);
                             ClearMessages();
                         }
