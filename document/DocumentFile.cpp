@@ -30,6 +30,8 @@ constexpr UINT StyleHand = MB_ICONHAND;
 const char BackupExtension[] = ".pn$";
 const char ReadOnlyText[] = "「%s」は読込み専用のため保存できません。";
 const char ChangedOnDiskText[] = "「%s」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+const char WrittenDuringTheSaveText[] =
+    "「%s」の保存中に、他のプログラムが元のファイルに書き込みました。その内容はバックアップファイル「%s」に残っています。";
 // The run-time's numbers (EEXIST, EIO) for a copy whose name was taken or that did not reach it.
 constexpr int CopyNameTaken = 17;
 constexpr int CopyNotPlaced = 5;
@@ -483,6 +485,16 @@ bool KeepOldFileAsBackup(const char* path, const char* backup, FileVersion* repl
     return CopyFileA(path, backup, TRUE) != FALSE;
 }
 
+// Whether the old file, now only the backup, was written after it left the name: a program that
+// opened it before the rename wrote into it through that. Its version is then the backup's.
+bool WrittenAfterItsRename(const char* backup, const FileVersion& replaced)
+{
+    const FileVersion kept = VersionUnder(backup);
+    return replaced.present && kept.present && kept.identity.volume == replaced.identity.volume &&
+           kept.identity.fileIndex == replaced.identity.fileIndex &&
+           !SameFileUnwritten(kept.identity, replaced.identity);
+}
+
 // How far the new file got: under the document's name with the folder's entry on the disk,
 // under the name but with an entry the disk did not take, or still under its temporary name.
 enum class Placing
@@ -607,6 +619,7 @@ void Document::Save()
         bool backupFailed = false;
         PN_FILE_IDENTITY placed = {};
         Placing placing = Placing::NotMoved;
+        FileVersion replaced;
         for (bool otherVersionMet = false;;)
         {
             if (!acceptVersionUnderName(otherVersionMet))
@@ -617,7 +630,7 @@ void Document::Save()
                 return;
             }
             // The backup is of the version replaced: made again when another took its place.
-            FileVersion replaced = accepted;
+            replaced = accepted;
             if (backupWanted && (!backupMade || accepted.present))
             {
                 backupFailed = !KeepOldFileAsBackup(target, backup, &replaced);
@@ -657,6 +670,9 @@ void Document::Save()
             SaveTemporary::SortOut(target);
             if (backupFailed)
                 ShowMessageF("「%s」のバックアップファイル作成に失敗しました。", StyleHand, path_);
+            else if (backupWanted && WrittenAfterItsRename(backup, replaced))
+                ShowMessageF(WrittenDuringTheSaveText, MB_ICONEXCLAMATION, FindFileNamePart(path_),
+                             FindFileNamePart(backup));
         }
     }
     if (saved)

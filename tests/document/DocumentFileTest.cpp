@@ -1212,6 +1212,37 @@ TEST_F(DocumentFileTest, AFileWrittenAtAnyStepOfASaveIsNeverWrittenOverUnasked)
         std::filesystem::remove(folder.Host(left));
 }
 
+// Another program that opened the file before the save's rename writes it through that opening
+// after the rename, when the file is no longer under the name: with make-backup the file lives on
+// as the backup, and the save tells the person that the other version is kept there.
+TEST_F(DocumentFileTest, AWriteIntoTheOldFileAfterItLeftTheNameIsToldAndKeptAsTheBackup)
+{
+    const std::string name = "a.pn";
+    Document* document = SavedDocument(name);
+    Edit(document);
+    const int opened = open(folder.Host(name).c_str(), O_WRONLY);
+    ASSERT_GE(opened, 0);
+    const std::string theirs = "another program's version";
+    bool written = false;
+    // The steps: the temporary file made, handed to the disk, linked as the backup, given the
+    // old file's permissions, renamed, and the folder synced.
+    pn::testing::WhenFileStep(6, [&] {
+        EXPECT_TRUE(TemporaryNames().empty()) << "the new file has the name";
+        written = ftruncate(opened, 0) == 0 && write(opened, theirs.data(), theirs.size()) == ssize_t(theirs.size());
+    });
+    ClearMessages();
+    EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+    pn::testing::ResetFileFaults();
+    close(opened);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_EQ(ShownMessages()[0].text, "「a.pn」の保存中に、他のプログラムが元のファイルに書き込みました。"
+                                       "その内容はバックアップファイル「a.pn$」に残っています。");
+    EXPECT_EQ(ShownMessages()[0].type, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(folder.ReadBytes(name + "$"), theirs);
+    ExpectSavedAsItsOwn(document, name);
+}
+
 // A save goes only over a file: onto a pipe, a socket, a device or a link to one, it fails with
 // the save failure before anything is written, and the node, the folder and the document stay
 // as they were.
