@@ -510,8 +510,9 @@ enum class Placing
 // it took the name.
 Placing PutInPlace(const char* temporary, const char* path, const FileVersion& replaced, PN_FILE_IDENTITY* placed)
 {
-    if ((replaced.present && PnReplaceFileA(path, temporary, 0, &replaced.identity, placed)) ||
-        ((!replaced.present || GetLastError() == ERROR_FILE_NOT_FOUND) && PnMoveFileA(temporary, path, placed)))
+    const bool done = replaced.present && PnReplaceFileA(path, temporary, 0, &replaced.identity, placed);
+    if (done || ((!replaced.present || GetLastError() == ERROR_FILE_NOT_FOUND) &&
+                 PnMoveFileExA(temporary, path, MOVEFILE_WRITE_THROUGH, placed)))
         return Placing::Done;
     return GetLastError() == ERROR_WRITE_FAULT ? Placing::NotOnDisk : Placing::NotMoved;
 }

@@ -210,7 +210,6 @@ BOOL PnCreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, PN_FILE_IDEN
     }
     // Linux answers a file system without hard links with EPERM.
     if (errno == EPERM) {
-        struct stat info;
         if (stat(existingHost.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
             return Fail(ERROR_NOT_SUPPORTED);
     }
@@ -331,8 +330,8 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
     pn::kernel::BeforeFileStep();
     // Only the file whose attributes were given is replaced: another one put under the name
     // meanwhile stays, and so does anything that is no file. The rename itself changes the
-    // replaced file's change time, so a version written in place while the attributes were given
-    // is told by its change time only here.
+    // replaced file's change time: a write in place that kept the size and the last write is
+    // told only by a look before it.
     struct stat taken;
     RenameOver renamed = RenameOver::Failed;
     if (expected != nullptr && !StillTheVersion(replacedHost, *expected))
@@ -354,13 +353,38 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
 {
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+        return Fail(ERROR_INVALID_PARAMETER);
     return PnMoveFileExA(existingFileName, newFileName, flags, nullptr);
 }
 
+namespace {
+
+// The file takes the new name in one step only when nothing has it: an exclusive rename, or where
+// the file system has none, a second name, which fails when it is taken, and the old one removed.
+BOOL MoveToFreeName(const std::string& existingHost, const std::string& newHost)
+{
+    const bool exclusive = !pn::kernel::RenameFlagsRefused();
+    if (exclusive && renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) == 0)
+        return TRUE;
+    if (exclusive && errno != EINVAL && errno != ENOSYS)
+        return FailWithHostErrno();
+    if (pn::kernel::HardLinksRefused())
+        return Fail(ERROR_NOT_SUPPORTED);
+    if (link(existingHost.c_str(), newHost.c_str()) != 0)
+        return errno == EPERM ? Fail(ERROR_NOT_SUPPORTED) : FailWithHostErrno();
+    if (unlink(existingHost.c_str()) != 0) {
+        const int error = errno;
+        unlink(newHost.c_str());
+        return Fail(SystemErrorFromHost(error));
+    }
+    return TRUE;
+}
+
+} // namespace
+
 BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed)
 {
-    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
-        return Fail(ERROR_INVALID_PARAMETER);
     std::string existingHost;
     std::string newHost;
     if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
@@ -371,14 +395,23 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
     // What is moved, a link itself when it is one, to be looked at once it has the name.
     const int moved = placed != nullptr ? open(existingHost.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
     struct stat taken;
-    const RenameOver renamed = pn::kernel::RenameOverFile(existingHost, newHost, nullptr, moved, &taken);
-    const int error = errno;
+    BOOL done = FALSE;
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+        done = MoveToFreeName(existingHost, newHost);
+        if (done && placed != nullptr && (moved < 0 || fstat(moved, &taken) != 0))
+            taken = {};
+    } else {
+        const RenameOver renamed = pn::kernel::RenameOverFile(existingHost, newHost, nullptr, moved, &taken);
+        if (renamed == RenameOver::Failed)
+            Fail(SystemErrorFromHost(errno));
+        else if (renamed != RenameOver::Done)
+            Fail(ERROR_ACCESS_DENIED);
+        done = renamed == RenameOver::Done;
+    }
     if (moved >= 0)
         close(moved);
-    if (renamed == RenameOver::Failed)
-        return Fail(SystemErrorFromHost(error));
-    if (renamed != RenameOver::Done)
-        return Fail(ERROR_ACCESS_DENIED);
+    if (!done)
+        return FALSE;
     if (placed != nullptr)
         *placed = IdentityOf(taken);
     if ((flags & MOVEFILE_WRITE_THROUGH) == 0)
@@ -391,11 +424,6 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
 
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
 {
-    return PnMoveFileA(existingFileName, newFileName, nullptr);
-}
-
-BOOL PnMoveFileA(LPCSTR existingFileName, LPCSTR newFileName, PN_FILE_IDENTITY* placed)
-{
     std::string existingHost;
     std::string newHost;
     if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
@@ -403,36 +431,8 @@ BOOL PnMoveFileA(LPCSTR existingFileName, LPCSTR newFileName, PN_FILE_IDENTITY* 
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return Fail(ERROR_ACCESS_DENIED);
-    // What is moved, a link itself when it is one, to be looked at once it has the name.
-    const int moved = placed != nullptr ? open(existingHost.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
-    const auto move = [&]() -> BOOL {
-        const bool exclusive = !pn::kernel::RenameFlagsRefused();
-        if (exclusive && renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) == 0)
-            return TRUE;
-        if (exclusive && errno != EINVAL && errno != ENOSYS)
-            return FailWithHostErrno();
-        // A file system without the exclusive rename: the new name is made as a second name,
-        // which fails when it is taken, and the old one goes.
-        if (pn::kernel::HardLinksRefused())
-            return Fail(ERROR_NOT_SUPPORTED);
-        if (link(existingHost.c_str(), newHost.c_str()) != 0)
-            return errno == EPERM ? Fail(ERROR_NOT_SUPPORTED) : FailWithHostErrno();
-        if (unlink(existingHost.c_str()) != 0) {
-            const int error = errno;
-            unlink(newHost.c_str());
-            return Fail(SystemErrorFromHost(error));
-        }
-        return TRUE;
-    };
-    const BOOL done = move();
-    struct stat taken;
-    if (done && placed != nullptr)
-        *placed = moved >= 0 && fstat(moved, &taken) == 0 ? IdentityOf(taken) : PN_FILE_IDENTITY{};
-    if (moved >= 0)
-        close(moved);
-    if (!done)
+    if (!MoveToFreeName(existingHost, newHost))
         return FALSE;
-    pn::kernel::BeforeFileStep();
     if (!SyncFolderOf(newHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;

@@ -38,7 +38,7 @@ void RefuseRenameFlags(bool refuse);
 // The nth step from now on that changes the files (a call of _tempfopen, _commit, _rename,
 // _remove, CreateHardLinkA, CopyFileA, MoveFileExA or MoveFileA, each of the two steps of
 // ReplaceFileA: giving the permissions and the rename, and the folder's sync after the rename of
-// ReplaceFileA, of MoveFileA or of MoveFileExA with MOVEFILE_WRITE_THROUGH) kills the process with SIGKILL
+// ReplaceFileA or of MoveFileExA with MOVEFILE_WRITE_THROUGH) kills the process with SIGKILL
 // before it acts: what the files look like when the process dies there. Meant for a child process
 // of the test.
 void KillBeforeFileStep(int nth);

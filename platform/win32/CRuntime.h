@@ -229,7 +229,9 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 // MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
 // does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
-// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it.
+// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it; also
+// without MOVEFILE_REPLACE_EXISTING, when the file takes the new name only while nothing has it,
+// as MoveFileA does (ERROR_ALREADY_EXISTS otherwise).
 BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed);
 
 // The file takes the new name in one step, within one volume, only when nothing has that name:
@@ -238,8 +240,6 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
 // call returns; when the disk does not take it, the error is ERROR_WRITE_FAULT and the file has
 // the new name all the same.
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
-// MoveFileA, giving `placed` the identity of the moved file as PnReplaceFileA gives it.
-BOOL PnMoveFileA(LPCSTR existingFileName, LPCSTR newFileName, PN_FILE_IDENTITY* placed);
 
 // Whether both paths name one existing file: symbolic links are followed, and the hard links of
 // one file are that file. False when either cannot be found.

@@ -1150,10 +1150,10 @@ TEST_F(RunTimeFiles, AReplacementOfOneVersionLeavesAnyOtherVersionUnderTheName)
     EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
     scratch.WriteBytes("new", "newer");
     SetLastError(0);
-    EXPECT_FALSE(PnMoveFileA(replacement.c_str(), target.c_str(), &placed));
+    EXPECT_FALSE(PnMoveFileExA(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH, &placed));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
     std::filesystem::remove(host);
-    ASSERT_TRUE(PnMoveFileA(replacement.c_str(), target.c_str(), &placed));
+    ASSERT_TRUE(PnMoveFileExA(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH, &placed));
     ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &now));
     EXPECT_TRUE(placed == now);
     EXPECT_EQ(scratch.ReadBytes("a.pn"), "newer");
