@@ -76,10 +76,10 @@ enum class RenameOver {
 
 // The file `from` takes the name `to` in one step; a file, a link or nothing under the name goes,
 // never a folder, a pipe, a socket or a device, nor, when `expected` is given, another file than
-// that one (through links) or that file written since (another size or last write). Where the file system exchanges two names in one step, what was under
-// the name is looked at only once it has left the name, and put back when it has to stay, so
-// that nothing put there at any moment is replaced; elsewhere the look comes right before the
-// rename. `placed`, when given, gets what the file open as `watched` is right after it took the
+// that one (through links) or that file written since (another size or last write). Where the
+// file system exchanges two names in one step, what was under the name is looked at only once it
+// has left the name, and put back when it has to stay, so that nothing put there at any moment
+// is replaced; elsewhere the look comes right before the rename. `placed`, when given, gets what the file open as `watched` is right after it took the
 // name, before anything else can write it (zeroed when it cannot be looked at). The thing
 // replaced, once off the name, lives on only under its other names; a process killed just then
 // leaves it under `from`.
