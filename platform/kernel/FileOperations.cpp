@@ -172,6 +172,16 @@ PN_FILE_IDENTITY IdentityOf(const struct stat& info)
     return identity;
 }
 
+// The identity of a file that took a name, from a look before the rename and one right after it:
+// a write into it in between, through the name, makes it another version than the one meant to
+// take the name, and the identity from before then matches nothing under the name.
+PN_FILE_IDENTITY PlacedIdentity(const struct stat& before, const struct stat& taken)
+{
+    const bool written = taken.st_size != before.st_size || taken.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                         taken.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+    return IdentityOf(written && before.st_ino != 0 && taken.st_ino != 0 ? before : taken);
+}
+
 // Whether the name leads to this very version of a file.
 bool StillTheVersion(const std::string& host, const PN_FILE_IDENTITY& expected)
 {
@@ -332,7 +342,10 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
     // meanwhile stays, and so does anything that is no file. The rename itself changes the
     // replaced file's change time: a write in place that kept the size and the last write is
     // told only by a look before it.
+    struct stat written = {};
     struct stat taken;
+    if (fstat(replacement, &written) != 0)
+        written = {};
     RenameOver renamed = RenameOver::Failed;
     if (expected != nullptr && !StillTheVersion(replacedHost, *expected))
         renamed = RenameOver::OtherFileInTheWay;
@@ -344,7 +357,7 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
     if (renamed != RenameOver::Done)
         return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     if (placed != nullptr)
-        *placed = IdentityOf(taken);
+        *placed = PlacedIdentity(written, taken);
     pn::kernel::BeforeFileStep();
     if (!SyncFolderOf(replacedHost))
         return Fail(ERROR_WRITE_FAULT);
@@ -394,7 +407,10 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
         return Fail(ERROR_ACCESS_DENIED);
     // What is moved, a link itself when it is one, to be looked at once it has the name.
     const int moved = placed != nullptr ? open(existingHost.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    struct stat written = {};
     struct stat taken;
+    if (moved < 0 || fstat(moved, &written) != 0)
+        written = {};
     BOOL done = FALSE;
     if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
         done = MoveToFreeName(existingHost, newHost);
@@ -413,7 +429,7 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
     if (!done)
         return FALSE;
     if (placed != nullptr)
-        *placed = IdentityOf(taken);
+        *placed = PlacedIdentity(written, taken);
     if ((flags & MOVEFILE_WRITE_THROUGH) == 0)
         return TRUE;
     pn::kernel::BeforeFileStep();

@@ -212,7 +212,9 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 // replacement as it was right after it took the name, taken of the file itself: what is under the
 // name by the time the call returns, after the folder's sync, may already be another program's.
 // Given whenever the replacement took the name (also with ERROR_WRITE_FAULT); all zero, which no
-// file has, when the file could not be looked at.
+// file has, when the file could not be looked at. Another program's write into it through the
+// name before that look leaves the identity it had before the rename, which nothing under the
+// name has.
 // With `expected`, only that version of the file is replaced: another identity under the name when
 // the call begins or right before the rename, or a write into the file during the rename that
 // changes its size or last write, leaves both files under their names with
