@@ -329,6 +329,11 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
     const int replacement = open(replacementHost.c_str(), O_RDONLY | O_CLOEXEC);
     if (replacement < 0)
         return FailWithHostErrno();
+    // The replacement as its maker left it, to tell a write into it before it is looked at under
+    // the name.
+    struct stat written = {};
+    if (fstat(replacement, &written) != 0)
+        written = {};
     const bool given = GiveAttributes(replacement, replaced);
     if (given && (flags & REPLACEFILE_WRITE_THROUGH) != 0)
         (void)fsync(replacement);
@@ -342,10 +347,7 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
     // meanwhile stays, and so does anything that is no file. The rename itself changes the
     // replaced file's change time: a write in place that kept the size and the last write is
     // told only by a look before it.
-    struct stat written = {};
     struct stat taken;
-    if (fstat(replacement, &written) != 0)
-        written = {};
     RenameOver renamed = RenameOver::Failed;
     if (expected != nullptr && !StillTheVersion(replacedHost, *expected))
         renamed = RenameOver::OtherFileInTheWay;

@@ -1148,6 +1148,18 @@ TEST_F(RunTimeFiles, AReplacementOfOneVersionLeavesAnyOtherVersionUnderTheName)
     ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &now));
     EXPECT_TRUE(placed == now);
     EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
+
+    // Another program that writes the replacement before it is looked at under the name makes it
+    // another version than the one its maker wrote: what is told matches nothing under the name.
+    scratch.WriteBytes("new", "new");
+    ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &accepted));
+    pn::testing::WhenFileStep(2, [&] { scratch.WriteBytes("new", "another program's"); });
+    ASSERT_TRUE(PnReplaceFileA(target.c_str(), replacement.c_str(), 0, &accepted, &placed));
+    pn::testing::ResetFileFaults();
+    ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &now));
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "another program's");
+    EXPECT_FALSE(placed == now);
+
     scratch.WriteBytes("new", "newer");
     SetLastError(0);
     EXPECT_FALSE(PnMoveFileExA(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH, &placed));
