@@ -30,6 +30,8 @@ constexpr UINT StyleHand = MB_ICONHAND;
 const char BackupExtension[] = ".pn$";
 const char ReadOnlyText[] = "「%s」は読込み専用のため保存できません。";
 const char ChangedOnDiskText[] = "「%s」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+const char WrittenDuringTheSaveText[] =
+    "「%s」の保存中に、他のプログラムが元のファイルに書き込みました。その内容はバックアップファイル「%s」に残っています。";
 // The run-time's numbers (EEXIST, EIO) for a copy whose name was taken or that did not reach it.
 constexpr int CopyNameTaken = 17;
 constexpr int CopyNotPlaced = 5;
@@ -425,22 +427,6 @@ int32_t WriteDocumentFile(Document* document, FILE* file)
     return WriteDocumentFile(document, file, document->IsSaveAsText());
 }
 
-// The old file takes the backup name as a second name (a copy where the file system has no
-// links), so that it keeps its own name until the new file takes it over.
-bool KeepOldFileAsBackup(const char* path, const char* backup)
-{
-    // An earlier backup goes first; one that cannot go (a folder, a pipe, a socket or a device,
-    // or one made read-only) stays.
-    if (_access(backup, 0) == 0 && (_access(backup, 2) != 0 || _remove(backup) != 0))
-        return false;
-    if (CreateHardLinkA(backup, path, nullptr))
-        return true;
-    // The first save has no old file.
-    if (GetLastError() == ERROR_FILE_NOT_FOUND)
-        return true;
-    return CopyFileA(path, backup, TRUE) != FALSE;
-}
-
 // The file a save replaces: the document's own, or where a symbolic link under its name leads
 // (through a chain of links), so that the link stays a link and the file it names gets the text.
 bool FindSavedFile(const char* path, char* target, int capacity)
@@ -469,6 +455,51 @@ FileVersion VersionUnder(const char* path)
     return version;
 }
 
+// One file, not written since: only its change time may differ, which the save's own backup link
+// and removal change.
+bool SameFileUnwritten(const PN_FILE_IDENTITY& a, const PN_FILE_IDENTITY& b)
+{
+    return a.volume == b.volume && a.fileIndex == b.fileIndex && a.size == b.size &&
+           a.lastWriteSeconds == b.lastWriteSeconds && a.lastWriteNanoseconds == b.lastWriteNanoseconds;
+}
+
+// The old file takes the backup name as a second name (a copy where the file system has no
+// links), so that it keeps its own name until the new file takes it over. The link changes the
+// change time of the version the save is to replace, `replaced`, which then takes it: only when
+// the file linked was that very version, so that another program's write before the link is
+// still another version.
+bool KeepOldFileAsBackup(const char* path, const char* backup, FileVersion* replaced)
+{
+    // An earlier backup goes first; one that cannot go (a folder, a pipe, a socket or a device,
+    // or one made read-only) stays. Removing a second name of the file itself changes it too.
+    const bool sameFile = PnIsSameFile(backup, path) != FALSE;
+    if (_access(backup, 0) == 0 && (_access(backup, 2) != 0 || _remove(backup) != 0))
+        return false;
+    PN_FILE_IDENTITY before, after;
+    if (PnCreateHardLinkA(backup, path, &before, &after))
+    {
+        const bool asReplaced =
+            before == replaced->identity || (sameFile && SameFileUnwritten(before, replaced->identity));
+        if (replaced->present && asReplaced && SameFileUnwritten(after, before))
+            replaced->identity = after;
+        return true;
+    }
+    // The first save has no old file.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND)
+        return true;
+    return CopyFileA(path, backup, TRUE) != FALSE;
+}
+
+// Whether the old file, now only the backup, was written after it left the name: a program that
+// opened it before the rename wrote into it through that. Its version is then the backup's.
+bool WrittenAfterItsRename(const char* backup, const FileVersion& replaced)
+{
+    const FileVersion kept = VersionUnder(backup);
+    return replaced.present && kept.present && kept.identity.volume == replaced.identity.volume &&
+           kept.identity.fileIndex == replaced.identity.fileIndex &&
+           !SameFileUnwritten(kept.identity, replaced.identity);
+}
+
 // How far the new file got: under the document's name with the folder's entry on the disk,
 // under the name but with an entry the disk did not take, or still under its temporary name.
 enum class Placing
@@ -482,13 +513,14 @@ enum class Placing
 };
 
 // The new file takes the document's name in one step, with the old file's permissions, owner
-// and group; at the first save there is no old file to replace. `placed` gets the new file's
-// identity as it was right after it took the name.
-Placing PutInPlace(const char* temporary, const char* path, PN_FILE_IDENTITY* placed)
+// and group. It replaces only the version given, and where there is none (a first save, a file
+// that went) takes only a free name. `placed` gets the new file's identity as it was right after
+// it took the name.
+Placing PutInPlace(const char* temporary, const char* path, const FileVersion& replaced, PN_FILE_IDENTITY* placed)
 {
-    if (PnReplaceFileA(path, temporary, 0, placed) ||
-        (GetLastError() == ERROR_FILE_NOT_FOUND &&
-         PnMoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, placed)))
+    const bool done = replaced.present && PnReplaceFileA(path, temporary, 0, &replaced.identity, placed);
+    if (done || ((!replaced.present || GetLastError() == ERROR_FILE_NOT_FOUND) &&
+                 PnMoveFileExA(temporary, path, MOVEFILE_WRITE_THROUGH, placed)))
         return Placing::Done;
     switch (GetLastError())
     {
@@ -578,32 +610,57 @@ void Document::Save()
     }
     else
     {
-        // Another program may have written the file while the new one was being written, or
-        // while the question was open: the person is asked again, about the version now there,
-        // right before the name changes hands. A file gone meanwhile has nothing to lose.
-        bool mayPlace = true;
-        for (FileVersion now = VersionUnder(target); mayPlace && now.present && !(now == accepted);
-             now = VersionUnder(target))
-        {
-            mayPlace = MayWriteOverOtherVersion();
-            accepted = now;
-        }
-        if (!mayPlace)
-        {
-            _remove(temporary);
-            error_ = true;
-            MessageBarPrintf("");
-            return;
-        }
+        // Another program may write the file at any moment: while the new one is written, while
+        // a question is open, while the backup is made. The person is asked about each other
+        // version under the name, right before the name changes hands; the rename then replaces
+        // only the version last looked at, and refuses any other. A file gone meanwhile has
+        // nothing to lose.
+        const auto acceptVersionUnderName = [&](bool otherVersionMet) {
+            for (FileVersion now = VersionUnder(target);; now = VersionUnder(target))
+            {
+                if (!now.present || (!otherVersionMet && now == accepted))
+                {
+                    accepted = now;
+                    return true;
+                }
+                if (!MayWriteOverOtherVersion())
+                    return false;
+                accepted = now;
+                otherVersionMet = false;
+            }
+        };
         // Without make-backup an earlier backup is left alone. With it, a backup that could not
         // be made is told, but the new file is saved all the same. A document opened from its
         // own backup has the backup's name: it is replaced directly.
-        const bool backupFailed =
-            MakeBackup && lstrcmpiA(backup, target) != 0 && !KeepOldFileAsBackup(target, backup);
-        // Whatever became of the backup, the name keeps opening the old file or the new one; a
-        // refused rename leaves the saved data in the temporary file.
+        const bool backupWanted = MakeBackup && lstrcmpiA(backup, target) != 0;
+        bool backupMade = false;
+        bool backupFailed = false;
         PN_FILE_IDENTITY placed = {};
-        const Placing placing = PutInPlace(temporary, target, &placed);
+        Placing placing = Placing::NotMoved;
+        FileVersion replaced;
+        for (bool otherVersionMet = false;;)
+        {
+            if (!acceptVersionUnderName(otherVersionMet))
+            {
+                _remove(temporary);
+                error_ = true;
+                MessageBarPrintf("");
+                return;
+            }
+            // The backup is of the version replaced: made again when another took its place.
+            replaced = accepted;
+            if (backupWanted && (!backupMade || accepted.present))
+            {
+                backupFailed = !KeepOldFileAsBackup(target, backup, &replaced);
+                backupMade = true;
+            }
+            // Whatever became of the backup, the name keeps opening the old file or the new one; a
+            // refused rename leaves the saved data in the temporary file.
+            placing = PutInPlace(temporary, target, replaced, &placed);
+            otherVersionMet = placing == Placing::NotMoved && !(VersionUnder(target) == replaced);
+            if (!otherVersionMet)
+                break;
+        }
         // Taken of the file this save wrote, after its own permissions and rename, which change
         // its change time, and not of whatever is under the name once the folder's entry is on
         // the disk: the next save compares with it, so that any other version there by then,
@@ -631,11 +688,20 @@ void Document::Save()
             // What the exchange left under the temporary's name carries no mark and stays.
             SaveTemporary::SortOut(target);
             if (placing == Placing::Exchanged)
+            {
+                MessageBarPrintf("");
                 ShowMessageF(ExchangedText, StyleHand, path_, temporary);
+            }
             if (backupFailed)
             {
                 MessageBarPrintf("");
                 ShowMessageF("「%s」のバックアップファイル作成に失敗しました。", StyleHand, path_);
+            }
+            else if (backupWanted && WrittenAfterItsRename(backup, replaced))
+            {
+                MessageBarPrintf("");
+                ShowMessageF(WrittenDuringTheSaveText, MB_ICONEXCLAMATION, FindFileNamePart(path_),
+                             FindFileNamePart(backup));
             }
         }
     }

@@ -22,6 +22,7 @@ int accessError = 0;
 int killCountdown = 0;
 int actionCountdown = 0;
 std::function<void()> stepAction;
+std::function<void()> confirmedAction;
 bool hardLinksRefused = false;
 bool renameFlagsRefused = false;
 int fileLockRefusal = 0;
@@ -104,6 +105,7 @@ void WhenFileStep(int nth, std::function<void()> action)
     actionCountdown = nth;
     stepAction = std::move(action);
 }
+void WhenVersionConfirmed(std::function<void()> action) { confirmedAction = std::move(action); }
 void HonourReadPermission(bool honour) { readPermissionHonoured = honour; }
 
 void ResetFileFaults()
@@ -117,6 +119,7 @@ void ResetFileFaults()
     killCountdown = 0;
     actionCountdown = 0;
     stepAction = nullptr;
+    confirmedAction = nullptr;
     hardLinksRefused = false;
     renameFlagsRefused = false;
     fileLockRefusal = 0;
@@ -176,6 +179,14 @@ void BeforeFileStep()
         if (action)
             action();
     }
+}
+
+void VersionConfirmed()
+{
+    std::function<void()> action = std::move(confirmedAction);
+    confirmedAction = nullptr;
+    if (action)
+        action();
 }
 
 FILE* InnerStream(FILE* stream)

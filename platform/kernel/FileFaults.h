@@ -26,6 +26,8 @@ int ExchangeBackFaultDue();
 bool ReadingRefused(unsigned mode);
 // Kills the process when this is the step a test asked to die at.
 void BeforeFileStep();
+// Runs what a test asked to happen once a replaced version was found still under its name.
+void VersionConfirmed();
 // The stream a test's write fault wrapped, or the stream itself.
 FILE* InnerStream(FILE* stream);
 

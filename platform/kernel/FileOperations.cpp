@@ -183,22 +183,54 @@ PN_FILE_IDENTITY IdentityOf(const struct stat& info)
     return identity;
 }
 
+// The identity of a file that took a name, from a look before the rename and one right after it:
+// a write into it in between, through the name, makes it another version than the one meant to
+// take the name, and the identity from before then matches nothing under the name.
+PN_FILE_IDENTITY PlacedIdentity(const struct stat& before, const struct stat& taken)
+{
+    const bool written = taken.st_size != before.st_size || taken.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                         taken.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+    return IdentityOf(written && before.st_ino != 0 && taken.st_ino != 0 ? before : taken);
+}
+
+// Whether the name leads to this very version of a file.
+bool StillTheVersion(const std::string& host, const PN_FILE_IDENTITY& expected)
+{
+    struct stat info;
+    return stat(host.c_str(), &info) == 0 && IdentityOf(info) == expected;
+}
+
 } // namespace
 
 BOOL CreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, LPSECURITY_ATTRIBUTES)
 {
+    return PnCreateHardLinkA(newFileName, existingFileName, nullptr, nullptr);
+}
+
+BOOL PnCreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, PN_FILE_IDENTITY* before,
+                       PN_FILE_IDENTITY* after)
+{
     std::string newHost;
     std::string existingHost;
+    if (before != nullptr)
+        *before = {};
+    if (after != nullptr)
+        *after = {};
     if (!MapPath(newFileName, newHost) || !MapPath(existingFileName, existingHost))
         return Fail(ERROR_PATH_NOT_FOUND);
     pn::kernel::BeforeFileStep();
     if (pn::kernel::HardLinksRefused())
         return Fail(ERROR_NOT_SUPPORTED);
-    if (link(existingHost.c_str(), newHost.c_str()) == 0)
+    struct stat info;
+    if (before != nullptr && stat(existingHost.c_str(), &info) == 0)
+        *before = IdentityOf(info);
+    if (link(existingHost.c_str(), newHost.c_str()) == 0) {
+        if (after != nullptr && lstat(newHost.c_str(), &info) == 0)
+            *after = IdentityOf(info);
         return TRUE;
+    }
     // Linux answers a file system without hard links with EPERM.
     if (errno == EPERM) {
-        struct stat info;
         if (stat(existingHost.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
             return Fail(ERROR_NOT_SUPPORTED);
     }
@@ -286,10 +318,11 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 {
     if (backupFileName != nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
-    return PnReplaceFileA(replacedFileName, replacementFileName, flags, nullptr);
+    return PnReplaceFileA(replacedFileName, replacementFileName, flags, nullptr, nullptr);
 }
 
-BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags, PN_FILE_IDENTITY* placed)
+BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags,
+                    const PN_FILE_IDENTITY* expected, PN_FILE_IDENTITY* placed)
 {
     std::string replacedHost;
     std::string replacementHost;
@@ -300,11 +333,18 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
         return FailWithHostErrno();
     if (!S_ISREG(replaced.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
+    if (expected != nullptr && !(IdentityOf(replaced) == *expected))
+        return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
 
     pn::kernel::BeforeFileStep();
     const int replacement = open(replacementHost.c_str(), O_RDONLY | O_CLOEXEC);
     if (replacement < 0)
         return FailWithHostErrno();
+    // The replacement as its maker left it, to tell a write into it before it is looked at under
+    // the name.
+    struct stat written = {};
+    if (fstat(replacement, &written) != 0)
+        written = {};
     const bool given = GiveAttributes(replacement, replaced);
     if (given && (flags & REPLACEFILE_WRITE_THROUGH) != 0)
         (void)fsync(replacement);
@@ -315,18 +355,25 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 
     pn::kernel::BeforeFileStep();
     // Only the file whose attributes were given is replaced: another one put under the name
-    // meanwhile stays, and so does anything that is no file.
+    // meanwhile stays, and so does anything that is no file. The rename itself changes the
+    // replaced file's change time: a write in place that kept the size and the last write is
+    // told only by a look before it.
     struct stat taken;
-    const RenameOver renamed = pn::kernel::RenameFaultDue()
-                                   ? RenameOver::Failed
-                                   : pn::kernel::RenameOverFile(replacementHost, replacedHost, &replaced, replacement, &taken);
+    RenameOver renamed = RenameOver::Failed;
+    const bool otherVersion = expected != nullptr && !StillTheVersion(replacedHost, *expected);
+    if (expected != nullptr && !otherVersion)
+        pn::kernel::VersionConfirmed();
+    if (otherVersion)
+        renamed = RenameOver::OtherFileInTheWay;
+    else if (!pn::kernel::RenameFaultDue())
+        renamed = pn::kernel::RenameOverFile(replacementHost, replacedHost, &replaced, replacement, &taken);
     close(replacement);
     if (renamed == RenameOver::NodeInTheWay)
         return RefusedRename(replacementHost, ERROR_ACCESS_DENIED);
     if (renamed != RenameOver::Done && renamed != RenameOver::Exchanged)
         return RefusedRename(replacementHost, ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     if (placed != nullptr)
-        *placed = IdentityOf(taken);
+        *placed = PlacedIdentity(written, taken);
     pn::kernel::BeforeFileStep();
     if (renamed == RenameOver::Exchanged) {
         (void)SyncFolderOf(replacedHost);
@@ -339,13 +386,52 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
 {
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+        return Fail(ERROR_INVALID_PARAMETER);
     return PnMoveFileExA(existingFileName, newFileName, flags, nullptr);
 }
 
+namespace {
+
+// The file takes the new name in one step only when nothing has it: an exclusive rename, or where
+// the file system has none, a second name, which fails when it is taken, and the old one removed.
+BOOL MoveToFreeName(const std::string& existingHost, const std::string& newHost)
+{
+    const bool exclusive = !pn::kernel::RenameFlagsRefused();
+    if (exclusive && renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) == 0)
+        return TRUE;
+    if (exclusive && errno != EINVAL && errno != ENOSYS)
+        return FailWithHostErrno();
+    if (pn::kernel::HardLinksRefused())
+        return Fail(ERROR_NOT_SUPPORTED);
+    if (link(existingHost.c_str(), newHost.c_str()) != 0)
+        return errno == EPERM ? Fail(ERROR_NOT_SUPPORTED) : FailWithHostErrno();
+    if (unlink(existingHost.c_str()) != 0) {
+        const int error = errno;
+        unlink(newHost.c_str());
+        return Fail(SystemErrorFromHost(error));
+    }
+    return TRUE;
+}
+
+// MoveToFreeName for a file that may be a temporary: its mark goes before it takes the new name,
+// and comes back when it keeps its own.
+BOOL MoveUnmarkedToFreeName(const std::string& existingHost, const std::string& newHost)
+{
+    std::string mark;
+    if (!pn::kernel::TemporaryMark::Take(existingHost, mark))
+        return Fail(ERROR_ACCESS_DENIED);
+    if (MoveToFreeName(existingHost, newHost))
+        return TRUE;
+    const DWORD error = GetLastError();
+    pn::kernel::TemporaryMark::PutBack(existingHost, mark);
+    return Fail(error);
+}
+
+} // namespace
+
 BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed)
 {
-    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
-        return Fail(ERROR_INVALID_PARAMETER);
     std::string existingHost;
     std::string newHost;
     if (!MapPath(existingFileName, existingHost) || !MapPath(newFileName, newHost))
@@ -355,18 +441,33 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
         return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
     // What is moved, a link itself when it is one, to be looked at once it has the name.
     const int moved = placed != nullptr ? open(existingHost.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    struct stat written = {};
     struct stat taken;
-    const RenameOver renamed = pn::kernel::RenameOverFile(existingHost, newHost, nullptr, moved, &taken);
-    const int error = errno;
+    if (moved < 0 || fstat(moved, &written) != 0)
+        written = {};
+    BOOL done = FALSE;
+    bool exchanged = false;
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+        done = MoveUnmarkedToFreeName(existingHost, newHost);
+        if (done && placed != nullptr && (moved < 0 || fstat(moved, &taken) != 0))
+            taken = {};
+    } else {
+        const RenameOver renamed = pn::kernel::RenameOverFile(existingHost, newHost, nullptr, moved, &taken);
+        if (renamed == RenameOver::Failed)
+            Fail(SystemErrorFromHost(errno));
+        else if (renamed != RenameOver::Done && renamed != RenameOver::Exchanged)
+            Fail(ERROR_ACCESS_DENIED);
+        exchanged = renamed == RenameOver::Exchanged;
+        done = renamed == RenameOver::Done || exchanged;
+    }
+    const DWORD error = GetLastError();
     if (moved >= 0)
         close(moved);
-    if (renamed == RenameOver::Failed)
-        return RefusedRename(existingHost, SystemErrorFromHost(error));
-    if (renamed != RenameOver::Done && renamed != RenameOver::Exchanged)
-        return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
+    if (!done)
+        return RefusedRename(existingHost, error);
     if (placed != nullptr)
-        *placed = IdentityOf(taken);
-    if (renamed == RenameOver::Exchanged) {
+        *placed = PlacedIdentity(written, taken);
+    if (exchanged) {
         if ((flags & MOVEFILE_WRITE_THROUGH) != 0)
             (void)SyncFolderOf(newHost);
         return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
@@ -379,32 +480,6 @@ BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_
     return TRUE;
 }
 
-namespace {
-
-BOOL MoveToFreeName(const std::string& existingHost, const std::string& newHost)
-{
-    const bool exclusive = !pn::kernel::RenameFlagsRefused();
-    if (!exclusive ||
-        renameat2(AT_FDCWD, existingHost.c_str(), AT_FDCWD, newHost.c_str(), RENAME_NOREPLACE) != 0) {
-        if (exclusive && errno != EINVAL && errno != ENOSYS)
-            return FailWithHostErrno();
-        // A file system without the exclusive rename: the new name is made as a second name,
-        // which fails when it is taken, and the old one goes.
-        if (pn::kernel::HardLinksRefused())
-            return Fail(ERROR_NOT_SUPPORTED);
-        if (link(existingHost.c_str(), newHost.c_str()) != 0)
-            return errno == EPERM ? Fail(ERROR_NOT_SUPPORTED) : FailWithHostErrno();
-        if (unlink(existingHost.c_str()) != 0) {
-            const int error = errno;
-            unlink(newHost.c_str());
-            return Fail(SystemErrorFromHost(error));
-        }
-    }
-    return TRUE;
-}
-
-} // namespace
-
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
 {
     std::string existingHost;
@@ -414,14 +489,8 @@ BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
     pn::kernel::BeforeFileStep();
     if (pn::kernel::RenameFaultDue())
         return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
-    std::string mark;
-    if (!pn::kernel::TemporaryMark::Take(existingHost, mark))
-        return RefusedRename(existingHost, ERROR_ACCESS_DENIED);
-    if (!MoveToFreeName(existingHost, newHost)) {
-        const DWORD error = GetLastError();
-        pn::kernel::TemporaryMark::PutBack(existingHost, mark);
-        return RefusedRename(existingHost, error);
-    }
+    if (!MoveUnmarkedToFreeName(existingHost, newHost))
+        return RefusedRename(existingHost, GetLastError());
     if (!SyncFolderOf(newHost))
         return Fail(ERROR_WRITE_FAULT);
     return TRUE;

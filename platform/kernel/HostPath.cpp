@@ -266,7 +266,8 @@ bool ReplaceFileWhole(const std::string& hostPath, std::string_view content, boo
 namespace {
 
 // Whether what is under the name may be replaced: nothing, a link to nothing, a file, and the
-// expected one when one is.
+// expected one when one is, unwritten since. Its change time is no sign: the exchanging rename
+// changes it.
 RenameOver WhatMayGo(const std::string& hostPath, const struct stat* expected)
 {
     struct stat info;
@@ -274,7 +275,9 @@ RenameOver WhatMayGo(const std::string& hostPath, const struct stat* expected)
         return RenameOver::Done;
     if (!S_ISREG(info.st_mode))
         return RenameOver::NodeInTheWay;
-    if (expected != nullptr && (info.st_dev != expected->st_dev || info.st_ino != expected->st_ino))
+    if (expected != nullptr &&
+        (info.st_dev != expected->st_dev || info.st_ino != expected->st_ino || info.st_size != expected->st_size ||
+         info.st_mtim.tv_sec != expected->st_mtim.tv_sec || info.st_mtim.tv_nsec != expected->st_mtim.tv_nsec))
         return RenameOver::OtherFileInTheWay;
     return RenameOver::Done;
 }

@@ -68,7 +68,7 @@ enum class RenameOver {
     // A folder, a pipe, a socket or a device is under the name (also through a link); it stays,
     // and so does the file that was to take the name.
     NodeInTheWay,
-    // Another file than the one expected is under the name; both stay.
+    // Another file than the one expected, or a later version of it, is under the name; both stay.
     OtherFileInTheWay,
     // The rename failed (errno says why), and nothing changed.
     Failed,
@@ -79,12 +79,13 @@ enum class RenameOver {
 
 // The file `from` takes the name `to` in one step; a file, a link or nothing under the name goes,
 // never a folder, a pipe, a socket or a device, nor, when `expected` is given, another file than
-// that one (through links). Where the file system exchanges two names in one step, what was under
-// the name is looked at only once it has left the name, and put back when it has to stay, so
-// that nothing put there at any moment is replaced; elsewhere the look comes right before the
-// rename; should what was put aside fail to go back, the two have exchanged names (Exchanged).
-// A temporary's mark is taken off the file before it takes the name, and put back when it keeps
-// its own. `placed`, when given, gets what the file open as `watched` is right after it took the
+// that one (through links) or that file written since (another size or last write). Where the
+// file system exchanges two names in one step, what was under the name is looked at only once it
+// has left the name, and put back when it has to stay, so that nothing put there at any moment
+// is replaced; elsewhere the look comes right before the rename; should what was put aside fail
+// to go back, the two have exchanged names (Exchanged). A temporary's mark is taken off the file
+// before it takes the name, and put back when it keeps its own. `placed`, when given, gets what
+// the file open as `watched` is right after it took the
 // name, before anything else can write it (zeroed when it cannot be looked at). The thing
 // replaced, once off the name, lives on only under its other names; a process killed just then
 // leaves it under `from`.

@@ -52,6 +52,10 @@ void KillBeforeFileStep(int nth);
 // Before the nth of those steps from now on, the action runs, once: what another program does at
 // that moment of a save (the step before _commit has the temporary file written, for one).
 void WhenFileStep(int nth, std::function<void()> action);
+// Once, right after a replacement of one version (PnReplaceFileA with the version given) found
+// that version still under the name, the action runs before the rename: what another program
+// does in the moment no look can cover.
+void WhenVersionConfirmed(std::function<void()> action);
 // A file whose owner has no read permission is refused to every reader (_access asking for
 // reading, the opening of a file to read) with EACCES, as it is to a process without privilege:
 // a test that runs as the super-user then meets it as a person does.

@@ -212,6 +212,12 @@ FILE* PnOpenLeftover(LPCSTR path, LPSTR fileName, int capacity, PN_FILE_IDENTITY
 // Removes the leftover open as `file` (PnOpenLeftover), as _remove does, while the name still
 // leads to it: what has come under the name since stays. -1 with errno 13 when it does not.
 int PnRemoveLeftover(LPCSTR path, FILE* file);
+// CreateHardLinkA, giving `before` the identity of the existing file right before the link and
+// `after` the identity of the new name right after it, which the link has given a new change
+// time: whoever meant to link one version tells from `before` whether it was that one, and from
+// `after` what that version is now. Each is all zero when it could not be looked at.
+BOOL PnCreateHardLinkA(LPCSTR newFileName, LPCSTR existingFileName, PN_FILE_IDENTITY* before,
+                       PN_FILE_IDENTITY* after);
 
 #define REPLACEFILE_WRITE_THROUGH 0x00000001
 #define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
@@ -241,8 +247,15 @@ BOOL ReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, LPCSTR ba
 // replacement as it was right after it took the name, taken of the file itself: what is under the
 // name by the time the call returns, after the folder's sync, may already be another program's.
 // Given whenever the replacement took the name (also with ERROR_WRITE_FAULT); all zero, which no
-// file has, when the file could not be looked at.
-BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags, PN_FILE_IDENTITY* placed);
+// file has, when the file could not be looked at. Another program's write into it through the
+// name before that look leaves the identity it had before the rename, which nothing under the
+// name has.
+// With `expected`, only that version of the file is replaced: another identity under the name when
+// the call begins or right before the rename, or a write into the file during the rename that
+// changes its size or last write, leaves both files under their names with
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT.
+BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD flags,
+                    const PN_FILE_IDENTITY* expected, PN_FILE_IDENTITY* placed);
 
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_WRITE_THROUGH 0x00000008
@@ -253,9 +266,11 @@ BOOL PnReplaceFileA(LPCSTR replacedFileName, LPCSTR replacementFileName, DWORD f
 // MOVEFILE_WRITE_THROUGH the folder's entry is on the disk when the call returns; when the disk
 // does not take it, the error is ERROR_WRITE_FAULT and the file has the new name all the same.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
-// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it. Both
-// fail with ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 as PnReplaceFileA does (a folder, a pipe, a socket
-// or a device that could not be put back under the new name has the old one then).
+// MoveFileExA, giving `placed` the identity of the moved file as PnReplaceFileA gives it; also
+// without MOVEFILE_REPLACE_EXISTING, when the file takes the new name only while nothing has it,
+// as MoveFileA does (ERROR_ALREADY_EXISTS otherwise). With MOVEFILE_REPLACE_EXISTING both fail
+// with ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 as PnReplaceFileA does (a folder, a pipe, a socket or a
+// device that could not be put back under the new name has the old one then).
 BOOL PnMoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags, PN_FILE_IDENTITY* placed);
 
 // The file takes the new name in one step, within one volume, only when nothing has that name:

@@ -1143,6 +1143,163 @@ TEST_F(DocumentFileTest, AFileWrittenWhileTheFolderEntryGoesToTheDiskIsAskedAbou
         }
 }
 
+// Another program writes the file at any step of a save: in place, in place keeping its size
+// and times, or by putting another file under the name; with and without backups, at a first save
+// and a later one. Its version is never written over unasked: either the save asks about it, No
+// leaving it under the name and Yes saving with it as the backup, or it came after the new file
+// took the name, where it stays and the next save asks. A finished save's backup is the version
+// it replaced, never one it only meant to replace.
+TEST_F(DocumentFileTest, AFileWrittenAtAnyStepOfASaveIsNeverWrittenOverUnasked)
+{
+    const std::string name = "a.pn";
+    const std::string host = folder.Host(name);
+    const std::string question = "「a.pn」は、開いた後に他のプログラムによって変更されています。上書きしますか?";
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        bool needsAFile;
+    };
+    const Write writes[] = {
+        {"rewritten in place", [&] { folder.WriteBytes(name, "another program's version"); }, false},
+        {"rewritten in place with the same size and the old times put back",
+         [&] { RewriteInPlaceKeepingTheTimes(host); }, true},
+        {"another file put under the name",
+         [&] {
+             folder.WriteBytes("theirs", "another program's version");
+             ASSERT_EQ(rename(folder.Host("theirs").c_str(), host.c_str()), 0);
+         },
+         false},
+    };
+    for (int makeBackup : {0, 1})
+        for (bool first : {true, false})
+            for (const Write& each : writes)
+                for (int answer : {IDNO, IDYES})
+                {
+                    if (first && each.needsAFile)
+                        continue;
+                    MakeBackup = makeBackup;
+                    bool stepsLeft = true;
+                    for (int step = 1; stepsLeft && step < 30; ++step)
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << "make-backup " << makeBackup << (first ? ", the first save, " : ", a later save, ")
+                                     << each.what << ", at step " << step << ", answered " << (answer == IDNO ? "No" : "Yes"));
+                        for (const std::string& left : FolderNames())
+                            std::filesystem::remove(folder.Host(left));
+                        Document* document = nullptr;
+                        if (first)
+                        {
+                            document = NewDocumentWith("あいう\nabcz");
+                            ASSERT_TRUE(document->SetPath(folder.Program(name).c_str()));
+                        }
+                        else
+                        {
+                            document = SavedDocument(name);
+                            Edit(document);
+                        }
+                        const std::string ours = folder.ReadBytes(name);
+                        std::string theirs;
+                        bool written = false;
+                        pn::testing::WhenFileStep(step, [&] {
+                            each.write();
+                            theirs = folder.ReadBytes(name);
+                            written = true;
+                        });
+                        ClearMessages();
+                        AnswerMessages(answer);
+                        const int saved = document->HandleCommand(0, Document::CommandSave);
+                        pn::testing::ResetFileFaults();
+                        const std::vector<ShownMessage> shown = ShownMessages();
+                        ClearMessages();
+                        stepsLeft = written;
+                        if (!written)
+                        {
+                            EXPECT_EQ(saved, 1) << LastMessage();
+                            RemoveDocument(document);
+                            continue;
+                        }
+                        ASSERT_FALSE(shown.empty() && saved != 1) << "the save failed unasked";
+                        for (const ShownMessage& message : shown)
+                            EXPECT_EQ(message.text, question) << "no other message";
+                        if (!shown.empty() && answer == IDNO)
+                        {
+                            EXPECT_EQ(saved, 0);
+                            EXPECT_EQ(folder.ReadBytes(name), theirs) << "No leaves the other version";
+                            EXPECT_TRUE(document->GetBody()->IsModified());
+                            if (folder.Exists(name + "$"))
+                            {
+                                const std::string backup = folder.ReadBytes(name + "$");
+                                EXPECT_TRUE(backup == ours || backup == theirs) << "a backup of neither version";
+                            }
+                        }
+                        else if (!shown.empty())
+                        {
+                            EXPECT_EQ(saved, 1);
+                            EXPECT_FALSE(document->GetBody()->IsModified());
+                            EXPECT_NE(folder.ReadBytes(name), theirs);
+                            if (makeBackup)
+                            {
+                                EXPECT_EQ(folder.ReadBytes(name + "$"), theirs) << "the version written over is the backup";
+                            }
+                        }
+                        else
+                        {
+                            // Unasked, the other version came after the new file had the name.
+                            EXPECT_EQ(saved, 1);
+                            EXPECT_EQ(folder.ReadBytes(name), theirs) << "written over unasked";
+                            if (makeBackup && !first)
+                            {
+                                EXPECT_EQ(folder.ReadBytes(name + "$"), ours) << "the backup is the version replaced";
+                            }
+                            Edit(document);
+                            AnswerMessages(IDNO);
+                            EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 0);
+                            EXPECT_EQ(ShownMessages().size(), 1u) << "the next save asks";
+                            for (const ShownMessage& message : ShownMessages())
+                                EXPECT_EQ(message.text, question);
+                            EXPECT_EQ(folder.ReadBytes(name), theirs);
+                            ClearMessages();
+                        }
+                        EXPECT_TRUE(TemporaryNames().empty());
+                        RemoveDocument(document);
+                    }
+                    EXPECT_FALSE(stepsLeft) << "the save had more steps than the test tried";
+                }
+    for (const std::string& left : FolderNames())
+        std::filesystem::remove(folder.Host(left));
+}
+
+// Another program that opened the file before the save's rename writes it through that opening
+// after the rename, when the file is no longer under the name: with make-backup the file lives on
+// as the backup, and the save tells the person that the other version is kept there.
+TEST_F(DocumentFileTest, AWriteIntoTheOldFileAfterItLeftTheNameIsToldAndKeptAsTheBackup)
+{
+    const std::string name = "a.pn";
+    Document* document = SavedDocument(name);
+    Edit(document);
+    const int opened = open(folder.Host(name).c_str(), O_WRONLY);
+    ASSERT_GE(opened, 0);
+    const std::string theirs = "another program's version";
+    bool written = false;
+    // The steps: the temporary file made, handed to the disk, linked as the backup, given the
+    // old file's permissions, renamed, and the folder synced.
+    pn::testing::WhenFileStep(6, [&] {
+        EXPECT_TRUE(TemporaryNames().empty()) << "the new file has the name";
+        written = ftruncate(opened, 0) == 0 && write(opened, theirs.data(), theirs.size()) == ssize_t(theirs.size());
+    });
+    ClearMessages();
+    EXPECT_EQ(document->HandleCommand(0, Document::CommandSave), 1);
+    pn::testing::ResetFileFaults();
+    close(opened);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_EQ(ShownMessages()[0].text, "「a.pn」の保存中に、他のプログラムが元のファイルに書き込みました。"
+                                       "その内容はバックアップファイル「a.pn$」に残っています。");
+    EXPECT_EQ(ShownMessages()[0].type, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(folder.ReadBytes(name + "$"), theirs);
+    ExpectSavedAsItsOwn(document, name);
+}
+
 // A save goes only over a file: onto a pipe, a socket, a device or a link to one, it fails with
 // the save failure before anything is written, and the node, the folder and the document stay
 // as they were.

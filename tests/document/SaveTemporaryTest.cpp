@@ -641,9 +641,9 @@ TEST_F(SaveTemporaryTest, AnExchangeThatCannotBePutBackIsToldAndRemovesNothing)
     Document* document = EditedDocument();
     std::string temporary;
     bool written = false;
-    // The steps of a later save: the temporary made, handed to the disk, given the old file's
-    // permissions, renamed.
-    pn::testing::WhenFileStep(4, [&] {
+    // Another program puts its file under the name after the save's last look at it, as the
+    // rename is made.
+    pn::testing::WhenVersionConfirmed([&] {
         ASSERT_EQ(TemporaryNames().size(), 1u);
         temporary = TemporaryNames()[0];
         folder.WriteBytes("theirs", "another program's version");

@@ -781,7 +781,7 @@ TEST_F(RunTimeFiles, AnExchangeThatCannotBePutBackIsToldApartAndLeavesNoMarkedFi
     });
     pn::testing::FailExchangeBack(1, EIO);
     PN_FILE_IDENTITY placed = {};
-    EXPECT_FALSE(PnReplaceFileA(scratch.Program("a.pn").c_str(), temporary, 0, &placed));
+    EXPECT_FALSE(PnReplaceFileA(scratch.Program("a.pn").c_str(), temporary, 0, nullptr, &placed));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2));
     pn::testing::ResetFileFaults();
     EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
@@ -1304,6 +1304,160 @@ TEST_F(RunTimeFiles, AFilesIdentityChangesWithEveryNewVersionUnderItsName)
     SetLastError(0);
     EXPECT_FALSE(PnGetFileIdentity(scratch.Program("none.pn").c_str(), &none));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+// A replacement of one version of a file replaces only that version: a write of another program
+// before the call, while the permissions are given or right before the rename, in place (also one
+// that keeps the size and puts the old times back) or by another file under the name, leaves both
+// files as they are. A write during the exchanging rename itself is put back as well when it
+// changed the size or the last write: the rename changes the file's change time, so that is all
+// that still tells. Alike where the file system exchanges two names in one step and where it has
+// no such rename.
+TEST_F(RunTimeFiles, AReplacementOfOneVersionLeavesAnyOtherVersionUnderTheName)
+{
+    const std::string target = scratch.Program("a.pn");
+    const std::string replacement = scratch.Program("new");
+    const std::string host = scratch.Host("a.pn");
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        bool toldDuringTheRename;
+    };
+    const Write writes[] = {
+        {"rewritten in place, longer", [&] { scratch.WriteBytes("a.pn", "another program's"); }, true},
+        {"rewritten in place a nanosecond later",
+         [&] {
+             struct stat old = {};
+             ASSERT_EQ(stat(host.c_str(), &old), 0);
+             scratch.WriteBytes("a.pn", "OLD");
+             struct timespec times[2] = {old.st_atim, old.st_mtim};
+             times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000L;
+             ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+         },
+         true},
+        {"rewritten in place with the same size and the old times put back",
+         [&] {
+             struct stat old = {};
+             ASSERT_EQ(stat(host.c_str(), &old), 0);
+             scratch.WriteBytes("a.pn", "OLD");
+             const struct timespec times[2] = {old.st_atim, old.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+         },
+         false},
+        {"another file put under the name",
+         [&] {
+             scratch.WriteBytes("theirs", "another program's");
+             ASSERT_EQ(rename(scratch.Host("theirs").c_str(), host.c_str()), 0);
+         },
+         true},
+    };
+    enum Moment { BeforeTheCall, WhileThePermissionsAreGiven, RightBeforeTheRename, DuringTheRename };
+    for (bool flagsRefused : {false, true})
+        for (const Write& each : writes)
+            for (Moment moment : {BeforeTheCall, WhileThePermissionsAreGiven, RightBeforeTheRename, DuringTheRename})
+            {
+                SCOPED_TRACE(testing::Message() << (flagsRefused ? "no exchanging rename, " : "") << each.what
+                                                << ", moment " << int(moment));
+                if (moment == DuringTheRename && (flagsRefused || !each.toldDuringTheRename))
+                    continue;
+                scratch.WriteBytes("a.pn", "old");
+                scratch.WriteBytes("new", "new");
+                PN_FILE_IDENTITY accepted;
+                ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &accepted));
+                struct stat acceptedInfo = {};
+                ASSERT_EQ(stat(host.c_str(), &acceptedInfo), 0);
+                pn::testing::RefuseRenameFlags(flagsRefused);
+                if (moment == BeforeTheCall)
+                    each.write();
+                else if (moment != DuringTheRename)
+                    pn::testing::WhenFileStep(moment == WhileThePermissionsAreGiven ? 1 : 2, each.write);
+                SetLastError(0);
+                bool replaced = false;
+                if (moment == DuringTheRename)
+                {
+                    // What the rename finds once the exchange is done: the version looked at
+                    // right before it, written since.
+                    each.write();
+                    replaced = pn::kernel::RenameOverFile(scratch.Host("new"), host, &acceptedInfo) ==
+                               pn::kernel::RenameOver::Done;
+                    EXPECT_FALSE(replaced);
+                }
+                else
+                {
+                    replaced = PnReplaceFileA(target.c_str(), replacement.c_str(), 0, &accepted, nullptr) != FALSE;
+                    EXPECT_FALSE(replaced);
+                    EXPECT_EQ(GetLastError(), DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT));
+                }
+                pn::testing::ResetFileFaults();
+                EXPECT_NE(scratch.ReadBytes("a.pn"), "old") << "the other version is under the name";
+                EXPECT_NE(scratch.ReadBytes("a.pn"), "new");
+                EXPECT_EQ(scratch.ReadBytes("new"), "new");
+            }
+
+    // The version looked at is replaced, and so is a file gone from the name by a move that takes
+    // only a free name; a name taken meanwhile is left to the file that took it.
+    scratch.WriteBytes("a.pn", "old");
+    scratch.WriteBytes("new", "new");
+    PN_FILE_IDENTITY accepted, placed, now;
+    ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &accepted));
+    ASSERT_TRUE(PnReplaceFileA(target.c_str(), replacement.c_str(), 0, &accepted, &placed));
+    ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &now));
+    EXPECT_TRUE(placed == now);
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "new");
+
+    // Another program that writes the replacement before it is looked at under the name makes it
+    // another version than the one its maker wrote: what is told matches nothing under the name.
+    scratch.WriteBytes("new", "new");
+    ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &accepted));
+    pn::testing::WhenFileStep(2, [&] { scratch.WriteBytes("new", "another program's"); });
+    ASSERT_TRUE(PnReplaceFileA(target.c_str(), replacement.c_str(), 0, &accepted, &placed));
+    pn::testing::ResetFileFaults();
+    ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &now));
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "another program's");
+    EXPECT_FALSE(placed == now);
+
+    scratch.WriteBytes("new", "newer");
+    SetLastError(0);
+    EXPECT_FALSE(PnMoveFileExA(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH, &placed));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    std::filesystem::remove(host);
+    ASSERT_TRUE(PnMoveFileExA(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH, &placed));
+    ASSERT_TRUE(PnGetFileIdentity(target.c_str(), &now));
+    EXPECT_TRUE(placed == now);
+    EXPECT_EQ(scratch.ReadBytes("a.pn"), "newer");
+}
+
+// A link made to one version tells which file it linked, as it was right before, and what the link
+// made of it: the same file, unwritten, with the link's change.
+TEST_F(RunTimeFiles, AHardLinkTellsTheFileItLinkedBeforeAndAfter)
+{
+    scratch.WriteBytes("a.pn", "old");
+    const std::string a = scratch.Program("a.pn");
+    const std::string backup = scratch.Program("a.pn$");
+    PN_FILE_IDENTITY accepted, before, after, now;
+    ASSERT_TRUE(PnGetFileIdentity(a.c_str(), &accepted));
+    ASSERT_TRUE(PnCreateHardLinkA(backup.c_str(), a.c_str(), &before, &after));
+    EXPECT_TRUE(before == accepted);
+    ASSERT_TRUE(PnGetFileIdentity(a.c_str(), &now));
+    EXPECT_TRUE(after == now);
+    EXPECT_EQ(after.fileIndex, accepted.fileIndex);
+    EXPECT_EQ(after.size, accepted.size);
+    EXPECT_EQ(after.lastWriteNanoseconds, accepted.lastWriteNanoseconds);
+
+    // Another version under the name by the time of the link is the one told.
+    std::filesystem::remove(scratch.Host("a.pn$"));
+    pn::testing::WhenFileStep(1, [&] { scratch.WriteBytes("a.pn", "another program's"); });
+    ASSERT_TRUE(PnCreateHardLinkA(backup.c_str(), a.c_str(), &before, &after));
+    pn::testing::ResetFileFaults();
+    EXPECT_FALSE(before == accepted);
+    EXPECT_EQ(before.size, 17u);
+    EXPECT_EQ(scratch.ReadBytes("a.pn$"), "another program's");
+
+    SetLastError(0);
+    EXPECT_FALSE(PnCreateHardLinkA(scratch.Program("b").c_str(), scratch.Program("none").c_str(), &before, &after));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(before == PN_FILE_IDENTITY{});
+    EXPECT_TRUE(after == PN_FILE_IDENTITY{});
 }
 
 TEST_F(RunTimeFiles, CommitReachesTheFileUnderAStreamAlsoThroughAWriteFault)
