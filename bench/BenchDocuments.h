@@ -40,6 +40,22 @@ inline void UseFixedMetrics()
     }
 }
 
+// The flow, from its last paragraph on, gets `count` paragraphs of the codes, the first in that
+// last paragraph.
+inline void AppendParagraphs(TextFlow* flow, const std::vector<CharCode>& codes, int count, WORD deriv)
+{
+    for (int paragraph = 0; paragraph < count; ++paragraph)
+    {
+        TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
+        if (paragraph > 0)
+        {
+            end.SplitParagraph();
+            end.SetToParagraphEnd(flow->LastParagraph());
+        }
+        end.Insert(codes.data(), int(codes.size()), deriv);
+    }
+}
+
 // One new document whose main flow holds 12000 paragraphs of 250 characters, Japanese and Latin: some 500 pages.
 inline Document* BigDocument()
 {
@@ -55,16 +71,7 @@ inline Document* BigDocument()
     std::vector<CharCode> codes;
     for (int n = 0; n < 250; ++n)
         codes.push_back(n % 25 == 24 ? CharCode(' ') : (n % 7 == 0 ? CharCode('a' + n % 26) : CharCode(0x82A0 + n % 80)));
-    for (int paragraph = 0; paragraph < 12000; ++paragraph)
-    {
-        TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
-        if (paragraph > 0)
-        {
-            end.SplitParagraph();
-            end.SetToParagraphEnd(flow->LastParagraph());
-        }
-        end.Insert(codes.data(), int(codes.size()), plain);
-    }
+    AppendParagraphs(flow, codes, 12000, plain);
     ReformatWholeFlow(flow);
     return document;
 }

@@ -43,16 +43,7 @@ public:
         std::vector<CharCode> codes;
         for (int n = 0; n < (oneParagraph ? UnitsOfText : 1); ++n)
             codes.insert(codes.end(), unit.begin(), unit.end());
-        for (int paragraph = 0; paragraph < (oneParagraph ? 1 : UnitsOfText); ++paragraph)
-        {
-            TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
-            if (paragraph > 0)
-            {
-                end.SplitParagraph();
-                end.SetToParagraphEnd(flow->LastParagraph());
-            }
-            end.Insert(codes.data(), int(codes.size()), GetEmptyDeriv(true));
-        }
+        bench::AppendParagraphs(flow, codes, oneParagraph ? 1 : UnitsOfText, GetEmptyDeriv(true));
         document_->GetBody()->FormatAll();
         window_ = DocumentWindow::CreateUnshown(document_->GetWindowList());
         CurrentDocumentWindow = window_;

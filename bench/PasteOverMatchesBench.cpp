@@ -47,16 +47,7 @@ public:
         for (int n = 0; n < perParagraph; ++n)
             for (const char* c = unit; *c; ++c)
                 codes.push_back(CharCode(*c));
-        for (int paragraph = 0; paragraph < paragraphs; ++paragraph)
-        {
-            TextPos end(flow->LastParagraph(), flow->LastParagraph()->EndIndex());
-            if (paragraph > 0)
-            {
-                end.SplitParagraph();
-                end.SetToParagraphEnd(flow->LastParagraph());
-            }
-            end.Insert(codes.data(), int(codes.size()), GetEmptyDeriv(true));
-        }
+        bench::AppendParagraphs(flow, codes, paragraphs, GetEmptyDeriv(true));
         document_->GetBody()->FormatAll();
         window_ = DocumentWindow::CreateUnshown(document_->GetWindowList());
         CurrentDocumentWindow = window_;
