@@ -6,6 +6,7 @@
 // ("open_paragraph_records", ...), all in MiB. bench/run-all prints them beside the text's size
 // and checks each peak against four times the text and a fixed start.
 #include "bench/ManualPageText.h"
+#include "bench/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,13 +45,13 @@ bool RunJob(benchmark::State& state, const std::string& job, const std::string& 
 void MemoryOfLongText(benchmark::State& state)
 {
     const int kb = int(state.range(0));
-    char pattern[] = "/tmp/pn-bench-memory-XXXXXX";
-    if (!mkdtemp(pattern))
+    const bench::ScratchFolder scratch("pn-bench-memory-");
+    if (!scratch.Made())
     {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string folder = pattern;
+    const std::string& folder = scratch.Path();
     const std::string text = folder + "/manual.txt";
     const std::string saved = folder + "/manual.pn";
     {
@@ -70,7 +71,6 @@ void MemoryOfLongText(benchmark::State& state)
     for (auto _ : state)
         done = RunJob(state, "open", text, folder) && RunJob(state, "save", text + " " + saved, folder) &&
                RunJob(state, "reopen", saved, folder);
-    std::system(("rm -rf '" + folder + "'").c_str());
     if (!done)
         state.SkipWithError("pn-memory failed");
 }

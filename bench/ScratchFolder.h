@@ -31,6 +31,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::string& Path() const { return path_; }
+    bool Made() const { return made_; }
 
 private:
     std::string path_ = "/tmp";
