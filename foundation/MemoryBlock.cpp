@@ -71,13 +71,18 @@ MemoryBlock* LocalMemoryBlock::Grow(int newOrder) {
 }
 
 GlobalMemoryBlock::GlobalMemoryBlock(int order, bool forceGlobal) : MemoryBlock(order, forceGlobal) {
-    handle = GlobalAlloc(GMEM_ZEROINIT | GMEM_MOVEABLE, size);
+    handle = TakeKeptGlobalBlock(order);
+    const bool kept = handle != nullptr;
+    if (!kept) handle = GlobalAlloc(GMEM_ZEROINIT | GMEM_MOVEABLE, size);
+    if (handle == nullptr && ReleaseKeptGlobalBlocks()) handle = GlobalAlloc(GMEM_ZEROINIT | GMEM_MOVEABLE, size);
     if (handle == nullptr) return;
     data = static_cast<BYTE*>(GlobalLock(handle));
     if (data == nullptr) {
         GlobalFree(handle);
         handle = nullptr;
+        return;
     }
+    if (kept) std::memset(data, 0, size);
 }
 
 GlobalMemoryBlock::GlobalMemoryBlock() : MemoryBlock(0, true) {
@@ -89,7 +94,7 @@ GlobalMemoryBlock::~GlobalMemoryBlock() { ReleaseHandle(); }
 void GlobalMemoryBlock::ReleaseHandle() {
     if (handle == nullptr) return;
     GlobalUnlock(handle);
-    if (!notOwned) GlobalFree(handle);
+    if (!notOwned && !KeepGlobalBlock(handle)) GlobalFree(handle);
     handle = nullptr;
     data = nullptr;
 }
@@ -99,8 +104,26 @@ MemoryBlock* GlobalMemoryBlock::Grow(int newOrder) {
     if (newOrder <= order) return this;
     if (handle == nullptr || newOrder >= OrderLimit) return nullptr;
     size_t newSize = size_t(1) << newOrder;
+    if (!notOwned) {
+        if (HGLOBAL kept = TakeKeptGlobalBlock(newOrder)) {
+            BYTE* grownData = static_cast<BYTE*>(GlobalLock(kept));
+            if (grownData == nullptr) {
+                GlobalFree(kept);
+                return nullptr;
+            }
+            std::memcpy(grownData, data, size);
+            GlobalUnlock(handle);
+            if (!KeepGlobalBlock(handle)) GlobalFree(handle);
+            handle = kept;
+            data = grownData;
+            order = newOrder;
+            size = newSize;
+            return this;
+        }
+    }
     GlobalUnlock(handle);
     HGLOBAL grown = GlobalReAlloc(handle, newSize, GMEM_MOVEABLE);
+    if (grown == nullptr && ReleaseKeptGlobalBlocks()) grown = GlobalReAlloc(handle, newSize, GMEM_MOVEABLE);
     if (grown == nullptr) {
         data = static_cast<BYTE*>(GlobalLock(handle));
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // A growable block of power-of-two capacity: one raw block of the size classes up to
-// 32 KB, movable global memory kept locked from 64 KB on (or when forced).
+// 32 KB, movable global memory kept locked from 64 KB on (or when forced). The global objects
+// of 1 to 32 MiB are kept for the next block of their size when given back (MemoryManager.h).
 #include "platform/win32/Types.h"
 
 class MemoryBlock {

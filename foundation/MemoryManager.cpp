@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sanitizer/asan_interface.h>
 
 #include "foundation/BlockHeap.h"
 #include "foundation/InternalError.h"
@@ -38,6 +39,25 @@ uint16_t& FormWord(const void* p) {
 
 void FatalEnd() { ReleaseApplication(TRUE); }
 
+// One kept object of each size, unlocked; its bytes are poisoned for the address sanitizer
+// while kept, so that a pointer into a block given back is still caught.
+HGLOBAL keptGlobals[KeptGlobalOrderTo + 1] = {};
+size_t keptGlobalBytes = 0;
+
+void PoisonKept(HGLOBAL handle, bool poisoned) {
+    void* data = GlobalLock(handle);
+    if (data == nullptr) return;
+    if (poisoned) ASAN_POISON_MEMORY_REGION(data, GlobalSize(handle));
+    else ASAN_UNPOISON_MEMORY_REGION(data, GlobalSize(handle));
+    GlobalUnlock(handle);
+}
+
+// The heap's ladder frees the kept objects before it asks the application.
+void OnHeapOutOfMemory() {
+    ReleaseKeptGlobalBlocks();
+    OnOutOfMemory();
+}
+
 #ifndef PN_SYSTEM_MALLOC
 alignas(BlockHeap) unsigned char programHeapStorage[sizeof(BlockHeap)];
 BlockHeap* programHeap = nullptr;
@@ -47,7 +67,7 @@ BlockHeap* programHeap = nullptr;
 BlockHeap& ProgramHeap() {
     if (programHeap == nullptr) {
         programHeap = new (programHeapStorage) BlockHeap();
-        programHeap->SetOutOfMemoryHandler(OnOutOfMemory);
+        programHeap->SetOutOfMemoryHandler(OnHeapOutOfMemory);
         programHeap->SetFatalEnd(FatalEnd);
     }
     return *programHeap;
@@ -87,7 +107,7 @@ void* AllocLarge(size_t usable) {
     for (;;) {
         HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, LargeHeaderSize + usable);
         if (handle == nullptr) {
-            GlobalCompact(0x8000);
+            CompactGlobalMemory();
             handle = GlobalAlloc(GMEM_MOVEABLE, LargeHeaderSize + usable);
         }
         if (handle != nullptr) {
@@ -244,7 +264,43 @@ size_t NewFootprint(size_t n) {
     return size_t(1) << (j < BlockHeap::SmallestPhysicalClass ? BlockHeap::SmallestPhysicalClass : j);
 }
 
-void CompactGlobalMemory() { GlobalCompact(0x8000); }
+void CompactGlobalMemory() {
+    ReleaseKeptGlobalBlocks();
+    GlobalCompact(0x8000);
+}
+
+bool KeepGlobalBlock(HGLOBAL handle) {
+    const size_t size = GlobalSize(handle);
+    if (size == 0 || !std::has_single_bit(size)) return false;
+    const int k = std::bit_width(size) - 1;
+    if (k < KeptGlobalOrderFrom || k > KeptGlobalOrderTo || keptGlobals[k] != nullptr) return false;
+    PoisonKept(handle, true);
+    keptGlobals[k] = handle;
+    keptGlobalBytes += size;
+    return true;
+}
+
+HGLOBAL TakeKeptGlobalBlock(int k) {
+    if (k < KeptGlobalOrderFrom || k > KeptGlobalOrderTo) return nullptr;
+    HGLOBAL handle = keptGlobals[k];
+    if (handle == nullptr) return nullptr;
+    keptGlobals[k] = nullptr;
+    keptGlobalBytes -= size_t(1) << k;
+    PoisonKept(handle, false);
+    return handle;
+}
+
+bool ReleaseKeptGlobalBlocks() {
+    bool released = false;
+    for (int k = KeptGlobalOrderFrom; k <= KeptGlobalOrderTo; ++k)
+        if (HGLOBAL handle = TakeKeptGlobalBlock(k)) {
+            GlobalFree(handle);
+            released = true;
+        }
+    return released;
+}
+
+size_t KeptGlobalBytes() { return keptGlobalBytes; }
 
 void* AllocGlobalChunk(int k) {
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, size_t(1) << k);

@@ -13,6 +13,8 @@
 // them); classes, usable sizes and the in-place rules of ReallocBlock stay the same.
 #include <cstddef>
 
+#include "platform/win32/Types.h"
+
 constexpr int MemorySizeClassCount = 16;     // classes 0 to 15: blocks of 2^k bytes
 constexpr int LargestClassRequest = 32766;   // the largest AllocBlock served by a class
 constexpr int MemoryChunkSize = 32768;       // chunks, the reserve, permanent blocks
@@ -56,7 +58,24 @@ size_t BlockFootprint(const void* p);
 // The same for an object of n bytes made by operator new.
 size_t NewFootprint(size_t n);
 
-// GlobalCompact(0x8000).
+// Frees the kept global objects (below), then GlobalCompact(0x8000).
 void CompactGlobalMemory();
 // A new chunk of 2^k bytes of movable global memory, locked; null on failure.
 void* AllocGlobalChunk(int k);
+
+// The large global memory objects of the growable memory blocks (exactly 2^k bytes, k from
+// KeptGlobalOrderFrom to KeptGlobalOrderTo) are kept when given back, one of each size, for the
+// next block of that size: an undo snapshot of a long text then writes into pages the program
+// already has instead of fresh ones the host must fault in and clear, every time. At most
+// 63 MiB is kept; it is all freed before the program's out-of-memory handler is asked.
+constexpr int KeptGlobalOrderFrom = 20;
+constexpr int KeptGlobalOrderTo = 25;
+// Keeps an owned, unlocked object of such a size when none of its size is kept; false when
+// it was not kept and the caller still has to free it.
+bool KeepGlobalBlock(HGLOBAL handle);
+// A kept object of 2^k bytes, unlocked, now the caller's; null when there is none.
+HGLOBAL TakeKeptGlobalBlock(int k);
+// Frees every kept object; true when there was one.
+bool ReleaseKeptGlobalBlocks();
+// The bytes kept.
+size_t KeptGlobalBytes();

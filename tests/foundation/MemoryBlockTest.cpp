@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "foundation/MemoryBlock.h"
+#include "foundation/MemoryManager.h"
 #include "platform/testing/GlobalMemoryFaults.h"
 #include "platform/win32/GlobalMemory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -20,7 +26,11 @@ size_t CountWrong(const BYTE* data, size_t bytes) {
 
 class MemoryBlockTest : public ::testing::Test {
 protected:
-    void TearDown() override { GlobalMemoryFaults::Reset(); }
+    void SetUp() override { ReleaseKeptGlobalBlocks(); }
+    void TearDown() override {
+        GlobalMemoryFaults::Reset();
+        ReleaseKeptGlobalBlocks();
+    }
 };
 
 struct CreateCase {
@@ -171,5 +181,136 @@ TEST_F(MemoryBlockTest, DetachedHandlesBelongToTheCaller) {
     GlobalMemoryBlock empty;
     EXPECT_FALSE(empty.AttachHandle(nullptr, false));
 }
+
+// ---------------------------------------------------------------- large blocks kept for reuse
+
+HGLOBAL HandleOf(const MemoryBlock* block) { return static_cast<const GlobalMemoryBlock*>(block)->Handle(); }
+
+TEST_F(MemoryBlockTest, ALargeBlockGivenBackServesTheNextBlockOfItsSizeCleared) {
+    MemoryBlock* first = CreateMemoryBlockOfOrder(21, false);
+    ASSERT_NE(first->Data(), nullptr);
+    std::memset(first->Data(), 7, first->Size());
+    const HGLOBAL handle = HandleOf(first);
+    const int liveBefore = GlobalMemoryFaults::LiveObjectCount();
+    delete first;
+    EXPECT_EQ(KeptGlobalBytes(), size_t(1) << 21);
+    EXPECT_EQ(GlobalMemoryFaults::LiveObjectCount(), liveBefore);
+
+    MemoryBlock* next = CreateMemoryBlockOfOrder(21, false);
+    ASSERT_NE(next->Data(), nullptr);
+    EXPECT_EQ(HandleOf(next), handle);
+    EXPECT_EQ(KeptGlobalBytes(), 0u);
+    size_t nonZero = 0;
+    for (size_t i = 0; i < next->Size(); ++i) nonZero += next->Data()[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
+    delete next;
+}
+
+// A stream's block doubling from 1 MiB to 4 MiB, time after time: a growth into a kept size
+// carries the data along and leaves the smaller object kept, until every size is served by a
+// kept object and nothing new is taken.
+TEST_F(MemoryBlockTest, GrowingThroughKeptSizesCarriesTheDataAndKeepsWhatItLeaves) {
+    const size_t keptAfterRound[] = {size_t(4) << 20, size_t(6) << 20, size_t(7) << 20, size_t(7) << 20};
+    int liveAfterRound = 0;
+    for (int round = 0; round < 4; ++round) {
+        MemoryBlock* block = CreateMemoryBlockOfOrder(20, false);
+        Fill(block, block->Size());
+        for (size_t wanted : {size_t(2) << 20, size_t(4) << 20}) {
+            const size_t filled = block->Size();
+            block = block->Reserve(wanted);
+            ASSERT_NE(block, nullptr);
+            ASSERT_EQ(block->Size(), wanted);
+            EXPECT_EQ(CountWrong(block->Data(), filled), 0u) << round;
+            Fill(block, block->Size());
+        }
+        delete block;
+        EXPECT_EQ(KeptGlobalBytes(), keptAfterRound[round]) << round;
+        if (round == 3) EXPECT_EQ(GlobalMemoryFaults::LiveObjectCount(), liveAfterRound);
+        liveAfterRound = GlobalMemoryFaults::LiveObjectCount();
+    }
+}
+
+TEST_F(MemoryBlockTest, OnlyOneOwnedBlockOfEachKeptSizeIsKept) {
+    struct Case {
+        const char* what;
+        int order;
+        bool attachedNotOwned;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"below the kept sizes", KeptGlobalOrderFrom - 1, false, 0},
+        {"the smallest kept size", KeptGlobalOrderFrom, false, size_t(1) << KeptGlobalOrderFrom},
+        {"the largest kept size", KeptGlobalOrderTo, false, size_t(1) << KeptGlobalOrderTo},
+        {"above the kept sizes", KeptGlobalOrderTo + 1, false, 0},
+        {"another's handle", KeptGlobalOrderFrom, true, 0},
+    };
+    for (const Case& c : cases) {
+        ReleaseKeptGlobalBlocks();
+        const int liveBefore = GlobalMemoryFaults::LiveObjectCount();
+        HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, size_t(1) << c.order);
+        ASSERT_NE(handle, nullptr) << c.what;
+        GlobalMemoryBlock* block = new GlobalMemoryBlock();
+        ASSERT_TRUE(block->AttachHandle(handle, c.attachedNotOwned));
+        delete block;
+        EXPECT_EQ(KeptGlobalBytes(), c.kept) << c.what;
+        if (c.attachedNotOwned) GlobalFree(handle);
+        EXPECT_EQ(GlobalMemoryFaults::LiveObjectCount(), liveBefore + (c.kept ? 1 : 0)) << c.what;
+    }
+    ReleaseKeptGlobalBlocks();
+    MemoryBlock* one = CreateMemoryBlockOfOrder(22, false);
+    MemoryBlock* two = CreateMemoryBlockOfOrder(22, false);
+    const int liveBefore = GlobalMemoryFaults::LiveObjectCount();
+    delete one;
+    delete two;
+    EXPECT_EQ(KeptGlobalBytes(), size_t(1) << 22);
+    EXPECT_EQ(GlobalMemoryFaults::LiveObjectCount(), liveBefore - 1);
+    // A handle given away is the caller's, never kept.
+    MemoryBlock* given = CreateMemoryBlockOfOrder(23, false);
+    HGLOBAL away = static_cast<GlobalMemoryBlock*>(given)->DetachHandle();
+    delete given;
+    EXPECT_EQ(KeptGlobalBytes(), size_t(1) << 22);
+    GlobalFree(away);
+}
+
+// Memory short: the kept blocks are freed before a block is refused.
+TEST_F(MemoryBlockTest, KeptBlocksAreFreedWhenANewBlockWouldNotFit) {
+    delete CreateMemoryBlockOfOrder(24, false);
+    ASSERT_EQ(KeptGlobalBytes(), size_t(1) << 24);
+    GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + (size_t(1) << 22));
+    MemoryBlock* created = CreateMemoryBlockOfOrder(23, false);
+    ASSERT_NE(created->Data(), nullptr);
+    EXPECT_EQ(KeptGlobalBytes(), 0u);
+    delete created;
+
+    MemoryBlock* growing = CreateMemoryBlockOfOrder(16, false);
+    Fill(growing, growing->Size());
+    ReleaseKeptGlobalBlocks();
+    delete CreateMemoryBlockOfOrder(24, false);
+    GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + (size_t(1) << 21));
+    MemoryBlock* grown = growing->Reserve(size_t(1) << 22);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(KeptGlobalBytes(), 0u);
+    EXPECT_EQ(CountWrong(grown->Data(), 65536), 0u);
+    delete grown;
+    GlobalMemoryFaults::Reset();
+    ReleaseKeptGlobalBlocks();
+
+    delete CreateMemoryBlockOfOrder(20, false);
+    CompactGlobalMemory();
+    EXPECT_EQ(KeptGlobalBytes(), 0u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(MemoryBlockTest, AKeptBlockCannotBeReadThroughAnOldPointer) {
+    MemoryBlock* block = CreateMemoryBlockOfOrder(20, false);
+    const BYTE* old = block->Data();
+    delete block;
+    EXPECT_TRUE(__asan_address_is_poisoned(old));
+    EXPECT_TRUE(__asan_address_is_poisoned(old + (size_t(1) << 20) - 1));
+    block = CreateMemoryBlockOfOrder(20, false);
+    EXPECT_FALSE(__asan_address_is_poisoned(block->Data()));
+    delete block;
+}
+#endif
 
 }  // namespace
