@@ -542,7 +542,16 @@ void DeleteRange(TextPos* a, TextPos* b) {
   p->endMark_ = 0;
   p->MoveGap(a);
   p->DropTextAfterGap();
-  while (p->next_ != q) delete p->next_;
+  // The paragraphs of a long range lie far apart in memory: the next one's record and the one
+  // after's text are fetched while this one is taken apart.
+  while (p->next_ != q) {
+    Paragraph* gone = p->next_;
+    if (Paragraph* following = gone->next_; following != q) {
+      __builtin_prefetch(following->next_);
+      if (following->codes_) __builtin_prefetch(reinterpret_cast<const char*>(following->codes_) - sizeof(uint16_t));
+    }
+    delete gone;
+  }
   // The full bit must tell about this join only, not about an earlier refused insert.
   p->status_ &= ~Paragraph::StatusFull;
   MoveParagraphTail(a, b);
