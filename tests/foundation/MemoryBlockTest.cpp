@@ -186,17 +186,21 @@ TEST_F(MemoryBlockTest, DetachedHandlesBelongToTheCaller) {
 
 HGLOBAL HandleOf(const MemoryBlock* block) { return static_cast<const GlobalMemoryBlock*>(block)->Handle(); }
 
+constexpr int Kept = KeptGlobalOrderFrom;
+
+size_t Bytes(int order) { return size_t(1) << order; }
+
 TEST_F(MemoryBlockTest, ALargeBlockGivenBackServesTheNextBlockOfItsSizeCleared) {
-    MemoryBlock* first = CreateMemoryBlockOfOrder(21, false);
+    MemoryBlock* first = CreateMemoryBlockOfOrder(Kept + 1, false);
     ASSERT_NE(first->Data(), nullptr);
     std::memset(first->Data(), 7, first->Size());
     const HGLOBAL handle = HandleOf(first);
     const int liveBefore = GlobalMemoryFaults::LiveObjectCount();
     delete first;
-    EXPECT_EQ(KeptGlobalBytes(), size_t(1) << 21);
+    EXPECT_EQ(KeptGlobalBytes(), Bytes(Kept + 1));
     EXPECT_EQ(GlobalMemoryFaults::LiveObjectCount(), liveBefore);
 
-    MemoryBlock* next = CreateMemoryBlockOfOrder(21, false);
+    MemoryBlock* next = CreateMemoryBlockOfOrder(Kept + 1, false);
     ASSERT_NE(next->Data(), nullptr);
     EXPECT_EQ(HandleOf(next), handle);
     EXPECT_EQ(KeptGlobalBytes(), 0u);
@@ -206,22 +210,28 @@ TEST_F(MemoryBlockTest, ALargeBlockGivenBackServesTheNextBlockOfItsSizeCleared) 
     delete next;
 }
 
-// A stream's block doubling from 1 MiB to 4 MiB, time after time: a growth into a kept size
-// carries the data along and leaves the smaller object kept, until every size is served by a
-// kept object and nothing new is taken.
+// A stream's block doubling through the three smallest kept sizes, time after time: a growth into
+// a kept size carries the data along and leaves the smaller object kept, until every size is
+// served by a kept object and nothing new is taken.
 TEST_F(MemoryBlockTest, GrowingThroughKeptSizesCarriesTheDataAndKeepsWhatItLeaves) {
-    const size_t keptAfterRound[] = {size_t(4) << 20, size_t(6) << 20, size_t(7) << 20, size_t(7) << 20};
+    const size_t keptAfterRound[] = {Bytes(Kept + 2), Bytes(Kept + 2) + Bytes(Kept + 1),
+                                     Bytes(Kept + 2) + Bytes(Kept + 1) + Bytes(Kept),
+                                     Bytes(Kept + 2) + Bytes(Kept + 1) + Bytes(Kept)};
     int liveAfterRound = 0;
     for (int round = 0; round < 4; ++round) {
-        MemoryBlock* block = CreateMemoryBlockOfOrder(20, false);
-        Fill(block, block->Size());
-        for (size_t wanted : {size_t(2) << 20, size_t(4) << 20}) {
+        // Each round writes bytes of its own, which a kept object cannot hold from before.
+        const BYTE mark = BYTE(0x40 + round);
+        MemoryBlock* block = CreateMemoryBlockOfOrder(Kept, false);
+        std::memset(block->Data(), mark, block->Size());
+        for (size_t wanted : {Bytes(Kept + 1), Bytes(Kept + 2)}) {
             const size_t filled = block->Size();
             block = block->Reserve(wanted);
             ASSERT_NE(block, nullptr);
             ASSERT_EQ(block->Size(), wanted);
-            EXPECT_EQ(CountWrong(block->Data(), filled), 0u) << round;
-            Fill(block, block->Size());
+            size_t wrong = 0;
+            for (size_t i = 0; i < filled; ++i) wrong += block->Data()[i] != mark;
+            EXPECT_EQ(wrong, 0u) << round;
+            std::memset(block->Data(), mark, block->Size());
         }
         delete block;
         EXPECT_EQ(KeptGlobalBytes(), keptAfterRound[round]) << round;
@@ -239,15 +249,15 @@ TEST_F(MemoryBlockTest, OnlyOneOwnedBlockOfEachKeptSizeIsKept) {
     };
     const Case cases[] = {
         {"below the kept sizes", KeptGlobalOrderFrom - 1, false, 0},
-        {"the smallest kept size", KeptGlobalOrderFrom, false, size_t(1) << KeptGlobalOrderFrom},
-        {"the largest kept size", KeptGlobalOrderTo, false, size_t(1) << KeptGlobalOrderTo},
+        {"the smallest kept size", KeptGlobalOrderFrom, false, Bytes(KeptGlobalOrderFrom)},
+        {"the largest kept size", KeptGlobalOrderTo, false, Bytes(KeptGlobalOrderTo)},
         {"above the kept sizes", KeptGlobalOrderTo + 1, false, 0},
         {"another's handle", KeptGlobalOrderFrom, true, 0},
     };
     for (const Case& c : cases) {
         ReleaseKeptGlobalBlocks();
         const int liveBefore = GlobalMemoryFaults::LiveObjectCount();
-        HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, size_t(1) << c.order);
+        HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, Bytes(c.order));
         ASSERT_NE(handle, nullptr) << c.what;
         GlobalMemoryBlock* block = new GlobalMemoryBlock();
         ASSERT_TRUE(block->AttachHandle(handle, c.attachedNotOwned));
@@ -257,37 +267,38 @@ TEST_F(MemoryBlockTest, OnlyOneOwnedBlockOfEachKeptSizeIsKept) {
         EXPECT_EQ(GlobalMemoryFaults::LiveObjectCount(), liveBefore + (c.kept ? 1 : 0)) << c.what;
     }
     ReleaseKeptGlobalBlocks();
-    MemoryBlock* one = CreateMemoryBlockOfOrder(22, false);
-    MemoryBlock* two = CreateMemoryBlockOfOrder(22, false);
+    MemoryBlock* one = CreateMemoryBlockOfOrder(Kept, false);
+    MemoryBlock* two = CreateMemoryBlockOfOrder(Kept, false);
     const int liveBefore = GlobalMemoryFaults::LiveObjectCount();
     delete one;
     delete two;
-    EXPECT_EQ(KeptGlobalBytes(), size_t(1) << 22);
+    EXPECT_EQ(KeptGlobalBytes(), Bytes(Kept));
     EXPECT_EQ(GlobalMemoryFaults::LiveObjectCount(), liveBefore - 1);
     // A handle given away is the caller's, never kept.
-    MemoryBlock* given = CreateMemoryBlockOfOrder(23, false);
+    MemoryBlock* given = CreateMemoryBlockOfOrder(Kept + 1, false);
     HGLOBAL away = static_cast<GlobalMemoryBlock*>(given)->DetachHandle();
     delete given;
-    EXPECT_EQ(KeptGlobalBytes(), size_t(1) << 22);
+    EXPECT_EQ(KeptGlobalBytes(), Bytes(Kept));
     GlobalFree(away);
 }
 
-// Memory short: the kept blocks are freed before a block is refused.
+// Memory short: the kept blocks are freed before a block is refused, made or grown.
 TEST_F(MemoryBlockTest, KeptBlocksAreFreedWhenANewBlockWouldNotFit) {
-    delete CreateMemoryBlockOfOrder(24, false);
-    ASSERT_EQ(KeptGlobalBytes(), size_t(1) << 24);
-    GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + (size_t(1) << 22));
-    MemoryBlock* created = CreateMemoryBlockOfOrder(23, false);
+    delete CreateMemoryBlockOfOrder(Kept + 2, false);
+    ASSERT_EQ(KeptGlobalBytes(), Bytes(Kept + 2));
+    GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + Bytes(Kept));
+    MemoryBlock* created = CreateMemoryBlockOfOrder(Kept + 1, false);
     ASSERT_NE(created->Data(), nullptr);
     EXPECT_EQ(KeptGlobalBytes(), 0u);
     delete created;
+    GlobalMemoryFaults::Reset();
+    ReleaseKeptGlobalBlocks();
 
     MemoryBlock* growing = CreateMemoryBlockOfOrder(16, false);
     Fill(growing, growing->Size());
-    ReleaseKeptGlobalBlocks();
-    delete CreateMemoryBlockOfOrder(24, false);
-    GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + (size_t(1) << 21));
-    MemoryBlock* grown = growing->Reserve(size_t(1) << 22);
+    delete CreateMemoryBlockOfOrder(Kept + 2, false);
+    GlobalMemoryFaults::SetByteLimit(GlobalMemoryFaults::BytesInUse() + Bytes(Kept - 1));
+    MemoryBlock* grown = growing->Reserve(Bytes(Kept + 1));
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ(KeptGlobalBytes(), 0u);
     EXPECT_EQ(CountWrong(grown->Data(), 65536), 0u);
@@ -295,19 +306,19 @@ TEST_F(MemoryBlockTest, KeptBlocksAreFreedWhenANewBlockWouldNotFit) {
     GlobalMemoryFaults::Reset();
     ReleaseKeptGlobalBlocks();
 
-    delete CreateMemoryBlockOfOrder(20, false);
+    delete CreateMemoryBlockOfOrder(Kept, false);
     CompactGlobalMemory();
     EXPECT_EQ(KeptGlobalBytes(), 0u);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
 TEST_F(MemoryBlockTest, AKeptBlockCannotBeReadThroughAnOldPointer) {
-    MemoryBlock* block = CreateMemoryBlockOfOrder(20, false);
+    MemoryBlock* block = CreateMemoryBlockOfOrder(Kept, false);
     const BYTE* old = block->Data();
     delete block;
     EXPECT_TRUE(__asan_address_is_poisoned(old));
-    EXPECT_TRUE(__asan_address_is_poisoned(old + (size_t(1) << 20) - 1));
-    block = CreateMemoryBlockOfOrder(20, false);
+    EXPECT_TRUE(__asan_address_is_poisoned(old + Bytes(Kept) - 1));
+    block = CreateMemoryBlockOfOrder(Kept, false);
     EXPECT_FALSE(__asan_address_is_poisoned(block->Data()));
     delete block;
 }
