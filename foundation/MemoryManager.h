@@ -67,7 +67,8 @@ void* AllocGlobalChunk(int k);
 // KeptGlobalOrderFrom to KeptGlobalOrderTo) are kept when given back, one of each size, for the
 // next block of that size: an undo snapshot of a long text then writes into pages the program
 // already has instead of fresh ones the host must fault in and clear, every time. At most
-// 63 MiB is kept; it is all freed before the program's out-of-memory handler is asked.
+// 63 MiB is kept, larger objects are freed at once, so that no more stays with the program once
+// its documents are closed; all of it is freed before the program's out-of-memory handler is asked.
 constexpr int KeptGlobalOrderFrom = 20;
 constexpr int KeptGlobalOrderTo = 25;
 // Keeps an owned, unlocked object of such a size when none of its size is kept; false when
