@@ -1,8 +1,12 @@
 #include "foundation/MarkTable.h"
 
 #include "document/Document.h"
+#include "document/DocumentBody.h"
 #include "editing/SelectionList.h"
 #include "foundation/TextFlow.h"
+
+#include <algorithm>
+#include <cstring>
 
 MarkTable* TheMarkTable = MarkTable::ConstructGlobal();
 
@@ -71,7 +75,86 @@ void MarkTable::DropFlow(TextFlow* flow)
         if (entry->ranges != nullptr)
             entry->ranges->DropFlow(flow);
         if (entry->ranges == nullptr || entry->ranges->First() == nullptr)
+        {
+            goneWithText_.push_back(entry->serial);
             RemoveEntry(entry, index);
+        }
+    }
+}
+
+namespace {
+
+bool Within(const TextPos* pos, const TextPos* start, const TextPos* end)
+{
+    return !TextPosBefore(pos, start) && !TextPosBefore(end, pos);
+}
+
+// The text's removal moves or drops the range.
+bool TakesFrom(const Selection* range, const Selection* text, const std::vector<uint32_t>& flows)
+{
+    TextFlow* flow = range->GetFlow();
+    if (!flow)
+        return false;
+    if (flow == text->GetFlow())
+        return Within(range->Anchor(), text->GetStart(), text->GetEnd()) ||
+               Within(range->Caret(), text->GetStart(), text->GetEnd());
+    return std::find(flows.begin(), flows.end(), flow->Identity()) != flows.end();
+}
+
+} // namespace
+
+void MarkTable::HoldMarksOf(Document* document, const Selection* text, const std::vector<uint32_t>& flows,
+                            std::vector<HeldBookmark>* held)
+{
+    held->clear();
+    if (!text->GetFlow())
+        return;
+    for (int index = 1; index < NextFree(); ++index)
+    {
+        const Bookmark* entry = At(index);
+        if (!entry->InUse() || entry->document != document || entry->ranges == nullptr)
+            continue;
+        bool taken = false;
+        for (Selection* range = entry->ranges->First(); range && !taken; range = static_cast<Selection*>(range->Next()))
+            taken = TakesFrom(range, text, flows);
+        if (!taken)
+            continue;
+        HeldBookmark mark;
+        std::memcpy(mark.name, entry->name, sizeof mark.name);
+        mark.serial = entry->serial;
+        mark.ranges = std::make_unique<RangeList>();
+        mark.ranges->CopyFrom(*entry->ranges);
+        mark.ranges->NameFlowsByIdentity();
+        held->push_back(std::move(mark));
+    }
+}
+
+void MarkTable::GiveBack(Document* document, const std::vector<HeldBookmark>& held)
+{
+    DocumentBody* body = document ? document->GetBody() : nullptr;
+    if (!body)
+        return;
+    for (const HeldBookmark& mark : held)
+    {
+        const int index = Find(mark.name, document);
+        Bookmark* entry = index ? At(index) : nullptr;
+        auto gone = std::find(goneWithText_.begin(), goneWithText_.end(), mark.serial);
+        if (entry ? entry->serial != mark.serial : gone == goneWithText_.end())
+            continue;
+        SelectionList* ranges = mark.ranges->Resolve(body);
+        if (!ranges->First())
+        {
+            delete ranges;
+            continue;
+        }
+        if (entry)
+        {
+            entry->SetRanges(ranges);
+            continue;
+        }
+        goneWithText_.erase(gone);
+        if (const int made = Add(mark.name, document, ranges))
+            At(made)->serial = mark.serial;
     }
 }
 
