@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "document/DocumentBody.h"
 #include "editing/SelectionList.h"
+#include "foundation/StoredPos.h"
 #include "foundation/TextFlow.h"
 
 #include <algorithm>
@@ -114,17 +115,25 @@ void MarkTable::HoldMarksOf(Document* document, const Selection* text, const std
         const Bookmark* entry = At(index);
         if (!entry->InUse() || entry->document != document || entry->ranges == nullptr)
             continue;
-        bool taken = false;
-        for (Selection* range = entry->ranges->First(); range && !taken; range = static_cast<Selection*>(range->Next()))
-            taken = TakesFrom(range, text, flows);
-        if (!taken)
-            continue;
         HeldBookmark mark;
+        int place = 0;
+        for (Selection* range = entry->ranges->First(); range; range = static_cast<Selection*>(range->Next()), ++place)
+        {
+            if (!TakesFrom(range, text, flows))
+                continue;
+            TextFlow* flow = range->GetFlow();
+            HeldBookmark::Range taken;
+            taken.place = place;
+            taken.gone = flow != text->GetFlow();
+            taken.range.Set(StoredPos::FromTextPos(range->Anchor()), StoredPos::FromTextPos(range->Caret()), flow->Number(),
+                            flow);
+            taken.range.NameFlowByIdentity();
+            mark.ranges.push_back(taken);
+        }
+        if (mark.ranges.empty())
+            continue;
         std::memcpy(mark.name, entry->name, sizeof mark.name);
         mark.serial = entry->serial;
-        mark.ranges = std::make_unique<RangeList>();
-        mark.ranges->CopyFrom(*entry->ranges);
-        mark.ranges->NameFlowsByIdentity();
         held->push_back(std::move(mark));
     }
 }
@@ -136,25 +145,47 @@ void MarkTable::GiveBack(Document* document, const std::vector<HeldBookmark>& he
         return;
     for (const HeldBookmark& mark : held)
     {
-        const int index = Find(mark.name, document);
+        int index = Find(mark.name, document);
         Bookmark* entry = index ? At(index) : nullptr;
-        auto gone = std::find(goneWithText_.begin(), goneWithText_.end(), mark.serial);
-        if (entry ? entry->serial != mark.serial : gone == goneWithText_.end())
+        if (entry && entry->serial != mark.serial)
             continue;
-        SelectionList* ranges = mark.ranges->Resolve(body);
-        if (!ranges->First())
+        SelectionList* made = nullptr;
+        if (!entry)
         {
-            delete ranges;
+            auto gone = std::find(goneWithText_.begin(), goneWithText_.end(), mark.serial);
+            if (gone == goneWithText_.end())
+                continue;
+            goneWithText_.erase(gone);
+            made = new SelectionList();
+        }
+        if (entry && !entry->ranges)
+            entry->SetRanges(new SelectionList());
+        SelectionList* ranges = entry ? entry->ranges : made;
+        for (const HeldBookmark::Range& taken : mark.ranges)
+        {
+            Selection* range = new Selection();
+            if (!range->InitFromStoredRange(&taken.range, body))
+            {
+                delete range;
+                continue;
+            }
+            // A range moved to the text's start is the one at its place still, unless the
+            // bookmark lost ranges the history did not keep.
+            Selection* moved = taken.gone ? nullptr : static_cast<Selection*>(ranges->At(taken.place));
+            ranges->InsertAt(taken.place, range);
+            if (moved && moved->GetFlow() == range->GetFlow())
+                ranges->Remove(moved);
+        }
+        if (!made)
+            continue;
+        if (!made->First())
+        {
+            delete made;
             continue;
         }
-        if (entry)
-        {
-            entry->SetRanges(ranges);
-            continue;
-        }
-        goneWithText_.erase(gone);
-        if (const int made = Add(mark.name, document, ranges))
-            At(made)->serial = mark.serial;
+        index = Add(mark.name, document, made);
+        if (index)
+            At(index)->serial = mark.serial;
     }
 }
 

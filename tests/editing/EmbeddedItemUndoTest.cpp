@@ -404,6 +404,17 @@ TEST_F(EmbeddedItemUndoTest, TheBookmarksInATablesCellsComeBackWithTheCells)
              OnMainRange(1, 2, CommandCut);
              OnMainRange(2, 2, CommandPaste);
          }},
+        {"bookmarks inside, across and at the ends of deleted main text",
+         [&] {
+             TextFlow* main = Body()->FirstMainFlow();
+             MarkSpans("inside", {{main, 2, 2}});
+             MarkSpans("across", {{main, 0, 2}});
+             MarkSpans("ends", {{main, 3, 1}});
+             MarkSpans("after", {{main, 3, 3}});
+             NoteMarksFromHere();
+             OnMainRange(1, 3, CommandDeleteBackwardChar);
+             TypeIn(main, "x");
+         }},
         {"a table deleted with the characters around it, a bookmark in its cell",
          [&] {
              std::vector<TextFlow*> flows = cells(MakeTable("1", "2"));
