@@ -99,7 +99,7 @@ bool TakesFrom(const Selection* range, const Selection* text, const std::vector<
     if (flow == text->GetFlow())
         return Within(range->Anchor(), text->GetStart(), text->GetEnd()) ||
                Within(range->Caret(), text->GetStart(), text->GetEnd());
-    return std::find(flows.begin(), flows.end(), flow->Identity()) != flows.end();
+    return !flows.empty() && std::find(flows.begin(), flows.end(), flow->Identity()) != flows.end();
 }
 
 } // namespace
