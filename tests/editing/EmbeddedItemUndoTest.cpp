@@ -15,10 +15,12 @@
 #include "document/Layout.h"
 #include "document/Page.h"
 #include "document/PageSetupSection.h"
+#include "editing/CharacterCommands.h"
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
 #include "editing/SelectFrameMode.h"
 #include "editing/UndoHistory.h"
+#include "foundation/AttributeAccess.h"
 #include "foundation/MarkTable.h"
 #include "foundation/StoredPos.h"
 #include "resources/Resources.h"
@@ -300,6 +302,28 @@ TEST_F(EmbeddedItemUndoTest, EveryPlaceOfTheHistoryIsGivenBack)
              std::vector<TextFlow*> inner = cells(MakeTable(outer.at(0), 1, "1", "2"));
              TypeIn(inner.at(1), "in");
              TypeIn(outer.at(1), "z");
+         }},
+        {"a character style and a variable text in a cell",
+         [&] {
+             std::vector<TextFlow*> flows = cells(MakeTable("2", "1"));
+             TypeIn(flows.at(1), "AB");
+             Paragraph* p = flows.at(1)->FirstParagraph();
+             TextPos from(p, 0);
+             TextPos to(p, p->RawOfOffset(1));
+             SelectionList* list = new SelectionList();
+             list->AddSpan(&from, &to);
+             Editor()->SetSelection(list);
+             const int bold = DefineCharStyle("表の太字", SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1));
+             Editor()->GetCharacterCommands()->SetStyle(false, bold);
+             Note();
+             TextPos end(p, p->EndIndex());
+             list = new SelectionList();
+             list->AddSpan(&end, &end);
+             Editor()->SetSelection(list);
+             Editor()->InsertFileName();
+             ASSERT_EQ(3, p->Length()) << "the variable text stands in the cell";
+             Note();
+             TypeIn(flows.at(0), "x");
          }},
         {"a table cut and pasted twice, text typed in it before and after",
          [&] {
