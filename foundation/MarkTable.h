@@ -32,7 +32,8 @@ public:
     SelectionList* Lookup(int index, Document** document);
     void Remove(int index);
     void RemoveDocument(Document* document);
-    // Drops the selections inside the flow; a bookmark left with none is removed.
+    // Drops the selections inside the flow; a bookmark left with none is removed, to be made
+    // again should undo or redo bring its text back.
     void DropFlow(TextFlow* flow);
     // The document's bookmarks that the text going takes something of: a range in one of the
     // flows (those of the tables in the text), or an end within the text.
