@@ -357,6 +357,11 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
     int used = 0;
     int prevBorder = 0;
     bool first = true;
+    // The furthest character the lines' formatting read: a line that broke back before a word
+    // or a character that may not begin a line read past its own end, so the last line laid out
+    // can hang on text past it.
+    Paragraph* readParagraph = pos.Paragraph();
+    int readOffset = pos.Offset();
     for (;;)
     {
         values = GetDerivValues(pos.Paragraph()->Attribute());
@@ -417,6 +422,12 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
             }
         }
 
+        const int lineRead = std::min(pos.Offset() + line->readLength, pos.Paragraph()->Length());
+        if (pos.Paragraph() != readParagraph || lineRead > readOffset)
+        {
+            readParagraph = pos.Paragraph();
+            readOffset = lineRead;
+        }
         prevLine = line;
         first = false;
         pos.Advance(line->length);
@@ -431,7 +442,9 @@ void LayOutFrameLines(PageFrame* frame, bool repaint)
             break;
         }
     }
+    // The laid-out end covers what the lines read: an edit up to there finds this frame.
     frame->LaidOutEnd()->Assign(pos);
+    frame->LaidOutEnd()->MaxWith(TextPos(readParagraph, readParagraph->RawOfOffset(readOffset)));
     prevLine->DeleteFollowing();
 
     // Vertical placement: the frame's own, else the first paragraph's, else adjusted.

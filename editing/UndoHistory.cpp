@@ -13,6 +13,8 @@
 #include "foundation/AttributeAccess.h"
 #include "foundation/ContentStream.h"
 #include "foundation/DerivTable.h"
+#include "foundation/HeldBookmark.h"
+#include "foundation/MarkTable.h"
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/RangeList.h"
@@ -163,10 +165,11 @@ DocumentBody* UndoChange::Body() const
 }
 
 bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held,
-                              const Selection* made) const
+                              std::vector<HeldBookmark>* marks, const Selection* made) const
 {
     *block = nullptr;
     held->clear();
+    marks->clear();
     if (type == ChangeInserted || type == ChangeStyleShown || type == ChangeStyleHidden)
         return true;
     Selection range;
@@ -213,6 +216,8 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_
         return false;
     }
     *block = written;
+    if (type == ChangeRemoved && TheMarkTable)
+        TheMarkTable->HoldMarksOf(Body()->GetDocument(), text, *held, marks);
     return true;
 }
 
@@ -220,11 +225,13 @@ bool UndoChange::Snapshot(const Selection* made)
 {
     MemoryBlock* block = nullptr;
     std::vector<uint32_t> held;
-    if (!TakeSnapshot(type_, &block, &held, made))
+    std::vector<HeldBookmark> marks;
+    if (!TakeSnapshot(type_, &block, &held, &marks, made))
         return false;
     delete snapshot_;
     snapshot_ = block;
     heldFlows_.swap(held);
+    heldMarks_.swap(marks);
     return true;
 }
 
@@ -279,6 +286,8 @@ bool UndoChange::Apply(int type)
             stream->FinishReading();
         error = stream->Error();
     }
+    if (error == StreamOk && type == ChangeInserted && !heldMarks_.empty() && TheMarkTable)
+        TheMarkTable->GiveBack(Body()->GetDocument(), heldMarks_);
     if (style)
         BroadcastStyleChange(WORD(value_));
     else if (type == ChangeParagraphAttributes)
@@ -296,13 +305,17 @@ bool UndoChange::Swap()
     // is not applied.
     MemoryBlock* replaced = nullptr;
     std::vector<uint32_t> held;
-    if (!TakeSnapshot(type_, &replaced, &held))
+    std::vector<HeldBookmark> marks;
+    if (!TakeSnapshot(type_, &replaced, &held, &marks))
         return false;
     // Known before the text goes: the flows it deletes are held, not gone.
     heldFlows_.swap(held);
+    // The bookmarks held go back with the snapshot's text; those of the text replaced stay with
+    // its snapshot.
     const bool applied = Apply(type_);
     delete snapshot_;
     snapshot_ = replaced;
+    heldMarks_.swap(marks);
     return applied;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class DocumentBody;
+struct HeldBookmark;
 class MemoryBlock;
 class RangeList;
 class Selection;
@@ -61,7 +62,7 @@ public:
 
 private:
     friend class UndoGroup;
-    bool TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held,
+    bool TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held, std::vector<HeldBookmark>* marks,
                       const Selection* made = nullptr) const;
     bool Apply(int type);
     DocumentBody* Body() const;
@@ -71,6 +72,8 @@ private:
     // The identities of the flows the snapshot holds, the cells of the tables in the text it
     // took: they come back with it.
     std::vector<uint32_t> heldFlows_;
+    // The bookmarks the snapshot's text took something of, set back when it comes back.
+    std::vector<HeldBookmark> heldMarks_;
     UndoChange* older_ = nullptr;
     UndoChange* newer_ = nullptr;
     StoredRange* range_ = nullptr;

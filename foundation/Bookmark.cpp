@@ -18,7 +18,14 @@ Bookmark Bookmark::FromValues(const char* name, Document* document, SelectionLis
     CopyBoundedSjis(bookmark.name, name != nullptr ? name : "", NameCapacity);
     bookmark.document = document;
     bookmark.ranges = ranges;
+    bookmark.serial = NewSerial();
     return bookmark;
+}
+
+uint32_t Bookmark::NewSerial()
+{
+    static uint32_t last = 0;
+    return ++last;
 }
 
 uint8_t Bookmark::Hash() const
@@ -42,6 +49,7 @@ void Bookmark::ClearFields()
     name[0] = 0;
     ranges = nullptr;
     document = nullptr;
+    serial = 0;
 }
 
 void Bookmark::Release()
@@ -99,6 +107,7 @@ bool Bookmark::Read(RecordStream* stream, Document* owner)
     CopyBoundedSjis(name, text != nullptr ? text : "", NameCapacity);
     FreeBlock(text);
     SetDocument(owner);
+    serial = NewSerial();
     if (stream->Error() == StreamOk)
     {
         RangeList stored;

@@ -17,9 +17,14 @@ struct Bookmark : ReleasableEntryHeader
     char name[NameCapacity] = {};
     SelectionList* ranges = nullptr; // owned
     Document* document = nullptr;
+    // Unique in the process to each definition: a bookmark defined anew under the same name is
+    // another one, which what undo keeps of the old one must not overwrite.
+    uint32_t serial = 0;
 
-    // The name is cut to 32 bytes on a whole character; the list becomes the entry's.
+    // The name is cut to 32 bytes on a whole character; the list becomes the entry's. It gets a
+    // serial of its own.
     static Bookmark FromValues(const char* name, Document* document, SelectionList* ranges);
+    static uint32_t NewSerial();
 
     uint8_t Hash() const;
     bool Equals(const Bookmark& other) const;

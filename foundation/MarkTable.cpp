@@ -1,8 +1,13 @@
 #include "foundation/MarkTable.h"
 
 #include "document/Document.h"
+#include "document/DocumentBody.h"
 #include "editing/SelectionList.h"
+#include "foundation/StoredPos.h"
 #include "foundation/TextFlow.h"
+
+#include <algorithm>
+#include <cstring>
 
 MarkTable* TheMarkTable = MarkTable::ConstructGlobal();
 
@@ -71,7 +76,116 @@ void MarkTable::DropFlow(TextFlow* flow)
         if (entry->ranges != nullptr)
             entry->ranges->DropFlow(flow);
         if (entry->ranges == nullptr || entry->ranges->First() == nullptr)
+        {
+            goneWithText_.push_back(entry->serial);
             RemoveEntry(entry, index);
+        }
+    }
+}
+
+namespace {
+
+bool Within(const TextPos* pos, const TextPos* start, const TextPos* end)
+{
+    return !TextPosBefore(pos, start) && !TextPosBefore(end, pos);
+}
+
+// The text's removal moves or drops the range.
+bool TakesFrom(const Selection* range, const Selection* text, const std::vector<uint32_t>& flows)
+{
+    TextFlow* flow = range->GetFlow();
+    if (!flow)
+        return false;
+    if (flow == text->GetFlow())
+        return Within(range->Anchor(), text->GetStart(), text->GetEnd()) ||
+               Within(range->Caret(), text->GetStart(), text->GetEnd());
+    return !flows.empty() && std::find(flows.begin(), flows.end(), flow->Identity()) != flows.end();
+}
+
+} // namespace
+
+void MarkTable::HoldMarksOf(Document* document, const Selection* text, const std::vector<uint32_t>& flows,
+                            std::vector<HeldBookmark>* held)
+{
+    held->clear();
+    if (!text->GetFlow())
+        return;
+    for (int index = 1; index < NextFree(); ++index)
+    {
+        const Bookmark* entry = At(index);
+        if (!entry->InUse() || entry->document != document || entry->ranges == nullptr)
+            continue;
+        HeldBookmark mark;
+        int place = 0;
+        for (Selection* range = entry->ranges->First(); range; range = static_cast<Selection*>(range->Next()), ++place)
+        {
+            if (!TakesFrom(range, text, flows))
+                continue;
+            TextFlow* flow = range->GetFlow();
+            HeldBookmark::Range taken;
+            taken.place = place;
+            taken.gone = flow != text->GetFlow();
+            taken.range.Set(StoredPos::FromTextPos(range->Anchor()), StoredPos::FromTextPos(range->Caret()), flow->Number(),
+                            flow);
+            taken.range.NameFlowByIdentity();
+            mark.ranges.push_back(taken);
+        }
+        if (mark.ranges.empty())
+            continue;
+        std::memcpy(mark.name, entry->name, sizeof mark.name);
+        mark.serial = entry->serial;
+        held->push_back(std::move(mark));
+    }
+}
+
+void MarkTable::GiveBack(Document* document, const std::vector<HeldBookmark>& held)
+{
+    DocumentBody* body = document ? document->GetBody() : nullptr;
+    if (!body)
+        return;
+    for (const HeldBookmark& mark : held)
+    {
+        int index = Find(mark.name, document);
+        Bookmark* entry = index ? At(index) : nullptr;
+        if (entry && entry->serial != mark.serial)
+            continue;
+        SelectionList* made = nullptr;
+        if (!entry)
+        {
+            auto gone = std::find(goneWithText_.begin(), goneWithText_.end(), mark.serial);
+            if (gone == goneWithText_.end())
+                continue;
+            goneWithText_.erase(gone);
+            made = new SelectionList();
+        }
+        if (entry && !entry->ranges)
+            entry->SetRanges(new SelectionList());
+        SelectionList* ranges = entry ? entry->ranges : made;
+        for (const HeldBookmark::Range& taken : mark.ranges)
+        {
+            Selection* range = new Selection();
+            if (!range->InitFromStoredRange(&taken.range, body))
+            {
+                delete range;
+                continue;
+            }
+            // A range moved to the text's start is the one at its place still, unless the
+            // bookmark lost ranges the history did not keep.
+            Selection* moved = taken.gone ? nullptr : static_cast<Selection*>(ranges->At(taken.place));
+            ranges->InsertAt(taken.place, range);
+            if (moved && moved->GetFlow() == range->GetFlow())
+                ranges->Remove(moved);
+        }
+        if (!made)
+            continue;
+        if (!made->First())
+        {
+            delete made;
+            continue;
+        }
+        index = Add(mark.name, document, made);
+        if (index)
+            At(index)->serial = mark.serial;
     }
 }
 

@@ -40,6 +40,33 @@ void ObjList::Prepend(ObjListItem* item)
         last_ = item;
 }
 
+void ObjList::InsertAt(int place, ObjListItem* item)
+{
+    if (!item)
+        return;
+    ObjListItem* previous = place > 0 ? At(place - 1) : nullptr;
+    if (place <= 0 || !first_)
+    {
+        Prepend(item);
+        return;
+    }
+    if (!previous || previous == last_)
+    {
+        Append(item);
+        return;
+    }
+    item->next_ = previous->next_;
+    previous->next_ = item;
+}
+
+ObjListItem* ObjList::At(int place) const
+{
+    ObjListItem* item = place >= 0 ? first_ : nullptr;
+    for (; item && place > 0; --place)
+        item = item->next_;
+    return item;
+}
+
 void ObjList::Remove(ObjListItem* item)
 {
     ObjListItem* previous = nullptr;

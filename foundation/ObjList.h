@@ -40,6 +40,10 @@ public:
 
     void Append(ObjListItem* item);
     void Prepend(ObjListItem* item);
+    // The item becomes the one at the place, counted from 0; a place past the end appends it.
+    void InsertAt(int place, ObjListItem* item);
+    // The item at the place, counted from 0; null past the end.
+    ObjListItem* At(int place) const;
     // Unlinks and deletes the item; an item of no list here is left alone.
     void Remove(ObjListItem* item);
     void KeepFirst();

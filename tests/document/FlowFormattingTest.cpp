@@ -650,6 +650,42 @@ TEST_F(IncrementalFormattingTest, AnEditInTheLinesAFrameKeptAfterGivingOneBackIs
     ExpectSameAsFreshFormat("after the edit in the second frame's kept lines");
 }
 
+// The line laid out past a frame's last visible one breaks before a Latin word that does not fit,
+// its formatting having read into the word. An edit in that word, past the line's end, lets the
+// word fit the line: the frame is laid out again, with a page after it and with none (as a
+// table's cell has).
+class ReadPastTheLastLineTest : public IncrementalFormattingTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(ReadPastTheLastLineTest, AnEditInTheTextTheLastLineLaidOutReadPastItsEndLaysItOutAgain)
+{
+    MakeSection(1, 1, GetParam());
+    std::string sjis;
+    for (int n = 0; n < 6 * C - 3; ++n)
+        sjis += "あ";
+    sjis += "abcdefghijklmn";
+    std::vector<CharCode> codes = Codes(sjis.c_str());
+    TextPos end(text->LastParagraph(), 0);
+    end.Insert(codes.data(), int(codes.size()), plain);
+    ReformatWholeFlow(text);
+    body()->FormatAll();
+    body()->LayOutPages();
+    TextLine* overflow = Frames()[0]->LineRing()->RingPrev();
+    ASSERT_TRUE(overflow->IsOverflow());
+    ASSERT_EQ(C - 3, overflow->length) << "the line ends before the word";
+    ASSERT_GT(overflow->readLength, overflow->length + 4) << "its formatting read into the word";
+    // Three letters are left of the word.
+    DeleteFrom({1, 6 * C}, 11);
+    IdleStepsUntilDone();
+    ExpectSameAsFreshFormat("after the word was cut short");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ReadPastTheLastLineTest, ::testing::Values(LayoutOrdinary, LayoutInline),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return std::string(info.param == LayoutOrdinary ? "PagesAfter" : "NoFrameAfter");
+                         });
+
 // A section that forgets its flows' first frames (sections may come before them) leaves their
 // fronts: a flow laid out to its end is still known to be.
 TEST_F(IncrementalFormattingTest, ASectionForgettingItsFirstFramesKeepsTheFlowsFront)

@@ -15,14 +15,20 @@
 #include "document/Layout.h"
 #include "document/Page.h"
 #include "document/PageSetupSection.h"
+#include "editing/CharacterCommands.h"
 #include "editing/LayoutCommands.h"
 #include "editing/MouseModeContext.h"
 #include "editing/SelectFrameMode.h"
 #include "editing/UndoHistory.h"
+#include "foundation/AttributeAccess.h"
+#include "foundation/MarkTable.h"
+#include "foundation/StoredPos.h"
 #include "resources/Resources.h"
 #include "shell/MakeTableDialog.h"
 #include "shell/NumberEntryDialog.h"
+#include "shell/SetMarkDlg.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -39,6 +45,7 @@ constexpr int CommandPaste = 0x2106;
 constexpr int CommandDeleteBackwardChar = 0x2113;
 constexpr int SelectTextModeCommand = 0x2119;
 constexpr int SelectFrameModeCommand = 0x211C;
+constexpr int MakeMarkCommand = 0x221F;
 
 class EmbeddedItemUndoTest : public EditorTest
 {
@@ -131,8 +138,75 @@ protected:
         return flow != Body()->FirstMainFlow() ? flow : nullptr;
     }
 
-    // Every flow's text at the history's place now.
-    void Note() { states_[History()->GetPosition()] = EveryFlowText(Body()); }
+    // The spans selected, each in its flow's first paragraph, made a bookmark of that name with
+    // the make-mark command.
+    struct MarkedSpan
+    {
+        TextFlow* flow;
+        int from;
+        int to;
+    };
+    void MarkSpans(const char* name, std::vector<MarkedSpan> spans)
+    {
+        SelectionList* list = new SelectionList();
+        for (auto it = spans.rbegin(); it != spans.rend(); ++it)
+        {
+            Paragraph* p = it->flow->FirstParagraph();
+            TextPos anchor(p, p->RawOfOffset(it->from));
+            TextPos caret(p, p->RawOfOffset(it->to));
+            list->AddSpan(&anchor, &caret);
+        }
+        Editor()->SetSelection(list);
+        InBox("しおり登録", {TypeInto(SetMarkDlg::NameItem, name), Key(VK_RETURN)});
+        Route(MakeMarkCommand);
+    }
+
+    // The document's bookmarks by name, each range as its flow's place among every flow and its
+    // ends as paragraph number and offset, in the bookmark's order.
+    std::string Bookmarks() const
+    {
+        const std::vector<TextFlow*> flows = EveryFlow(Body());
+        std::vector<std::string> marks;
+        for (int index = 1; index < TheMarkTable->NextFree(); ++index)
+        {
+            Bookmark* entry = TheMarkTable->At(index);
+            if (!entry->InUse() || entry->document != document_)
+                continue;
+            std::string text = std::string(entry->name) + ":";
+            for (Selection* s = entry->ranges ? entry->ranges->First() : nullptr; s;
+                 s = static_cast<Selection*>(s->Next()))
+            {
+                const auto flow = std::find(flows.begin(), flows.end(), s->Anchor()->Flow());
+                const StoredPos anchor = StoredPos::FromTextPos(s->Anchor());
+                const StoredPos caret = StoredPos::FromTextPos(s->Caret());
+                text += " flow " + (flow == flows.end() ? std::string("?") : std::to_string(flow - flows.begin() + 1)) +
+                        " " + std::to_string(anchor.ParagraphNumber()) + ":" + std::to_string(anchor.Offset()) + "-" +
+                        std::to_string(caret.ParagraphNumber()) + ":" + std::to_string(caret.Offset());
+            }
+            marks.push_back(text);
+        }
+        std::sort(marks.begin(), marks.end());
+        std::string all;
+        for (const std::string& mark : marks)
+            all += mark + "\n";
+        return all;
+    }
+
+    // Every flow's text at the history's place now, and from the place bookmarks were made on
+    // also the bookmarks.
+    void Note()
+    {
+        const int position = History()->GetPosition();
+        states_[position] = EveryFlowText(Body());
+        if (marksFrom_ >= 0 && position >= marksFrom_)
+            marks_[position] = Bookmarks();
+    }
+    // The bookmarks are made at the history's place now; the places before it had none.
+    void NoteMarksFromHere()
+    {
+        marksFrom_ = History()->GetPosition();
+        Note();
+    }
 
     // Undone one step at a time to the start, then redone to the end: at each place every flow is
     // as it was there, and at the end nothing is left to redo.
@@ -163,9 +237,15 @@ protected:
         auto noted = states_.find(position);
         ASSERT_NE(noted, states_.end()) << when << " at " << position;
         EXPECT_EQ(noted->second, EveryFlowText(Body())) << when << " at " << position;
+        if (auto marks = marks_.find(position); marks != marks_.end())
+        {
+            EXPECT_EQ(marks->second, Bookmarks()) << when << " at " << position;
+        }
     }
 
     std::map<int, std::string> states_;
+    std::map<int, std::string> marks_;
+    int marksFrom_ = -1;
 };
 
 TEST_F(EmbeddedItemUndoTest, TheTextTypedInATableComesBackWithTheRedoneTable)
@@ -223,6 +303,28 @@ TEST_F(EmbeddedItemUndoTest, EveryPlaceOfTheHistoryIsGivenBack)
              TypeIn(inner.at(1), "in");
              TypeIn(outer.at(1), "z");
          }},
+        {"a character style and a variable text in a cell",
+         [&] {
+             std::vector<TextFlow*> flows = cells(MakeTable("2", "1"));
+             TypeIn(flows.at(1), "AB");
+             Paragraph* p = flows.at(1)->FirstParagraph();
+             TextPos from(p, 0);
+             TextPos to(p, p->RawOfOffset(1));
+             SelectionList* list = new SelectionList();
+             list->AddSpan(&from, &to);
+             Editor()->SetSelection(list);
+             const int bold = DefineCharStyle("表の太字", SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1));
+             Editor()->GetCharacterCommands()->SetStyle(false, bold);
+             Note();
+             TextPos end(p, p->EndIndex());
+             list = new SelectionList();
+             list->AddSpan(&end, &end);
+             Editor()->SetSelection(list);
+             Editor()->InsertFileName();
+             ASSERT_EQ(3, p->Length()) << "the variable text stands in the cell";
+             Note();
+             TypeIn(flows.at(0), "x");
+         }},
         {"a table cut and pasted twice, text typed in it before and after",
          [&] {
              TypeIn(cells(MakeTable("2", "2")).at(3), "AB");
@@ -273,6 +375,129 @@ TEST_F(EmbeddedItemUndoTest, EveryPlaceOfTheHistoryIsGivenBack)
         const std::string bytes = BodyBytes(Body());
         ExpectEveryPlaceGivenBack();
         EXPECT_EQ(bytes, BodyBytes(Body()));
+    }
+}
+
+// Bookmarks in tables' cells go with the cells when the table's making is undone or the table is
+// cut or deleted, and come back with them, each range where it was, at redo or at the undo of
+// the cut or deletion; bookmarks in the main text stay throughout.
+TEST_F(EmbeddedItemUndoTest, TheBookmarksInATablesCellsComeBackWithTheCells)
+{
+    auto cells = [](InlineSection* table) {
+        std::vector<TextFlow*> flows;
+        for (int slot = 1; table && slot <= table->SlotCount(); ++slot)
+            flows.push_back(table->FlowAt(slot));
+        return flows;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> edits;
+    } cases[] = {
+        {"bookmarks in two cells, one across a cell and the main text, one in the main text",
+         [&] {
+             std::vector<TextFlow*> flows = cells(MakeTable("2", "2"));
+             TypeIn(flows.at(0), "AB");
+             TypeIn(flows.at(3), "CDE");
+             TextFlow* main = Body()->FirstMainFlow();
+             MarkSpans("first", {{flows.at(0), 0, 1}});
+             MarkSpans("fourth", {{flows.at(3), 1, 3}});
+             MarkSpans("both", {{main, 0, 2}, {flows.at(3), 0, 1}, {flows.at(0), 2, 2}});
+             MarkSpans("main", {{main, 2, 4}});
+             NoteMarksFromHere();
+             TypeIn(main, "x");
+         }},
+        {"a bookmark in a table in a cell of a table, one in the outer cell",
+         [&] {
+             std::vector<TextFlow*> outer = cells(MakeTable("2", "1"));
+             TypeIn(outer.at(0), "xy");
+             std::vector<TextFlow*> inner = cells(MakeTable(outer.at(0), 1, "1", "2"));
+             TypeIn(inner.at(1), "in");
+             MarkSpans("inner", {{inner.at(1), 1, 2}});
+             MarkSpans("outer", {{outer.at(0), 0, 3}});
+             NoteMarksFromHere();
+             TypeIn(outer.at(1), "z");
+         }},
+        {"a table cut and pasted, bookmarks in its cells",
+         [&] {
+             std::vector<TextFlow*> flows = cells(MakeTable("2", "1"));
+             TypeIn(flows.at(1), "AB");
+             MarkSpans("cell", {{flows.at(1), 1, 2}});
+             MarkSpans("main", {{Body()->FirstMainFlow(), 0, 3}});
+             NoteMarksFromHere();
+             OnMainRange(1, 2, CommandCut);
+             OnMainRange(2, 2, CommandPaste);
+         }},
+        {"bookmarks inside, across and at the ends of deleted main text",
+         [&] {
+             TextFlow* main = Body()->FirstMainFlow();
+             MarkSpans("inside", {{main, 2, 2}});
+             MarkSpans("across", {{main, 0, 2}});
+             MarkSpans("ends", {{main, 3, 1}});
+             MarkSpans("after", {{main, 3, 3}});
+             NoteMarksFromHere();
+             OnMainRange(1, 3, CommandDeleteBackwardChar);
+             TypeIn(main, "x");
+         }},
+        {"a table deleted with the characters around it, a bookmark in its cell",
+         [&] {
+             std::vector<TextFlow*> flows = cells(MakeTable("1", "2"));
+             TypeIn(flows.at(1), "AB");
+             MarkSpans("cell", {{flows.at(1), 0, 2}});
+             NoteMarksFromHere();
+             OnMainRange(0, 3, CommandDeleteBackwardChar);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open("abc");
+        states_.clear();
+        marks_.clear();
+        marksFrom_ = -1;
+        Note();
+        c.edits();
+        ExpectEveryPlaceGivenBack();
+    }
+}
+
+// While a table's making is undone the person removes a bookmark that had a range in its cell,
+// or makes another under the name of one that went with the cell: the redo brings neither the
+// removed bookmark back nor the old one over the new.
+TEST_F(EmbeddedItemUndoTest, ABookmarkRemovedOrDefinedAnewMeanwhileIsNotBroughtBack)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(TextFlow* main, TextFlow* cell)> marks;
+        std::function<void(TextFlow* main)> meanwhile;
+        const char* afterRedo;
+    } cases[] = {
+        {"removed",
+         [&](TextFlow* main, TextFlow* cell) { MarkSpans("both", {{main, 0, 1}, {cell, 0, 1}}); },
+         [&](TextFlow*) { TheMarkTable->Remove(TheMarkTable->Find("both", document_)); }, ""},
+        {"defined anew", [&](TextFlow*, TextFlow* cell) { MarkSpans("cell", {{cell, 0, 1}}); },
+         [&](TextFlow* main) { MarkSpans("cell", {{main, 2, 3}}); }, "cell: flow 3 1:3-1:4\n"},
+        {"neither", [&](TextFlow* main, TextFlow* cell) { MarkSpans("both", {{main, 0, 1}, {cell, 0, 1}}); },
+         [&](TextFlow*) {}, "both: flow 3 1:0-1:1 flow 4 1:0-1:1\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open("abc");
+        InlineSection* table = MakeTable("2", "1");
+        ASSERT_NE(nullptr, table);
+        TypeIn(table->FlowAt(1), "AB");
+        TextFlow* main = Body()->FirstMainFlow();
+        c.marks(main, table->FlowAt(1));
+        Route(CommandUndo);
+        Route(CommandUndo);
+        ASSERT_EQ(0, Body()->CountObjects());
+        c.meanwhile(main);
+        Route(CommandRedo);
+        Route(CommandRedo);
+        ASSERT_EQ(1, Body()->CountObjects());
+        EXPECT_EQ(c.afterRedo, Bookmarks());
     }
 }
 

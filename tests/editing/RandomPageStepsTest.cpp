@@ -891,6 +891,10 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 1645: a table's making undone, then the empty flow that had held it dropped by the page steps
 //   after; the making went with that flow, but the changes in its cells were kept, and their redo
 //   failed.
+// - 4902: typing in a narrow cell past the end of the line laid out after its last visible one;
+//   that line had broken back short of what its formatting read, so its breaking hung on the
+//   text typed, but the frame's laid-out end stopped at the line's end and the edit was not
+//   marked in it.
 TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
 {
     for (unsigned seed : {90u, 1259u, 2768u})
@@ -903,7 +907,7 @@ TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run(seed, 40, true);
     }
-    for (unsigned seed : {5u, 1645u})
+    for (unsigned seed : {5u, 1645u, 4902u})
     {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", the table steps");
         Run(seed, 60, true, false, true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -167,6 +168,34 @@ TEST_F(ObjListTest, IteratorOverNoList)
 {
     ObjListIterator iterator(nullptr);
     EXPECT_EQ(iterator.Next(), nullptr);
+}
+
+// An item put at a place is found there, the items from that place on one further; a place past
+// the end appends, and an item appended afterwards comes after it.
+TEST_F(ObjListTest, AnItemPutAtAPlaceIsFoundThere)
+{
+    const struct
+    {
+        const char* word;
+        int place;
+        const char* expected;
+    } cases[] = {
+        {"abc", 0, "xabcz"}, {"abc", 1, "axbcz"}, {"abc", 2, "abxcz"}, {"abc", 3, "abcxz"},
+        {"abc", 9, "abcxz"}, {"abc", -1, "xabcz"}, {"", 0, "xz"},      {"", 4, "xz"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.word) + " at " + std::to_string(c.place));
+        LetterList list(c.word);
+        Letter* put = new Letter('x');
+        list.InsertAt(c.place, put);
+        const int at = std::max(0, std::min(c.place, int(std::string(c.word).size())));
+        EXPECT_EQ(put, list.At(at));
+        list.Append(new Letter('z'));
+        EXPECT_EQ(c.expected, Contents(list));
+        EXPECT_EQ(nullptr, list.At(list.Count()));
+        EXPECT_EQ(nullptr, list.At(-1));
+    }
 }
 
 // After every change of the chain an appended item comes last.
