@@ -1,5 +1,6 @@
 #include "foundation/Paragraph.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,7 +61,7 @@ void Paragraph::operator delete(void* record) { paragraphRecords.Return(record);
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
     : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),
       codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), endMark_(0),
-      attribute_(attribute), sizeClass_(0), status_(0), compact_(false) {
+      attribute_(attribute), oneAttr_(0), sizeClass_(0), status_(0), compact_(false) {
   ring_.MakeEmptyRing();
 }
 
@@ -200,7 +201,7 @@ CharCode Paragraph::CodeAt(int offset) const {
 
 WORD Paragraph::AttrAt(int offset) const {
   int raw = RawIndexOf(offset);
-  return raw < 0 ? 0 : WORD(attrs_[raw] & AttrDerivMask);
+  return raw < 0 ? 0 : WORD(RawAttr(raw) & AttrDerivMask);
 }
 
 void Paragraph::CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) const {
@@ -210,7 +211,7 @@ void Paragraph::CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) cons
     return;
   }
   *code = codes_[raw];
-  *derivation = attrs_[raw] & AttrDerivMask;
+  *derivation = RawAttr(raw) & AttrDerivMask;
 }
 
 DocumentBody* Paragraph::Body() const { return flow_->Body(); }
@@ -263,14 +264,17 @@ void Paragraph::ShiftPositions(int a, int b, int delta) {
 void Paragraph::Compact() {
   const int length = gapStart_;
   if (compact_ || !codes_ || gapEnd_ != capacity_ || length >= capacity_) return;
-  CharCode* piece = TheTextPieces.Take(length);
+  bool oneWord = true;
+  for (int raw = 1; raw < length && oneWord; ++raw) oneWord = attrs_[raw] == attrs_[0];
+  CharCode* piece = oneWord ? TheTextPieces.TakeCodesOnly(length) : TheTextPieces.Take(length);
   if (!piece) return;
   std::memcpy(piece, codes_, size_t(length) * sizeof(CharCode));
-  std::memcpy(piece + length, attrs_, size_t(length) * sizeof(AttrWord));
+  if (oneWord) oneAttr_ = attrs_[0];
+  else std::memcpy(piece + length, attrs_, size_t(length) * sizeof(AttrWord));
   GiveBackBufferBlock(sizeClass_, codes_);
   GiveBackBufferBlock(sizeClass_, attrs_);
   codes_ = piece;
-  attrs_ = reinterpret_cast<AttrWord*>(piece + length);
+  attrs_ = oneWord ? nullptr : reinterpret_cast<AttrWord*>(piece + length);
   compact_ = true;
 }
 
@@ -279,11 +283,28 @@ void Paragraph::Expand() {
   CharCode* codes = static_cast<CharCode*>(TakeBufferBlock(sizeClass_));
   AttrWord* attrs = static_cast<AttrWord*>(TakeBufferBlock(sizeClass_));
   std::memcpy(codes, codes_, size_t(gapStart_) * sizeof(CharCode));
-  std::memcpy(attrs, attrs_, size_t(gapStart_) * sizeof(AttrWord));
+  if (attrs_) std::memcpy(attrs, attrs_, size_t(gapStart_) * sizeof(AttrWord));
+  else std::fill_n(attrs, gapStart_, oneAttr_);
   TheTextPieces.GiveBack(codes_);
   codes_ = codes;
   attrs_ = attrs;
   compact_ = false;
+}
+
+void Paragraph::SpreadAttributes() {
+  if (attrs_ || !compact_) return;
+  const int length = gapStart_;
+  CharCode* piece = TheTextPieces.Take(length);
+  if (!piece) {
+    Expand();
+    return;
+  }
+  std::memcpy(piece, codes_, size_t(length) * sizeof(CharCode));
+  AttrWord* attrs = reinterpret_cast<AttrWord*>(piece + length);
+  std::fill_n(attrs, length, oneAttr_);
+  TheTextPieces.GiveBack(codes_);
+  codes_ = piece;
+  attrs_ = attrs;
 }
 
 void Paragraph::Grow(int n) {
@@ -356,6 +377,7 @@ void Paragraph::Insert(TextPos* pos, const CharCode* codes, int n, WORD derivati
 }
 
 void Paragraph::FillAttributes(int raw, int n, AttrWord word) {
+  if (n > 0 && !attrs_) SpreadAttributes();
   for (int i = 0; i < n; ++i) attrs_[raw + i] = word;
 }
 
@@ -389,11 +411,7 @@ void Paragraph::ApplyParagraphCharAttr() {
   WORD derivation = WORD(GetDerivValue(attribute_, 10)) & AttrDerivMask;
   // No character derivation: the characters keep theirs rather than take the invalid index 0.
   if (derivation == 0) return;
-  auto applyPiece = [this, derivation](int begin, int end) {
-    for (int raw = begin; raw < end; ++raw) attrs_[raw] = AttrWord((attrs_[raw] & AttrHighlightMask) | derivation);
-  };
-  applyPiece(0, gapStart_);
-  applyPiece(gapEnd_, capacity_);
+  ChangeAttributes(0, capacity_, [derivation](AttrWord word) { return AttrWord((word & AttrHighlightMask) | derivation); });
 }
 
 bool Paragraph::CommonAttribute(WORD* out, int from, int to) const {
@@ -402,7 +420,7 @@ bool Paragraph::CommonAttribute(WORD* out, int from, int to) const {
   WORD previous = 0;
   auto walkPiece = [&](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) {
-      WORD derivation = attrs_[raw] & AttrDerivMask;
+      WORD derivation = RawAttr(raw) & AttrDerivMask;
       any = true;
       if (previous != 0 && derivation != previous) {
         *out = 0;
@@ -459,7 +477,7 @@ void Paragraph::CountCharacters(DocumentStatistics* statistics) const {
 bool Paragraph::InvalidateIfHidden(WORD* cachedDerivation, bool* cachedFlag) {
   auto walkPiece = [&](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) {
-      WORD derivation = attrs_[raw] & AttrDerivMask;
+      WORD derivation = RawAttr(raw) & AttrDerivMask;
       if (derivation != *cachedDerivation) {
         *cachedDerivation = derivation;
         *cachedFlag = GetDerivValue(derivation, 10) != 0;
@@ -592,7 +610,7 @@ void MoveParagraphTail(TextPos* to, TextPos* from) {
 
 void SetHighlightBits(TextPos* start, TextPos* end, AttrWord clearMask, AttrWord setBits) {
   ForEachParagraphPiece(start, end, [&](Paragraph* p, int from, int to, bool last) {
-    ForEachRawIn(p, from, to, [&](int raw) { p->SetRawAttr(raw, AttrWord((p->RawAttr(raw) & ~clearMask) | setBits)); });
+    p->ChangeAttributes(from, to, [&](AttrWord word) { return AttrWord((word & ~clearMask) | setBits); });
     if (!last) p->SetEndMarkWord(WORD((p->EndMarkWord() & ~clearMask) | setBits));
   });
 }
@@ -601,14 +619,13 @@ void MapCharAttributes(TextPos* start, TextPos* end, DerivationMapper callback, 
   WORD previousOld = 0;
   WORD previousResult = 1;
   ForEachParagraphPiece(start, end, [&](Paragraph* p, int from, int to, bool) {
-    ForEachRawIn(p, from, to, [&](int raw) {
-      AttrWord word = p->RawAttr(raw);
+    p->ChangeAttributes(from, to, [&](AttrWord word) {
       WORD old = word & AttrDerivMask;
       if (old != previousOld) {
         previousOld = old;
         previousResult = callback(old, a, b);
       }
-      p->SetRawAttr(raw, AttrWord((word & AttrHighlightMask) | (previousResult & AttrDerivMask)));
+      return AttrWord((word & AttrHighlightMask) | (previousResult & AttrDerivMask));
     });
   });
 }

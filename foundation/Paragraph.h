@@ -62,6 +62,10 @@ class Paragraph {
   // what a paragraph read and not edited since keeps. The first change that needs the gap gives
   // it the buffers of its size class again.
   bool IsCompact() const { return compact_; }
+  // A compact paragraph whose characters all have one attribute word keeps that word alone, in
+  // place of a word for each character; the first write that gives a character another one
+  // spreads it over words of their own.
+  bool HasOneAttributeWord() const { return compact_ && !attrs_; }
   void Compact();
   int StartIndex() const { return 0; }
   int EndIndex() const { return gapEnd_ == capacity_ ? gapStart_ : capacity_; }
@@ -76,8 +80,15 @@ class Paragraph {
   void CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) const;
   // Raw buffer access for walkers that step around the gap themselves.
   CharCode RawCode(int raw) const { return codes_[raw]; }
-  AttrWord RawAttr(int raw) const { return attrs_[raw]; }
-  void SetRawAttr(int raw, AttrWord word) { attrs_[raw] = word; }
+  AttrWord RawAttr(int raw) const { return attrs_ ? attrs_[raw] : oneAttr_; }
+  void SetRawAttr(int raw, AttrWord word) {
+    if (!attrs_) SpreadAttributes();
+    attrs_[raw] = word;
+  }
+  // Every character's word between two raw indices replaced by change(word): one change of the
+  // one word when the range holds the whole text of a paragraph that keeps one.
+  template <typename Change>
+  void ChangeAttributes(int from, int to, Change change);
   // A walk through a long text finds each paragraph and its text far from the last: the walker
   // asks for the next paragraph's text and the one after it while it works on this one.
   void PrefetchFollowing() const {
@@ -132,6 +143,7 @@ class Paragraph {
   Paragraph(TextFlow* flow, WORD attribute);
   void AssignOrderKey(Paragraph* previous);
   void Expand();
+  void SpreadAttributes();
   void DropTextAfterGap();
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
   // caller marks. Tells how many characters the piece carried and whether one was an object.
@@ -155,12 +167,32 @@ class Paragraph {
   WORD gapEnd_;
   WORD endMark_;
   WORD attribute_;
+  // The word of every character while attrs_ is null in a compact paragraph.
+  AttrWord oneAttr_;
   // Small enough to share the record's last eight bytes with the words above: every paragraph
   // of a long text holds them.
   uint8_t sizeClass_;
   uint8_t status_;
   bool compact_;
 };
+
+template <typename Change>
+void Paragraph::ChangeAttributes(int from, int to, Change change) {
+  if (!attrs_ && compact_) {
+    // A change asked of no character is not asked at all: it may define what it maps to.
+    if (from >= to || from >= gapStart_) return;
+    const AttrWord changed = change(oneAttr_);
+    if (changed == oneAttr_) return;
+    if (from <= 0 && to >= gapStart_) {
+      oneAttr_ = changed;
+      return;
+    }
+    SpreadAttributes();
+  }
+  const int firstEnd = to < gapStart_ ? to : gapStart_;
+  for (int raw = from; raw < firstEnd; ++raw) attrs_[raw] = change(attrs_[raw]);
+  for (int raw = from > gapEnd_ ? from : gapEnd_; raw < to; ++raw) attrs_[raw] = change(attrs_[raw]);
+}
 
 // Deletes the text between two positions of one flow, joining paragraphs when they differ.
 void DeleteRange(TextPos* a, TextPos* b);

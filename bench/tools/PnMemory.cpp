@@ -89,7 +89,8 @@ Breakdown Measure(Document* document)
             breakdown.paragraphRecords += double(ParagraphFootprint());
             const double length = paragraph->Length();
             breakdown.codes += 2 * length;
-            breakdown.attributeWords += 2 * length;
+            if (!paragraph->HasOneAttributeWord())
+                breakdown.attributeWords += 2 * length;
             // Two buffers of 2^k bytes, capacity 2^(k-1) characters each, unless the text keeps
             // only its own size.
             if (paragraph->Capacity() > 0 && !paragraph->IsCompact())
