@@ -70,11 +70,12 @@ void AddFrame(PageFrame* frame, Breakdown* breakdown)
     TextLine* line = sentinel;
     do
     {
-        breakdown->lines += double(sizeof(TextLine));
+        // A line keeps its start position in its own record.
+        const double start = line->StartPos() ? double(sizeof(TextPos)) : 0;
+        breakdown->lines += double(sizeof(TextLine)) - start;
+        breakdown->positions += start;
         for (LineSegment* segment = line->segments.next; segment; segment = segment->next)
             breakdown->lines += double(NewFootprint(sizeof(LineSegment)));
-        if (line->StartPos())
-            breakdown->positions += double(PositionFootprint());
         line = line->RingNext();
     } while (line && line != sentinel);
 }
