@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "TextStreamSupport.h"
 #include "foundation/TextPieceStore.h"
+#include "tests/support/RandomSeeds.h"
 
 namespace {
 
@@ -249,5 +251,126 @@ TEST_F(CompactParagraphTest, EditsGiveWhatTheyGiveOnAParagraphThatWasNeverCompac
         }
     }
 }
+
+// Random edits and attribute changes on paragraphs compacted at random, checked after every step
+// against a plain model of each character's code and attribute word.
+class CompactParagraphRandomTest : public TextModelTest, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  struct ModelAt {
+    int paragraph;
+    int offset;
+  };
+
+  void ExpectModel(int step) {
+    ASSERT_EQ(ParagraphCount(), int(texts.size())) << step;
+    for (size_t n = 0; n < texts.size(); ++n) {
+      const Paragraph* p = Nth(int(n) + 1);
+      ASSERT_EQ(Text(p), texts[n]) << step << " paragraph " << n;
+      for (int i = 0; i < p->Length(); ++i) {
+        ASSERT_EQ(p->RawAttr(p->RawIndexOf(i)), words[n][size_t(i)]) << step << " paragraph " << n << " at " << i;
+        ASSERT_EQ(p->AttrAt(i), words[n][size_t(i)] & AttrDerivMask);
+      }
+    }
+    ExpectPositionsValid();
+  }
+
+  // Visits every model character from a to b (ordered).
+  template <typename Visit>
+  void ForEachModelChar(ModelAt a, ModelAt b, Visit visit) {
+    for (int n = a.paragraph; n <= b.paragraph; ++n) {
+      const int from = n == a.paragraph ? a.offset : 0;
+      const int to = n == b.paragraph ? b.offset : int(texts[size_t(n)].size());
+      for (int i = from; i < to; ++i) visit(words[size_t(n)][size_t(i)]);
+    }
+  }
+
+  std::vector<std::string> texts;
+  std::vector<std::vector<AttrWord>> words;
+};
+
+WORD NextOfThree(WORD old, int, int) { return WORD(old % 3 + 1); }
+
+TEST_P(CompactParagraphRandomTest, EditsAndAttributeChangesKeepEveryCharactersWord) {
+  std::mt19937 random(GetParam());
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  Build("the first paragraph|a second one|third");
+  texts = {"the first paragraph", "a second one", "third"};
+  words.clear();
+  for (const std::string& text : texts) words.push_back(std::vector<AttrWord>(text.size(), AttrWord(0)));
+  auto pickAt = [&]() {
+    const int n = pick(int(texts.size()));
+    return ModelAt{n, pick(int(texts[size_t(n)].size()) + 1)};
+  };
+  auto posOf = [&](ModelAt at) {
+    Paragraph* p = Nth(at.paragraph + 1);
+    return TextPos(p, p->RawOfOffset(at.offset));
+  };
+  auto ordered = [&](ModelAt* a, ModelAt* b) {
+    if (b->paragraph < a->paragraph || (b->paragraph == a->paragraph && b->offset < a->offset)) std::swap(*a, *b);
+  };
+  int oneWordEdits = 0;
+  for (int step = 0; step < 1500; ++step) {
+    // A paragraph read from a file: its gap at its end, then compact.
+    {
+      Paragraph* p = Nth(1 + pick(int(texts.size())));
+      TextPos end(p, p->EndIndex());
+      p->MoveGap(&end);
+      p->Compact();
+    }
+    ModelAt a = pickAt(), b = pickAt();
+    ordered(&a, &b);
+    oneWordEdits += Nth(a.paragraph + 1)->HasOneAttributeWord();
+    TextPos at = posOf(a), to = posOf(b);
+    const int op = pick(9);
+    if (op < 2 && texts.size() < 12) {  // type
+      const std::string typed(size_t(1 + pick(4)), char('a' + pick(26)));
+      const WORD derivation = WORD(pick(3));
+      Type(&at, typed, derivation);
+      texts[size_t(a.paragraph)].insert(size_t(a.offset), typed);
+      std::vector<AttrWord>& w = words[size_t(a.paragraph)];
+      w.insert(w.begin() + a.offset, typed.size(), derivation);
+    } else if (op < 4 && (a.paragraph == b.paragraph || texts.size() > 2)) {  // delete, joining paragraphs
+      if (!DeleteRangeJoins(&at, &to)) continue;
+      DeleteRange(&at, &to);
+      std::vector<AttrWord> joined(words[size_t(a.paragraph)].begin(), words[size_t(a.paragraph)].begin() + a.offset);
+      joined.insert(joined.end(), words[size_t(b.paragraph)].begin() + b.offset, words[size_t(b.paragraph)].end());
+      std::string text = texts[size_t(a.paragraph)].substr(0, size_t(a.offset)) + texts[size_t(b.paragraph)].substr(size_t(b.offset));
+      texts.erase(texts.begin() + a.paragraph + 1, texts.begin() + b.paragraph + 1);
+      words.erase(words.begin() + a.paragraph + 1, words.begin() + b.paragraph + 1);
+      texts[size_t(a.paragraph)] = text;
+      words[size_t(a.paragraph)] = joined;
+    } else if (op < 5 && texts.size() < 12) {  // split
+      at.SplitParagraph();
+      const std::string& text = texts[size_t(a.paragraph)];
+      texts.insert(texts.begin() + a.paragraph + 1, text.substr(size_t(a.offset)));
+      texts[size_t(a.paragraph)].resize(size_t(a.offset));
+      std::vector<AttrWord>& w = words[size_t(a.paragraph)];
+      std::vector<AttrWord> tail(w.begin() + a.offset, w.end());
+      w.resize(size_t(a.offset));
+      words.insert(words.begin() + a.paragraph + 1, tail);
+    } else if (op < 7) {  // highlight set or cleared, over one paragraph or several
+      const AttrWord bit = pick(2) ? AttrCurrentHighlight : AttrOtherHighlight;
+      const bool set = pick(3) != 0;
+      if (pick(3) == 0) {
+        a.offset = 0;
+        b = {a.paragraph, int(texts[size_t(a.paragraph)].size())};
+        at.Assign(posOf(a));
+        to.Assign(posOf(b));
+      }
+      SetHighlightBits(&at, &to, set ? 0 : bit, set ? bit : 0);
+      ForEachModelChar(a, b, [&](AttrWord& word) { word = AttrWord(set ? word | bit : word & ~bit); });
+    } else {  // derivations mapped
+      MapCharAttributes(&at, &to, NextOfThree, 0, 0);
+      ForEachModelChar(a, b, [&](AttrWord& word) {
+        word = AttrWord((word & AttrHighlightMask) | (NextOfThree(word & AttrDerivMask, 0, 0) & AttrDerivMask));
+      });
+    }
+    ExpectModel(step);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(oneWordEdits, 100) << "the paragraphs of one word were edited";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CompactParagraphRandomTest, ::testing::ValuesIn(RandomSeedsToRun()));
 
 }  // namespace
