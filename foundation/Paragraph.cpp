@@ -61,7 +61,7 @@ void Paragraph::operator delete(void* record) { paragraphRecords.Return(record);
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
     : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),
       codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), endMark_(0),
-      attribute_(attribute), oneAttr_(0), sizeClass_(0), status_(0), compact_(false) {
+      attribute_(attribute), oneAttr_(0), attrShift_(0), sizeClass_(0), status_(0), compact_(false) {
   ring_.MakeEmptyRing();
 }
 
@@ -274,7 +274,9 @@ void Paragraph::Compact() {
   GiveBackBufferBlock(sizeClass_, codes_);
   GiveBackBufferBlock(sizeClass_, attrs_);
   codes_ = piece;
-  attrs_ = oneWord ? nullptr : reinterpret_cast<AttrWord*>(piece + length);
+  attrs_ = oneWord ? &oneAttr_ : reinterpret_cast<AttrWord*>(piece + length);
+  // Raw indices stay below 2^15.
+  attrShift_ = oneWord ? 15 : 0;
   compact_ = true;
 }
 
@@ -283,16 +285,17 @@ void Paragraph::Expand() {
   CharCode* codes = static_cast<CharCode*>(TakeBufferBlock(sizeClass_));
   AttrWord* attrs = static_cast<AttrWord*>(TakeBufferBlock(sizeClass_));
   std::memcpy(codes, codes_, size_t(gapStart_) * sizeof(CharCode));
-  if (attrs_) std::memcpy(attrs, attrs_, size_t(gapStart_) * sizeof(AttrWord));
-  else std::fill_n(attrs, gapStart_, oneAttr_);
+  if (attrShift_) std::fill_n(attrs, gapStart_, oneAttr_);
+  else std::memcpy(attrs, attrs_, size_t(gapStart_) * sizeof(AttrWord));
   TheTextPieces.GiveBack(codes_);
   codes_ = codes;
   attrs_ = attrs;
+  attrShift_ = 0;
   compact_ = false;
 }
 
 void Paragraph::SpreadAttributes() {
-  if (attrs_ || !compact_) return;
+  if (!attrShift_) return;
   const int length = gapStart_;
   CharCode* piece = TheTextPieces.Take(length);
   if (!piece) {
@@ -305,6 +308,7 @@ void Paragraph::SpreadAttributes() {
   TheTextPieces.GiveBack(codes_);
   codes_ = piece;
   attrs_ = attrs;
+  attrShift_ = 0;
 }
 
 void Paragraph::Grow(int n) {
@@ -377,7 +381,7 @@ void Paragraph::Insert(TextPos* pos, const CharCode* codes, int n, WORD derivati
 }
 
 void Paragraph::FillAttributes(int raw, int n, AttrWord word) {
-  if (n > 0 && !attrs_) SpreadAttributes();
+  if (n > 0 && attrShift_) SpreadAttributes();
   for (int i = 0; i < n; ++i) attrs_[raw + i] = word;
 }
 

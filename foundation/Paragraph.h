@@ -32,6 +32,8 @@ class Paragraph {
 
   static Paragraph* Create(TextFlow* flow, Paragraph* previous, WORD attribute);
   ~Paragraph();
+  Paragraph(const Paragraph&) = delete;
+  Paragraph& operator=(const Paragraph&) = delete;
   // Records come from a free list of their own, at their size alone.
   static void* operator new(size_t size);
   static void operator delete(void* record);
@@ -65,7 +67,7 @@ class Paragraph {
   // A compact paragraph whose characters all have one attribute word keeps that word alone, in
   // place of a word for each character; the first write that gives a character another one
   // spreads it over words of their own.
-  bool HasOneAttributeWord() const { return compact_ && !attrs_; }
+  bool HasOneAttributeWord() const { return attrShift_ != 0; }
   void Compact();
   int StartIndex() const { return 0; }
   int EndIndex() const { return gapEnd_ == capacity_ ? gapStart_ : capacity_; }
@@ -80,9 +82,10 @@ class Paragraph {
   void CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) const;
   // Raw buffer access for walkers that step around the gap themselves.
   CharCode RawCode(int raw) const { return codes_[raw]; }
-  AttrWord RawAttr(int raw) const { return attrs_ ? attrs_[raw] : oneAttr_; }
+  // Every raw index shifted by attrShift_ finds the one word: no test in the walkers' loops.
+  AttrWord RawAttr(int raw) const { return attrs_[raw >> attrShift_]; }
   void SetRawAttr(int raw, AttrWord word) {
-    if (!attrs_) SpreadAttributes();
+    if (attrShift_) SpreadAttributes();
     attrs_[raw] = word;
   }
   // Every character's word between two raw indices replaced by change(word): one change of the
@@ -167,8 +170,10 @@ class Paragraph {
   WORD gapEnd_;
   WORD endMark_;
   WORD attribute_;
-  // The word of every character while attrs_ is null in a compact paragraph.
+  // The word of every character of a compact paragraph that keeps one, where attrs_ then points;
+  // attrShift_ then takes every raw index to it.
   AttrWord oneAttr_;
+  uint8_t attrShift_;
   // Small enough to share the record's last eight bytes with the words above: every paragraph
   // of a long text holds them.
   uint8_t sizeClass_;
@@ -178,7 +183,7 @@ class Paragraph {
 
 template <typename Change>
 void Paragraph::ChangeAttributes(int from, int to, Change change) {
-  if (!attrs_ && compact_) {
+  if (attrShift_) {
     // A change asked of no character is not asked at all: it may define what it maps to.
     if (from >= to || from >= gapStart_) return;
     const AttrWord changed = change(oneAttr_);
