@@ -1,6 +1,5 @@
 #include "foundation/Paragraph.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "foundation/AttributeAccess.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/RecordPool.h"
+#include "foundation/SharedAttrRuns.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPieceStore.h"
 #include "foundation/TextPos.h"
@@ -61,7 +61,7 @@ void Paragraph::operator delete(void* record) { paragraphRecords.Return(record);
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
     : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),
       codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), endMark_(0),
-      attribute_(attribute), oneAttr_(0), attrShift_(0), sizeClass_(0), status_(0), compact_(false) {
+      attribute_(attribute), sharedAttrs_(false), sizeClass_(0), status_(0), compact_(false) {
   ring_.MakeEmptyRing();
 }
 
@@ -264,19 +264,19 @@ void Paragraph::ShiftPositions(int a, int b, int delta) {
 void Paragraph::Compact() {
   const int length = gapStart_;
   if (compact_ || !codes_ || gapEnd_ != capacity_ || length >= capacity_) return;
-  bool oneWord = true;
-  for (int raw = 1; raw < length && oneWord; ++raw) oneWord = attrs_[raw] == attrs_[0];
-  CharCode* piece = oneWord ? TheTextPieces.TakeCodesOnly(length) : TheTextPieces.Take(length);
+  // Read through without stopping early, which lets the compiler compare many words at a time.
+  AttrWord differ = 0;
+  for (int raw = 1; raw < length; ++raw) differ |= AttrWord(attrs_[raw] ^ attrs_[0]);
+  AttrWord* run = differ == 0 ? TheSharedAttrRuns.RunOf(attrs_[0]) : nullptr;
+  CharCode* piece = run ? TheTextPieces.TakeCodesOnly(length) : TheTextPieces.Take(length);
   if (!piece) return;
   std::memcpy(piece, codes_, size_t(length) * sizeof(CharCode));
-  if (oneWord) oneAttr_ = attrs_[0];
-  else std::memcpy(piece + length, attrs_, size_t(length) * sizeof(AttrWord));
+  if (!run) std::memcpy(piece + length, attrs_, size_t(length) * sizeof(AttrWord));
   GiveBackBufferBlock(sizeClass_, codes_);
   GiveBackBufferBlock(sizeClass_, attrs_);
   codes_ = piece;
-  attrs_ = oneWord ? &oneAttr_ : reinterpret_cast<AttrWord*>(piece + length);
-  // Raw indices stay below 2^15.
-  attrShift_ = oneWord ? 15 : 0;
+  attrs_ = run ? run : reinterpret_cast<AttrWord*>(piece + length);
+  sharedAttrs_ = run != nullptr;
   compact_ = true;
 }
 
@@ -285,17 +285,16 @@ void Paragraph::Expand() {
   CharCode* codes = static_cast<CharCode*>(TakeBufferBlock(sizeClass_));
   AttrWord* attrs = static_cast<AttrWord*>(TakeBufferBlock(sizeClass_));
   std::memcpy(codes, codes_, size_t(gapStart_) * sizeof(CharCode));
-  if (attrShift_) std::fill_n(attrs, gapStart_, oneAttr_);
-  else std::memcpy(attrs, attrs_, size_t(gapStart_) * sizeof(AttrWord));
+  std::memcpy(attrs, attrs_, size_t(gapStart_) * sizeof(AttrWord));
   TheTextPieces.GiveBack(codes_);
   codes_ = codes;
   attrs_ = attrs;
-  attrShift_ = 0;
+  sharedAttrs_ = false;
   compact_ = false;
 }
 
 void Paragraph::SpreadAttributes() {
-  if (!attrShift_) return;
+  if (!sharedAttrs_) return;
   const int length = gapStart_;
   CharCode* piece = TheTextPieces.Take(length);
   if (!piece) {
@@ -304,11 +303,18 @@ void Paragraph::SpreadAttributes() {
   }
   std::memcpy(piece, codes_, size_t(length) * sizeof(CharCode));
   AttrWord* attrs = reinterpret_cast<AttrWord*>(piece + length);
-  std::fill_n(attrs, length, oneAttr_);
+  std::memcpy(attrs, attrs_, size_t(length) * sizeof(AttrWord));
   TheTextPieces.GiveBack(codes_);
   codes_ = piece;
   attrs_ = attrs;
-  attrShift_ = 0;
+  sharedAttrs_ = false;
+}
+
+bool Paragraph::ShareRunOf(AttrWord word) {
+  AttrWord* run = TheSharedAttrRuns.RunOf(word);
+  if (!run) return false;
+  attrs_ = run;
+  return true;
 }
 
 void Paragraph::Grow(int n) {
@@ -381,7 +387,7 @@ void Paragraph::Insert(TextPos* pos, const CharCode* codes, int n, WORD derivati
 }
 
 void Paragraph::FillAttributes(int raw, int n, AttrWord word) {
-  if (n > 0 && attrShift_) SpreadAttributes();
+  if (n > 0 && sharedAttrs_) SpreadAttributes();
   for (int i = 0; i < n; ++i) attrs_[raw + i] = word;
 }
 

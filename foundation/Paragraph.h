@@ -32,8 +32,6 @@ class Paragraph {
 
   static Paragraph* Create(TextFlow* flow, Paragraph* previous, WORD attribute);
   ~Paragraph();
-  Paragraph(const Paragraph&) = delete;
-  Paragraph& operator=(const Paragraph&) = delete;
   // Records come from a free list of their own, at their size alone.
   static void* operator new(size_t size);
   static void operator delete(void* record);
@@ -64,10 +62,10 @@ class Paragraph {
   // what a paragraph read and not edited since keeps. The first change that needs the gap gives
   // it the buffers of its size class again.
   bool IsCompact() const { return compact_; }
-  // A compact paragraph whose characters all have one attribute word keeps that word alone, in
-  // place of a word for each character; the first write that gives a character another one
-  // spreads it over words of their own.
-  bool HasOneAttributeWord() const { return attrShift_ != 0; }
+  // A compact paragraph whose characters all have one attribute word keeps no words of its own:
+  // it points at the shared run of that word (SharedAttrRuns). The first write that gives a
+  // character another word gives the paragraph words of its own.
+  bool HasOneAttributeWord() const { return sharedAttrs_; }
   void Compact();
   int StartIndex() const { return 0; }
   int EndIndex() const { return gapEnd_ == capacity_ ? gapStart_ : capacity_; }
@@ -82,10 +80,9 @@ class Paragraph {
   void CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) const;
   // Raw buffer access for walkers that step around the gap themselves.
   CharCode RawCode(int raw) const { return codes_[raw]; }
-  // Every raw index shifted by attrShift_ finds the one word: no test in the walkers' loops.
-  AttrWord RawAttr(int raw) const { return attrs_[raw >> attrShift_]; }
+  AttrWord RawAttr(int raw) const { return attrs_[raw]; }
   void SetRawAttr(int raw, AttrWord word) {
-    if (attrShift_) SpreadAttributes();
+    if (sharedAttrs_) SpreadAttributes();
     attrs_[raw] = word;
   }
   // Every character's word between two raw indices replaced by change(word): one change of the
@@ -147,6 +144,8 @@ class Paragraph {
   void AssignOrderKey(Paragraph* previous);
   void Expand();
   void SpreadAttributes();
+  // Points at the shared run of `word`; false when there is none to be had.
+  bool ShareRunOf(AttrWord word);
   void DropTextAfterGap();
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
   // caller marks. Tells how many characters the piece carried and whether one was an object.
@@ -170,10 +169,8 @@ class Paragraph {
   WORD gapEnd_;
   WORD endMark_;
   WORD attribute_;
-  // The word of every character of a compact paragraph that keeps one, where attrs_ then points;
-  // attrShift_ then takes every raw index to it.
-  AttrWord oneAttr_;
-  uint8_t attrShift_;
+  // attrs_ is a shared run, never written.
+  bool sharedAttrs_;
   // Small enough to share the record's last eight bytes with the words above: every paragraph
   // of a long text holds them.
   uint8_t sizeClass_;
@@ -183,15 +180,12 @@ class Paragraph {
 
 template <typename Change>
 void Paragraph::ChangeAttributes(int from, int to, Change change) {
-  if (attrShift_) {
+  if (sharedAttrs_) {
     // A change asked of no character is not asked at all: it may define what it maps to.
     if (from >= to || from >= gapStart_) return;
-    const AttrWord changed = change(oneAttr_);
-    if (changed == oneAttr_) return;
-    if (from <= 0 && to >= gapStart_) {
-      oneAttr_ = changed;
-      return;
-    }
+    const AttrWord changed = change(attrs_[0]);
+    if (changed == attrs_[0]) return;
+    if (from <= 0 && to >= gapStart_ && ShareRunOf(changed)) return;
     SpreadAttributes();
   }
   const int firstEnd = to < gapStart_ ? to : gapStart_;

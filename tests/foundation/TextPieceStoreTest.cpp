@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TextStreamSupport.h"
+#include "foundation/SharedAttrRuns.h"
 #include "foundation/TextPieceStore.h"
 #include "tests/support/RandomSeeds.h"
 
@@ -68,6 +69,24 @@ TEST(TextPieceStore, PiecesArePackedAndABlockGoesBackWithItsLastPiece) {
     store.GiveBack(last);
 }
 #endif
+
+TEST(SharedAttrRuns, EachWordHasOneRunUntilTheRunsAreAllTaken) {
+    SharedAttrRuns runs;
+    AttrWord* first = runs.RunOf(0x8012);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(runs.RunOf(0x8012), first);
+    for (int i = 0; i < TextPieceStore::LargestPiece; ++i) ASSERT_EQ(first[i], 0x8012) << i;
+    std::set<AttrWord*> distinct = {first};
+    for (int n = 1; n < SharedAttrRuns::Capacity; ++n) {
+        AttrWord* run = runs.RunOf(AttrWord(n));
+        ASSERT_NE(run, nullptr) << n;
+        EXPECT_EQ(run[TextPieceStore::LargestPiece - 1], AttrWord(n));
+        distinct.insert(run);
+    }
+    EXPECT_EQ(distinct.size(), size_t(SharedAttrRuns::Capacity));
+    EXPECT_EQ(runs.RunOf(0x4444), nullptr) << "no room for another word";
+    EXPECT_EQ(runs.RunOf(0x8012), first) << "the words that have runs keep them";
+}
 
 using CompactParagraphTest = TextModelTest;
 
@@ -231,7 +250,11 @@ TEST_F(CompactParagraphTest, EditsGiveWhatTheyGiveOnAParagraphThatWasNeverCompac
             std::vector<Layout> results[2];
             for (int compact = 0; compact < 2; ++compact) {
                 TearDownFlow();
-                Build("first one|the middle paragraph|last");
+                Build("first one|the middle paragraph|last line");
+                // The last paragraph shares the run of the middle one's word where that has one:
+                // a write through the middle paragraph's words must not reach it.
+                Nth(3)->Compact();
+                ASSERT_TRUE(Nth(3)->HasOneAttributeWord());
                 Paragraph* middle = Nth(2);
                 words.prepare(middle);
                 if (compact) {
