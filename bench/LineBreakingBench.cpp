@@ -81,14 +81,14 @@ void BM_BreakJapaneseProseIntoLines(benchmark::State& state)
     {
         for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
         {
-            line->start->SetToParagraphStart(paragraph);
+            line->StartPos()->SetToParagraphStart(paragraph);
             for (;;)
             {
                 FormatLine(line, 0, Measure);
                 ++lines;
                 if (line->EndsParagraph() || line->length == 0)
                     break;
-                line->start->Advance(line->length);
+                line->StartPos()->Advance(line->length);
             }
         }
     }

@@ -43,14 +43,14 @@ GapScratch scratch;
 void JustifyLine(TextLine* line, CharPosition* entries)
 {
     const int count = line->charCount;
-    if (!line->start)
+    if (!line->StartPos())
     {
         entries[0] = CharPosition{0, 0, 0, line->startOffset, 0, nullptr};
         return;
     }
     LineFormatterState& reader = TheLineFormatter;
-    const int startIndex = line->start->Offset();
-    reader.paragraph = line->start->Paragraph();
+    const int startIndex = line->StartPos()->Offset();
+    reader.paragraph = line->StartPos()->Paragraph();
     reader.index = startIndex - 1;
     reader.SetLineAxis(line);
     reader.ResetCharReader();

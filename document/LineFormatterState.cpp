@@ -77,8 +77,8 @@ void LineFormatterState::SetLineAxis(TextLine* line)
     numberPage = nullptr;
     frame = line->owner;
     TextFlow* flow = nullptr;
-    if (line->start)
-        flow = line->start->Flow();
+    if (line->StartPos())
+        flow = line->StartPos()->Flow();
     else if (frame)
         flow = frame->FlowFromSection();
     vertical = flow && flow->IsVertical();
@@ -704,10 +704,10 @@ void LineFormatterState::FormatLine(TextLine* line, int low, int high)
 {
     line->DropPositions();
     line->FreeSegments();
-    if (!line->start)
+    if (!line->StartPos())
         return;
-    paragraph = line->start->Paragraph();
-    const int s0 = line->start->Offset();
+    paragraph = line->StartPos()->Paragraph();
+    const int s0 = line->StartPos()->Offset();
     const LONG* paraValues = GetDerivValues(paragraph->Attribute());
     line->SetEndsParagraph(false);
     line->SetNeedsFormat(false);

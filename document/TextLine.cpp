@@ -14,8 +14,9 @@
 
 namespace {
 
-// Records taken from permanent memory at a time when the free list runs dry.
-constexpr int PoolRefill = 8;
+// Records taken from permanent memory at a time when the free list runs dry. Few: a refill that
+// does not fit in what is left of a permanent block abandons that rest.
+constexpr int PoolRefill = 2;
 
 struct FreeRecord
 {
@@ -32,8 +33,8 @@ int Clamp(int value, int low, int high)
 bool LineIsVertical(const TextLine* line)
 {
     TextFlow* flow = nullptr;
-    if (line->start)
-        flow = line->start->Flow();
+    if (const TextPos* start = line->StartPos())
+        flow = start->Flow();
     else if (line->owner)
         flow = line->owner->FlowFromSection();
     return flow && flow->IsVertical();
@@ -41,7 +42,8 @@ bool LineIsVertical(const TextLine* line)
 
 const LONG* ParagraphValues(const TextLine* line)
 {
-    const WORD derivation = line->start ? line->start->Paragraph()->Attribute() : GetEmptyDeriv(false);
+    const TextPos* start = line->StartPos();
+    const WORD derivation = start ? start->Paragraph()->Attribute() : GetEmptyDeriv(false);
     return GetDerivValues(derivation);
 }
 
@@ -117,7 +119,9 @@ TextLine* TextLine::Create(PageFrame* frame, const TextPos* pos)
     line->owner = frame;
     line->prev = line;
     line->next = line;
-    line->start = pos ? new TextPos(*pos) : nullptr;
+    line->hasStart = pos != nullptr;
+    if (pos)
+        ::new (line->startRoom) TextPos(*pos);
     line->length = 0;
     line->readLength = 0;
     line->charCount = 0;
@@ -139,16 +143,18 @@ void TextLine::Destroy(TextLine* line)
         return;
     // The paragraph this line began, recorded as held by the line's frame, is held by none until
     // a frame shows its start again: in a frame with no frame after it, it may never be.
-    if (line->start && line->owner && line->start->AtParagraphStart())
-        if (Paragraph* paragraph = line->start->Paragraph())
+    TextPos* start = line->StartPos();
+    if (start && line->owner && start->AtParagraphStart())
+        if (Paragraph* paragraph = start->Paragraph())
             if (paragraph->StartFrame() == line->owner)
                 paragraph->SetStartFrame(nullptr);
     line->DropPositions();
     line->FreeSegments();
     line->prev->next = line->next;
     line->next->prev = line->prev;
-    delete line->start;
-    line->start = nullptr;
+    if (start)
+        start->~TextPos();
+    line->hasStart = false;
     ReturnToPool(line);
 }
 
@@ -264,7 +270,7 @@ int TextLine::IndentSpan(int* lineStart, int* end) const
     int firstStart = 0;
     int start = 0;
     IndentLimits(low, high, &firstStart, &start, end);
-    *lineStart = this->start && this->start->Offset() == 0 ? firstStart : start;
+    *lineStart = StartPos() && StartPos()->Offset() == 0 ? firstStart : start;
     return start;
 }
 
@@ -274,6 +280,7 @@ void TextLine::HitTest(POINT point, TextPos* outPos, Page** outObjectPage)
 {
     if (outObjectPage)
         *outObjectPage = nullptr;
+    const TextPos* start = StartPos();
     if (!start || !owner)
         return;
     const IntRect rect = owner->GetRectInDocument();
@@ -319,6 +326,7 @@ void TextLine::HitTest(POINT point, TextPos* outPos, Page** outObjectPage)
 
 TextPos* TextLine::PositionAt(int v)
 {
+    const TextPos* start = StartPos();
     if (!start || !owner)
         return nullptr;
     const int d = v - (owner->GetPage() ? owner->GetPage()->GetOrigin().x : 0);

@@ -5,15 +5,16 @@
 // on the cross axis. Lines are recomputed from the text and never stored.
 
 #include <cstdint>
+#include <new>
 
 #include "document/CharPosition.h"
 #include "document/LineSegment.h"
+#include "foundation/TextPos.h"
 #include "platform/win32/Types.h"
 
 class AnchoredObject;
 class Page;
 class PageFrame;
-class TextPos;
 
 class TextLine
 {
@@ -48,8 +49,11 @@ public:
     TextLine* PrevAcrossFrames() const;
     TextLine* NextAcrossFrames() const;
 
-    TextPos* StartPos() const { return start; }
-    bool IsSentinel() const { return start == nullptr; }
+    TextPos* StartPos() const
+    {
+        return hasStart ? std::launder(reinterpret_cast<TextPos*>(const_cast<unsigned char*>(startRoom))) : nullptr;
+    }
+    bool IsSentinel() const { return !hasStart; }
     PageFrame* Frame() const { return owner; }
     TextLine* RingPrev() const { return prev; }
     TextLine* RingNext() const { return next; }
@@ -102,7 +106,9 @@ public:
     PageFrame* owner;
     TextLine* prev;
     TextLine* next;
-    TextPos* start;
+    // The start position is kept in the record itself, not in one of its own: every laid-out line
+    // holds one. Live while hasStart is set; a sentinel has none.
+    alignas(TextPos) unsigned char startRoom[sizeof(TextPos)];
     int startOffset;
     int top;
     int ascent;
@@ -115,6 +121,7 @@ public:
     int16_t borderAbove;
     int16_t borderBelow;
     uint8_t cacheSlot;
+    bool hasStart;
     uint32_t flags;
     LineSegment segments;
 };

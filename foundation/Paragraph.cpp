@@ -11,6 +11,7 @@
 #include "foundation/AttributeAccess.h"
 #include "foundation/MemoryManager.h"
 #include "foundation/RecordPool.h"
+#include "foundation/SharedAttrRuns.h"
 #include "foundation/TextFlow.h"
 #include "foundation/TextPieceStore.h"
 #include "foundation/TextPos.h"
@@ -60,7 +61,7 @@ void Paragraph::operator delete(void* record) { paragraphRecords.Return(record);
 Paragraph::Paragraph(TextFlow* flow, WORD attribute)
     : flow_(flow), previous_(nullptr), next_(nullptr), number_(1), orderKey_(0), startFrame_(nullptr),
       codes_(nullptr), attrs_(nullptr), capacity_(0), gapStart_(0), gapEnd_(0), endMark_(0),
-      attribute_(attribute), sizeClass_(0), status_(0), compact_(false) {
+      attribute_(attribute), sharedAttrs_(false), sizeClass_(0), status_(0), compact_(false) {
   ring_.MakeEmptyRing();
 }
 
@@ -200,7 +201,7 @@ CharCode Paragraph::CodeAt(int offset) const {
 
 WORD Paragraph::AttrAt(int offset) const {
   int raw = RawIndexOf(offset);
-  return raw < 0 ? 0 : WORD(attrs_[raw] & AttrDerivMask);
+  return raw < 0 ? 0 : WORD(RawAttr(raw) & AttrDerivMask);
 }
 
 void Paragraph::CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) const {
@@ -210,7 +211,7 @@ void Paragraph::CodeAndAttrAt(int offset, CharCode* code, WORD* derivation) cons
     return;
   }
   *code = codes_[raw];
-  *derivation = attrs_[raw] & AttrDerivMask;
+  *derivation = RawAttr(raw) & AttrDerivMask;
 }
 
 DocumentBody* Paragraph::Body() const { return flow_->Body(); }
@@ -263,14 +264,19 @@ void Paragraph::ShiftPositions(int a, int b, int delta) {
 void Paragraph::Compact() {
   const int length = gapStart_;
   if (compact_ || !codes_ || gapEnd_ != capacity_ || length >= capacity_) return;
-  CharCode* piece = TheTextPieces.Take(length);
+  // Read through without stopping early, which lets the compiler compare many words at a time.
+  AttrWord differ = 0;
+  for (int raw = 1; raw < length; ++raw) differ |= AttrWord(attrs_[raw] ^ attrs_[0]);
+  AttrWord* run = differ == 0 ? TheSharedAttrRuns.RunOf(attrs_[0]) : nullptr;
+  CharCode* piece = run ? TheTextPieces.TakeCodesOnly(length) : TheTextPieces.Take(length);
   if (!piece) return;
   std::memcpy(piece, codes_, size_t(length) * sizeof(CharCode));
-  std::memcpy(piece + length, attrs_, size_t(length) * sizeof(AttrWord));
+  if (!run) std::memcpy(piece + length, attrs_, size_t(length) * sizeof(AttrWord));
   GiveBackBufferBlock(sizeClass_, codes_);
   GiveBackBufferBlock(sizeClass_, attrs_);
   codes_ = piece;
-  attrs_ = reinterpret_cast<AttrWord*>(piece + length);
+  attrs_ = run ? run : reinterpret_cast<AttrWord*>(piece + length);
+  sharedAttrs_ = run != nullptr;
   compact_ = true;
 }
 
@@ -283,7 +289,32 @@ void Paragraph::Expand() {
   TheTextPieces.GiveBack(codes_);
   codes_ = codes;
   attrs_ = attrs;
+  sharedAttrs_ = false;
   compact_ = false;
+}
+
+void Paragraph::SpreadAttributes() {
+  if (!sharedAttrs_) return;
+  const int length = gapStart_;
+  CharCode* piece = TheTextPieces.Take(length);
+  if (!piece) {
+    Expand();
+    return;
+  }
+  std::memcpy(piece, codes_, size_t(length) * sizeof(CharCode));
+  AttrWord* attrs = reinterpret_cast<AttrWord*>(piece + length);
+  std::memcpy(attrs, attrs_, size_t(length) * sizeof(AttrWord));
+  TheTextPieces.GiveBack(codes_);
+  codes_ = piece;
+  attrs_ = attrs;
+  sharedAttrs_ = false;
+}
+
+bool Paragraph::ShareRunOf(AttrWord word) {
+  AttrWord* run = TheSharedAttrRuns.RunOf(word);
+  if (!run) return false;
+  attrs_ = run;
+  return true;
 }
 
 void Paragraph::Grow(int n) {
@@ -356,6 +387,7 @@ void Paragraph::Insert(TextPos* pos, const CharCode* codes, int n, WORD derivati
 }
 
 void Paragraph::FillAttributes(int raw, int n, AttrWord word) {
+  if (n > 0 && sharedAttrs_) SpreadAttributes();
   for (int i = 0; i < n; ++i) attrs_[raw + i] = word;
 }
 
@@ -389,11 +421,7 @@ void Paragraph::ApplyParagraphCharAttr() {
   WORD derivation = WORD(GetDerivValue(attribute_, 10)) & AttrDerivMask;
   // No character derivation: the characters keep theirs rather than take the invalid index 0.
   if (derivation == 0) return;
-  auto applyPiece = [this, derivation](int begin, int end) {
-    for (int raw = begin; raw < end; ++raw) attrs_[raw] = AttrWord((attrs_[raw] & AttrHighlightMask) | derivation);
-  };
-  applyPiece(0, gapStart_);
-  applyPiece(gapEnd_, capacity_);
+  ChangeAttributes(0, capacity_, [derivation](AttrWord word) { return AttrWord((word & AttrHighlightMask) | derivation); });
 }
 
 bool Paragraph::CommonAttribute(WORD* out, int from, int to) const {
@@ -402,7 +430,7 @@ bool Paragraph::CommonAttribute(WORD* out, int from, int to) const {
   WORD previous = 0;
   auto walkPiece = [&](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) {
-      WORD derivation = attrs_[raw] & AttrDerivMask;
+      WORD derivation = RawAttr(raw) & AttrDerivMask;
       any = true;
       if (previous != 0 && derivation != previous) {
         *out = 0;
@@ -459,7 +487,7 @@ void Paragraph::CountCharacters(DocumentStatistics* statistics) const {
 bool Paragraph::InvalidateIfHidden(WORD* cachedDerivation, bool* cachedFlag) {
   auto walkPiece = [&](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) {
-      WORD derivation = attrs_[raw] & AttrDerivMask;
+      WORD derivation = RawAttr(raw) & AttrDerivMask;
       if (derivation != *cachedDerivation) {
         *cachedDerivation = derivation;
         *cachedFlag = GetDerivValue(derivation, 10) != 0;
@@ -601,7 +629,7 @@ void MoveParagraphTail(TextPos* to, TextPos* from) {
 
 void SetHighlightBits(TextPos* start, TextPos* end, AttrWord clearMask, AttrWord setBits) {
   ForEachParagraphPiece(start, end, [&](Paragraph* p, int from, int to, bool last) {
-    ForEachRawIn(p, from, to, [&](int raw) { p->SetRawAttr(raw, AttrWord((p->RawAttr(raw) & ~clearMask) | setBits)); });
+    p->ChangeAttributes(from, to, [&](AttrWord word) { return AttrWord((word & ~clearMask) | setBits); });
     if (!last) p->SetEndMarkWord(WORD((p->EndMarkWord() & ~clearMask) | setBits));
   });
 }
@@ -610,14 +638,13 @@ void MapCharAttributes(TextPos* start, TextPos* end, DerivationMapper callback, 
   WORD previousOld = 0;
   WORD previousResult = 1;
   ForEachParagraphPiece(start, end, [&](Paragraph* p, int from, int to, bool) {
-    ForEachRawIn(p, from, to, [&](int raw) {
-      AttrWord word = p->RawAttr(raw);
+    p->ChangeAttributes(from, to, [&](AttrWord word) {
       WORD old = word & AttrDerivMask;
       if (old != previousOld) {
         previousOld = old;
         previousResult = callback(old, a, b);
       }
-      p->SetRawAttr(raw, AttrWord((word & AttrHighlightMask) | (previousResult & AttrDerivMask)));
+      return AttrWord((word & AttrHighlightMask) | (previousResult & AttrDerivMask));
     });
   });
 }

@@ -62,6 +62,10 @@ class Paragraph {
   // what a paragraph read and not edited since keeps. The first change that needs the gap gives
   // it the buffers of its size class again.
   bool IsCompact() const { return compact_; }
+  // A compact paragraph whose characters all have one attribute word keeps no words of its own:
+  // it points at the shared run of that word (SharedAttrRuns). The first write that gives a
+  // character another word gives the paragraph words of its own.
+  bool HasOneAttributeWord() const { return sharedAttrs_; }
   void Compact();
   int StartIndex() const { return 0; }
   int EndIndex() const { return gapEnd_ == capacity_ ? gapStart_ : capacity_; }
@@ -77,7 +81,14 @@ class Paragraph {
   // Raw buffer access for walkers that step around the gap themselves.
   CharCode RawCode(int raw) const { return codes_[raw]; }
   AttrWord RawAttr(int raw) const { return attrs_[raw]; }
-  void SetRawAttr(int raw, AttrWord word) { attrs_[raw] = word; }
+  void SetRawAttr(int raw, AttrWord word) {
+    if (sharedAttrs_) SpreadAttributes();
+    attrs_[raw] = word;
+  }
+  // Every character's word between two raw indices replaced by change(word): one change of the
+  // one word when the range holds the whole text of a paragraph that keeps one.
+  template <typename Change>
+  void ChangeAttributes(int from, int to, Change change);
   // A walk through a long text finds each paragraph and its text far from the last: the walker
   // asks for the next paragraph's text and the one after it while it works on this one.
   void PrefetchFollowing() const {
@@ -132,6 +143,9 @@ class Paragraph {
   Paragraph(TextFlow* flow, WORD attribute);
   void AssignOrderKey(Paragraph* previous);
   void Expand();
+  void SpreadAttributes();
+  // Points at the shared run of `word`; false when there is none to be had.
+  bool ShareRunOf(AttrWord word);
   void DropTextAfterGap();
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
   // caller marks. Tells how many characters the piece carried and whether one was an object.
@@ -155,12 +169,29 @@ class Paragraph {
   WORD gapEnd_;
   WORD endMark_;
   WORD attribute_;
+  // attrs_ is a shared run, never written.
+  bool sharedAttrs_;
   // Small enough to share the record's last eight bytes with the words above: every paragraph
   // of a long text holds them.
   uint8_t sizeClass_;
   uint8_t status_;
   bool compact_;
 };
+
+template <typename Change>
+void Paragraph::ChangeAttributes(int from, int to, Change change) {
+  if (sharedAttrs_) {
+    // A change asked of no character is not asked at all: it may define what it maps to.
+    if (from >= to || from >= gapStart_) return;
+    const AttrWord changed = change(attrs_[0]);
+    if (changed == attrs_[0]) return;
+    if (from <= 0 && to >= gapStart_ && ShareRunOf(changed)) return;
+    SpreadAttributes();
+  }
+  const int firstEnd = to < gapStart_ ? to : gapStart_;
+  for (int raw = from; raw < firstEnd; ++raw) attrs_[raw] = change(attrs_[raw]);
+  for (int raw = from > gapEnd_ ? from : gapEnd_; raw < to; ++raw) attrs_[raw] = change(attrs_[raw]);
+}
 
 // Deletes the text between two positions of one flow, joining paragraphs when they differ.
 void DeleteRange(TextPos* a, TextPos* b);

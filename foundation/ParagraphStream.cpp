@@ -49,7 +49,7 @@ void Paragraph::Write(ContentStream* stream, int from, int to) const {
         }
       }
       if (flags & ContentStream::ContentCharAttributes) {
-        WriteDerivation(stream, attrs_[raw] & AttrDerivMask);
+        WriteDerivation(stream, RawAttr(raw) & AttrDerivMask);
         if (stream->Error()) return false;
       }
     }
@@ -176,7 +176,7 @@ bool Paragraph::ReadWithoutMarking(ContentStream* stream, TextPos* pos, int* len
       if (stream->Error()) return attributeSet;
       if (raw == gapStart_) raw = gapEnd_;
       if (raw < capacity_) {
-        attrs_[raw] = AttrWord((attrs_[raw] & AttrHighlightMask) | derivation);
+        SetRawAttr(raw, AttrWord((RawAttr(raw) & AttrHighlightMask) | derivation));
         ++raw;
       }
     }
@@ -308,7 +308,7 @@ void Paragraph::MarkUsedAttributes(ContentStream* stream, int from, int to) cons
   if (!stream || (stream->Flags() & ContentStream::ContentCompactTableRefs)) MarkDerivUsed(attribute_);
   auto markPiece = [&](int begin, int end) {
     for (int raw = begin; raw < end; ++raw) {
-      MarkDerivUsed(attrs_[raw] & AttrDerivMask);
+      MarkDerivUsed(RawAttr(raw) & AttrDerivMask);
       if (IsObjectCode(codes_[raw]))
         if (AnchoredObject* object = ObjectOfCode(codes_[raw])) object->MarkUsedAttributes(stream);
     }

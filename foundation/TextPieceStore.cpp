@@ -16,9 +16,9 @@ constexpr uint32_t BlockBytes = uint32_t(1) << BlockClass;
 constexpr uint32_t PieceHeader = sizeof(uint16_t);
 }  // namespace
 
-CharCode* TextPieceStore::Take(int characters) {
+CharCode* TextPieceStore::TakeWords(int characters, int wordsPerCharacter) {
     if (characters < 1 || characters > LargestPiece) return nullptr;
-    const uint32_t bytes = PieceHeader + 4 * uint32_t(characters);
+    const uint32_t bytes = PieceHeader + uint32_t(wordsPerCharacter) * sizeof(CharCode) * uint32_t(characters);
     // A block left behind goes back to the heap with its last piece.
     if (current_ == nullptr || current_->used + bytes > BlockBytes) {
         current_ = static_cast<BlockHeader*>(PopFreeBlock(BlockClass));
@@ -52,11 +52,15 @@ void TextPieceStore::GiveBack(CharCode* codes) {
 
 #else
 
-CharCode* TextPieceStore::Take(int characters) {
+CharCode* TextPieceStore::TakeWords(int characters, int wordsPerCharacter) {
     if (characters < 1 || characters > LargestPiece) return nullptr;
-    return static_cast<CharCode*>(std::malloc(4 * size_t(characters)));
+    return static_cast<CharCode*>(std::malloc(size_t(wordsPerCharacter) * sizeof(CharCode) * size_t(characters)));
 }
 
 void TextPieceStore::GiveBack(CharCode* piece) { std::free(piece); }
 
 #endif
+
+CharCode* TextPieceStore::Take(int characters) { return TakeWords(characters, 2); }
+
+CharCode* TextPieceStore::TakeCodesOnly(int characters) { return TakeWords(characters, 1); }

@@ -70,11 +70,12 @@ void AddFrame(PageFrame* frame, Breakdown* breakdown)
     TextLine* line = sentinel;
     do
     {
-        breakdown->lines += double(sizeof(TextLine));
+        // A line keeps its start position in its own record.
+        const double start = line->StartPos() ? double(sizeof(TextPos)) : 0;
+        breakdown->lines += double(sizeof(TextLine)) - start;
+        breakdown->positions += start;
         for (LineSegment* segment = line->segments.next; segment; segment = segment->next)
             breakdown->lines += double(NewFootprint(sizeof(LineSegment)));
-        if (line->StartPos())
-            breakdown->positions += double(PositionFootprint());
         line = line->RingNext();
     } while (line && line != sentinel);
 }
@@ -89,7 +90,8 @@ Breakdown Measure(Document* document)
             breakdown.paragraphRecords += double(ParagraphFootprint());
             const double length = paragraph->Length();
             breakdown.codes += 2 * length;
-            breakdown.attributeWords += 2 * length;
+            if (!paragraph->HasOneAttributeWord())
+                breakdown.attributeWords += 2 * length;
             // Two buffers of 2^k bytes, capacity 2^(k-1) characters each, unless the text keeps
             // only its own size.
             if (paragraph->Capacity() > 0 && !paragraph->IsCompact())

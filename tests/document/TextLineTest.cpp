@@ -34,12 +34,10 @@ TEST_F(TextLineTest, DestroyedRecordsAreTakenAgainFromThePool)
 TEST_F(TextLineTest, NextStopsAtTheSentinelAndAtOverflowLines)
 {
     TextLine* sentinel = TextLine::Create(nullptr, nullptr);
-    TextLine* a = TextLine::Create(nullptr, nullptr);
-    a->start = new TextPos(First(), 0);
-    TextLine* b = TextLine::Create(nullptr, nullptr);
-    b->start = new TextPos(First(), 0);
-    TextLine* c = TextLine::Create(nullptr, nullptr);
-    c->start = new TextPos(First(), 0);
+    TextPos start(First(), 0);
+    TextLine* a = TextLine::Create(nullptr, &start);
+    TextLine* b = TextLine::Create(nullptr, &start);
+    TextLine* c = TextLine::Create(nullptr, &start);
     a->InsertBefore(sentinel);
     b->InsertBefore(sentinel);
     c->InsertBefore(sentinel);

@@ -31,14 +31,14 @@ protected:
         TextLine* line = TextLine::Create(nullptr, &start);
         for (Paragraph* paragraph = flow->FirstParagraph(); paragraph; paragraph = paragraph->Next())
         {
-            line->start->SetToParagraphStart(paragraph);
+            line->StartPos()->SetToParagraphStart(paragraph);
             for (;;)
             {
                 FormatLine(line, 0, 40 * 60);
                 lengths.push_back(line->length);
                 if (line->EndsParagraph() || line->length == 0)
                     break;
-                line->start->Advance(line->length);
+                line->StartPos()->Advance(line->length);
             }
         }
         TextLine::Destroy(line);
