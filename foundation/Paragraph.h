@@ -94,11 +94,19 @@ class Paragraph {
   TextPos* CreateStartPos();
   TextPos* CreateEndPos();
 
+  // The ring is kept in the order of the raw indices, so that an edit reaches the positions it
+  // moves from a position beside the place it edits (`near`, one of this paragraph's): a
+  // paragraph holding thousands of selections is edited at the cost of one holding a few.
   PositionLink* Ring() { return &ring_; }
   void AttachPosition(TextPos* pos);
-  void AdoptPositions(PositionLink* ring, int raw);
-  void CollapsePositions(int a, int b, int value);
-  void ShiftPositions(int a, int b, int delta);
+  // Links a copy of `original`, at its raw index, beside it.
+  void AttachBeside(TextPos* pos, const TextPos* original);
+  // Puts a position whose raw index was changed back in its place on the ring.
+  void KeepInOrder(TextPos* pos);
+  void AdoptPositions(PositionLink* ring, int raw, TextPos* near = nullptr);
+  // The positions in (a, b] go to a.
+  void CollapsePositions(int a, int b, TextPos* near = nullptr);
+  void ShiftPositions(int a, int b, int delta, TextPos* near = nullptr);
 
   void Grow(int n);
   void MoveGap(TextPos* pos);
@@ -133,6 +141,8 @@ class Paragraph {
   void AssignOrderKey(Paragraph* previous);
   void Expand();
   void DropTextAfterGap();
+  // The first position of the ring past `raw`, or the ring's head when none is.
+  PositionLink* FirstPositionAbove(int raw, TextPos* near);
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
   // caller marks. Tells how many characters the piece carried and whether one was an object.
   bool ReadWithoutMarking(ContentStream* stream, TextPos* pos, int* length = nullptr, bool* objects = nullptr);
