@@ -278,17 +278,31 @@ void Paragraph::KeepInOrder(TextPos* pos) {
   const int raw = pos->raw_;
   PositionLink* before = pos->prev;
   PositionLink* after = pos->next;
-  if (before != head && RawOf(before) > raw) {
-    do before = before->prev;
-    while (before != head && RawOf(before) > raw);
-    Unlink(pos);
-    LinkBefore(pos, before->next);
-  } else if (after != head && RawOf(after) < raw) {
-    do after = after->next;
-    while (after != head && RawOf(after) < raw);
-    Unlink(pos);
-    LinkBefore(pos, after);
+  const bool back = before != head && RawOf(before) > raw;
+  if (!back && (after == head || RawOf(after) >= raw)) return;
+  Unlink(pos);
+  // A short step is found from where the position was, a jump across a crowded paragraph (to
+  // its start and then to an offset, say) from the ring's ends.
+  constexpr int NearbySteps = 8;
+  PositionLink* following = nullptr;
+  if (back) {
+    PositionLink* link = before;
+    for (int step = 0; step < NearbySteps; ++step, link = link->prev) {
+      if (link->prev == head || RawOf(link->prev) <= raw) {
+        following = link;
+        break;
+      }
+    }
+  } else {
+    PositionLink* link = after;
+    for (int step = 0; step < NearbySteps; ++step, link = link->next) {
+      if (link == head || RawOf(link) >= raw) {
+        following = link;
+        break;
+      }
+    }
   }
+  LinkBefore(pos, following ? following : FirstPositionAbove(raw, nullptr));
 }
 
 void Paragraph::AdoptPositions(PositionLink* ring, int raw, TextPos* near) {
@@ -733,7 +747,8 @@ SelectionList* FindCharacterStyle(DocumentBody* body, WORD style) {
       for (int offset = 0; offset < p->Length(); ++offset) {
         if (matcher.Matches(p->AttrAt(offset))) {
           if (!runStart) runStart = new TextPos(p, p->RawOfOffset(offset));
-          runEnd.SetToParagraphStart(p);
+          // Stepped on within the paragraph, so that it passes each other position once.
+          if (runEnd.Paragraph() != p) runEnd.SetToParagraphStart(p);
           runEnd.SetOffset(offset + 1);
         } else if (runStart) {
           PrependSpan(list, runStart, &runEnd);
