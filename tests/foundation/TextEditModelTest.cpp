@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "TextModelFixture.h"
@@ -23,6 +24,7 @@ class TextEditModelTest : public TextModelTest {
   // With `compacting`, a paragraph picked at random before each step keeps only its text's own
   // size (Paragraph::Compact), as a paragraph read from a file does.
   void RunRandomEdits(bool compacting);
+  void RunRandomEdits(bool compacting, unsigned seed);
 };
 
 TEST_F(TextEditModelTest, RandomEditsKeepEveryPositionWhereTheModelPutsIt) { RunRandomEdits(false); }
@@ -32,7 +34,17 @@ TEST_F(TextEditModelTest, RandomEditsOnCompactParagraphsKeepEveryPositionWhereTh
 }
 
 void TextEditModelTest::RunRandomEdits(bool compacting) {
-  std::mt19937 random(20261218);
+  // One seed with the tests; PN_RANDOM_SEEDS runs others by hand.
+  const std::vector<unsigned> seeds = std::getenv("PN_RANDOM_SEEDS") ? RandomSeedsToRun() : std::vector<unsigned>{20261218};
+  for (unsigned seed : seeds) {
+    SCOPED_TRACE(seed);
+    TearDownFlow();
+    RunRandomEdits(compacting, seed);
+  }
+}
+
+void TextEditModelTest::RunRandomEdits(bool compacting, unsigned seed) {
+  std::mt19937 random(seed);
   std::vector<std::string> texts = {"hello"};
   Build("hello");
   const int positionCount = 12;
@@ -120,7 +132,8 @@ void TextEditModelTest::RunRandomEdits(bool compacting) {
     ASSERT_EQ(CompareTextPos(live[size_t(i)], live[size_t(j)]), expected);
     ExpectPositionsValid();
   }
-  if (compacting) EXPECT_GT(compacted, 1000);
+  // Compacted before nearly a third of the steps, whichever the seed.
+  if (compacting) EXPECT_GT(compacted, 900);
   for (TextPos* pos : live) delete pos;
 }
 
