@@ -105,7 +105,11 @@ TEST_F(OneParagraphSelectionsTest, EditsAtEverySelectionOfOneParagraphGoWhereThe
             const bool allEmpty = std::all_of(spans.begin(), spans.end(), [](const Offsets& s) { return s.first == s.second; });
             std::pair<std::string, std::vector<Offsets>> expected;
             bool replay = false;
-            const int kind = pick(10);
+            // Far from what a paragraph holds, the model needs no limit: a text grown long is
+            // deleted from rather than added to.
+            int kind = pick(10);
+            if (kind >= 2 && kind < 6 && text.size() + 3 * spans.size() > 8000)
+                kind = 6;
             if (kind < 2 || text.empty())
             {
                 // Every match of a short string that cannot overlap itself, found afresh; no edit.
