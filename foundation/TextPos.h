@@ -42,7 +42,10 @@ class TextPos : public PositionLink {
   void Advance(int n) { SetOffset(Offset() + n); }
   bool NextChar();
   bool PrevChar();
-  void ToParagraphStart() { SetToParagraphStart(paragraph_); }
+  void ToParagraphStart() {
+    if (paragraph_) SetToParagraphStart(paragraph_);
+    else raw_ = 0;
+  }
   void ToParagraphEnd() { SetToParagraphEnd(paragraph_); }
   void SetToParagraphStart(::Paragraph* paragraph);
   void SetToParagraphEnd(::Paragraph* paragraph);
