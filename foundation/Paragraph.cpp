@@ -273,7 +273,7 @@ void Paragraph::AttachBeside(TextPos* pos, const TextPos* original) {
   LinkBefore(pos, original->next);
 }
 
-void Paragraph::KeepInOrder(TextPos* pos) {
+void Paragraph::KeepInOrder(TextPos* pos, const TextPos* original) {
   PositionLink* head = &ring_;
   const int raw = pos->raw_;
   PositionLink* before = pos->prev;
@@ -281,6 +281,10 @@ void Paragraph::KeepInOrder(TextPos* pos) {
   const bool back = before != head && RawOf(before) > raw;
   if (!back && (after == head || RawOf(after) >= raw)) return;
   Unlink(pos);
+  if (original) {
+    LinkBefore(pos, original->next);
+    return;
+  }
   // A short step is found from where the position was, a jump across a crowded paragraph (to
   // its start and then to an offset, say) from the ring's ends.
   constexpr int NearbySteps = 8;

@@ -101,8 +101,9 @@ class Paragraph {
   void AttachPosition(TextPos* pos);
   // Links a copy of `original`, at its raw index, beside it.
   void AttachBeside(TextPos* pos, const TextPos* original);
-  // Puts a position whose raw index was changed back in its place on the ring.
-  void KeepInOrder(TextPos* pos);
+  // Puts a position whose raw index was changed back in its place on the ring; beside
+  // `original`, when given, whose raw index it took.
+  void KeepInOrder(TextPos* pos, const TextPos* original = nullptr);
   void AdoptPositions(PositionLink* ring, int raw, TextPos* near = nullptr);
   // The positions in (a, b] go to a.
   void CollapsePositions(int a, int b, TextPos* near = nullptr);

@@ -51,6 +51,11 @@ TextFlow* TextPos::Flow() const { return paragraph_ ? paragraph_->Flow() : nullp
 
 void TextPos::Assign(const TextPos& other) {
   if (other.paragraph_ == paragraph_ && other.raw_ == raw_) return;
+  if (paragraph_ && paragraph_ == other.paragraph_) {
+    raw_ = other.raw_;
+    paragraph_->KeepInOrder(this, &other);
+    return;
+  }
   if (paragraph_) Detach();
   raw_ = other.raw_;
   if (other.paragraph_) other.paragraph_->AttachBeside(this, &other);
@@ -99,12 +104,20 @@ bool TextPos::PrevChar() {
 }
 
 void TextPos::SetToParagraphStart(::Paragraph* paragraph) {
+  if (paragraph_ == paragraph) {
+    PlaceAt(0);
+    return;
+  }
   if (paragraph_) Detach();
   raw_ = 0;
   paragraph->AttachPosition(this);
 }
 
 void TextPos::SetToParagraphEnd(::Paragraph* paragraph) {
+  if (paragraph_ == paragraph) {
+    PlaceAt(paragraph->EndIndex());
+    return;
+  }
   if (paragraph_) Detach();
   raw_ = paragraph->EndIndex();
   paragraph->AttachPosition(this);
