@@ -315,7 +315,10 @@ void Paragraph::AdoptPositions(PositionLink* ring, int raw, TextPos* near) {
     AsPos(link)->paragraph_ = this;
     AsPos(link)->raw_ = raw;
   }
-  LinkChainBefore(ring->next, ring->prev, FirstPositionAbove(raw, near));
+  // Beside a position of the same index the adopted ones are in order at once.
+  const bool besideNear = near && near->paragraph_ == this && near->raw_ == raw;
+  PositionLink* following = besideNear ? near->next : FirstPositionAbove(raw, near);
+  LinkChainBefore(ring->next, ring->prev, following);
   ring->MakeEmptyRing();
 }
 
@@ -666,7 +669,8 @@ void MoveParagraphTail(TextPos* to, TextPos* from) {
     pos->raw_ = oldTargetGapEnd + pos->raw_ - sourceCapacity;
     if (link == last) break;
   }
-  LinkChainBefore(first, last, target->FirstPositionAbove(to->raw_, to));
+  // From the ends: a join leaves behind `to` all that the deletion gathered at its index.
+  LinkChainBefore(first, last, target->FirstPositionAbove(to->raw_, nullptr));
 }
 
 
