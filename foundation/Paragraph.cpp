@@ -26,6 +26,22 @@ void* TakeBufferBlock(int sizeClass) { return PopFreeBlock(sizeClass); }
 void GiveBackBufferBlock(int sizeClass, void* block) { PushFreeBlock(block, sizeClass); }
 
 inline TextPos* AsPos(PositionLink* link) { return static_cast<TextPos*>(link); }
+inline int RawOf(const PositionLink* link) { return static_cast<const TextPos*>(link)->Raw(); }
+
+// Links the chain from first to last, which is on no ring, before `following`.
+void LinkChainBefore(PositionLink* first, PositionLink* last, PositionLink* following) {
+  first->prev = following->prev;
+  last->next = following;
+  following->prev->next = first;
+  following->prev = last;
+}
+
+void LinkBefore(PositionLink* link, PositionLink* following) { LinkChainBefore(link, link, following); }
+
+void Unlink(PositionLink* link) {
+  link->prev->next = link->next;
+  link->next->prev = link->prev;
+}
 
 // Calls visit(paragraph, fromRaw, toRaw, isLast) for each paragraph piece between two ordered positions.
 template <typename Visit>
@@ -224,41 +240,98 @@ AnchoredObject* Paragraph::ObjectOfCode(CharCode code) const {
 TextPos* Paragraph::CreateStartPos() { return new TextPos(this, 0); }
 TextPos* Paragraph::CreateEndPos() { return new TextPos(this, EndIndex()); }
 
-void Paragraph::AttachPosition(TextPos* pos) {
-  pos->paragraph_ = this;
-  pos->prev = ring_.prev;
-  pos->next = &ring_;
-  ring_.prev->next = pos;
-  ring_.prev = pos;
+PositionLink* Paragraph::FirstPositionAbove(int raw, TextPos* near) {
+  PositionLink* head = &ring_;
+  if (near && near->paragraph_ == this) {
+    PositionLink* link = near;
+    if (near->raw_ > raw) {
+      while (link->prev != head && RawOf(link->prev) > raw) link = link->prev;
+      return link;
+    }
+    do link = link->next;
+    while (link != head && RawOf(link) <= raw);
+    return link;
+  }
+  // From both ends at once: the walk is as long as the shorter side.
+  PositionLink* low = head->next;
+  PositionLink* high = head->prev;
+  for (;;) {
+    if (low == head || RawOf(low) > raw) return low;
+    if (RawOf(high) <= raw) return high->next;
+    low = low->next;
+    high = high->prev;
+  }
 }
 
-void Paragraph::AdoptPositions(PositionLink* ring, int raw) {
+void Paragraph::AttachPosition(TextPos* pos) {
+  pos->paragraph_ = this;
+  LinkBefore(pos, FirstPositionAbove(pos->raw_, nullptr));
+}
+
+void Paragraph::AttachBeside(TextPos* pos, const TextPos* original) {
+  pos->paragraph_ = this;
+  pos->raw_ = original->raw_;
+  LinkBefore(pos, original->next);
+}
+
+void Paragraph::KeepInOrder(TextPos* pos, const TextPos* original) {
+  PositionLink* head = &ring_;
+  const int raw = pos->raw_;
+  PositionLink* before = pos->prev;
+  PositionLink* after = pos->next;
+  const bool back = before != head && RawOf(before) > raw;
+  if (!back && (after == head || RawOf(after) >= raw)) return;
+  Unlink(pos);
+  if (original) {
+    LinkBefore(pos, original->next);
+    return;
+  }
+  // A short step is found from where the position was, a jump across a crowded paragraph (to
+  // its start and then to an offset, say) from the ring's ends.
+  constexpr int NearbySteps = 8;
+  PositionLink* following = nullptr;
+  if (back) {
+    PositionLink* link = before;
+    for (int step = 0; step < NearbySteps; ++step, link = link->prev) {
+      if (link->prev == head || RawOf(link->prev) <= raw) {
+        following = link;
+        break;
+      }
+    }
+  } else {
+    PositionLink* link = after;
+    for (int step = 0; step < NearbySteps; ++step, link = link->next) {
+      if (link == head || RawOf(link) >= raw) {
+        following = link;
+        break;
+      }
+    }
+  }
+  LinkBefore(pos, following ? following : FirstPositionAbove(raw, nullptr));
+}
+
+void Paragraph::AdoptPositions(PositionLink* ring, int raw, TextPos* near) {
   if (ring->RingIsEmpty()) return;
   for (PositionLink* link = ring->next; link != ring; link = link->next) {
     AsPos(link)->paragraph_ = this;
     AsPos(link)->raw_ = raw;
   }
-  PositionLink* head = ring->next;
-  PositionLink* tail = ring->prev;
-  head->prev = ring_.prev;
-  ring_.prev->next = head;
-  tail->next = &ring_;
-  ring_.prev = tail;
+  // Beside a position of the same index the adopted ones are in order at once.
+  const bool besideNear = near && near->paragraph_ == this && near->raw_ == raw;
+  PositionLink* following = besideNear ? near->next : FirstPositionAbove(raw, near);
+  LinkChainBefore(ring->next, ring->prev, following);
   ring->MakeEmptyRing();
 }
 
-void Paragraph::CollapsePositions(int a, int b, int value) {
-  for (PositionLink* link = ring_.next; link != &ring_; link = link->next) {
-    TextPos* pos = AsPos(link);
-    if (a < pos->raw_ && pos->raw_ <= b) pos->raw_ = value;
-  }
+// Both keep the ring's order: the positions of (a, b] stay together and pass no other.
+void Paragraph::CollapsePositions(int a, int b, TextPos* near) {
+  for (PositionLink* link = FirstPositionAbove(a, near); link != &ring_ && RawOf(link) <= b; link = link->next)
+    AsPos(link)->raw_ = a;
 }
 
-void Paragraph::ShiftPositions(int a, int b, int delta) {
-  for (PositionLink* link = ring_.next; link != &ring_; link = link->next) {
-    TextPos* pos = AsPos(link);
-    if (a < pos->raw_ && pos->raw_ <= b) pos->raw_ += delta;
-  }
+void Paragraph::ShiftPositions(int a, int b, int delta, TextPos* near) {
+  for (PositionLink* link = FirstPositionAbove(a, near); link != &ring_ && RawOf(link) <= b; link = link->next)
+    AsPos(link)->raw_ += delta;
 }
 
 void Paragraph::Compact() {
@@ -359,13 +432,13 @@ void Paragraph::MoveGap(TextPos* pos) {
   Expand();
   int g0 = gapStart_, g1 = gapEnd_, size = g1 - g0;
   if (target > g0) {
-    ShiftPositions(g0, target, -size);
+    ShiftPositions(g0, target, -size, pos);
     std::memmove(codes_ + g0, codes_ + g1, size_t(target - g1) * sizeof(CharCode));
     std::memmove(attrs_ + g0, attrs_ + g1, size_t(target - g1) * sizeof(AttrWord));
     gapStart_ = WORD(g0 + target - g1);
     gapEnd_ = WORD(target);
   } else {
-    ShiftPositions(target, g0, size);
+    ShiftPositions(target, g0, size, pos);
     int moved = g0 - target;
     std::memmove(codes_ + g1 - moved, codes_ + target, size_t(moved) * sizeof(CharCode));
     std::memmove(attrs_ + g1 - moved, attrs_ + target, size_t(moved) * sizeof(AttrWord));
@@ -384,6 +457,7 @@ void Paragraph::Insert(TextPos* pos, const CharCode* codes, int n, WORD derivati
   FillAttributes(gapStart_, n, AttrWord(derivation & AttrDerivMask));
   pos->raw_ = gapStart_ + n;
   gapStart_ = WORD(gapStart_ + n);
+  KeepInOrder(pos);
 }
 
 void Paragraph::FillAttributes(int raw, int n, AttrWord word) {
@@ -452,16 +526,21 @@ TextPos* Paragraph::FindString(const CharCode* string, TextPos* pos, bool backwa
     while (string[length]) ++length;
   if (length == 0) return new TextPos(*pos);
   MoveGap(pos);
+  // The match is placed on the ring from the search's start, passing only what the search passed.
+  auto matchAt = [pos](int raw) {
+    TextPos* match = new TextPos(*pos);
+    match->PlaceAt(raw);
+    return match;
+  };
   if (backward) {
     for (int start = gapStart_ - length; start >= 0; --start) {
-      if (std::memcmp(codes_ + start, string, size_t(length) * sizeof(CharCode)) == 0)
-        return new TextPos(this, start);
+      if (std::memcmp(codes_ + start, string, size_t(length) * sizeof(CharCode)) == 0) return matchAt(start);
     }
     return nullptr;
   }
   for (int start = gapEnd_; start + length <= capacity_; ++start) {
     if (std::memcmp(codes_ + start, string, size_t(length) * sizeof(CharCode)) == 0)
-      return new TextPos(this, start == gapEnd_ ? gapStart_ : start);
+      return matchAt(start == gapEnd_ ? gapStart_ : start);
   }
   return nullptr;
 }
@@ -535,7 +614,7 @@ void Paragraph::UpdateVariableTexts(int from, int to, int* found, int* changed) 
 void Paragraph::DropTextAfterGap() {
   if (gapEnd_ == capacity_) return;
   ReleaseObjects(gapStart_, capacity_);
-  CollapsePositions(gapStart_, capacity_, gapStart_);
+  CollapsePositions(gapStart_, capacity_);
   gapEnd_ = capacity_;
 }
 
@@ -551,13 +630,13 @@ void DeleteRange(TextPos* a, TextPos* b) {
       if (ra == rb) return;
       int g0 = p->gapStart_;
       if (g0 == ra) {
-        p->CollapsePositions(ra, rb, ra);
+        p->CollapsePositions(ra, rb, a);
         p->gapEnd_ = WORD(rb);
       } else if (g0 == rb) {
-        p->CollapsePositions(ra, rb, ra);
+        p->CollapsePositions(ra, rb, a);
         p->gapStart_ = WORD(ra);
       } else if (ra < g0 && g0 < rb) {
-        p->CollapsePositions(ra, rb, ra);
+        p->CollapsePositions(ra, rb, a);
         p->gapStart_ = WORD(ra);
         p->gapEnd_ = WORD(rb);
       } else if (g0 < ra) {
@@ -584,7 +663,7 @@ void DeleteRange(TextPos* a, TextPos* b) {
   p->status_ &= ~Paragraph::StatusFull;
   MoveParagraphTail(a, b);
   if (p->IsFull()) return;
-  p->AdoptPositions(&q->ring_, a->raw_);
+  p->AdoptPositions(&q->ring_, a->raw_, a);
   delete q;
 }
 
@@ -613,17 +692,22 @@ void MoveParagraphTail(TextPos* to, TextPos* from) {
   int sourceGapStart = source->gapStart_;
   int sourceCapacity = source->capacity_;
   source->gapEnd_ = source->capacity_;
+  // The positions of the tail are the end of the source's ring, in order, and go in the target's
+  // between those before `to` and those after its gap.
   PositionLink* ring = &source->ring_;
-  for (PositionLink* link = ring->next; link != ring;) {
-    PositionLink* following = link->next;
+  PositionLink* first = source->FirstPositionAbove(sourceGapStart, from);
+  if (first == ring) return;
+  PositionLink* last = ring->prev;
+  first->prev->next = ring;
+  ring->prev = first->prev;
+  for (PositionLink* link = first;; link = link->next) {
     TextPos* pos = static_cast<TextPos*>(link);
-    if (pos->raw_ > sourceGapStart) {
-      pos->Detach();
-      pos->raw_ = oldTargetGapEnd + pos->raw_ - sourceCapacity;
-      target->AttachPosition(pos);
-    }
-    link = following;
+    pos->paragraph_ = target;
+    pos->raw_ = oldTargetGapEnd + pos->raw_ - sourceCapacity;
+    if (link == last) break;
   }
+  // From the ends: a join leaves behind `to` all that the deletion gathered at its index.
+  LinkChainBefore(first, last, target->FirstPositionAbove(to->raw_, nullptr));
 }
 
 
@@ -707,7 +791,8 @@ SelectionList* FindCharacterStyle(DocumentBody* body, WORD style) {
       for (int offset = 0; offset < p->Length(); ++offset) {
         if (matcher.Matches(p->AttrAt(offset))) {
           if (!runStart) runStart = new TextPos(p, p->RawOfOffset(offset));
-          runEnd.SetToParagraphStart(p);
+          // Stepped on within the paragraph, so that it passes each other position once.
+          if (runEnd.Paragraph() != p) runEnd.SetToParagraphStart(p);
           runEnd.SetOffset(offset + 1);
         } else if (runStart) {
           PrependSpan(list, runStart, &runEnd);

@@ -105,11 +105,20 @@ class Paragraph {
   TextPos* CreateStartPos();
   TextPos* CreateEndPos();
 
+  // The ring is kept in the order of the raw indices, so that an edit reaches the positions it
+  // moves from a position beside the place it edits (`near`, one of this paragraph's): a
+  // paragraph holding thousands of selections is edited at the cost of one holding a few.
   PositionLink* Ring() { return &ring_; }
   void AttachPosition(TextPos* pos);
-  void AdoptPositions(PositionLink* ring, int raw);
-  void CollapsePositions(int a, int b, int value);
-  void ShiftPositions(int a, int b, int delta);
+  // Links a copy of `original`, at its raw index, beside it.
+  void AttachBeside(TextPos* pos, const TextPos* original);
+  // Puts a position whose raw index was changed back in its place on the ring; beside
+  // `original`, when given, whose raw index it took.
+  void KeepInOrder(TextPos* pos, const TextPos* original = nullptr);
+  void AdoptPositions(PositionLink* ring, int raw, TextPos* near = nullptr);
+  // The positions in (a, b] go to a.
+  void CollapsePositions(int a, int b, TextPos* near = nullptr);
+  void ShiftPositions(int a, int b, int delta, TextPos* near = nullptr);
 
   void Grow(int n);
   void MoveGap(TextPos* pos);
@@ -147,6 +156,8 @@ class Paragraph {
   // Points at the shared run of `word`; false when there is none to be had.
   bool ShareRunOf(AttrWord word);
   void DropTextAfterGap();
+  // The first position of the ring past `raw`, or the ring's head when none is.
+  PositionLink* FirstPositionAbove(int raw, TextPos* near);
   // Read without marking for layout; true when the paragraph attribute was replaced, which the
   // caller marks. Tells how many characters the piece carried and whether one was an object.
   bool ReadWithoutMarking(ContentStream* stream, TextPos* pos, int* length = nullptr, bool* objects = nullptr);

@@ -91,12 +91,12 @@ bool Paragraph::ReadCharacters(ContentStream* stream, TextPos* pos, int n, bool*
     }
     if (!ok) {
       ReleaseObjects(start, gapStart_);
-      CollapsePositions(start, gapStart_, start);
+      CollapsePositions(start, gapStart_);
       gapStart_ = WORD(start);
       return false;
     }
   }
-  pos->raw_ = gapStart_;
+  pos->PlaceAt(gapStart_);
   return true;
 }
 

@@ -25,7 +25,10 @@ TextPos::TextPos(::Paragraph* paragraph, int raw) : paragraph_(nullptr), raw_(ra
   if (paragraph) paragraph->AttachPosition(this);
 }
 
-TextPos::TextPos(const TextPos& other) : TextPos(other.paragraph_, other.raw_) {}
+TextPos::TextPos(const TextPos& other) : paragraph_(nullptr), raw_(other.raw_) {
+  next = prev = this;
+  if (other.paragraph_) other.paragraph_->AttachBeside(this, &other);
+}
 
 TextPos* TextPos::FromStoredPos(const StoredPos& stored, TextFlow* flow) {
   ::Paragraph* paragraph = flow ? flow->ParagraphByNumber(LONG(stored.ParagraphNumber())) : nullptr;
@@ -47,11 +50,15 @@ void TextPos::Detach() {
 TextFlow* TextPos::Flow() const { return paragraph_ ? paragraph_->Flow() : nullptr; }
 
 void TextPos::Assign(const TextPos& other) {
-  if (other.paragraph_ != paragraph_) {
-    if (paragraph_) Detach();
-    if (other.paragraph_) other.paragraph_->AttachPosition(this);
+  if (other.paragraph_ == paragraph_ && other.raw_ == raw_) return;
+  if (paragraph_ && paragraph_ == other.paragraph_) {
+    raw_ = other.raw_;
+    paragraph_->KeepInOrder(this, &other);
+    return;
   }
+  if (paragraph_) Detach();
   raw_ = other.raw_;
+  if (other.paragraph_) other.paragraph_->AttachBeside(this, &other);
 }
 
 void TextPos::MoveToParagraph(::Paragraph* paragraph) {
@@ -97,13 +104,23 @@ bool TextPos::PrevChar() {
 }
 
 void TextPos::SetToParagraphStart(::Paragraph* paragraph) {
-  MoveToParagraph(paragraph);
+  if (paragraph_ == paragraph) {
+    PlaceAt(0);
+    return;
+  }
+  if (paragraph_) Detach();
   raw_ = 0;
+  paragraph->AttachPosition(this);
 }
 
 void TextPos::SetToParagraphEnd(::Paragraph* paragraph) {
-  MoveToParagraph(paragraph);
+  if (paragraph_ == paragraph) {
+    PlaceAt(paragraph->EndIndex());
+    return;
+  }
+  if (paragraph_) Detach();
   raw_ = paragraph->EndIndex();
+  paragraph->AttachPosition(this);
 }
 
 bool TextPos::Forward() {

@@ -1,6 +1,7 @@
 #pragma once
 // A live place in the text: a paragraph and a raw index into its buffers, kept on the
-// paragraph's ring so that every edit moves it.
+// paragraph's ring, in the order of the raw indices, so that every edit moves it. Every change
+// of the raw index puts the position back in its place on the ring.
 #include "foundation/Paragraph.h"
 
 class StoredPos;
@@ -37,12 +38,15 @@ class TextPos : public PositionLink {
   WORD AttrAfter() const;
   WORD AttrBefore() const;
 
-  void SetOffset(int offset) { raw_ = paragraph_->RawOfOffset(offset); }
+  void SetOffset(int offset) { PlaceAt(paragraph_->RawOfOffset(offset)); }
   void Advance(int n) { SetOffset(Offset() + n); }
   bool NextChar();
   bool PrevChar();
-  void ToParagraphStart() { raw_ = 0; }
-  void ToParagraphEnd() { raw_ = paragraph_->EndIndex(); }
+  void ToParagraphStart() {
+    if (paragraph_) SetToParagraphStart(paragraph_);
+    else raw_ = 0;
+  }
+  void ToParagraphEnd() { SetToParagraphEnd(paragraph_); }
   void SetToParagraphStart(::Paragraph* paragraph);
   void SetToParagraphEnd(::Paragraph* paragraph);
 
@@ -70,7 +74,10 @@ class TextPos : public PositionLink {
   friend void MoveParagraphTail(TextPos* to, TextPos* from);
   friend void DeleteRange(TextPos* a, TextPos* b);
   TextPos();
-  void LinkInto(::Paragraph* paragraph);
+  void PlaceAt(int raw) {
+    raw_ = raw;
+    if (paragraph_) paragraph_->KeepInOrder(this);
+  }
 
   ::Paragraph* paragraph_;
   LONG raw_;

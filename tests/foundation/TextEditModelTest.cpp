@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "TextModelFixture.h"
+#include "tests/support/RandomSeeds.h"
 
 // Random edits against a plain model of paragraphs and positions: every live position must land
 // where the edit rules put it, and comparisons, numbers and texts must agree with the model.
@@ -22,6 +24,7 @@ class TextEditModelTest : public TextModelTest {
   // With `compacting`, a paragraph picked at random before each step keeps only its text's own
   // size (Paragraph::Compact), as a paragraph read from a file does.
   void RunRandomEdits(bool compacting);
+  void RunRandomEdits(bool compacting, unsigned seed);
 };
 
 TEST_F(TextEditModelTest, RandomEditsKeepEveryPositionWhereTheModelPutsIt) { RunRandomEdits(false); }
@@ -31,7 +34,17 @@ TEST_F(TextEditModelTest, RandomEditsOnCompactParagraphsKeepEveryPositionWhereTh
 }
 
 void TextEditModelTest::RunRandomEdits(bool compacting) {
-  std::mt19937 random(20261218);
+  // One seed with the tests; PN_RANDOM_SEEDS runs others by hand.
+  const std::vector<unsigned> seeds = std::getenv("PN_RANDOM_SEEDS") ? RandomSeedsToRun() : std::vector<unsigned>{20261218};
+  for (unsigned seed : seeds) {
+    SCOPED_TRACE(seed);
+    TearDownFlow();
+    RunRandomEdits(compacting, seed);
+  }
+}
+
+void TextEditModelTest::RunRandomEdits(bool compacting, unsigned seed) {
+  std::mt19937 random(seed);
   std::vector<std::string> texts = {"hello"};
   Build("hello");
   const int positionCount = 12;
@@ -119,6 +132,168 @@ void TextEditModelTest::RunRandomEdits(bool compacting) {
     ASSERT_EQ(CompareTextPos(live[size_t(i)], live[size_t(j)]), expected);
     ExpectPositionsValid();
   }
-  if (compacting) EXPECT_GT(compacted, 1000);
+  // Compacted before nearly a third of the steps, whichever the seed.
+  if (compacting) EXPECT_GT(compacted, 900);
   for (TextPos* pos : live) delete pos;
+}
+
+// Many positions crowded into a few paragraphs, moved, copied, assigned and made anew between
+// the edits: each stays where the model puts it, and each paragraph's ring holds exactly its own
+// positions, in order.
+TEST_F(TextEditModelTest, ManyPositionsMovedBetweenEditsKeepTheirPlacesAndTheRingsOrder) {
+  for (unsigned seed : RandomSeedsToRun(3)) {
+    SCOPED_TRACE(seed);
+    TearDownFlow();
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    std::vector<std::string> texts = {"the first paragraph", "a second one", "third"};
+    Build("the first paragraph|a second one|third");
+    const int positionCount = 300;
+    std::vector<TextPos*> live;
+    std::vector<ModelPos> model;
+    auto makeAt = [&](ModelPos at) {
+      Paragraph* p = Nth(at.paragraph + 1);
+      return new TextPos(p, p->RawOfOffset(at.offset));
+    };
+    auto randomPlace = [&]() {
+      int paragraph = pick(int(texts.size()));
+      return ModelPos{paragraph, pick(int(texts[size_t(paragraph)].size()) + 1)};
+    };
+    for (int i = 0; i < positionCount; ++i) {
+      model.push_back(randomPlace());
+      live.push_back(makeAt(model.back()));
+    }
+    for (int step = 0; step < 1500; ++step) {
+      SCOPED_TRACE(step);
+      const int k = pick(positionCount);
+      ModelPos& m = model[size_t(k)];
+      TextPos* pos = live[size_t(k)];
+      const int length = int(texts[size_t(m.paragraph)].size());
+      const bool last = m.paragraph + 1 == int(texts.size());
+      switch (pick(12)) {
+        case 0: case 1: {  // insert
+          const int n = 1 + pick(3);
+          const std::string inserted(size_t(n), char('a' + pick(26)));
+          const ModelPos at = m;
+          Type(pos, inserted);
+          texts[size_t(at.paragraph)].insert(size_t(at.offset), inserted);
+          for (int i = 0; i < positionCount; ++i) {
+            ModelPos& other = model[size_t(i)];
+            if (i == k || (other.paragraph == at.paragraph && other.offset > at.offset)) other.offset += n;
+          }
+          break;
+        }
+        case 2: {  // delete within one paragraph, to another position of it or to an offset
+          ModelPos a = m;
+          ModelPos b = {a.paragraph, pick(length + 1)};
+          TextPos* other = makeAt(b);
+          if (b.offset < a.offset) std::swap(a, b);
+          DeleteRange(pos, other);
+          delete other;
+          texts[size_t(a.paragraph)].erase(size_t(a.offset), size_t(b.offset - a.offset));
+          for (ModelPos& each : model) {
+            if (each.paragraph != a.paragraph || each.offset <= a.offset) continue;
+            each.offset = each.offset <= b.offset ? a.offset : each.offset - (b.offset - a.offset);
+          }
+          break;
+        }
+        case 3: {  // join with the next paragraph
+          if (last || texts.size() < 2) break;
+          const ModelPos at = {m.paragraph, length};
+          TextPos end(Nth(at.paragraph + 1), Nth(at.paragraph + 1)->EndIndex());
+          TextPos start(Nth(at.paragraph + 2), 0);
+          DeleteRange(&end, &start);
+          texts[size_t(at.paragraph)] += texts[size_t(at.paragraph) + 1];
+          texts.erase(texts.begin() + at.paragraph + 1);
+          for (ModelPos& each : model) {
+            if (each.paragraph == at.paragraph + 1) each = {at.paragraph, at.offset + each.offset};
+            else if (each.paragraph > at.paragraph + 1) --each.paragraph;
+          }
+          break;
+        }
+        case 4: {  // split, while there are few paragraphs
+          if (texts.size() > 6) break;
+          const ModelPos at = m;
+          pos->SplitParagraph();
+          std::string& text = texts[size_t(at.paragraph)];
+          texts.insert(texts.begin() + at.paragraph + 1, text.substr(size_t(at.offset)));
+          texts[size_t(at.paragraph)].resize(size_t(at.offset));
+          for (int i = 0; i < positionCount; ++i) {
+            ModelPos& each = model[size_t(i)];
+            if (each.paragraph > at.paragraph) ++each.paragraph;
+            else if (i == k) each = {at.paragraph + 1, 0};
+            else if (each.paragraph == at.paragraph && each.offset > at.offset)
+              each = {at.paragraph + 1, each.offset - at.offset};
+          }
+          break;
+        }
+        case 5:  // to any offset of its paragraph
+          m.offset = pick(length + 1);
+          pos->SetOffset(m.offset);
+          break;
+        case 6:  // a character or a paragraph's end on
+          if (pick(2)) {
+            if (pos->Forward()) m = m.offset < length ? ModelPos{m.paragraph, m.offset + 1} : ModelPos{m.paragraph + 1, 0};
+          } else if (pos->Backward()) {
+            m = m.offset > 0 ? ModelPos{m.paragraph, m.offset - 1}
+                             : ModelPos{m.paragraph - 1, int(texts[size_t(m.paragraph) - 1].size())};
+          }
+          break;
+        case 7:  // to a paragraph's start or end
+          if (pick(2)) {
+            pos->ToParagraphStart();
+            m.offset = 0;
+          } else {
+            pos->ToParagraphEnd();
+            m.offset = length;
+          }
+          break;
+        case 8: {  // to another paragraph's start or end
+          const int paragraph = pick(int(texts.size()));
+          if (pick(2)) {
+            pos->SetToParagraphStart(Nth(paragraph + 1));
+            m = {paragraph, 0};
+          } else {
+            pos->SetToParagraphEnd(Nth(paragraph + 1));
+            m = {paragraph, int(texts[size_t(paragraph)].size())};
+          }
+          break;
+        }
+        case 9: {  // assigned another's place
+          const int j = pick(positionCount);
+          pos->Assign(*live[size_t(j)]);
+          m = model[size_t(j)];
+          break;
+        }
+        case 10: {  // made anew as a copy of another
+          const int j = pick(positionCount);
+          live[size_t(k)] = new TextPos(*live[size_t(j)]);
+          delete pos;
+          m = model[size_t(j)];
+          break;
+        }
+        default:  // made anew at any place
+          delete pos;
+          m = randomPlace();
+          live[size_t(k)] = makeAt(m);
+          break;
+      }
+
+      ASSERT_EQ(ParagraphCount(), int(texts.size()));
+      int onRings = 0;
+      for (size_t p = 0; p < texts.size(); ++p) {
+        ASSERT_EQ(Text(Nth(int(p) + 1)), texts[p]) << p;
+        for (PositionLink* link = Nth(int(p) + 1)->Ring()->next; link != Nth(int(p) + 1)->Ring(); link = link->next)
+          ++onRings;
+      }
+      ASSERT_EQ(onRings, positionCount);
+      for (int i = 0; i < positionCount; ++i) {
+        ASSERT_EQ(live[size_t(i)]->Paragraph(), Nth(model[size_t(i)].paragraph + 1)) << i;
+        ASSERT_EQ(live[size_t(i)]->Offset(), model[size_t(i)].offset) << i;
+      }
+      ExpectPositionsValid();
+      if (HasFailure()) break;
+    }
+    for (TextPos* pos : live) delete pos;
+  }
 }

@@ -69,13 +69,16 @@ class TextModelTest : public ::testing::Test {
     }
     Type(&pos, piece);
   }
-  // Every position of every paragraph keeps the gap invariant.
+  // Every position of every paragraph keeps the gap invariant, and each ring its order.
   void ExpectPositionsValid() { ExpectPositionsValid(flow); }
   static void ExpectPositionsValid(TextFlow* f) {
     for (Paragraph* p = f->FirstParagraph(); p; p = p->Next()) {
+      int previousRaw = 0;
       for (PositionLink* link = p->Ring()->next; link != p->Ring(); link = link->next) {
         TextPos* pos = static_cast<TextPos*>(link);
         EXPECT_EQ(pos->Paragraph(), p);
+        EXPECT_LE(previousRaw, pos->Raw()) << "out of order on the ring";
+        previousRaw = pos->Raw();
         EXPECT_GE(pos->Raw(), 0);
         EXPECT_LE(pos->Raw(), p->Capacity());
         if (p->GapEnd() > p->GapStart()) {

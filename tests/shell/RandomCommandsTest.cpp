@@ -23,6 +23,7 @@
 #include "resources/Resources.h"
 #include "tests/document/FormattedStateSupport.h"
 #include "tests/document/GridTestSupport.h"
+#include "tests/support/RandomSeeds.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ protected:
 
 TEST_F(RandomCommandsTest, ASeededRunLeavesSoundGridsAndAFileThatOpensAgain)
 {
-    for (unsigned seed : {1u, 2u, 3u, 4u})
+    for (unsigned seed : RandomSeedsToRun(4))
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Document* document = AddDocument(Document::CreateNew());
