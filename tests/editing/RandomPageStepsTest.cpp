@@ -748,11 +748,13 @@ protected:
         {
             const WORD bold = SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1);
             WORD centred = SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignCentre);
-            paragraphStyles_ = {0, DefineParaStyle("乱見出し", SetDerivValue(centred, ParaAttr::CharDeriv, bold)),
-                                DefineParaStyle("乱右寄せ", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignRight)),
-                                DefineParaStyle("乱改頁", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Placement, PlacementPageStart))};
-            characterStyles_ = {0, DefineCharStyle("乱太字", bold),
-                                DefineCharStyle("乱大", SetDerivValue(GetEmptyDeriv(true), CharAttr::Size, 40))};
+            paragraphStyles_ = {0, StyleNamed("乱見出し", SetDerivValue(centred, ParaAttr::CharDeriv, bold), ParaAttsKind),
+                                StyleNamed("乱右寄せ", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignRight),
+                                           ParaAttsKind),
+                                StyleNamed("乱改頁", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Placement, PlacementPageStart),
+                                           ParaAttsKind)};
+            characterStyles_ = {0, StyleNamed("乱太字", bold, CharAttsKind),
+                                StyleNamed("乱大", SetDerivValue(GetEmptyDeriv(true), CharAttr::Size, 40), CharAttsKind)};
         }
         atPosition_.clear();
         lastPosition_ = lastEnd_ = lastStart_ = -1;
@@ -796,6 +798,18 @@ protected:
         delete document_;
         document_ = nullptr;
         pn::testing::RunUntilIdle();
+    }
+
+    // The style of that name, defined as the style commands do: a name the menus show already is
+    // that style, given the set again. Styles outlive the documents, and a run after another in one
+    // process would otherwise make a second style equal to the first, which a file read back
+    // merges with it.
+    static int StyleNamed(const char* name, WORD derivation, int kind)
+    {
+        const int existing = TheStyleTable.FindByName(name, kind, false);
+        if (existing == 0)
+            return DefineStyle(name, derivation, kind);
+        return SetStyleAttsFromDeriv(existing, derivation);
     }
 
     static std::string ReadFile(const std::string& hostPath)
