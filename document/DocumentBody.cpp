@@ -588,11 +588,12 @@ void DocumentBody::NumberFlows()
         std::sort(tables.begin(), tables.end(),
                   [](AnchoredLayout* a, AnchoredLayout* b) { return TextPosBefore(a->Anchor(), b->Anchor()); });
 
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    const std::vector<TextFlow*> flows = FlowsInMakingOrder();
+    for (TextFlow* flow : flows)
         flow->SetNumber(0);
     DWORD number = 0;
     std::vector<TextFlow*> order;
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow : flows)
         if (!flow->InInlineObject())
         {
             flow->SetNumber(++number);
@@ -622,9 +623,18 @@ void DocumentBody::NumberFlows()
     for (TextFlow* flow : order)
         numberTablesIn(flow);
     // Flows of objects no flow holds.
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow : flows)
         if (flow->Number() == 0)
             flow->SetNumber(++number);
+}
+
+std::vector<TextFlow*> DocumentBody::FlowsInMakingOrder() const
+{
+    std::vector<TextFlow*> flows;
+    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+        flows.push_back(flow);
+    std::sort(flows.begin(), flows.end(), [](TextFlow* a, TextFlow* b) { return a->Identity() < b->Identity(); });
+    return flows;
 }
 
 void DocumentBody::Write(ContentStream* stream)
@@ -696,8 +706,8 @@ void DocumentBody::WriteFlows(ContentStream* stream)
     NumberFlows();
     stream->BeginChunkTagged(FlowsTag);
     stream->WriteUInt16(CountFlowsOutsideObjects());
-    for (TextFlow* flow = firstFlow_; flow && !stream->Error(); flow = flow->NextFlow())
-        if (!flow->InInlineObject())
+    for (TextFlow* flow : FlowsInMakingOrder())
+        if (!stream->Error() && !flow->InInlineObject())
             flow->Write(stream);
     if (stream->Error())
         return;
@@ -879,7 +889,7 @@ TextImportLoss DocumentBody::InsertTextFile(BufferedStream* stream, int mode)
 int32_t DocumentBody::ExportText(BufferedStream* stream)
 {
     bool first = true;
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow : FlowsInMakingOrder())
     {
         if (!IsMainFlow(flow))
             continue;

@@ -5,6 +5,7 @@
 // body when a hard limit is reached.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/AvlSet.h"
 #include "foundation/CharCode.h"
@@ -91,6 +92,9 @@ public:
     // The first flow that is neither a header or footer flow nor inside an object; else the first.
     TextFlow* FirstMainFlow() const;
     TextFlow* FirstFlow() const { return firstFlow_; }
+    // The flows in the order they were made, which files and exported text keep: the list's own
+    // order is the idle formatting's, which moves the flows it finds laid out to its end.
+    std::vector<TextFlow*> FlowsInMakingOrder() const;
     TextFlow* GetLastFlow() const { return lastFlow_; }
 
     // Pages.

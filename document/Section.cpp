@@ -60,8 +60,9 @@ void Section::Reinit(DocumentBody* body, Layout* layout)
 
 uint16_t Section::FlowSaveId(TextFlow* flow)
 {
+    // Its place among the flows the body writes.
     uint16_t ordinal = 0;
-    for (TextFlow* each = body_->FirstFlow(); each; each = each->NextFlow())
+    for (TextFlow* each : body_->FlowsInMakingOrder())
     {
         if (!each->InInlineObject())
             ++ordinal;
