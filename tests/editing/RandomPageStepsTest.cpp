@@ -694,15 +694,12 @@ protected:
             faults += "the reopened file writes another body (" + BytesDifference(bytes, again) + ")\n";
         if (compareLayouts_)
         {
-            // A process of its own numbers its tables' entries as it reads them; the file it saves
-            // is this one all the same.
-            const std::string file = WithoutWindowRecords(ReadFile(hostPath_));
-            const std::string elsewhere = SavedByAFreshProcess(hostPath_);
-            if (elsewhere.empty())
-                faults += "a process that only read the file could not save it\n";
-            else if (WithoutWindowRecords(elsewhere) != file)
-                faults += "a process that only read the file saves other bytes (" +
-                          BytesDifference(file, WithoutWindowRecords(elsewhere)) + ")\n";
+            // Kept for the processes that only read it, which the run's end starts all at once.
+            const std::string bytesOnDisk = ReadFile(hostPath_);
+            const std::string copy = hostPath_.substr(0, hostPath_.rfind('/')) + "/step" +
+                                     std::to_string(freshSaves_.size()) + ".pn";
+            std::ofstream(copy, std::ios::binary) << bytesOnDisk;
+            freshSaves_.push_back({copy, WithoutWindowRecords(bytesOnDisk), step_, trail_->size()});
             const std::string kept = FormattedStateOfEveryFlow(Body());
             const std::string fresh = FormattedStateOfEveryFlow(reopened->GetBody());
             if (kept != fresh)
@@ -760,8 +757,11 @@ protected:
         lastPosition_ = lastEnd_ = lastStart_ = -1;
         lastText_.clear();
         lastOrder_.clear();
+        freshSaves_.clear();
         std::mt19937 random(seed);
         std::string trail;
+        trail_ = &trail;
+        step_ = -1;
         ASSERT_EQ("", Check(path, SeveralActions));
         // A step is one to four actions with no formatting between them, as a person's quick
         // commands leave the idle formatting behind; internal errors are looked for after each.
@@ -785,6 +785,7 @@ protected:
                 faults = InternalErrorFaults();
             }
             trail += "--\n";
+            step_ = step;
             if (faults.empty())
                 faults = Check(path, replaysOnly ? ReplaysOnly : actions == 1 ? OneAction : SeveralActions);
             if (!faults.empty())
@@ -798,6 +799,35 @@ protected:
         delete document_;
         document_ = nullptr;
         pn::testing::RunUntilIdle();
+        ReportFreshProcessFault(seed);
+    }
+
+    // A process of its own numbers its tables' entries as it reads them; the file it saves is the
+    // one this process saved all the same. The first file of the run that it saves otherwise is
+    // reported with the steps that led to it.
+    void ReportFreshProcessFault(unsigned seed)
+    {
+        std::vector<std::string> copies;
+        for (const FreshSave& save : freshSaves_)
+            copies.push_back(save.copy);
+        const std::vector<std::string> elsewhere = SavedByFreshProcesses(copies);
+        for (size_t n = 0; n < freshSaves_.size(); ++n)
+        {
+            const FreshSave& save = freshSaves_[n];
+            std::string fault;
+            if (elsewhere[n].empty())
+                fault = "a process that only read the file could not save it\n";
+            else if (WithoutWindowRecords(elsewhere[n]) != save.file)
+                fault = "a process that only read the file saves other bytes (" +
+                        BytesDifference(save.file, WithoutWindowRecords(elsewhere[n])) + ")\n";
+            if (fault.empty())
+                continue;
+            ADD_FAILURE() << "seed " << seed << ", step " << save.step << ":\n"
+                          << fault << "after:\n"
+                          << trail_->substr(0, save.trailLength);
+            break;
+        }
+        freshSaves_.clear();
     }
 
     // The style of that name, defined as the style commands do: a name the menus show already is
@@ -818,7 +848,19 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // A file saved after a step, its copy for the processes that only read it.
+    struct FreshSave
+    {
+        std::string copy;
+        std::string file; // without the window records
+        int step;
+        size_t trailLength;
+    };
+
     std::string hostPath_;
+    std::vector<FreshSave> freshSaves_;
+    int step_ = -1;
+    const std::string* trail_ = nullptr;
     bool compareLayouts_ = false;
     bool earlierFrameSteps_ = false;
     bool tableSteps_ = false;
