@@ -920,8 +920,10 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 
 // The same steps with typing at many places, idle formatting, lookups, frame commands and tables
 // among them: after every step the pages, sections, frames, lines and paragraph holders kept are
-// those the file opened again and formatted afresh gets.
-// Seeds of the widened run that found faults, each run to its end:
+// those the file opened again and formatted afresh gets. Seeds of the widened run that found
+// faults, each run to its end, one test for each kind of run.
+// Found before strips were inserted and the paper's grid was worked on, and run with the frame
+// steps of then:
 // - 90: a frame laid out empty before a paragraph that starts a page, its previous frame on its
 //   page; a new flow put in place of frames took that previous frame's place on the page away,
 //   and the frame kept its empty layout, an empty page more than a fresh format gives.
@@ -931,8 +933,16 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 2768: a new paragraph at every match. A frame laid out again had taken back text that the
 //   frame after the next still held lines of, from an older layout; the splits marked only the
 //   first frame's lines, and the emptied paragraphs' old lines were taken up again unchanged.
-// Those three were found before strips were inserted and the paper's grid was worked on, and run
-// with the frame steps of then. Found since:
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsWithTheFrameStepsOfThenRunClean)
+{
+    for (unsigned seed : {90u, 1259u, 2768u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", the frame steps of then");
+        Run(seed, 40, true, true);
+    }
+}
+
+// Found since:
 // - 27: a row put above a grid's top row; its new top border was last in the grid's lines, and
 //   the frames were written in that order, another than the grid read back walks them in.
 // - 903: cells of the paper split below the body and the bottom margin made 0; the footer rows
@@ -941,24 +951,23 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 3019: a section dropped whole with its pages held flows' fronts past their ends; marked out of
 //   the body, its frames found none before them and left those flows without a front, which
 //   formatting from their clean first frames never gave back.
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
+{
+    for (unsigned seed : {27u, 903u, 3019u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(seed, 40, true);
+    }
+}
+
 // With the table steps:
 // - 5: a table's making undone and redone; undoing it had deleted its cells' flows and with them
 //   the changes typed in the cells, which redo then never gave back.
 // - 1645: a table's making undone, then the empty flow that had held it dropped by the page steps
 //   after; the making went with that flow, but the changes in its cells were kept, and their redo
 //   failed.
-TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsWithTheTableStepsRunClean)
 {
-    for (unsigned seed : {90u, 1259u, 2768u})
-    {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", the frame steps of then");
-        Run(seed, 40, true, true);
-    }
-    for (unsigned seed : {27u, 903u, 3019u})
-    {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Run(seed, 40, true);
-    }
     for (unsigned seed : {5u, 1645u})
     {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", the table steps");
