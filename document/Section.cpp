@@ -559,10 +559,10 @@ TextPos* Section::FindFallback(TextFlow* flow) const
         if (other && other != flow && body_->FindPageFrameOfFlow(other))
             return other->CreateStartPos();
     }
-    for (TextFlow* other = body_->FirstMainFlow(); other; other = other->NextFlow())
+    for (TextFlow* other = body_->FirstMainFlow(); other; other = other->NextFlowMade())
         if (other != flow && !other->InPageSetupLayout() && body_->FindPageFrameOfFlow(other))
             return other->CreateStartPos();
-    for (TextFlow* other = body_->FirstFlow(); other; other = other->NextFlow())
+    for (TextFlow* other = body_->FirstFlowMade(); other; other = other->NextFlowMade())
         if (other != flow && body_->FindPageFrameOfFlow(other))
             return other->CreateStartPos();
     return nullptr;

@@ -643,7 +643,7 @@ void PrependSpan(SelectionList*& list, const TextPos* anchor, const TextPos* car
 SelectionList* FindParagraphStyle(DocumentBody* body, WORD style) {
   SelectionList* list = nullptr;
   StyleMatcher matcher(style);
-  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+  for (TextFlow* flow = body->FirstFlowMade(); flow; flow = flow->NextFlowMade()) {
     Paragraph* runStart = nullptr;
     for (Paragraph* p = flow->FirstParagraph();; p = p->Next()) {
       bool matches = p && matcher.Matches(p->Attribute());
@@ -664,7 +664,7 @@ SelectionList* FindParagraphStyle(DocumentBody* body, WORD style) {
 SelectionList* FindCharacterStyle(DocumentBody* body, WORD style) {
   SelectionList* list = nullptr;
   StyleMatcher matcher(style);
-  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+  for (TextFlow* flow = body->FirstFlowMade(); flow; flow = flow->NextFlowMade()) {
     TextPos* runStart = nullptr;
     TextPos runEnd(flow->FirstParagraph(), 0);
     for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next()) {
