@@ -205,16 +205,34 @@ Section* DocumentBody::PreviousSection(Section* section) const
 
 void DocumentBody::AppendFlow(TextFlow* flow)
 {
+    LinkAtListEnd(flow);
+    LinkInMakingOrder(flow);
+    needsFormatting_ = true;
+}
+
+void DocumentBody::UnlinkFlow(TextFlow* flow)
+{
+    UnlinkFromList(flow);
+    UnlinkFromMakingOrder(flow);
+}
+
+void DocumentBody::PlaceInMakingOrder(TextFlow* flow)
+{
+    UnlinkFromMakingOrder(flow);
+    LinkInMakingOrder(flow);
+}
+
+void DocumentBody::LinkAtListEnd(TextFlow* flow)
+{
     flow->SetFlowLinks(lastFlow_, nullptr);
     if (lastFlow_)
         lastFlow_->SetFlowLinks(lastFlow_->PreviousFlow(), flow);
     else
         firstFlow_ = flow;
     lastFlow_ = flow;
-    needsFormatting_ = true;
 }
 
-void DocumentBody::UnlinkFlow(TextFlow* flow)
+void DocumentBody::UnlinkFromList(TextFlow* flow)
 {
     frameMark_.ForgetFlow(flow);
     linelessTail_.ForgetFlow(flow);
@@ -229,6 +247,39 @@ void DocumentBody::UnlinkFlow(TextFlow* flow)
     else if (lastFlow_ == flow)
         lastFlow_ = previous;
     flow->SetFlowLinks(nullptr, nullptr);
+}
+
+void DocumentBody::LinkInMakingOrder(TextFlow* flow)
+{
+    // A new flow has the highest identity and goes to the end at once.
+    TextFlow* previous = lastMade_;
+    while (previous && previous->Identity() > flow->Identity())
+        previous = previous->PreviousFlowMade();
+    TextFlow* next = previous ? previous->NextFlowMade() : firstMade_;
+    flow->SetMadeLinks(previous, next);
+    if (previous)
+        previous->SetMadeLinks(previous->PreviousFlowMade(), flow);
+    else
+        firstMade_ = flow;
+    if (next)
+        next->SetMadeLinks(flow, next->NextFlowMade());
+    else
+        lastMade_ = flow;
+}
+
+void DocumentBody::UnlinkFromMakingOrder(TextFlow* flow)
+{
+    TextFlow* previous = flow->PreviousFlowMade();
+    TextFlow* next = flow->NextFlowMade();
+    if (previous)
+        previous->SetMadeLinks(previous->PreviousFlowMade(), next);
+    else if (firstMade_ == flow)
+        firstMade_ = next;
+    if (next)
+        next->SetMadeLinks(previous, next->NextFlowMade());
+    else if (lastMade_ == flow)
+        lastMade_ = previous;
+    flow->SetMadeLinks(nullptr, nullptr);
 }
 
 uint16_t DocumentBody::CountFlows() const
@@ -267,10 +318,10 @@ TextFlow* DocumentBody::FindFlowByIdentity(DWORD identity) const
 
 TextFlow* DocumentBody::FirstMainFlow() const
 {
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow = firstMade_; flow; flow = flow->NextFlowMade())
         if (IsMainFlow(flow))
             return flow;
-    return firstFlow_;
+    return firstMade_;
 }
 
 // Pages
@@ -588,11 +639,12 @@ void DocumentBody::NumberFlows()
         std::sort(tables.begin(), tables.end(),
                   [](AnchoredLayout* a, AnchoredLayout* b) { return TextPosBefore(a->Anchor(), b->Anchor()); });
 
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    const std::vector<TextFlow*> flows = FlowsInMakingOrder();
+    for (TextFlow* flow : flows)
         flow->SetNumber(0);
     DWORD number = 0;
     std::vector<TextFlow*> order;
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow : flows)
         if (!flow->InInlineObject())
         {
             flow->SetNumber(++number);
@@ -622,9 +674,17 @@ void DocumentBody::NumberFlows()
     for (TextFlow* flow : order)
         numberTablesIn(flow);
     // Flows of objects no flow holds.
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow : flows)
         if (flow->Number() == 0)
             flow->SetNumber(++number);
+}
+
+std::vector<TextFlow*> DocumentBody::FlowsInMakingOrder() const
+{
+    std::vector<TextFlow*> flows;
+    for (TextFlow* flow = firstMade_; flow; flow = flow->NextFlowMade())
+        flows.push_back(flow);
+    return flows;
 }
 
 void DocumentBody::Write(ContentStream* stream)
@@ -696,8 +756,8 @@ void DocumentBody::WriteFlows(ContentStream* stream)
     NumberFlows();
     stream->BeginChunkTagged(FlowsTag);
     stream->WriteUInt16(CountFlowsOutsideObjects());
-    for (TextFlow* flow = firstFlow_; flow && !stream->Error(); flow = flow->NextFlow())
-        if (!flow->InInlineObject())
+    for (TextFlow* flow : FlowsInMakingOrder())
+        if (!stream->Error() && !flow->InInlineObject())
             flow->Write(stream);
     if (stream->Error())
         return;
@@ -879,7 +939,7 @@ TextImportLoss DocumentBody::InsertTextFile(BufferedStream* stream, int mode)
 int32_t DocumentBody::ExportText(BufferedStream* stream)
 {
     bool first = true;
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow : FlowsInMakingOrder())
     {
         if (!IsMainFlow(flow))
             continue;
@@ -899,7 +959,7 @@ int32_t DocumentBody::ExportText(BufferedStream* stream)
 SelectionList* DocumentBody::FindAll(const CharCode* text)
 {
     SelectionList* all = nullptr;
-    for (TextFlow* flow = firstFlow_; flow; flow = flow->NextFlow())
+    for (TextFlow* flow = firstMade_; flow; flow = flow->NextFlowMade())
     {
         SelectionList* found = FindAllInFlow(flow, text);
         if (!found)
@@ -1020,11 +1080,10 @@ bool DocumentBody::FormatIdleStep()
             needsFormatting_ = false;
             return DropPagesPastFlowEnds();
         }
-        // The clean flow goes to the end, so the next scan starts at the flows still to look at.
-        UnlinkFlow(flow);
-        const bool pending = needsFormatting_;
-        AppendFlow(flow);
-        needsFormatting_ = pending;
+        // The clean flow goes to the end, so the next scan starts at the flows still to look at;
+        // the making order stays.
+        UnlinkFromList(flow);
+        LinkAtListEnd(flow);
         flow = firstFlow_;
     }
     flow->FormatStep();

@@ -5,6 +5,7 @@
 // body when a hard limit is reached.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/AvlSet.h"
 #include "foundation/CharCode.h"
@@ -91,6 +92,15 @@ public:
     // The first flow that is neither a header or footer flow nor inside an object; else the first.
     TextFlow* FirstMainFlow() const;
     TextFlow* FirstFlow() const { return firstFlow_; }
+    // The flows in the order they were made, the document's order, which files, exported text,
+    // searches and the start of the document keep: the list's own order is the idle formatting's,
+    // which moves the flows it finds laid out to its end. A flow brought back by undo with its old
+    // identity stands where it stood.
+    std::vector<TextFlow*> FlowsInMakingOrder() const;
+    TextFlow* FirstFlowMade() const { return firstMade_; }
+    TextFlow* LastFlowMade() const { return lastMade_; }
+    // The flow's identity changed: it moves to the place its identity gives it among the flows made.
+    void PlaceInMakingOrder(TextFlow* flow);
     TextFlow* GetLastFlow() const { return lastFlow_; }
 
     // Pages.
@@ -212,6 +222,11 @@ public:
     int32_t GetDocumentHeight() const { return documentHeight_; }
 
 private:
+    // The idle formatting's list, and the list of the flows in making order.
+    void LinkAtListEnd(TextFlow* flow);
+    void UnlinkFromList(TextFlow* flow);
+    void LinkInMakingOrder(TextFlow* flow);
+    void UnlinkFromMakingOrder(TextFlow* flow);
     void WriteLayoutsAndSections(ContentStream* stream);
     void WriteFlows(ContentStream* stream);
     void ReadLayoutsAndSections(ContentStream* stream);
@@ -230,6 +245,8 @@ private:
     Document* owner_;
     TextFlow* firstFlow_ = nullptr;
     TextFlow* lastFlow_ = nullptr;
+    TextFlow* firstMade_ = nullptr;
+    TextFlow* lastMade_ = nullptr;
     PointerList sections_;
     uint16_t sectionCount_ = 0;
     bool modified_ = false;

@@ -60,8 +60,9 @@ void Section::Reinit(DocumentBody* body, Layout* layout)
 
 uint16_t Section::FlowSaveId(TextFlow* flow)
 {
+    // Its place among the flows the body writes.
     uint16_t ordinal = 0;
-    for (TextFlow* each = body_->FirstFlow(); each; each = each->NextFlow())
+    for (TextFlow* each : body_->FlowsInMakingOrder())
     {
         if (!each->InInlineObject())
             ++ordinal;
@@ -558,10 +559,10 @@ TextPos* Section::FindFallback(TextFlow* flow) const
         if (other && other != flow && body_->FindPageFrameOfFlow(other))
             return other->CreateStartPos();
     }
-    for (TextFlow* other = body_->FirstMainFlow(); other; other = other->NextFlow())
+    for (TextFlow* other = body_->FirstMainFlow(); other; other = other->NextFlowMade())
         if (other != flow && !other->InPageSetupLayout() && body_->FindPageFrameOfFlow(other))
             return other->CreateStartPos();
-    for (TextFlow* other = body_->FirstFlow(); other; other = other->NextFlow())
+    for (TextFlow* other = body_->FirstFlowMade(); other; other = other->NextFlowMade())
         if (other != flow && body_->FindPageFrameOfFlow(other))
             return other->CreateStartPos();
     return nullptr;

@@ -20,19 +20,11 @@
 
 namespace {
 
-TextFlow* LastFlow(DocumentBody* body)
-{
-    TextFlow* last = body->FirstFlow();
-    while (last && last->NextFlow())
-        last = last->NextFlow();
-    return last;
-}
-
-// Wraps from one end of the body's flows to the other.
+// Wraps from one end of the document's flows to the other.
 TextFlow* FlowAfter(DocumentBody* body, TextFlow* flow, bool backward)
 {
-    TextFlow* next = backward ? flow->PreviousFlow() : flow->NextFlow();
-    return next ? next : backward ? LastFlow(body) : body->FirstFlow();
+    TextFlow* next = backward ? flow->PreviousFlowMade() : flow->NextFlowMade();
+    return next ? next : backward ? body->LastFlowMade() : body->FirstFlowMade();
 }
 
 int CountSelections(const SelectionList* list)

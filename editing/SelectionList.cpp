@@ -80,7 +80,7 @@ void SelectionList::InitAllFlows(DocumentBody* body)
         whole->InitWholeFlow(main);
         Append(whole);
     }
-    for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow())
+    for (TextFlow* flow = body->FirstFlowMade(); flow; flow = flow->NextFlowMade())
     {
         if (flow == main)
             continue;

@@ -763,7 +763,7 @@ void PrependSpan(SelectionList*& list, const TextPos* anchor, const TextPos* car
 SelectionList* FindParagraphStyle(DocumentBody* body, WORD style) {
   SelectionList* list = nullptr;
   StyleMatcher matcher(style);
-  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+  for (TextFlow* flow = body->FirstFlowMade(); flow; flow = flow->NextFlowMade()) {
     Paragraph* runStart = nullptr;
     for (Paragraph* p = flow->FirstParagraph();; p = p->Next()) {
       bool matches = p && matcher.Matches(p->Attribute());
@@ -784,7 +784,7 @@ SelectionList* FindParagraphStyle(DocumentBody* body, WORD style) {
 SelectionList* FindCharacterStyle(DocumentBody* body, WORD style) {
   SelectionList* list = nullptr;
   StyleMatcher matcher(style);
-  for (TextFlow* flow = body->FirstFlow(); flow; flow = flow->NextFlow()) {
+  for (TextFlow* flow = body->FirstFlowMade(); flow; flow = flow->NextFlowMade()) {
     TextPos* runStart = nullptr;
     TextPos runEnd(flow->FirstParagraph(), 0);
     for (Paragraph* p = flow->FirstParagraph(); p; p = p->Next()) {

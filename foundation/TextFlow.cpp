@@ -20,7 +20,8 @@ DWORD lastIdentity = 0;
 }  // namespace
 
 TextFlow::TextFlow(DocumentBody* body)
-    : body_(body), resumeFrame_(nullptr), nextFlow_(nullptr), previousFlow_(nullptr), first_(nullptr),
+    : body_(body), resumeFrame_(nullptr), nextFlow_(nullptr), previousFlow_(nullptr), nextMade_(nullptr),
+      previousMade_(nullptr), first_(nullptr),
       last_(nullptr), flags_(FlagNeedsFormatting), number_(0), staleMark_(nullptr), firstFrame_(nullptr),
       identity_(++lastIdentity) {
   if (body_) body_->AppendFlow(this);
@@ -151,8 +152,11 @@ void TextFlow::Read(ContentStream* stream) {
     const DWORD identity = stream->ReadUInt32();
     if (stream->Error() == StreamChunkEnd) stream->SetError(StreamOk);
     // Never two live flows of one identity, whatever the snapshot says.
-    else if (!stream->Error() && identity != 0 && !(body_ && body_->FindFlowByIdentity(identity)))
+    else if (!stream->Error() && identity != 0 && !(body_ && body_->FindFlowByIdentity(identity))) {
       identity_ = identity;
+      // A flow brought back takes its old place among the flows made.
+      if (body_) body_->PlaceInMakingOrder(this);
+    }
   }
   if (!stream->Error()) stream->LeaveChunk();
   // Every user of a flow counts on one paragraph at least, also after a damaged or empty chunk.

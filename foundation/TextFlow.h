@@ -22,6 +22,11 @@ class TextFlow {
   TextFlow* NextFlow() const { return nextFlow_; }
   TextFlow* PreviousFlow() const { return previousFlow_; }
   void SetFlowLinks(TextFlow* previous, TextFlow* next) { previousFlow_ = previous; nextFlow_ = next; }
+  // The body's flows in the order they were made, the document's order: the list above is the
+  // idle formatting's, which moves the flows it finds laid out to its end.
+  TextFlow* NextFlowMade() const { return nextMade_; }
+  TextFlow* PreviousFlowMade() const { return previousMade_; }
+  void SetMadeLinks(TextFlow* previous, TextFlow* next) { previousMade_ = previous; nextMade_ = next; }
   Paragraph* FirstParagraph() const { return first_; }
   Paragraph* LastParagraph() const { return last_; }
   PageFrame* ResumeFrame() const { return resumeFrame_; }
@@ -81,6 +86,8 @@ class TextFlow {
   PageFrame* resumeFrame_;
   TextFlow* nextFlow_;
   TextFlow* previousFlow_;
+  TextFlow* nextMade_;
+  TextFlow* previousMade_;
   Paragraph* first_;
   Paragraph* last_;
   DWORD flags_;

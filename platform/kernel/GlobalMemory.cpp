@@ -70,6 +70,7 @@ void RemoveBlock(const GlobalObject* object) { BlocksByAddress().erase(static_ca
 struct FaultState {
     int successesLeft = -1;      // negative: never fail
     SIZE_T byteLimit = 0;        // 0: no limit
+    SIZE_T sizeLimit = 0;        // 0: no limit
     SIZE_T bytesInUse = 0;
     int liveObjects = 0;
     int failures = 0;
@@ -84,10 +85,12 @@ GlobalObject* ObjectOf(HGLOBAL handle) {
     return object;
 }
 
-// Whether `extra` more bytes may be handed out now; counts a failure when not.
-bool MayAllocate(SIZE_T extra) {
+// Whether `extra` more bytes, for an object of `size`, may be handed out now; counts a failure
+// when not.
+bool MayAllocate(SIZE_T extra, SIZE_T size) {
     bool allowed = true;
     if (faults.successesLeft == 0) allowed = false;
+    if (faults.sizeLimit != 0 && size >= faults.sizeLimit) allowed = false;
     if (faults.byteLimit != 0 && faults.bytesInUse + extra > faults.byteLimit) allowed = false;
     if (!allowed) {
         ++faults.failures;
@@ -103,7 +106,7 @@ void* AllocateData(SIZE_T bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (!MayAllocate(bytes)) return nullptr;
+    if (!MayAllocate(bytes, bytes)) return nullptr;
     GlobalObject* object = static_cast<GlobalObject*>(std::malloc(sizeof(GlobalObject)));
     if (object == nullptr) return nullptr;
     void* data = AllocateData(bytes);
@@ -141,7 +144,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
     if (object == nullptr) return nullptr;
     // Without GMEM_MOVEABLE a locked object must not move under its holder.
     if (object->lockCount > 0 && bytes > object->size && !(flags & GMEM_MOVEABLE)) return nullptr;
-    if (bytes > object->size && !MayAllocate(bytes - object->size)) return nullptr;
+    if (bytes > object->size && !MayAllocate(bytes - object->size, bytes)) return nullptr;
     // realloc keeps the old data intact when it fails, and grows in place when it can.
     void* data = std::realloc(object->data, bytes == 0 ? 1 : bytes);
     if (data == nullptr) return nullptr;
@@ -198,9 +201,11 @@ namespace GlobalMemoryFaults {
 
 void FailAfter(int successes) { faults.successesLeft = successes; }
 void SetByteLimit(SIZE_T bytes) { faults.byteLimit = bytes; }
+void SetSizeLimit(SIZE_T bytes) { faults.sizeLimit = bytes; }
 void Reset() {
     faults.successesLeft = -1;
     faults.byteLimit = 0;
+    faults.sizeLimit = 0;
     faults.failures = 0;
     faults.compactCalls = 0;
 }

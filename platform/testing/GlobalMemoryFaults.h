@@ -10,7 +10,9 @@ namespace GlobalMemoryFaults {
 void FailAfter(int successes);
 // Allocations fail while the bytes held by live objects would pass `bytes`; 0 lifts the limit.
 void SetByteLimit(SIZE_T bytes);
-// Both switches off.
+// Objects of `bytes` or more fail to be made or grown to, whatever else is held; 0 lifts it.
+void SetSizeLimit(SIZE_T bytes);
+// Every switch off.
 void Reset();
 
 SIZE_T BytesInUse();          // total size of live objects

@@ -135,6 +135,39 @@ TEST_F(DocumentBodyFileTest, ALayoutWithARowPutAboveItsTopReadsBackToTheSameByte
     EXPECT_EQ(bytes, Written(copy.GetBody()));
 }
 
+// The idle formatting moves the flows it finds laid out to the end of the body's list, and an
+// unchanged body saves the same bytes before and after it, whatever order the list is in: here
+// with a header, a table's cells and a section's frame of its own flow, the flows the formatting
+// passes over before the one left to lay out. The bytes read back write themselves again.
+TEST_F(DocumentBodyFileTest, IdleFormattingBetweenTwoSavesLeavesTheBytesAlone)
+{
+    body()->ResetToNew();
+    TextFlow* main = body()->SectionAt(1)->FlowAt(1);
+    InsertText(main, "ab");
+    TextPos at(main->FirstParagraph(), 1);
+    AnchoredLayout* table = AnchoredLayout::CreateTable(body(), &at, 2000, 1000, 2, 1);
+    InsertText(table->GetInlineSection()->FlowAt(2), "cell");
+    InsertText(body()->GetPageSetupSection()->FlowAt(1), "header");
+    Section* side = AddSection(ChainLayout(2, LayoutOrdinary, false), 1);
+    InsertText(side->FlowAt(2), "frame");
+    body()->FormatAll();
+    const ByteList before = Written(body());
+
+    const TextFlow* firstBefore = body()->FirstFlow();
+    side->FlowAt(2)->MarkNeedsFormat();
+    while (body()->FormatIdleStep())
+    {
+    }
+    ASSERT_NE(firstBefore, body()->FirstFlow()) << "the formatting moved flows in the list";
+    EXPECT_EQ(before, Written(body()));
+
+    Document copy;
+    ContentReader reader(before, FileFlags);
+    copy.GetBody()->Read(&reader.stream);
+    ASSERT_EQ(0, reader.stream.Error());
+    EXPECT_EQ(before, Written(copy.GetBody()));
+}
+
 TEST_F(DocumentBodyFileTest, TheMemoAloneCanBeRead)
 {
     body()->ResetToNew();

@@ -289,11 +289,22 @@ TEST_F(DocumentBodyTest, TextExportPutsLineBreaksBetweenMainFlowsAndLeavesModifi
     InsertText(body()->GetPageSetupSection()->FlowAt(1), "header");
     body()->SetModified(true);
 
-    ContentWriter writer;
-    EXPECT_EQ(0, body()->ExportText(&writer.stream));
-    const ByteList bytes = writer.Bytes();
-    EXPECT_EQ("one\r\ntwo", std::string(bytes.begin(), bytes.end()));
+    auto exported = [this] {
+        ContentWriter writer;
+        EXPECT_EQ(0, body()->ExportText(&writer.stream));
+        const ByteList bytes = writer.Bytes();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ("one\r\ntwo", exported());
     EXPECT_TRUE(body()->IsModified()) << "only a save that put the file in place clears it";
+
+    // The idle formatting moves the flows it finds laid out to the end of the body's list, here
+    // the first section's behind the second's; the text keeps the flows' order all the same.
+    body()->FormatAll();
+    second->FlowAt(1)->MarkNeedsFormat();
+    body()->FormatIdleStep();
+    ASSERT_EQ(second->FlowAt(1), body()->FirstFlow());
+    EXPECT_EQ("one\r\ntwo", exported());
 }
 
 TEST_F(DocumentBodyTest, StatisticsCountFlowsAndPages)

@@ -256,20 +256,37 @@ inline std::string WithoutWindowRecords(const std::string& file)
 }
 
 #ifdef PN_DUMP_PATH
-// What a process that never saw the document before saves of the file at the host path: pn-dump
-// opens it, formats it and saves it beside it, with settings of its own. Empty when it fails.
+// What processes that never saw the documents before save of the files at the host paths, all in
+// one folder, in their order: pn-dump opens each in a process of its own, formats it and saves it
+// beside it, with settings of its own. Empty for a file that failed.
 // Table indices and all else a process numbers as it meets them differ there from this one's.
+inline std::vector<std::string> SavedByFreshProcesses(const std::vector<std::string>& hostPaths)
+{
+    std::vector<std::string> saved(hostPaths.size());
+    if (hostPaths.empty())
+        return saved;
+    const std::string folder = hostPaths.front().substr(0, hostPaths.front().rfind('/'));
+    std::string command = "cd '" + folder + "' && PENNARIL_HOME='" + folder + "' '" PN_DUMP_PATH "' --save-each";
+    for (const std::string& path : hostPaths)
+    {
+        std::remove((path + ".fresh.pn").c_str());
+        command += " '" + path + "'";
+    }
+    command += " > /dev/null";
+    // A failure leaves that file's output missing, which tells it from the others.
+    [[maybe_unused]] const int status = std::system(command.c_str());
+    for (size_t n = 0; n < hostPaths.size(); ++n)
+    {
+        const std::string out = hostPaths[n] + ".fresh.pn";
+        std::ifstream in(out, std::ios::binary);
+        saved[n].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::remove(out.c_str());
+    }
+    return saved;
+}
+
 inline std::string SavedByAFreshProcess(const std::string& hostPath)
 {
-    const std::string folder = hostPath.substr(0, hostPath.rfind('/'));
-    const std::string saved = hostPath + ".fresh.pn";
-    const std::string command = "cd '" + folder + "' && PENNARIL_HOME='" + folder + "' '" PN_DUMP_PATH "' --save '" +
-                                saved + "' '" + hostPath + "' > /dev/null";
-    if (std::system(command.c_str()) != 0)
-        return std::string();
-    std::ifstream in(saved, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(saved.c_str());
-    return bytes;
+    return SavedByFreshProcesses({hostPath}).front();
 }
 #endif

@@ -3,6 +3,8 @@
 // lines, tab widths, attribute copies and paragraph styles that carry character attributes.
 #include "tests/editing/AttributeCommandsTestSupport.h"
 
+#include "document/AnchoredLayout.h"
+#include "document/InlineSection.h"
 #include "foundation/BorderTable.h"
 #include "foundation/LineKind.h"
 #include "foundation/StyleTable.h"
@@ -11,6 +13,7 @@
 #include "shell/IndentDialog.h"
 #include "shell/LineKindDialog.h"
 #include "shell/MainFrame.h"
+#include "tests/document/FormattedStateSupport.h"
 
 namespace {
 
@@ -320,6 +323,46 @@ TEST_F(ParagraphCommandsTest, ARedefinedCharacterSetReachesOtherDocuments)
     EXPECT_EQ("1111", CharValues(0, CharAttr::Italic));
     Paragraph* head = ParagraphAt(other, 0);
     EXPECT_EQ(1, GetDerivValue(WORD(head->RawAttr(head->RawOfOffset(2)) & AttrDerivMask), CharAttr::Italic));
+}
+
+// Styles outlive the documents that define them. A document made again in the same process, its
+// style defined again by name through the command, which then takes the style of that name, saves
+// the same bytes as the first, also with a table holding the style copied and pasted: a second
+// style equal to the first would be merged into it by the copy read back.
+TEST_F(ParagraphCommandsTest, ADocumentMadeAgainInOneProcessSavesTheSameBytes)
+{
+    std::string saved[2];
+    for (int round = 0; round < 2; ++round)
+    {
+        Open("再び作る見出し\nbody");
+        SetParaValue(0, ParaAttr::Align, AlignCentre);
+        SelectRanges({{0, 0, 0, 7}});
+        shelltest::WhenDialogUp("段落スタイル定義", [round](HWND box) {
+            if (round == 1)
+                shelltest::WhenDialogUp("", [](HWND question) { shelltest::PostClickItem(question, IDOK); });
+            shelltest::PostClickItem(box, IDOK);
+        });
+        Route(0x1417);
+        pn::testing::RunUntilIdle();
+        const int style = TheStyleTable.FindByName("再び作る見出し", 2, false);
+        ASSERT_NE(0, style);
+        ASSERT_EQ(style, GetDerivStyle(ParagraphAt(document_, 0)->Attribute()));
+
+        DocumentBody* body = document_->GetBody();
+        TextPos end = At(document_, 1, 4);
+        AnchoredLayout* table = AnchoredLayout::CreateTable(body, &end, 2000, 1000, 2, 1);
+        ASSERT_NE(nullptr, table);
+        Paragraph* cell = table->GetInlineSection()->FlowAt(1)->FirstParagraph();
+        cell->SetAttributeRaw(ApplyStyleToDeriv(cell->Attribute(), style));
+        body->FormatAll();
+        SelectRanges({{1, 4, 1, 5}});
+        Route(0x2105); // copy
+        SelectRanges({{0, 2, 0, 2}});
+        Route(0x2106); // paste
+        pn::testing::RunUntilIdle();
+        saved[round] = BodyBytes(body);
+    }
+    EXPECT_TRUE(saved[0] == saved[1]) << BytesDifference(saved[0], saved[1]);
 }
 
 TEST_F(ParagraphCommandsTest, PurifyAndStyleSearchWithoutStyles)

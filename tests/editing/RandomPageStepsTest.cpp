@@ -694,15 +694,12 @@ protected:
             faults += "the reopened file writes another body (" + BytesDifference(bytes, again) + ")\n";
         if (compareLayouts_)
         {
-            // A process of its own numbers its tables' entries as it reads them; the file it saves
-            // is this one all the same.
-            const std::string file = WithoutWindowRecords(ReadFile(hostPath_));
-            const std::string elsewhere = SavedByAFreshProcess(hostPath_);
-            if (elsewhere.empty())
-                faults += "a process that only read the file could not save it\n";
-            else if (WithoutWindowRecords(elsewhere) != file)
-                faults += "a process that only read the file saves other bytes (" +
-                          BytesDifference(file, WithoutWindowRecords(elsewhere)) + ")\n";
+            // Kept for the processes that only read it, which the run's end starts all at once.
+            const std::string bytesOnDisk = ReadFile(hostPath_);
+            const std::string copy = hostPath_.substr(0, hostPath_.rfind('/')) + "/step" +
+                                     std::to_string(freshSaves_.size()) + ".pn";
+            std::ofstream(copy, std::ios::binary) << bytesOnDisk;
+            freshSaves_.push_back({copy, WithoutWindowRecords(bytesOnDisk), step_, trail_->size()});
             const std::string kept = FormattedStateOfEveryFlow(Body());
             const std::string fresh = FormattedStateOfEveryFlow(reopened->GetBody());
             if (kept != fresh)
@@ -748,18 +745,23 @@ protected:
         {
             const WORD bold = SetDerivValue(GetEmptyDeriv(true), CharAttr::Bold, 1);
             WORD centred = SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignCentre);
-            paragraphStyles_ = {0, DefineParaStyle("乱見出し", SetDerivValue(centred, ParaAttr::CharDeriv, bold)),
-                                DefineParaStyle("乱右寄せ", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignRight)),
-                                DefineParaStyle("乱改頁", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Placement, PlacementPageStart))};
-            characterStyles_ = {0, DefineCharStyle("乱太字", bold),
-                                DefineCharStyle("乱大", SetDerivValue(GetEmptyDeriv(true), CharAttr::Size, 40))};
+            paragraphStyles_ = {0, StyleNamed("乱見出し", SetDerivValue(centred, ParaAttr::CharDeriv, bold), ParaAttsKind),
+                                StyleNamed("乱右寄せ", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Align, AlignRight),
+                                           ParaAttsKind),
+                                StyleNamed("乱改頁", SetDerivValue(GetEmptyDeriv(false), ParaAttr::Placement, PlacementPageStart),
+                                           ParaAttsKind)};
+            characterStyles_ = {0, StyleNamed("乱太字", bold, CharAttsKind),
+                                StyleNamed("乱大", SetDerivValue(GetEmptyDeriv(true), CharAttr::Size, 40), CharAttsKind)};
         }
         atPosition_.clear();
         lastPosition_ = lastEnd_ = lastStart_ = -1;
         lastText_.clear();
         lastOrder_.clear();
+        freshSaves_.clear();
         std::mt19937 random(seed);
         std::string trail;
+        trail_ = &trail;
+        step_ = -1;
         ASSERT_EQ("", Check(path, SeveralActions));
         // A step is one to four actions with no formatting between them, as a person's quick
         // commands leave the idle formatting behind; internal errors are looked for after each.
@@ -783,6 +785,7 @@ protected:
                 faults = InternalErrorFaults();
             }
             trail += "--\n";
+            step_ = step;
             if (faults.empty())
                 faults = Check(path, replaysOnly ? ReplaysOnly : actions == 1 ? OneAction : SeveralActions);
             if (!faults.empty())
@@ -796,6 +799,47 @@ protected:
         delete document_;
         document_ = nullptr;
         pn::testing::RunUntilIdle();
+        ReportFreshProcessFault(seed);
+    }
+
+    // A process of its own numbers its tables' entries as it reads them; the file it saves is the
+    // one this process saved all the same. The first file of the run that it saves otherwise is
+    // reported with the steps that led to it.
+    void ReportFreshProcessFault(unsigned seed)
+    {
+        std::vector<std::string> copies;
+        for (const FreshSave& save : freshSaves_)
+            copies.push_back(save.copy);
+        const std::vector<std::string> elsewhere = SavedByFreshProcesses(copies);
+        for (size_t n = 0; n < freshSaves_.size(); ++n)
+        {
+            const FreshSave& save = freshSaves_[n];
+            std::string fault;
+            if (elsewhere[n].empty())
+                fault = "a process that only read the file could not save it\n";
+            else if (WithoutWindowRecords(elsewhere[n]) != save.file)
+                fault = "a process that only read the file saves other bytes (" +
+                        BytesDifference(save.file, WithoutWindowRecords(elsewhere[n])) + ")\n";
+            if (fault.empty())
+                continue;
+            ADD_FAILURE() << "seed " << seed << ", step " << save.step << ":\n"
+                          << fault << "after:\n"
+                          << trail_->substr(0, save.trailLength);
+            break;
+        }
+        freshSaves_.clear();
+    }
+
+    // The style of that name, defined as the style commands do: a name the menus show already is
+    // that style, given the set again. Styles outlive the documents, and a run after another in one
+    // process would otherwise make a second style equal to the first, which a file read back
+    // merges with it.
+    static int StyleNamed(const char* name, WORD derivation, int kind)
+    {
+        const int existing = TheStyleTable.FindByName(name, kind, false);
+        if (existing == 0)
+            return DefineStyle(name, derivation, kind);
+        return SetStyleAttsFromDeriv(existing, derivation);
     }
 
     static std::string ReadFile(const std::string& hostPath)
@@ -804,7 +848,19 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // A file saved after a step, its copy for the processes that only read it.
+    struct FreshSave
+    {
+        std::string copy;
+        std::string file; // without the window records
+        int step;
+        size_t trailLength;
+    };
+
     std::string hostPath_;
+    std::vector<FreshSave> freshSaves_;
+    int step_ = -1;
+    const std::string* trail_ = nullptr;
     bool compareLayouts_ = false;
     bool earlierFrameSteps_ = false;
     bool tableSteps_ = false;
@@ -864,8 +920,10 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 
 // The same steps with typing at many places, idle formatting, lookups, frame commands and tables
 // among them: after every step the pages, sections, frames, lines and paragraph holders kept are
-// those the file opened again and formatted afresh gets.
-// Seeds of the widened run that found faults, each run to its end:
+// those the file opened again and formatted afresh gets. Seeds of the widened run that found
+// faults, each run to its end, one test for each kind of run.
+// Found before strips were inserted and the paper's grid was worked on, and run with the frame
+// steps of then:
 // - 90: a frame laid out empty before a paragraph that starts a page, its previous frame on its
 //   page; a new flow put in place of frames took that previous frame's place on the page away,
 //   and the frame kept its empty layout, an empty page more than a fresh format gives.
@@ -875,8 +933,16 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 2768: a new paragraph at every match. A frame laid out again had taken back text that the
 //   frame after the next still held lines of, from an older layout; the splits marked only the
 //   first frame's lines, and the emptied paragraphs' old lines were taken up again unchanged.
-// Those three were found before strips were inserted and the paper's grid was worked on, and run
-// with the frame steps of then. Found since:
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsWithTheFrameStepsOfThenRunClean)
+{
+    for (unsigned seed : {90u, 1259u, 2768u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", the frame steps of then");
+        Run(seed, 40, true, true);
+    }
+}
+
+// Found since:
 // - 27: a row put above a grid's top row; its new top border was last in the grid's lines, and
 //   the frames were written in that order, another than the grid read back walks them in.
 // - 903: cells of the paper split below the body and the bottom margin made 0; the footer rows
@@ -885,6 +951,15 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 // - 3019: a section dropped whole with its pages held flows' fronts past their ends; marked out of
 //   the body, its frames found none before them and left those flows without a front, which
 //   formatting from their clean first frames never gave back.
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
+{
+    for (unsigned seed : {27u, 903u, 3019u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(seed, 40, true);
+    }
+}
+
 // With the table steps:
 // - 5: a table's making undone and redone; undoing it had deleted its cells' flows and with them
 //   the changes typed in the cells, which redo then never gave back.
@@ -895,18 +970,8 @@ TEST_F(RandomPageStepsTest, PageAndStyleStepsKeepFilesAndUndoExact)
 //   that line had broken back short of what its formatting read, so its breaking hung on the
 //   text typed, but the frame's laid-out end stopped at the line's end and the edit was not
 //   marked in it.
-TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsRunClean)
+TEST_F(RandomPageStepsTest, SeedsThatFoundFaultsWithTheTableStepsRunClean)
 {
-    for (unsigned seed : {90u, 1259u, 2768u})
-    {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", the frame steps of then");
-        Run(seed, 40, true, true);
-    }
-    for (unsigned seed : {27u, 903u, 3019u})
-    {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Run(seed, 40, true);
-    }
     for (unsigned seed : {5u, 1645u, 4902u})
     {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", the table steps");

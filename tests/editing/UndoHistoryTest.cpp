@@ -5,6 +5,7 @@
 
 #include "foundation/AttributeAccess.h"
 #include "foundation/AttsEntry.h"
+#include "foundation/BlockHeap.h"
 #include "foundation/ContentStream.h"
 #include "foundation/MemoryBlock.h"
 #include "foundation/MemoryStream.h"
@@ -35,6 +36,11 @@ protected:
         GlobalMemoryFaults::Reset();
         EditingTest::TearDown();
     }
+
+    // Global memory runs short for the snapshots' large blocks, not for the chunks the program's
+    // heap takes from it in all but the sanitizer builds: a heap that cannot get one asks the
+    // out-of-memory handler, which before the message loop runs ends the process.
+    static void LeaveRoomForTheHeapOnly() { GlobalMemoryFaults::SetSizeLimit(BlockHeap::ChunkSize + 1); }
 
     UndoHistory* History() const { return document_->GetBody()->GetUndoHistory(); }
     EditController* Editor() const { return window_->GetEditController(); }
@@ -360,7 +366,7 @@ TEST_F(UndoHistoryTest, ARedoThatCannotSnapshotSaysSoLeavesTheTextAndClearsTheHi
     Route(Undo);
     ASSERT_EQ(big, MainText(document));
 
-    GlobalMemoryFaults::FailAfter(0);
+    LeaveRoomForTheHeapOnly();
     Route(Redo);
     GlobalMemoryFaults::Reset();
     EXPECT_STREQ("削除をリドゥできませんでした。", MessageBarText());
@@ -386,7 +392,7 @@ TEST_F(UndoHistoryTest, AnEditThatCannotBeRecordedIsMadeAndSaysItCannotBeUndone)
     const WORD plain = ParagraphAt(document, 1)->AttrAt(5);
     Route(0x2211);
 
-    GlobalMemoryFaults::FailAfter(0);
+    LeaveRoomForTheHeapOnly();
     Route(0x1848);
     GlobalMemoryFaults::Reset();
     EXPECT_NE(plain, ParagraphAt(document, 1)->AttrAt(5));
@@ -418,7 +424,7 @@ TEST_F(UndoHistoryTest, AFailedUndoSaysSoAndKeepsTheSelection)
     Route(0x1701);
     const std::string span = CurrentSpan(window);
 
-    GlobalMemoryFaults::FailAfter(0);
+    LeaveRoomForTheHeapOnly();
     Route(Undo);
     GlobalMemoryFaults::Reset();
     EXPECT_STREQ("ボールドをアンドゥできませんでした。", MessageBarText());

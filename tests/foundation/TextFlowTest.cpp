@@ -80,6 +80,31 @@ TEST_F(TextFlowTest, OnlyAnUndoSnapshotKeepsTheFlowsIdentity) {
   EXPECT_EQ(readBack(writer.Bytes(), snapshot)->Identity(), identity);
 }
 
+// A flow brought back by undo stands where it stood among the flows made, before one made after
+// it, though the body's list has it last.
+TEST_F(TextFlowTest, AFlowBackWithItsIdentityTakesItsPlaceInMakingOrder) {
+  Build("ab");
+  const uint32_t snapshot = 11 | ContentStream::ContentReplaceParaAttributes | ContentStream::ContentFlowIdentities;
+  ContentWriter writer(snapshot);
+  flow->Write(&writer.stream);
+  TextFlow* later = new TextFlow(&body);
+  later->CreateFirstParagraph();
+  delete flow;
+  flow = nullptr;
+  TextFlow* back = new TextFlow(&body);
+  ContentReader reader(writer.Bytes(), snapshot);
+  back->Read(&reader.stream);
+  ASSERT_EQ(reader.stream.Error(), 0);
+  ASSERT_LT(back->Identity(), later->Identity());
+  EXPECT_EQ(body.GetLastFlow(), back);
+  std::vector<TextFlow*> made;
+  for (TextFlow* each = body.FirstFlowMade(); each; each = each->NextFlowMade()) made.push_back(each);
+  EXPECT_EQ(made, (std::vector<TextFlow*>{back, later}));
+  EXPECT_EQ(body.LastFlowMade(), later);
+  EXPECT_EQ(later->PreviousFlowMade(), back);
+  EXPECT_EQ(body.FlowsInMakingOrder(), made);
+}
+
 TEST_F(TextFlowTest, VersionZeroAndMissingVerticalFlag) {
   // Version 0: no number; the chunk ends before the vertical flag; an item follows the chunk.
   TextFlow* read = new TextFlow(&body);

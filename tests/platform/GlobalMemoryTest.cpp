@@ -96,4 +96,21 @@ TEST_F(GlobalMemoryTest, ByteLimitRefusesWhatWouldPassIt) {
     GlobalFree(again);
 }
 
+// A size limit refuses large objects alone, made or grown to, however little else is held.
+TEST_F(GlobalMemoryTest, SizeLimitRefusesOnlyObjectsOfThatSizeOrMore) {
+    GlobalMemoryFaults::SetSizeLimit(1000);
+    HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE, 999);
+    HGLOBAL another = GlobalAlloc(GMEM_MOVEABLE, 999);
+    EXPECT_NE(small, nullptr);
+    EXPECT_NE(another, nullptr);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 1000), nullptr);
+    EXPECT_EQ(GlobalReAlloc(small, 1000, GMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(GlobalSize(small), 999u);
+    EXPECT_EQ(GlobalMemoryFaults::FailedAllocationCount(), 2);
+    GlobalMemoryFaults::Reset();
+    EXPECT_EQ(GlobalReAlloc(small, 1000, GMEM_MOVEABLE), small);
+    GlobalFree(small);
+    GlobalFree(another);
+}
+
 }  // namespace

@@ -84,6 +84,29 @@ TEST(PnTools, JapaneseFileNamesAreOpenedAndWritten)
     }
 }
 
+// With --save-each every input is read and saved beside it by a process of its own, as one
+// pn-dump given that input alone saves it; an input that cannot be read fails the run and leaves
+// the others saved.
+TEST(PnTools, TheDumpSavesEachInputAsARunOfItsOwnDoes)
+{
+    ScratchFolder scratch;
+    // "日本語" and "文書" in Shift-JIS.
+    scratch.WriteBytes("a.txt", "\x93\xfa\x96\x7b\x8c\xea\r\n");
+    scratch.WriteBytes("b.txt", "\x95\xb6\x8f\x91\r\n");
+    const std::string run = "cd '" + scratch.Host() + "' && PENNARIL_HOME='" + scratch.Host() + "' '" + PN_DUMP_PATH + "' ";
+    std::string dumped;
+    ASSERT_EQ(RunTool(run + "--save a.pn a.txt", &dumped), 0);
+    ASSERT_EQ(RunTool(run + "--save b.pn b.txt", &dumped), 0);
+    ASSERT_EQ(RunTool(run + "--save-each a.pn b.pn", &dumped), 0);
+    ASSERT_EQ(RunTool(run + "--save a.alone.pn a.pn", &dumped), 0);
+    EXPECT_EQ(scratch.ReadBytes("a.alone.pn"), scratch.ReadBytes("a.pn.fresh.pn"));
+    EXPECT_TRUE(scratch.Exists("b.pn.fresh.pn"));
+    EXPECT_EQ(RunTool(run + "--save-each missing.pn b.pn 2> /dev/null", &dumped), 1);
+    EXPECT_FALSE(scratch.Exists("missing.pn.fresh.pn"));
+    EXPECT_TRUE(scratch.Exists("b.pn.fresh.pn"));
+    EXPECT_EQ(RunTool(run + "--save-each --save c.pn a.pn 2> /dev/null", &dumped), 2) << "one way of saving at a time";
+}
+
 // pn-dump lists the lines of every flow: the pages', then the header's and the table's cells', each
 // of those under its flow's place in the document.
 TEST(PnTools, TheDumpListsTheLinesOfTheHeaderAndOfEveryCell)

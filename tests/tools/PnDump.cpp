@@ -1,4 +1,5 @@
 // pn-dump [--vertical] [--printer NAME] [--save OUT.pn] INPUT
+// pn-dump [--vertical] [--printer NAME] --save-each INPUT...
 // Imports INPUT as Shift-JIS text (CR LF, LF or CR end paragraphs), or loads it when it is a
 // ".pn" document; sets the main flow vertical when asked; formats every page on the 360-dpi test
 // printer; saves when asked; and prints one line per formatted text line: page number, frame on
@@ -8,6 +9,9 @@
 // with "flow N" in place of the page number, N counting every flow in that order, and the
 // frame's place in its flow; last "pages N". A damaged input, or an output that cannot be
 // written, gets its message on standard error and exit status 1.
+// With --save-each every INPUT is done so and saved beside it as INPUT.fresh.pn, each in a process
+// of its own forked from this one before it read anything, which is a fresh process for each
+// file without the cost of starting one; exit status 1 when any failed.
 
 #include "document/Document.h"
 #include "document/DocumentBody.h"
@@ -29,6 +33,8 @@
 #include "tests/tools/ToolSupport.h"
 
 #include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -36,6 +42,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,45 +124,14 @@ void PrintLines(PageFrame* frame, const std::string& where, int frameIndex)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pn-dump [--vertical] [--printer NAME] [--save OUT.pn] INPUT\n");
+    std::fprintf(stderr, "usage: pn-dump [--vertical] [--printer NAME] [--save OUT.pn] INPUT\n"
+                         "       pn-dump [--vertical] [--printer NAME] --save-each INPUT...\n");
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The input loaded, formatted, its lines printed and, when asked, saved: the exit status.
+int DumpOne(const char* input, const char* save, bool vertical)
 {
-    bool vertical = false;
-    const char* printer = TestPrinter;
-    const char* save = nullptr;
-    const char* input = nullptr;
-    for (int n = 1; n < argc; ++n)
-    {
-        if (std::strcmp(argv[n], "--vertical") == 0)
-            vertical = true;
-        else if (std::strcmp(argv[n], "--printer") == 0 && n + 1 < argc)
-            printer = argv[++n];
-        else if (std::strcmp(argv[n], "--save") == 0 && n + 1 < argc)
-            save = argv[++n];
-        else if (!input && argv[n][0] != '-')
-            input = argv[n];
-        else
-            return Usage();
-    }
-    if (!input)
-        return Usage();
-    if (std::strcmp(printer, TestPrinter) != 0)
-    {
-        std::fprintf(stderr, "pn-dump: no printer \"%s\"; only the %s exists\n", printer, TestPrinter);
-        return 1;
-    }
-
-    CreateStandardEntries();
-    ComputePageDefaults();
-    HDC dc = PnCreateFixedMetricsIC();
-    MeasuringMapping.AttachDC(dc);
-    RelayoutAllDocuments();
-
     const std::string path = ProgramPath(input);
     Document* document = AddDocument(tools::OpenInput(path));
     if (!document)
@@ -211,6 +187,73 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "pn-dump: %s cannot be written\n", save);
     }
     delete document;
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool vertical = false;
+    const char* printer = TestPrinter;
+    const char* save = nullptr;
+    bool each = false;
+    std::vector<const char*> inputs;
+    for (int n = 1; n < argc; ++n)
+    {
+        if (std::strcmp(argv[n], "--vertical") == 0)
+            vertical = true;
+        else if (std::strcmp(argv[n], "--printer") == 0 && n + 1 < argc)
+            printer = argv[++n];
+        else if (std::strcmp(argv[n], "--save") == 0 && n + 1 < argc)
+            save = argv[++n];
+        else if (std::strcmp(argv[n], "--save-each") == 0)
+            each = true;
+        else if ((inputs.empty() || each) && argv[n][0] != '-')
+            inputs.push_back(argv[n]);
+        else
+            return Usage();
+    }
+    if (inputs.empty() || (each && save) || (!each && inputs.size() > 1))
+        return Usage();
+    if (std::strcmp(printer, TestPrinter) != 0)
+    {
+        std::fprintf(stderr, "pn-dump: no printer \"%s\"; only the %s exists\n", printer, TestPrinter);
+        return 1;
+    }
+
+    CreateStandardEntries();
+    ComputePageDefaults();
+    HDC dc = PnCreateFixedMetricsIC();
+    MeasuringMapping.AttachDC(dc);
+    RelayoutAllDocuments();
+
+    int status = 0;
+    if (!each)
+    {
+        status = DumpOne(inputs.front(), save, vertical);
+    }
+    else
+    {
+        for (const char* input : inputs)
+        {
+            const std::string saved = std::string(input) + ".fresh.pn";
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                const int childStatus = DumpOne(input, saved.c_str(), vertical);
+                std::fflush(stdout);
+                std::fflush(stderr);
+                _exit(childStatus);
+            }
+            int childStatus = 0;
+            if (child < 0 || waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
+                WEXITSTATUS(childStatus) != 0)
+                status = 1;
+        }
+    }
     MeasuringMapping.ForgetDC();
     DeleteDC(dc);
     return status;
