@@ -72,4 +72,25 @@ void BM_ManyFlowsInMakingOrder(benchmark::State& state)
 }
 BENCHMARK(BM_ManyFlowsInMakingOrder)->Unit(benchmark::kMicrosecond);
 
+// Making a table of many cells and laying it out, in a new document each pass: every cell's
+// frame asks which flow it shows, which must not walk the flows once for each.
+void BM_MakeTableOfManyCells(benchmark::State& state)
+{
+    bench::UseFixedMetrics();
+    const int rows = int(state.range(0));
+    for (auto _ : state)
+    {
+        Document* document = AddDocument(Document::CreateNew());
+        DocumentBody* body = document->GetBody();
+        TextPos at(body->FirstMainFlow()->FirstParagraph(), 0);
+        AnchoredLayout::CreateTable(body, &at, 9000, 400 * rows, Columns, rows);
+        body->FormatAll();
+        state.PauseTiming();
+        delete document;
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(Columns * rows);
+}
+BENCHMARK(BM_MakeTableOfManyCells)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

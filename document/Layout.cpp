@@ -114,8 +114,10 @@ int Layout::FlowNumberOf(const TextFrame* frame) const
 {
     if (!frame)
         return 0;
-    for (int n = 1; n <= flowHeads_.Count(); ++n)
-        for (const TextFrame* member = FlowHead(n); member; member = member->NextInFlow())
+    // One step along the list per head: a table of thousands of cells asks this for every frame.
+    PointerListIterator heads(flowHeads_);
+    for (int n = 1; !heads.AtEnd(); ++n)
+        for (auto member = static_cast<const TextFrame*>(heads.Next()); member; member = member->NextInFlow())
             if (member == frame)
                 return n;
     return 0;

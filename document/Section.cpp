@@ -95,10 +95,7 @@ int Section::SlotOfFlow(const TextFlow* flow) const
 {
     if (!flow)
         return 0;
-    for (int slot = 1; slot <= flows_.Count(); ++slot)
-        if (flows_.ItemAt(slot) == flow)
-            return slot;
-    return 0;
+    return flows_.IndexOf(const_cast<TextFlow*>(flow));
 }
 
 TextFrame* Section::HeadOfSlot(int slot) const

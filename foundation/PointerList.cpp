@@ -17,6 +17,7 @@ void PointerList::Append(void* item)
     tail_->item = item;
     tail_->next = sentinel;
     tail_ = sentinel;
+    ++count_;
 }
 
 void PointerList::PushFront(void* item)
@@ -25,6 +26,7 @@ void PointerList::PushFront(void* item)
     node->item = item;
     node->next = first_;
     first_ = node;
+    ++count_;
 }
 
 void PointerList::InsertAtIndex(int n, void* item)
@@ -59,6 +61,7 @@ void* PointerList::PopFront()
     void* item = node->item;
     first_ = node->next;
     delete node;
+    --count_;
     return item;
 }
 
@@ -94,14 +97,7 @@ void PointerList::Clear()
         delete first_;
         first_ = next;
     }
-}
-
-int PointerList::Count() const
-{
-    int count = 0;
-    for (PointerListNode* node = first_; node != tail_; node = node->next)
-        ++count;
-    return count;
+    count_ = 0;
 }
 
 int PointerList::IndexOf(void* item) const
@@ -158,6 +154,7 @@ void PointerList::LinkAfter(PointerListNode* anchor, void* item)
     node->item = item;
     node->next = anchor->next;
     anchor->next = node;
+    ++count_;
 }
 
 void PointerList::RemoveNode(PointerListNode* node)
@@ -168,6 +165,7 @@ void PointerList::RemoveNode(PointerListNode* node)
     if (successor == tail_)
         tail_ = node;
     delete successor;
+    --count_;
 }
 
 void* PointerListIterator::Next()

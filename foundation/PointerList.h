@@ -35,7 +35,7 @@ public:
     void RemoveAt(int n);
     void Clear();
 
-    int Count() const;
+    int Count() const { return count_; }
     void* First() const { return first_->item; }
     int IndexOf(void* item) const;
     // Null for a position outside 1..Count().
@@ -53,6 +53,8 @@ private:
 
     PointerListNode* first_;
     PointerListNode* tail_;
+    // Kept as nodes come and go: lists of a table's cells are counted at every step of a walk.
+    int count_ = 0;
 };
 
 class PointerListIterator
