@@ -5,12 +5,16 @@
 // counters: the cost per match of the fastest pass of each ("seconds_per_match",
 // "spread_seconds_per_match") and the median over the passes of the one over the other
 // ("ratio_to_spread"). Target (bench/run-all): within 1.5 times.
+// Each child first takes and gives back half a million position records in random order, as a
+// long session leaves its free list: a walk along a crowded paragraph's ring then misses the
+// cache at every link, which the records of a fresh process, handed out in address order, hide.
 #include "bench/BenchDocuments.h"
 #include "bench/EditorBench.h"
 #include "bench/ManualPageText.h"
 
 #include "editing/EditController.h"
 #include "editing/SelectionList.h"
+#include "foundation/TextPos.h"
 #include "platform/win32/User.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MainFrame.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,12 +85,27 @@ private:
     int matches_ = 0;
 };
 
+void ScatterPositionRecords()
+{
+    constexpr int Records = 500000;
+    std::vector<void*> records(Records);
+    for (void*& record : records)
+        record = TextPos::operator new(sizeof(TextPos));
+    std::shuffle(records.begin(), records.end(), std::mt19937(Records));
+    for (void* record : records)
+        TextPos::operator delete(record);
+}
+
 void ManyMatchesInOneParagraph(benchmark::State& state, void (MatchesFound::*edit)())
 {
     bench::PutTextOnClipboard(bench::ToShiftJis(u8"が"));
     std::unique_ptr<MatchesFound> text;
     // PassInChild hands the size on: here 1 for the one paragraph, 0 for the spread text.
+    bool scattered = false;
     const auto setUp = [&](int oneParagraph) {
+        if (!scattered)
+            ScatterPositionRecords();
+        scattered = true;
         text.reset();
         text = std::make_unique<MatchesFound>(oneParagraph != 0);
     };

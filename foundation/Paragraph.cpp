@@ -286,28 +286,32 @@ void Paragraph::KeepInOrder(TextPos* pos, const TextPos* original) {
     LinkBefore(pos, original->next);
     return;
   }
-  // A short step is found from where the position was, a jump across a crowded paragraph (to
-  // its start and then to an offset, say) from the ring's ends.
-  constexpr int NearbySteps = 8;
-  PositionLink* following = nullptr;
-  if (back) {
-    PositionLink* link = before;
-    for (int step = 0; step < NearbySteps; ++step, link = link->prev) {
-      if (link->prev == head || RawOf(link->prev) <= raw) {
-        following = link;
-        break;
-      }
+  // The walk goes from where the position was and from both ends of the ring at once, so it is
+  // as long as the shortest of the three: a step over a line finds its place nearby, a jump
+  // across a crowded paragraph (to its start and then to an offset, say) from an end.
+  PositionLink* nearby = back ? before : after;
+  PositionLink* low = head->next;
+  PositionLink* high = head->prev;
+  for (;;) {
+    if (back) {
+      if (nearby->prev == head || RawOf(nearby->prev) <= raw) break;
+      nearby = nearby->prev;
+    } else {
+      if (nearby == head || RawOf(nearby) >= raw) break;
+      nearby = nearby->next;
     }
-  } else {
-    PositionLink* link = after;
-    for (int step = 0; step < NearbySteps; ++step, link = link->next) {
-      if (link == head || RawOf(link) >= raw) {
-        following = link;
-        break;
-      }
+    if (low == head || RawOf(low) > raw) {
+      nearby = low;
+      break;
     }
+    if (RawOf(high) <= raw) {
+      nearby = high->next;
+      break;
+    }
+    low = low->next;
+    high = high->prev;
   }
-  LinkBefore(pos, following ? following : FirstPositionAbove(raw, nullptr));
+  LinkBefore(pos, nearby);
 }
 
 void Paragraph::AdoptPositions(PositionLink* ring, int raw, TextPos* near) {
