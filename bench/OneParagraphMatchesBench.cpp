@@ -29,6 +29,7 @@
 
 namespace {
 
+constexpr int CommandUndo = 0x2101;
 constexpr int CommandPaste = 0x2106;
 constexpr int Passes = 7;
 // "のaのaのaのの": five matches in eight characters.
@@ -77,6 +78,11 @@ public:
         TheMainFrame()->RouteCommand(CommandPaste, 0, 0);
         bench::FormatCaretFrame(window_->GetEditController());
     }
+    void Undo()
+    {
+        TheMainFrame()->RouteCommand(CommandUndo, 0, 0);
+        bench::FormatCaretFrame(window_->GetEditController());
+    }
     int Matches() const { return matches_; }
 
 private:
@@ -96,7 +102,9 @@ void ScatterPositionRecords()
         TextPos::operator delete(record);
 }
 
-void ManyMatchesInOneParagraph(benchmark::State& state, void (MatchesFound::*edit)())
+// `prepare`, when given, is done untimed after the matches are found.
+void ManyMatchesInOneParagraph(benchmark::State& state, void (MatchesFound::*edit)(),
+                               void (MatchesFound::*prepare)() = nullptr)
 {
     bench::PutTextOnClipboard(bench::ToShiftJis(u8"が"));
     std::unique_ptr<MatchesFound> text;
@@ -108,6 +116,8 @@ void ManyMatchesInOneParagraph(benchmark::State& state, void (MatchesFound::*edi
         scattered = true;
         text.reset();
         text = std::make_unique<MatchesFound>(oneParagraph != 0);
+        if (prepare)
+            ((*text).*prepare)();
     };
     const auto pass = [&] { ((*text).*edit)(); };
     const auto matches = [&] { return text->Matches(); };
@@ -151,5 +161,12 @@ void OneParagraphPasteOverMatches(benchmark::State& state)
     ManyMatchesInOneParagraph(state, &MatchesFound::PasteOver);
 }
 BENCHMARK(OneParagraphPasteOverMatches)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Not a target: the undo of the typing over, which puts back a selection a match.
+void OneParagraphUndoTypeOverMatches(benchmark::State& state)
+{
+    ManyMatchesInOneParagraph(state, &MatchesFound::Undo, &MatchesFound::TypeOver);
+}
+BENCHMARK(OneParagraphUndoTypeOverMatches)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace

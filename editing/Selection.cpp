@@ -152,14 +152,15 @@ void Selection::InitWholeFlow(TextFlow* flow)
     delete start;
 }
 
-bool Selection::InitFromStoredRange(const StoredRange* range, DocumentBody* body)
+// `near`, a position close to the range, if any, saves a walk along a crowded paragraph.
+bool Selection::InitFromStoredRange(const StoredRange* range, DocumentBody* body, const TextPos* near)
 {
     Clear();
     TextFlow* flow = range->FindFlow(body);
     if (!flow)
         return false;
-    TextPos* anchor = TextPos::FromStoredPos(range->Start(), flow);
-    TextPos* caret = TextPos::FromStoredPos(range->End(), flow);
+    TextPos* anchor = TextPos::FromStoredPos(range->Start(), flow, near);
+    TextPos* caret = TextPos::FromStoredPos(range->End(), flow, anchor->Paragraph() ? anchor : near);
     if (!anchor->Paragraph() && !caret->Paragraph())
     {
         delete caret;

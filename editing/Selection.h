@@ -39,7 +39,7 @@ public:
     void InitWholeFlow(TextFlow* flow);
     // False, leaving the selection without positions, when the range's flow is not found or
     // neither end lies in it; when one end does not resolve it takes the other.
-    bool InitFromStoredRange(const StoredRange* range, DocumentBody* body);
+    bool InitFromStoredRange(const StoredRange* range, DocumentBody* body, const TextPos* near = nullptr);
 
     TextPos* Anchor() const { return anchor_; }
     TextPos* Caret() const { return caret_; }

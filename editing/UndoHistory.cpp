@@ -23,6 +23,7 @@
 #include "foundation/StyleEntry.h"
 #include "foundation/StyleTable.h"
 #include "foundation/TextFlow.h"
+#include "foundation/TextPos.h"
 #include "platform/win32/User.h"
 #include "shell/Cursors.h"
 #include "shell/DocumentList.h"
@@ -165,7 +166,7 @@ DocumentBody* UndoChange::Body() const
 }
 
 bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held,
-                              std::vector<HeldBookmark>* marks, const Selection* made) const
+                              std::vector<HeldBookmark>* marks, const Selection* made, TextPos* near) const
 {
     *block = nullptr;
     held->clear();
@@ -185,9 +186,13 @@ bool UndoChange::TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_
     {
         text = made;
     }
-    else if (!range_ || !range.InitFromStoredRange(range_, Body()))
+    else if (!range_ || !range.InitFromStoredRange(range_, Body(), near))
     {
         return false;
+    }
+    else if (near)
+    {
+        near->Assign(*range.GetStart());
     }
     MemoryBlock* written = CreateMemoryBlock(SnapshotBlockSize);
     if (!written)
@@ -235,7 +240,7 @@ bool UndoChange::Snapshot(const Selection* made)
     return true;
 }
 
-bool UndoChange::Apply(int type)
+bool UndoChange::Apply(int type, TextPos* near)
 {
     switch (type)
     {
@@ -256,10 +261,12 @@ bool UndoChange::Apply(int type)
         if (!style)
             return false;
     }
-    else if (!range_ || !range.InitFromStoredRange(range_, Body()))
+    else if (!range_ || !range.InitFromStoredRange(range_, Body(), near))
     {
         return false;
     }
+    if (near && range.HasPositions())
+        near->Assign(*range.GetStart());
     if (type == ChangeRemoved)
     {
         range.DeleteText();
@@ -299,31 +306,31 @@ bool UndoChange::Apply(int type)
     return error == StreamOk;
 }
 
-bool UndoChange::Swap()
+bool UndoChange::Swap(TextPos* near)
 {
     // The state about to be replaced is kept first: a change that could not be reversed again
     // is not applied.
     MemoryBlock* replaced = nullptr;
     std::vector<uint32_t> held;
     std::vector<HeldBookmark> marks;
-    if (!TakeSnapshot(type_, &replaced, &held, &marks))
+    if (!TakeSnapshot(type_, &replaced, &held, &marks, nullptr, near))
         return false;
     // Known before the text goes: the flows it deletes are held, not gone.
     heldFlows_.swap(held);
     // The bookmarks held go back with the snapshot's text; those of the text replaced stay with
     // its snapshot.
-    const bool applied = Apply(type_);
+    const bool applied = Apply(type_, near);
     delete snapshot_;
     snapshot_ = replaced;
     heldMarks_.swap(marks);
     return applied;
 }
 
-bool UndoChange::Reverse()
+bool UndoChange::Reverse(TextPos* near)
 {
     const int type = type_;
     type_ = InverseType(type);
-    const bool reversed = Swap();
+    const bool reversed = Swap(near);
     type_ = type;
     return reversed;
 }
@@ -383,9 +390,10 @@ bool UndoGroup::AddChange(const Selection* selection, int type, int value)
 
 bool UndoGroup::Undo()
 {
+    TextPos near(nullptr, 0);
     for (UndoChange* change = newest_; change; change = change->older_)
     {
-        if (change->Reverse())
+        if (change->Reverse(&near))
             continue;
         // The text goes back to how it was before this step.
         for (UndoChange* done = change->newer_; done; done = done->newer_)
@@ -399,9 +407,10 @@ bool UndoGroup::Redo()
 {
     // Every change must be redone, or a later undo would replay snapshots that no longer
     // match the text.
+    TextPos near(nullptr, 0);
     for (UndoChange* change = oldest_; change; change = change->newer_)
     {
-        if (change->Swap())
+        if (change->Swap(&near))
             continue;
         for (UndoChange* done = change->older_; done; done = done->older_)
             done->Reverse();

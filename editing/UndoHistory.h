@@ -15,6 +15,7 @@ class Selection;
 class SelectionList;
 class StoredRange;
 class TextFlow;
+class TextPos;
 class UndoGroup;
 class UndoHistory;
 
@@ -50,9 +51,11 @@ public:
     // finding again from the range's paragraph numbers.
     bool Snapshot(const Selection* made = nullptr);
     // Replays the change forwards from its snapshot, keeping a snapshot of what it replaced.
-    bool Swap();
+    // `near`, when given, is a position the range is looked for from; it is left at the range's
+    // start, for the next change of a group, which is mostly close by.
+    bool Swap(TextPos* near = nullptr);
     // The same backwards, through the inverse type.
-    bool Reverse();
+    bool Reverse(TextPos* near = nullptr);
 
     int Type() const { return type_; }
     const StoredRange* Range() const { return range_; }
@@ -63,8 +66,8 @@ public:
 private:
     friend class UndoGroup;
     bool TakeSnapshot(int type, MemoryBlock** block, std::vector<uint32_t>* held, std::vector<HeldBookmark>* marks,
-                      const Selection* made = nullptr) const;
-    bool Apply(int type);
+                      const Selection* made = nullptr, TextPos* near = nullptr) const;
+    bool Apply(int type, TextPos* near = nullptr);
     DocumentBody* Body() const;
 
     UndoGroup* group_;

@@ -274,6 +274,17 @@ void Paragraph::AttachBeside(TextPos* pos, const TextPos* original) {
   LinkBefore(pos, original->next);
 }
 
+void Paragraph::AttachNear(TextPos* pos, const TextPos* near) {
+  if (!near || near->paragraph_ != this) {
+    AttachPosition(pos);
+    return;
+  }
+  const int raw = pos->raw_;
+  AttachBeside(pos, near);
+  pos->raw_ = raw;
+  KeepInOrder(pos);
+}
+
 void Paragraph::KeepInOrder(TextPos* pos, const TextPos* original) {
   PositionLink* head = &ring_;
   const int raw = pos->raw_;

@@ -112,6 +112,8 @@ class Paragraph {
   void AttachPosition(TextPos* pos);
   // Links a copy of `original`, at its raw index, beside it.
   void AttachBeside(TextPos* pos, const TextPos* original);
+  // At `raw`, found from `near` when it is in this paragraph (and from the ring's ends as well).
+  void AttachNear(TextPos* pos, const TextPos* near);
   // Puts a position whose raw index was changed back in its place on the ring; beside
   // `original`, when given, whose raw index it took.
   void KeepInOrder(TextPos* pos, const TextPos* original = nullptr);

@@ -39,6 +39,8 @@ void RangeList::Read(RecordStream* stream) {
 
 SelectionList* RangeList::Resolve(DocumentBody* body) const {
   SelectionList* list = new SelectionList();
+  // A range mostly lies near the one before it, so each is found from there.
+  const TextPos* near = nullptr;
   ObjListIterator ranges(this);
   while (ObjListItem* item = ranges.Next()) {
     const StoredRange* range = static_cast<const StoredRange*>(item);
@@ -49,9 +51,10 @@ SelectionList* RangeList::Resolve(DocumentBody* body) const {
         !flow->ParagraphByNumber(LONG(range->End().ParagraphNumber())))
       continue;
     Selection* selection = new Selection();
-    if (selection->InitFromStoredRange(range, body))
+    if (selection->InitFromStoredRange(range, body, near)) {
       list->Append(selection);
-    else
+      near = selection->GetEnd();
+    } else
       delete selection;
   }
   return list;

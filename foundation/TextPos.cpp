@@ -30,10 +30,15 @@ TextPos::TextPos(const TextPos& other) : paragraph_(nullptr), raw_(other.raw_) {
   if (other.paragraph_) other.paragraph_->AttachBeside(this, &other);
 }
 
-TextPos* TextPos::FromStoredPos(const StoredPos& stored, TextFlow* flow) {
+TextPos::TextPos(::Paragraph* paragraph, int raw, const TextPos* near) : paragraph_(nullptr), raw_(raw) {
+  next = prev = this;
+  if (paragraph) paragraph->AttachNear(this, near);
+}
+
+TextPos* TextPos::FromStoredPos(const StoredPos& stored, TextFlow* flow, const TextPos* near) {
   ::Paragraph* paragraph = flow ? flow->ParagraphByNumber(LONG(stored.ParagraphNumber())) : nullptr;
   if (!paragraph) return new TextPos();
-  return new TextPos(paragraph, paragraph->RawOfOffset(stored.Offset()));
+  return new TextPos(paragraph, paragraph->RawOfOffset(stored.Offset()), near);
 }
 
 TextPos::~TextPos() {

@@ -10,9 +10,11 @@ class SelectionList;
 class TextPos : public PositionLink {
  public:
   TextPos(::Paragraph* paragraph, int raw);
+  // Placed on the ring by a walk from `near`, a position of the same paragraph, when there is one.
+  TextPos(::Paragraph* paragraph, int raw, const TextPos* near);
   explicit TextPos(const TextPos& other);
   static TextPos* CopyConstruct(const TextPos& other) { return new TextPos(other); }
-  static TextPos* FromStoredPos(const StoredPos& stored, TextFlow* flow);
+  static TextPos* FromStoredPos(const StoredPos& stored, TextFlow* flow, const TextPos* near = nullptr);
   ~TextPos();
   TextPos& operator=(const TextPos&) = delete;
   // Records come from a free list of their own, at their size alone: every laid-out line holds one.
