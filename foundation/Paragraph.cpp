@@ -297,13 +297,15 @@ void Paragraph::KeepInOrder(TextPos* pos, const TextPos* original) {
     LinkBefore(pos, original->next);
     return;
   }
-  // The walk goes from where the position was and from both ends of the ring at once, so it is
-  // as long as the shortest of the three: a step over a line finds its place nearby, a jump
-  // across a crowded paragraph (to its start and then to an offset, say) from an end.
+  // A few steps from where the position was find most places; past them the walk goes on from
+  // there and from both ends of the ring at once, so that it is as long as the shortest of the
+  // three: a step over a line finds its place nearby, a jump across a crowded paragraph (to its
+  // start and then to an offset, say) from an end.
+  constexpr int NearbySteps = 8;
   PositionLink* nearby = back ? before : after;
   PositionLink* low = head->next;
   PositionLink* high = head->prev;
-  for (;;) {
+  for (int step = 0;; ++step) {
     if (back) {
       if (nearby->prev == head || RawOf(nearby->prev) <= raw) break;
       nearby = nearby->prev;
@@ -311,6 +313,7 @@ void Paragraph::KeepInOrder(TextPos* pos, const TextPos* original) {
       if (nearby == head || RawOf(nearby) >= raw) break;
       nearby = nearby->next;
     }
+    if (step < NearbySteps) continue;
     if (low == head || RawOf(low) > raw) {
       nearby = low;
       break;
