@@ -170,7 +170,7 @@ TEST_F(TextEditModelTest, ManyPositionsMovedBetweenEditsKeepTheirPlacesAndTheRin
       TextPos* pos = live[size_t(k)];
       const int length = int(texts[size_t(m.paragraph)].size());
       const bool last = m.paragraph + 1 == int(texts.size());
-      switch (pick(12)) {
+      switch (pick(13)) {
         case 0: case 1: {  // insert
           const int n = 1 + pick(3);
           const std::string inserted(size_t(n), char('a' + pick(26)));
@@ -270,6 +270,14 @@ TEST_F(TextEditModelTest, ManyPositionsMovedBetweenEditsKeepTheirPlacesAndTheRin
           live[size_t(k)] = new TextPos(*live[size_t(j)]);
           delete pos;
           m = model[size_t(j)];
+          break;
+        }
+        case 11: {  // made anew at any place, found from another position, of that paragraph or not
+          const TextPos* near = live[size_t(pick(positionCount))];
+          m = randomPlace();
+          Paragraph* p = Nth(m.paragraph + 1);
+          live[size_t(k)] = new TextPos(p, p->RawOfOffset(m.offset), near);
+          delete pos;
           break;
         }
         default:  // made anew at any place
