@@ -132,8 +132,9 @@ void TextEditModelTest::RunRandomEdits(bool compacting, unsigned seed) {
     ASSERT_EQ(CompareTextPos(live[size_t(i)], live[size_t(j)]), expected);
     ExpectPositionsValid();
   }
-  // Compacted before nearly a third of the steps, whichever the seed.
-  if (compacting) EXPECT_GT(compacted, 900);
+  // Compacted before a fifth of the steps or more, whichever the seed (the fewest in seeds
+  // 1 to 3,000: 762 of the 3,000).
+  if (compacting) EXPECT_GT(compacted, 600);
   for (TextPos* pos : live) delete pos;
 }
 
