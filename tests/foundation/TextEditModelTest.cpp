@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "TextModelFixture.h"
 #include "tests/support/RandomSeeds.h"
@@ -16,6 +18,21 @@ struct ModelPos {
 
 bool ModelBefore(const ModelPos& a, const ModelPos& b) {
   return a.paragraph != b.paragraph ? a.paragraph < b.paragraph : a.offset < b.offset;
+}
+
+// The model of a split at position k: its text after the split starts the next paragraph, and
+// so does position k itself.
+void SplitModel(std::vector<std::string>& texts, std::vector<ModelPos>& model, int k) {
+  const ModelPos at = model[size_t(k)];
+  std::string& text = texts[size_t(at.paragraph)];
+  texts.insert(texts.begin() + at.paragraph + 1, text.substr(size_t(at.offset)));
+  texts[size_t(at.paragraph)].resize(size_t(at.offset));
+  for (size_t i = 0; i < model.size(); ++i) {
+    ModelPos& each = model[i];
+    if (each.paragraph > at.paragraph) ++each.paragraph;
+    else if (int(i) == k) each = {at.paragraph + 1, 0};
+    else if (each.paragraph == at.paragraph && each.offset > at.offset) each = {at.paragraph + 1, each.offset - at.offset};
+  }
 }
 }  // namespace
 
@@ -107,17 +124,8 @@ void TextEditModelTest::RunRandomEdits(bool compacting, unsigned seed) {
       }
     } else {  // split at one position
       int k = pick(positionCount);
-      ModelPos at = model[size_t(k)];
       live[size_t(k)]->SplitParagraph();
-      std::string& text = texts[size_t(at.paragraph)];
-      texts.insert(texts.begin() + at.paragraph + 1, text.substr(size_t(at.offset)));
-      texts[size_t(at.paragraph)].resize(size_t(at.offset));
-      for (int i = 0; i < positionCount; ++i) {
-        ModelPos& m = model[size_t(i)];
-        if (m.paragraph > at.paragraph) ++m.paragraph;
-        else if (i == k) m = {at.paragraph + 1, 0};
-        else if (m.paragraph == at.paragraph && m.offset > at.offset) m = {at.paragraph + 1, m.offset - at.offset};
-      }
+      SplitModel(texts, model, k);
     }
 
     ASSERT_EQ(ParagraphCount(), int(texts.size()));
@@ -214,18 +222,8 @@ TEST_F(TextEditModelTest, ManyPositionsMovedBetweenEditsKeepTheirPlacesAndTheRin
         }
         case 4: {  // split, while there are few paragraphs
           if (texts.size() > 6) break;
-          const ModelPos at = m;
           pos->SplitParagraph();
-          std::string& text = texts[size_t(at.paragraph)];
-          texts.insert(texts.begin() + at.paragraph + 1, text.substr(size_t(at.offset)));
-          texts[size_t(at.paragraph)].resize(size_t(at.offset));
-          for (int i = 0; i < positionCount; ++i) {
-            ModelPos& each = model[size_t(i)];
-            if (each.paragraph > at.paragraph) ++each.paragraph;
-            else if (i == k) each = {at.paragraph + 1, 0};
-            else if (each.paragraph == at.paragraph && each.offset > at.offset)
-              each = {at.paragraph + 1, each.offset - at.offset};
-          }
+          SplitModel(texts, model, k);
           break;
         }
         case 5:  // to any offset of its paragraph
